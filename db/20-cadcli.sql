@@ -1,0 +1,25 @@
+/* The installation (client) record of the product: exactly one row. */
+CREATE TABLE CADCLI (
+  CGC         VARCHAR(18) NOT NULL,
+  MEXER       VARCHAR(4) NOT NULL,
+  CLNT1       VARCHAR(35),
+  CLNT2       VARCHAR(70),
+  CLNT3       VARCHAR(30),
+  CID         VARCHAR(30),
+  EST         VARCHAR(2),
+  ENDERE      VARCHAR(30),
+  FORMATO_EMP CHAR(1),
+  BLOQBANCO   CHAR(1),
+  BLOQNOME    VARCHAR(60),
+  BLOQMSG     VARCHAR(255),
+  TCEPICAIXA  VARCHAR(20),
+  AUTORIZN    VARCHAR(60),
+  AUTORIZC    VARCHAR(60),
+  CONN        VARCHAR(60),
+  CON         VARCHAR(60),
+  TESN        VARCHAR(60),
+  TES         VARCHAR(60),
+  PREN        VARCHAR(60),
+  PRE         VARCHAR(60),
+  CONSTRAINT PK_CADCLI PRIMARY KEY (CGC)
+);

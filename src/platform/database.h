@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+// A thin access layer over the Firebird 3 client library's object-oriented API.
+//
+// Values cross this layer as QVariant: an invalid QVariant is SQL NULL (an empty QString
+// is empty text, not NULL); SMALLINT and INTEGER are int, BIGINT is qlonglong, NUMERIC and
+// DECIMAL with a scale are Decimal (exact), FLOAT and DOUBLE are double, DATE is QDate,
+// TIMESTAMP is QDateTime, TIME is QTime, BOOLEAN is bool, text and text blobs are QString
+// (decoded from Windows-1252, the connection's character set), binary blobs QByteArray.
+
+// A database error, with the server's full message text (the status vector, decoded from
+// Windows-1252) and its SQL code.
+class DbError : public std::runtime_error
+{
+public:
+    explicit DbError(const QString &message, int sqlCode = 0, long gdsCode = 0);
+    const QString &message() const { return m_message; }
+    int sqlCode() const { return m_sqlCode; }
+    long gdsCode() const { return m_gdsCode; }
+
+private:
+    QString m_message;
+    int m_sqlCode;
+    long m_gdsCode;
+};
+
+struct ConnectionParams
+{
+    // A file path for the embedded engine, or "host:path" for a server.
+    QString location;
+    QString user = "SYSDBA";
+    QString password;
+    QString role;
+};
+
+class DbQuery;
+
+// One attachment to a database, with at most one explicit transaction at a time.
+// Transactions are read committed, record version, wait on locks.
+class DbConnection
+{
+public:
+    DbConnection();
+    ~DbConnection();
+    DbConnection(const DbConnection &) = delete;
+    DbConnection &operator=(const DbConnection &) = delete;
+
+    void attach(const ConnectionParams &params); // throws DbError
+    void detach();                               // rolls back an open transaction
+    bool isAttached() const;
+    const ConnectionParams &params() const;
+
+    // The explicit transaction. Statements run in it while it is active; outside it each
+    // statement runs under automatic commit (start, run, commit; rolled back on error).
+    void startTransaction();
+    // A read-only snapshot (concurrency) transaction: every query in it sees the database
+    // as it was when it started.
+    void startSnapshotTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Conveniences over DbQuery: run one statement and return the rows it changed;
+    // read the first column of the first row (invalid QVariant when there is no row).
+    int execute(const QString &sql, const QVariantList &params = {});
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    struct Impl;
+    Impl *impl() const { return d.get(); }
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+// A statement on a connection. Parameters are written ":NAME" (bound by name, the same
+// name may appear several times) or "?" (bound by position, from 0); values are always
+// bound, never pasted into the text.
+class DbQuery
+{
+public:
+    explicit DbQuery(DbConnection &connection);
+    DbQuery(DbConnection &connection, const QString &sql);
+    ~DbQuery();
+    DbQuery(const DbQuery &) = delete;
+    DbQuery &operator=(const DbQuery &) = delete;
+
+    void setSql(const QString &sql); // closes an open cursor, clears the parameters
+    const QString &sql() const;
+    void setParam(const QString &name, const QVariant &value);
+    void setParam(int index, const QVariant &value);
+    void setParams(const QVariantList &values); // by position
+    void clearParams();
+
+    // Runs a SELECT, a selectable procedure or an EXECUTE BLOCK with rows; the cursor is
+    // before the first row. Outside an explicit transaction the cursor has a transaction of
+    // its own, committed when the cursor closes.
+    void open();
+    bool next(); // moves to the next row; false after the last
+    bool isOpen() const;
+    void close();
+
+    // Runs a statement without a cursor and returns the number of rows it changed. When the
+    // statement returns values (INSERT ... RETURNING, EXECUTE PROCEDURE), they are the
+    // current row afterwards.
+    int exec();
+
+    int columnCount() const;
+    QString columnName(int column) const; // the alias as the server gives it
+    int columnIndex(const QString &name) const; // case-insensitive; -1 when absent
+    QStringList columnNames() const;
+    QVariant value(int column) const;
+    QVariant value(const QString &name) const; // throws DbError for an unknown column
+    bool isNull(const QString &name) const { return !value(name).isValid(); }
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// Every message box, question and modal form of the program goes through here, so that
+// tests can answer them and record what was shown. Nothing else calls QMessageBox.
+namespace messages {
+
+// The original platform's modal results; callers compare with these numbers.
+enum Result { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+enum class Icon { None, Information, Warning, Error, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+
+struct Box
+{
+    QString caption;
+    QString text;
+    Icon icon = Icon::Information;
+    Buttons buttons = Buttons::Ok;
+};
+
+// The program's title, the caption of plain notices.
+inline const QString kAppTitle = QStringLiteral("TCE-PI");
+
+// Where boxes and modal dialogs are shown. The program uses the real one; tests install
+// a double that records and answers.
+class Service
+{
+public:
+    virtual ~Service() = default;
+    // Shows a box and returns the button pressed (one of Result).
+    virtual int showBox(const Box &box) = 0;
+    // Runs a dialog modally and returns its result code.
+    virtual int execDialog(QDialog &dialog) = 0;
+};
+
+// The service in use (the real one unless a test installed another). Not owned.
+Service &service();
+void setService(Service *service); // nullptr restores the real one
+
+int show(const Box &box);
+// An information box captioned "Atenção" by default, with OK.
+int information(const QString &text, const QString &caption = QStringLiteral("Atenção"));
+int warning(const QString &text, const QString &caption = QStringLiteral("Atenção"));
+int error(const QString &text, const QString &caption = QStringLiteral("Erro"));
+// A question with "Sim" / "Não"; true on "Sim".
+bool ask(const QString &text, const QString &caption = QStringLiteral("Atenção"));
+// The platform's plain message dialog: the text under the application title.
+int plain(const QString &text);
+int execDialog(QDialog &dialog);
+
+} // namespace messages
