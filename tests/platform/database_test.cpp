@@ -319,3 +319,39 @@ TEST_F(Database, QueriesSurviveTheirConnection)
         EXPECT_FALSE(missing.isAttached());
     }
 }
+
+// The program's own user over the local server, as in production. The copy's owner is
+// SYSDBA, so the test grants the program's user what the product's database grants it.
+TEST(DatabaseServer, AttachesOverLoopback)
+{
+    TestDatabase db;
+    db.grantAllTo("TOLKEBA8");
+    db.shareWithServer();
+
+    ConnectionParams params;
+    params.location = db.serverLocation();
+    params.user = "TOLKEBA8";
+    params.password = "mukt";
+    DbConnection conn;
+    try {
+        conn.attach(params);
+    } catch (const DbError &e) {
+        FAIL() << "The Firebird server on localhost:3050 did not accept TOLKEBA8 "
+                  "(start it with scripts/fbserver start): "
+               << e.what();
+    }
+    DbQuery insert(conn, "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME, MUNICIPIO) "
+                         "VALUES (0, :NOME, :MUNICIPIO) RETURNING CODIGO");
+    insert.setParam("NOME", "João da Conceição");
+    insert.setParam("MUNICIPIO", "São João do Piauí");
+    EXPECT_EQ(insert.exec(), 1);
+    const QVariant key = insert.value("CODIGO");
+    EXPECT_GT(key.toInt(), 0);
+    DbQuery read(conn, "SELECT NOME, MUNICIPIO FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = :C");
+    read.setParam("C", key);
+    read.open();
+    ASSERT_TRUE(read.next());
+    EXPECT_EQ(read.value("NOME").toString(), "João da Conceição");
+    EXPECT_EQ(read.value("MUNICIPIO").toString(), "São João do Piauí");
+    EXPECT_EQ(conn.scalar("SELECT CURRENT_USER FROM RDB$DATABASE").toString().trimmed(), "TOLKEBA8");
+}

@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <pwd.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString TestDatabase::templatePath()
@@ -97,4 +100,27 @@ void TestDatabase::grantAllTo(const QString &user)
         statements << objects.value(0).toString() + " TO " + user;
     for (const QString &statement : statements)
         db.execute(statement);
+}
+
+void TestDatabase::shareWithServer()
+{
+    release();
+    const struct passwd *server = getpwnam("firebird");
+    const QByteArray file = QFile::encodeName(m_location);
+    // Every folder from the temporary one down to the file's must let the server in.
+    QStringList folders;
+    for (QDir dir = QFileInfo(m_location).dir(); dir.absolutePath().startsWith(m_dir.path()); dir.cdUp()) {
+        folders << dir.absolutePath();
+        if (dir.absolutePath() == m_dir.path())
+            break;
+    }
+    for (const QString &folder : folders) {
+        const QByteArray path = QFile::encodeName(folder);
+        chmod(path.constData(), 0777);
+        if (server && getuid() == 0 && chown(path.constData(), server->pw_uid, server->pw_gid) != 0)
+            qWarning("cannot give %s to the server's user", path.constData());
+    }
+    chmod(file.constData(), 0666);
+    if (server && getuid() == 0 && chown(file.constData(), server->pw_uid, server->pw_gid) != 0)
+        qWarning("cannot give %s to the server's user", file.constData());
 }

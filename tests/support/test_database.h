@@ -43,6 +43,13 @@ public:
     // as the product's database does for the program's user.
     void grantAllTo(const QString &user);
 
+    // Makes the copy readable and writable by the local server's user (firebird) and
+    // detaches the fixture's connection, so that the server can open the file. No embedded
+    // connection may stay attached while the server uses it.
+    void shareWithServer();
+    // The copy as the local server names it: "localhost:<path>".
+    QString serverLocation() const { return "localhost:" + m_location; }
+
     // The template the copies come from.
     static QString templatePath();
     // Points the embedded engine at a lock folder this user can write; call before the first
