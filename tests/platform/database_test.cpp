@@ -1,5 +1,6 @@
 #include "platform/database.h"
 #include "platform/decimal.h"
+#include "platform/fb_sqltext.h"
 #include "support/test_database.h"
 
 #include <QDate>
@@ -166,6 +167,29 @@ TEST_F(Database, NamedParametersAreFoundOnlyOutsideLiteralsAndComments)
     // Positions count distinct names when the text has no "?".
     EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM T_TEXT WHERE ID = :A OR ID = :B OR ID = :A", {5, 1})
                   .toInt(), 1);
+    // A CHAR column compares with a shorter text as the server pads it.
+    conn->execute("UPDATE T_TEXT SET C = 'S'");
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM T_TEXT WHERE C = ?", {"S"}).toInt(), 1);
+    // A missing value is an error, not a silent NULL.
+    EXPECT_THROW(conn->scalar("SELECT COUNT(*) FROM T_TEXT WHERE ID = ? OR ID = ?", {1}), DbError);
+}
+
+TEST(FbSqlText, FindsMarkersOnlyInStatementText)
+{
+    struct Case { QString sql; QStringList names; int positional; };
+    const std::vector<Case> cases = {
+        {"SELECT * FROM T WHERE A = :A AND B = ?", {"A"}, 1},
+        {"SELECT '01.01.'||:X, ':Y', \":Z\" FROM T", {"X"}, 0},
+        {"SELECT q'{it's :N ?}' FROM T WHERE Q = :Q", {"Q"}, 0},
+        {"-- :C ?\nSELECT /* :D ? */ 1 FROM T WHERE E=:e_1$", {"E_1$"}, 0},
+        {"X := 1; Y = :Y; Z = :y", {"Y"}, 0},
+        {"SELECT 'it''s ?' FROM T", {}, 0},
+    };
+    for (const Case &c : cases) {
+        const FbSqlText text(c.sql);
+        EXPECT_EQ(text.names(), c.names) << c.sql.toStdString();
+        EXPECT_EQ(text.positionalCount(), c.positional) << c.sql.toStdString();
+    }
 }
 
 TEST_F(Database, ProceduralBlocksPassThroughUnchanged)
@@ -281,6 +305,15 @@ TEST_F(Database, CursorOutsideTransactionCommitsWhenClosed)
     // Reopening with another text and parameters works on the same object.
     q.setSql("SELECT W FROM T_TEXT WHERE ID = ?");
     q.setParam(0, 1);
+    q.open();
+    EXPECT_TRUE(q.next());
+    // A cursor of an explicit transaction ends with it.
+    conn->startTransaction();
+    q.setSql("SELECT ID FROM T_TEXT");
+    q.open();
+    EXPECT_TRUE(q.next());
+    conn->commit();
+    EXPECT_FALSE(q.next());
     q.open();
     EXPECT_TRUE(q.next());
 }
