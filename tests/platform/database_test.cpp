@@ -246,6 +246,10 @@ TEST_F(Database, ExplicitTransactionRolledBackLeavesNothing)
     EXPECT_THROW(conn->startTransaction(), DbError);
     conn->commit();
     EXPECT_EQ(count("T_TEXT"), 1);
+    conn->execute("INSERT INTO T_TEXT (ID) VALUES (4)");
+    EXPECT_EQ(conn->execute("UPDATE T_TEXT SET W = 'x'"), 2);
+    EXPECT_EQ(conn->execute("DELETE FROM T_TEXT WHERE ID = 4"), 1);
+    EXPECT_EQ(conn->execute("DELETE FROM T_TEXT WHERE ID = 4"), 0);
 }
 
 TEST_F(Database, PrimaryKeyViolationReachesTheCaller)
@@ -283,6 +287,16 @@ TEST_F(Database, InsertReturningGivesTheTriggersKey)
     EXPECT_EQ(q.value(0).toInt(), first + 1);
     EXPECT_EQ(conn->scalar("SELECT NOME FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = ?", {first}),
               QVariant("Agente Um"));
+    // exec() on a select makes its first row current, as a lookup expects.
+    DbQuery lookup(*conn, "SELECT NOME FROM TCEPI_AGENTEPOLITICO ORDER BY CODIGO DESC");
+    lookup.exec();
+    EXPECT_EQ(lookup.value("NOME").toString(), "Agente Dois");
+    // The same through open(): the returned row is the one row of the cursor.
+    q.setParam("NOME", "Agente Três");
+    q.open();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), first + 2);
+    EXPECT_FALSE(q.next());
 }
 
 TEST_F(Database, CursorOutsideTransactionCommitsWhenClosed)
