@@ -31,12 +31,16 @@ std::int64_t narrowed(Wide value)
     return static_cast<std::int64_t>(value);
 }
 
-// Lets QVariant::toString() and toDouble() work on a Decimal value, as they do on numbers.
+// Lets QVariant::toString() and toDouble() work on a Decimal value, as they do on numbers,
+// and value<Decimal>() on a whole number.
 bool registerConversions()
 {
     qRegisterMetaType<Decimal>();
     QMetaType::registerConverter<Decimal, QString>(&Decimal::toString);
     QMetaType::registerConverter<Decimal, double>(&Decimal::toDouble);
+    // Whole numbers (a SUM or COUNT of integers) read as money stay exact.
+    QMetaType::registerConverter<int, Decimal>([](int v) { return Decimal::fromInt(v); });
+    QMetaType::registerConverter<qlonglong, Decimal>([](qlonglong v) { return Decimal::fromInt(v); });
     return true;
 }
 

@@ -40,8 +40,8 @@ public:
     bool operator<=(const Decimal &o) const { return !(o < *this); }
     bool operator>=(const Decimal &o) const { return !(*this < o); }
 
-    // Registers the type and its conversions to QString and double with Qt's meta-type
-    // system (done at start-up; calling it again is harmless).
+    // Registers the type with Qt's meta-type system, with its conversions to QString and
+    // double and from int and qlonglong (done at start-up; calling it again is harmless).
     static void registerMetaType();
 
 private:

@@ -64,4 +64,6 @@ TEST(Decimal, TravelsInQVariant)
     EXPECT_EQ(v.toString(), "-1234.56");
     EXPECT_DOUBLE_EQ(v.toDouble(), -1234.56);
     EXPECT_EQ(v, QVariant::fromValue(Decimal(-1234560, 3)));
+    EXPECT_EQ(QVariant(42).value<Decimal>(), Decimal::fromInt(42));
+    EXPECT_EQ(QVariant(qlonglong(1) << 40).value<Decimal>(), Decimal::fromInt(qlonglong(1) << 40));
 }
