@@ -164,6 +164,15 @@ QByteArray IniFile::readBytes() const
     return file.readAll();
 }
 
+QByteArray IniFile::readBytesOrNothing() const
+{
+    try {
+        return readBytes();
+    } catch (const IniFileError &) {
+        return {}; // an unreadable file reads like a missing one
+    }
+}
+
 QString IniFile::unquoteValue(const QString &rawValue)
 {
     const QString value = rawValue.trimmed();
@@ -176,12 +185,7 @@ QString IniFile::unquoteValue(const QString &rawValue)
 QString IniFile::readString(const QString &section, const QString &key,
                             const QString &defaultValue) const
 {
-    QByteArray bytes;
-    try {
-        bytes = readBytes();
-    } catch (const IniFileError &) {
-        return defaultValue; // an unreadable file reads like a missing one
-    }
+    const QByteArray bytes = readBytesOrNothing();
     const Location where = locate(bytes, splitLines(bytes), section, key);
     return where.keyLine ? unquoteValue(where.key.rawValue) : defaultValue;
 }
@@ -195,13 +199,13 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    const QByteArray bytes = readBytes();
+    const QByteArray bytes = readBytesOrNothing();
     return locate(bytes, splitLines(bytes), section, QString()).sectionLine.has_value();
 }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
-    const QByteArray bytes = readBytes();
+    const QByteArray bytes = readBytesOrNothing();
     return locate(bytes, splitLines(bytes), section, key).keyLine.has_value();
 }
 

@@ -49,7 +49,9 @@ public:
     static QString unquoteValue(const QString &rawValue);
 
 private:
+    // Throws when the file exists but cannot be read, so a write never replaces it.
     QByteArray readBytes() const;
+    QByteArray readBytesOrNothing() const;
 
     QString m_path;
 };

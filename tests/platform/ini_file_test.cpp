@@ -143,3 +143,17 @@ TEST_F(IniFileTest, FileNameMatchedWithoutRegardToCase)
     EXPECT_EQ(bytes("KEBA.INI"), "[KEBA]\r\nAno=2013\r\n");
     EXPECT_FALSE(QFile::exists(path("keba.ini")));
 }
+
+TEST_F(IniFileTest, AnUnreadableFileIsNeverReplaced)
+{
+    put("[KEBA]\r\nAno=2012\r\n");
+    QFile::setPermissions(path(), QFileDevice::WriteOwner);
+    QFile probe(path());
+    if (probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "this user reads files without read permission";
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString("KEBA", "Ano", "none"), "none");
+    EXPECT_THROW(ini.writeString("KEBA", "Ano", "2013"), IniFileError);
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(bytes(), "[KEBA]\r\nAno=2012\r\n");
+}
