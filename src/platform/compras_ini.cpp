@@ -2,10 +2,11 @@
 
 #include "platform/product_paths.h"
 
-namespace {
+namespace
+{
 const QString kSection = QStringLiteral("FrmPesqDestino");
 const QString kOpc = QStringLiteral("OPC");
-}
+} // namespace
 
 QString ComprasIni::defaultPath()
 {

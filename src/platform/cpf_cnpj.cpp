@@ -3,7 +3,8 @@
 #include <QList>
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 bool onlyNumberCharacters(const QString &text)
 {
@@ -47,22 +48,20 @@ bool checkDigitsRight(const QList<int> &digits, const QList<int> &firstWeights,
                       const QList<int> &secondWeights)
 {
     const qsizetype n = digits.size();
-    return !allSame(digits) && checkDigit(digits, firstWeights) == digits[n - 2]
-           && checkDigit(digits, secondWeights) == digits[n - 1];
+    return !allSame(digits) && checkDigit(digits, firstWeights) == digits[n - 2] &&
+           checkDigit(digits, secondWeights) == digits[n - 1];
 }
 
 bool cpfDigitsValid(const QList<int> &digits)
 {
-    return digits.size() == 11
-           && checkDigitsRight(digits, {10, 9, 8, 7, 6, 5, 4, 3, 2},
-                               {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
+    return digits.size() == 11 &&
+           checkDigitsRight(digits, {10, 9, 8, 7, 6, 5, 4, 3, 2}, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
 }
 
 bool cnpjDigitsValid(const QList<int> &digits)
 {
-    return digits.size() == 14
-           && checkDigitsRight(digits, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2},
-                               {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
+    return digits.size() == 14 && checkDigitsRight(digits, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2},
+                                                   {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
 }
 
 } // namespace

@@ -14,12 +14,12 @@ IniFileError::IniFileError(const QString &message)
 {
 }
 
-namespace {
+namespace
+{
 
 // One physical line of the file: [start, contentEnd) is its text, [contentEnd, end) its
 // line end ("\r\n", "\n" or nothing on a last line).
-struct Line
-{
+struct Line {
     qsizetype start = 0;
     qsizetype contentEnd = 0;
     qsizetype end = 0;
@@ -27,8 +27,7 @@ struct Line
 
 enum class LineKind { Other, Section, Key };
 
-struct ParsedLine
-{
+struct ParsedLine {
     LineKind kind = LineKind::Other;
     QString name;     // section or key name, trimmed
     QString rawValue; // what follows "=", untrimmed
@@ -47,7 +46,8 @@ std::vector<Line> splitLines(const QByteArray &bytes)
             line.contentEnd = line.end = bytes.size();
         } else {
             line.end = newline + 1;
-            line.contentEnd = (newline > start && bytes[newline - 1] == '\r') ? newline - 1 : newline;
+            line.contentEnd =
+                (newline > start && bytes[newline - 1] == '\r') ? newline - 1 : newline;
         }
         lines.push_back(line);
         start = line.end;
@@ -58,7 +58,8 @@ std::vector<Line> splitLines(const QByteArray &bytes)
 ParsedLine parseLine(const QByteArray &bytes, const Line &line)
 {
     // Windows-1252 has one byte per character, so character positions are byte offsets.
-    const QString text = win1252::decode(bytes.constData() + line.start, line.contentEnd - line.start);
+    const QString text =
+        win1252::decode(bytes.constData() + line.start, line.contentEnd - line.start);
     const QString trimmed = text.trimmed();
     ParsedLine parsed;
     if (trimmed.startsWith('[')) {
@@ -87,8 +88,7 @@ bool sameName(const QString &a, const QString &b)
 }
 
 // Where a section and a key stand in the file.
-struct Location
-{
+struct Location {
     std::optional<size_t> sectionLine;
     std::optional<size_t> keyLine;
     size_t lastLineOfSection = 0; // the header or the section's last key line
@@ -176,8 +176,8 @@ QByteArray IniFile::readBytesOrNothing() const
 QString IniFile::unquoteValue(const QString &rawValue)
 {
     const QString value = rawValue.trimmed();
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
-        && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
         return value.mid(1, value.size() - 2);
     return value;
 }

@@ -2,11 +2,12 @@
 
 #include "platform/product_paths.h"
 
-namespace {
+namespace
+{
 const QString kSection = QStringLiteral("KEBA");
 const QString kTcepiSection = QStringLiteral("TCEPI");
 const QString kBlocoNotas = QStringLiteral("BLOCO_NOTAS");
-}
+} // namespace
 
 QString KebaIni::defaultPath()
 {
@@ -24,8 +25,10 @@ KebaIni::Settings KebaIni::settings() const
     s.soServidor = m_file.readString(kSection, QStringLiteral("SO_Servidor"), s.soServidor);
     s.caminhoBaseDados = m_file.readString(kSection, QStringLiteral("Caminho_Base_Dados"));
     s.diretorioServidor = m_file.readString(kSection, QStringLiteral("Diretorio_Servidor"));
-    s.caminhoBaseDadosTabdef = m_file.readString(kSection, QStringLiteral("Caminho_Base_Dados_TABDEF"));
-    s.diretorioServidorTabdef = m_file.readString(kSection, QStringLiteral("Diretorio_Servidor_TABDEF"));
+    s.caminhoBaseDadosTabdef =
+        m_file.readString(kSection, QStringLiteral("Caminho_Base_Dados_TABDEF"));
+    s.diretorioServidorTabdef =
+        m_file.readString(kSection, QStringLiteral("Diretorio_Servidor_TABDEF"));
     return s;
 }
 

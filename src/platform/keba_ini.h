@@ -11,8 +11,7 @@ class KebaIni
 {
 public:
     // The values of section KEBA that the directory resolver uses, read as stored.
-    struct Settings
-    {
+    struct Settings {
         QString ano;
         QString servidor;
         QString servidorTabdef;

@@ -2,13 +2,14 @@
 
 #include <optional>
 
-namespace {
+namespace
+{
 std::optional<ProductCredentials> &overridden()
 {
     static std::optional<ProductCredentials> credentials;
     return credentials;
 }
-}
+} // namespace
 
 ProductCredentials productCredentials()
 {

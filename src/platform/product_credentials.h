@@ -5,8 +5,7 @@
 // The user, password and role that the program attaches to the product's databases with.
 // The product's fixed user is the default; tests and the demo, whose embedded databases
 // know only SYSDBA, change it here (or through TCEPI_DB_USER and TCEPI_DB_PASSWORD).
-struct ProductCredentials
-{
+struct ProductCredentials {
     QString user = QStringLiteral("TOLKEBA8");
     QString password = QStringLiteral("mukt");
     // A role that does not exist in the database is ignored at attach, so the product's

@@ -11,7 +11,8 @@ ProductPathError::ProductPathError(const QString &message)
 {
 }
 
-namespace {
+namespace
+{
 
 QString &executableFolderOverride()
 {
@@ -44,8 +45,8 @@ int toInteger(const QString &text)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
-        throw ProductPathError(QStringLiteral("'") + text
-                               + QStringLiteral("' não é um valor inteiro válido"));
+        throw ProductPathError(QStringLiteral("'") + text +
+                               QStringLiteral("' não é um valor inteiro válido"));
     return value;
 }
 
@@ -77,8 +78,8 @@ int fixedYearsBack(const QString &code)
 
 DirectoryResolution resolveServer(const KebaIni::Settings &s, const QString &code)
 {
-    const QString sep = s.soServidor == QLatin1String("LINUX") ? QStringLiteral("/")
-                                                                : QStringLiteral("\\");
+    const QString sep =
+        s.soServidor == QLatin1String("LINUX") ? QStringLiteral("/") : QStringLiteral("\\");
     const QString serverBase = s.servidor + ':' + s.caminhoBaseDados;
     const QString year = QStringLiteral("ARQ") + s.ano;
     const QString dataYear = s.diretorioServidor + year;

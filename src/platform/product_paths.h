@@ -37,8 +37,7 @@ QString localPath(const QString &productPath);
 
 // The result of a directory code: the path, and the folder that must exist afterwards
 // (empty when the code creates none).
-struct DirectoryResolution
-{
+struct DirectoryResolution {
     QString path;
     QString folderToCreate;
 };

@@ -21,8 +21,8 @@ QString FiltroLike(const QString &field, const QString &text)
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString part = asciiUpper(parts[i]);
         const QString pattern = i == 0 ? part + '%' : '%' + part + '%';
-        conditions << QStringLiteral(" (Upper(") + field + QStringLiteral(") like ")
-                          + sqlQuoted(pattern) + ')';
+        conditions << QStringLiteral(" (Upper(") + field + QStringLiteral(") like ") +
+                          sqlQuoted(pattern) + ')';
     }
     return conditions.join(QStringLiteral(" AND "));
 }
@@ -33,9 +33,9 @@ QString FiltroMarcados(const QStringList &tickedItems, const QString &field)
         return {};
     QStringList pieces;
     for (const QString &item : tickedItems) {
-        const QString piece = item.isEmpty() ? QStringLiteral(" ") + field + QStringLiteral(" IS NULL")
-                                             : QStringLiteral(" ") + field + QStringLiteral(" = ")
-                                                   + sqlQuoted(item);
+        const QString piece =
+            item.isEmpty() ? QStringLiteral(" ") + field + QStringLiteral(" IS NULL")
+                           : QStringLiteral(" ") + field + QStringLiteral(" = ") + sqlQuoted(item);
         pieces << ' ' + piece;
     }
     return '(' + pieces.join(QStringLiteral(" or ")) + ')';

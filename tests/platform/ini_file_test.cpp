@@ -5,12 +5,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 class IniFileTest : public ::testing::Test
 {
 protected:
-    QString path(const QString &name = QStringLiteral("keba.ini")) const { return dir.filePath(name); }
+    QString path(const QString &name = QStringLiteral("keba.ini")) const
+    {
+        return dir.filePath(name);
+    }
 
     void put(const QByteArray &bytes, const QString &name = QStringLiteral("keba.ini")) const
     {
@@ -51,19 +55,21 @@ TEST_F(IniFileTest, ReadsLikeTheWindowsProfileApi)
 {
     put(kKeba);
     const IniFile ini(path());
-    struct Case { const char *section, *key, *expected; };
+    struct Case {
+        const char *section, *key, *expected;
+    };
     const Case cases[] = {
-        {"KEBA", "Ano", "2012"},                      // first of duplicate keys
-        {"keba", "ANO", "2012"},                      // names without regard to case
-        {"KEBA", "Servidor", "srv01"},                // blanks around key and value go
+        {"KEBA", "Ano", "2012"},       // first of duplicate keys
+        {"keba", "ANO", "2012"},       // names without regard to case
+        {"KEBA", "Servidor", "srv01"}, // blanks around key and value go
         {"KEBA", "Caminho_Base_Dados", "C:\\KEBA_8\\CIDADES\\X\\"}, // quotes go
-        {"KEBA", "Quoted1", "  a b  "},               // blanks inside quotes stay
-        {"KEBA", "Odd", "\"abc'"},                    // unmatched quotes stay
-        {"KEBA", "Empty", ""},                        // present but empty: not the default
-        {"KEBA", "nameonly", "<default>"},            // a line without "=" is no key
-        {"KEBA", "Extra", "<default>"},               // the first section of a name is used
+        {"KEBA", "Quoted1", "  a b  "},                             // blanks inside quotes stay
+        {"KEBA", "Odd", "\"abc'"},                                  // unmatched quotes stay
+        {"KEBA", "Empty", ""},             // present but empty: not the default
+        {"KEBA", "nameonly", "<default>"}, // a line without "=" is no key
+        {"KEBA", "Extra", "<default>"},    // the first section of a name is used
         {"Outro", "Ano", "2000"},
-        {"Outro", "Nome", "João"},                    // Windows-1252
+        {"Outro", "Nome", "João"}, // Windows-1252
         {"Nada", "Ano", "<default>"},
     };
     for (const Case &c : cases)
@@ -86,8 +92,7 @@ TEST_F(IniFileTest, MissingFileGivesDefaults)
 
 TEST_F(IniFileTest, WritesChangeOnlyTheirLine)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         QByteArray before;
         const char *section, *key, *value;
@@ -97,16 +102,18 @@ TEST_F(IniFileTest, WritesChangeOnlyTheirLine)
     const Case cases[] = {
         {"existing key, CR LF, spelling and blanks kept", kKeba, "keba", "SERVIDOR", "novo",
          QByteArray(kKeba).replace("  servidor  =  srv01  ", "  servidor  =  novo")},
-        {"new key after the section's last key, before the blank line", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n",
-         "a", "Novo", "v", "[A]\r\nx=1\r\nNovo=v\r\n\r\n[B]\r\ny=2\r\n"},
+        {"new key after the section's last key, before the blank line",
+         "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "a", "Novo", "v",
+         "[A]\r\nx=1\r\nNovo=v\r\n\r\n[B]\r\ny=2\r\n"},
         {"new key in an empty last section without line end", "; c\n[A]", "A", "k", "v",
          "; c\n[A]\nk=v\n"},
         {"new section at the end, LF file stays LF", "[A]\nx=1", "B", "k", "São",
          "[A]\nx=1\n[B]\nk=S\xE3o\n"},
         {"line breaks in a value cannot add keys", "[A]\r\nx=1\r\n", "A", "x", "a\r\nb=c\nd",
          "[A]\r\nx=a b=c d\r\n", "a b=c d"},
-        {"comments and unknown keys survive", "[A] ; note\r\n; keep\r\nk=old ; not a comment\r\nz=9\r\n",
-         "A", "K", "new", "[A] ; note\r\n; keep\r\nk=new\r\nz=9\r\n"},
+        {"comments and unknown keys survive",
+         "[A] ; note\r\n; keep\r\nk=old ; not a comment\r\nz=9\r\n", "A", "K", "new",
+         "[A] ; note\r\n; keep\r\nk=new\r\nz=9\r\n"},
     };
     for (const Case &c : cases) {
         put(c.before);
@@ -125,7 +132,8 @@ TEST_F(IniFileTest, WriteCreatesAMissingFileWithWindowsLineEnds)
     ini.writeInteger("PCEPI", "PNLERRO", 40);
     EXPECT_EQ(bytes("TCEPIPARAM.ini"), "[PCEPI]\r\nCAMINHO=/saida/\r\nPNLERRO=40\r\n");
     // Nothing but the file itself is left in the folder (no temporary copy).
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TCEPIPARAM.ini"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"TCEPIPARAM.ini"});
 }
 
 TEST_F(IniFileTest, WriteIntoAMissingFolderFailsLoudly)

@@ -9,7 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 KebaIni::Settings local(const QString &base, const QString &ano = "2012")
 {
@@ -47,7 +48,8 @@ protected:
     QString base() const { return home.path() + "/KEBA_8/CIDADES/X/"; }
     void writeLinuxKeba()
     {
-        writeKeba("[KEBA]\r\nAno=2012\r\nDLL=fbclient.dll\r\nCaminho_Base_Dados=" + base().toUtf8() + "\r\n");
+        writeKeba("[KEBA]\r\nAno=2012\r\nDLL=fbclient.dll\r\nCaminho_Base_Dados=" +
+                  base().toUtf8() + "\r\n");
         ASSERT_TRUE(QDir().mkpath(base() + "ARQ2012"));
     }
 
@@ -58,11 +60,18 @@ protected:
 
 TEST(ProductPaths, DirectoryCodes)
 {
-    struct Case { const char *name; KebaIni::Settings settings; const char *code, *path, *creates; };
+    struct Case {
+        const char *name;
+        KebaIni::Settings settings;
+        const char *code, *path, *creates;
+    };
     const Case cases[] = {
-        {"local D", local("C:\\KEBA_8\\CIDADES\\X\\"), "D", "C:\\KEBA_8\\CIDADES\\X\\ARQ2012\\", ""},
-        {"local B", local("C:\\KEBA_8\\CIDADES\\X\\"), "B", "C:\\KEBA_8\\CIDADES\\X\\ARQ2012\\", ""},
-        {"local BK", local("C:\\KEBA_8\\CIDADES\\X\\"), "bk", "C:\\KEBA_8\\CIDADES\\X\\ARQ2012\\", ""},
+        {"local D", local("C:\\KEBA_8\\CIDADES\\X\\"), "D", "C:\\KEBA_8\\CIDADES\\X\\ARQ2012\\",
+         ""},
+        {"local B", local("C:\\KEBA_8\\CIDADES\\X\\"), "B", "C:\\KEBA_8\\CIDADES\\X\\ARQ2012\\",
+         ""},
+        {"local BK", local("C:\\KEBA_8\\CIDADES\\X\\"), "bk", "C:\\KEBA_8\\CIDADES\\X\\ARQ2012\\",
+         ""},
         {"local TD", local("C:\\KEBA_8\\CIDADES\\X\\"), "TD", "C:\\KEBA_8\\TABDEF\\", ""},
         {"local td", local("C:\\KEBA_8\\CIDADES\\X\\"), "td", "C:\\KEBA_8\\TABDEF\\", ""},
         {"local EXE", local("C:\\KEBA_8\\CIDADES\\X\\"), "EXE", "C:\\KEBA_8\\", ""},
@@ -75,12 +84,14 @@ TEST(ProductPaths, DirectoryCodes)
         {"DA", local("C:\\K\\"), "da", "C:\\K\\ARQ2011\\", ""},
         {"BA2", local("C:\\K\\"), "BA2", "C:\\K\\ARQ2010\\", ""},
         {"B4A", local("C:\\K\\"), "B4A", "C:\\K\\ARQ2008\\", ""},
-        {"local DE", local("C:\\K\\"), "DE", "C:\\K\\ARQ2012\\EXPORTA\\", "C:\\K\\ARQ2012\\EXPORTA\\"},
+        {"local DE", local("C:\\K\\"), "DE", "C:\\K\\ARQ2012\\EXPORTA\\",
+         "C:\\K\\ARQ2012\\EXPORTA\\"},
         {"local BKAB", local("C:\\K\\"), "BKAB", "C:\\K\\ARQ2012\\BCK\\", "C:\\K\\ARQ2012\\BCK\\"},
         {"local RTM", local("C:\\K\\"), "RTM", "C:\\K\\RTM\\", "C:\\K\\RTM\\"},
         {"empty ini", local(""), "D", "ARQ2012\\", ""},
         {"empty ini, no year", local("", ""), "D", "ARQ\\", ""},
-        {"Linux base", local("/srv/keba/KEBA_8/CIDADES/X/"), "D", "/srv/keba/KEBA_8/CIDADES/X/ARQ2012\\", ""},
+        {"Linux base", local("/srv/keba/KEBA_8/CIDADES/X/"), "D",
+         "/srv/keba/KEBA_8/CIDADES/X/ARQ2012\\", ""},
         {"Linux TD", local("/srv/keba/KEBA_8/CIDADES/X/"), "TD", "/srv/keba/KEBA_8\\TABDEF\\", ""},
         {"server B, LINUX", server(), "B", "srv:/dados/ARQ2012/", ""},
         {"server B, linux", server("linux"), "B", "srv:/dados/ARQ2012\\", ""},
@@ -91,7 +102,8 @@ TEST(ProductPaths, DirectoryCodes)
         {"server TB", server(), "TB", "srv:/dados//TABDEF/", ""},
         {"server BKT", server(), "BKT", "/dados/ARQ2012/TEMP/", ""},
         {"server BKA", server(), "BKA", "/dados/ARQ2011/", ""},
-        {"server TPB", server(), "TPB", "/dados/ARQ2012/TEMP/", "\\\\srv\\keba_8\\cidades\\x\\ARQ2012\\TEMP\\"},
+        {"server TPB", server(), "TPB", "/dados/ARQ2012/TEMP/",
+         "\\\\srv\\keba_8\\cidades\\x\\ARQ2012\\TEMP\\"},
         {"server EXE", server(), "EXE", "\\\\srv\\KEBA_8\\", ""},
         {"server unknown", server(), "ZZ", "", ""},
     };
@@ -124,7 +136,8 @@ TEST(ProductPaths, YearArithmeticNeedsANumber)
 
 TEST(ProductPaths, LocalPath)
 {
-    EXPECT_EQ(localPath("/srv/keba/KEBA_8/CIDADES/X/ARQ2012\\"), "/srv/keba/KEBA_8/CIDADES/X/ARQ2012/");
+    EXPECT_EQ(localPath("/srv/keba/KEBA_8/CIDADES/X/ARQ2012\\"),
+              "/srv/keba/KEBA_8/CIDADES/X/ARQ2012/");
     EXPECT_EQ(localPath("/srv/x/\\TABDEF\\"), "/srv/x/TABDEF/");
     EXPECT_EQ(localPath("ARQ\\"), "ARQ/");
 }
@@ -136,7 +149,8 @@ TEST(ProductPaths, DatabaseLocation)
               "/srv/keba/KEBA_8/CIDADES/X/ARQ2012/KEBA2012.FDB");
     // Only an upper-case "D" turns into "B"; in server mode that is the server's path.
     EXPECT_EQ(databaseLocation(server(), "KEBA2012.FDB", "D"), "srv:/dados/ARQ2012/KEBA2012.FDB");
-    EXPECT_EQ(databaseLocation(server("WINDOWS"), "KEBA2012.FDB", "DA"), "srv:/dados/ARQ2011\\KEBA2012.FDB");
+    EXPECT_EQ(databaseLocation(server("WINDOWS"), "KEBA2012.FDB", "DA"),
+              "srv:/dados/ARQ2011\\KEBA2012.FDB");
     EXPECT_EQ(databaseLocation(server(), "KEBA2012.FDB", "d"),
               "\\\\srv\\keba_8\\cidades\\x\\ARQ2012\\KEBA2012.FDB");
     // A code without "D" is used unchanged.
@@ -219,7 +233,10 @@ TEST_F(ProductFolder, TcepiParamsLiveInTheDataFolder)
 
 TEST_F(ProductFolder, PnlErroPercent)
 {
-    struct Case { const char *stored; int percent; };
+    struct Case {
+        const char *stored;
+        int percent;
+    };
     const Case cases[] = {{nullptr, 70}, {"", 70}, {"99", 70}, {"40", 40}, {"abc", 70}};
     TcepiParams params(home.filePath("TCEPIPARAM.ini"));
     for (const Case &c : cases) {

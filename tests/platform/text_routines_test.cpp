@@ -6,13 +6,18 @@
 
 TEST(TextRoutines, CompletaTexto)
 {
-    struct Case { const char *text; int length; char pad; const char *side, *expected; };
+    struct Case {
+        const char *text;
+        int length;
+        char pad;
+        const char *side, *expected;
+    };
     const Case cases[] = {
         {"12", 5, '0', "-", "00012"},
         {"12", 5, ' ', "+", "12   "},
         {"123456", 5, '0', "-", "123456"}, // longer texts unchanged
         {"", 3, '*', "+", "***"},
-        {"12", 5, '0', "x", "12"},         // an unknown side leaves the text alone
+        {"12", 5, '0', "x", "12"}, // an unknown side leaves the text alone
     };
     for (const Case &c : cases)
         EXPECT_EQ(CompletaTexto(c.text, c.length, QChar(c.pad), c.side), QString(c.expected))
@@ -32,7 +37,9 @@ TEST(TextRoutines, SmallTextRoutines)
 
 TEST(SqlFilters, FiltroLike)
 {
-    struct Case { const char *text, *expected; };
+    struct Case {
+        const char *text, *expected;
+    };
     const Case cases[] = {
         {"silva;jose", " (Upper(NOME) like 'SILVA%') AND  (Upper(NOME) like '%JOSE%')"},
         {" silva ; jose ", " (Upper(NOME) like 'SILVA%') AND  (Upper(NOME) like '% JOSE %')"},
@@ -49,7 +56,8 @@ TEST(SqlFilters, FiltroLike)
 
 TEST(SqlFilters, FiltroMarcados)
 {
-    EXPECT_EQ(FiltroMarcados(QStringList{"001", ""}, "CONTA"), "(  CONTA = '001' or   CONTA IS NULL)");
+    EXPECT_EQ(FiltroMarcados(QStringList{"001", ""}, "CONTA"),
+              "(  CONTA = '001' or   CONTA IS NULL)");
     EXPECT_EQ(FiltroMarcados(QStringList{}, "CONTA"), "");
     EXPECT_EQ(FiltroMarcados(QStringList{"O'Hara"}, "NOME"), "(  NOME = 'O''Hara')");
 
