@@ -77,7 +77,7 @@ struct ReportItem
     ReportItem &right() { return align(Qt::AlignRight); }
     ReportItem &centre() { return align(Qt::AlignHCenter); }
     ReportItem &blankZero() { blankWhenZero = true; return *this; }
-    ReportItem &wrap() { stretch = true; alignment = (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop; return *this; }
+    ReportItem &wrap() { stretch = true; return *this; }
     ReportItem &toBandBottom() { stretchToBand = true; return *this; }
     ReportItem &unframed() { penMm = 0; return *this; }
     ReportItem &when(std::function<bool(const ReportContext &)> test) { visibleWhen = std::move(test); return *this; }
