@@ -9,6 +9,13 @@
 // A field of a client dataset's XML data packet, as its FIELD element declares it.
 struct XmlPacketField
 {
+    XmlPacketField() = default;
+    XmlPacketField(const QString &name, const QString &type, int width = 0, int decimals = 0,
+                   const QString &subtype = {})
+        : name(name), type(type), width(width), decimals(decimals), subtype(subtype)
+    {
+    }
+
     QString name;    // attrname
     QString type;    // fieldtype: "string", "i4", "i2", "r8", "fixed", "date", ...
     int width = 0;   // WIDTH (0: not written)

@@ -8,22 +8,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-XmlPacketField field(const QString &name, const QString &type, int width = 0, int decimals = 0,
-                     const QString &subtype = {})
-{
-    XmlPacketField f;
-    f.name = name;
-    f.type = type;
-    f.width = width;
-    f.decimals = decimals;
-    f.subtype = subtype;
-    return f;
-}
-
-} // namespace
-
 TEST(ClientDatasetXml, ReadsWindows1252WithoutDeclarationAndSkipsChangeLogRows)
 {
     const QByteArray bytes =
@@ -62,14 +46,14 @@ TEST(ClientDatasetXml, HonoursAUtf8Declaration)
 TEST(ClientDatasetXml, WritesOneLineInWindows1252AndReadsEveryTypeBack)
 {
     XmlPacket p;
-    p.fields = {field("SEQ", "i4"),
-                field("STATUS", "string", 1, 0, "FixedChar"),
-                field("VALOR", "fixed", 15, 2),
-                field("DATA", "date"),
-                field("QUANDO", "dateTime"),
-                field("ATIVO", "boolean"),
-                field("TAXA", "r8"),
-                field("SOLUCAO", "bin.hex", 0, 0, "Text")};
+    p.fields = {XmlPacketField("SEQ", "i4"),
+                XmlPacketField("STATUS", "string", 1, 0, "FixedChar"),
+                XmlPacketField("VALOR", "fixed", 15, 2),
+                XmlPacketField("DATA", "date"),
+                XmlPacketField("QUANDO", "dateTime"),
+                XmlPacketField("ATIVO", "boolean"),
+                XmlPacketField("TAXA", "r8"),
+                XmlPacketField("SOLUCAO", "bin.hex", 0, 0, "Text")};
     const QDateTime when(QDate(2012, 3, 15), QTime(10, 20, 30, 450));
     p.rows = {{1, "E", QVariant::fromValue(Decimal(-123405, 2)), QDate(2012, 2, 29), when, true,
                1.5, "Nº 1 <a & \"b\">\r\nlinha 2 €"},
@@ -113,7 +97,7 @@ TEST(ClientDatasetXml, FileErrorsAreReported)
     EXPECT_THROW(ClientDatasetXml::read("<other/>"), ClientDatasetXmlError);
 
     XmlPacket p;
-    p.fields = {field("A", "string", 10)};
+    p.fields = {XmlPacketField("A", "string", 10)};
     p.rows = {{"x"}};
     ClientDatasetXml::writeFile(dir.filePath("ok.xml"), p);
     EXPECT_EQ(ClientDatasetXml::readFile(dir.filePath("ok.xml")).rows.size(), 1);
