@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -21,6 +22,8 @@ struct Box
     QString text;
     Icon icon = Icon::Information;
     Buttons buttons = Buttons::Ok;
+    // The button that Enter presses (one of Result); mrNone leaves the first one.
+    int defaultButton = mrNone;
 };
 
 // The program's title, the caption of plain notices.
@@ -34,7 +37,7 @@ public:
     virtual ~Service() = default;
     // Shows a box and returns the button pressed (one of Result).
     virtual int showBox(const Box &box) = 0;
-    // Runs a dialog modally and returns its result code.
+    // Runs a dialog modally and returns its result code (QDialog::exec's).
     virtual int execDialog(QDialog &dialog) = 0;
 };
 
@@ -51,6 +54,12 @@ int error(const QString &text, const QString &caption = QStringLiteral("Erro"));
 bool ask(const QString &text, const QString &caption = QStringLiteral("Atenção"));
 // The platform's plain message dialog: the text under the application title.
 int plain(const QString &text);
+// Runs a dialog modally and returns its modal result: accept() gives mrOk, reject() or
+// closing the window mrCancel, done(n) any other n.
 int execDialog(QDialog &dialog);
+
+// The results of a box's buttons, left to right, and their Portuguese texts.
+QList<int> buttonResults(Buttons buttons);
+QString buttonText(int result);
 
 } // namespace messages

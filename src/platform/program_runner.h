@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Starts a program and returns at once without waiting for it; true when it started. The
+// program and its arguments go to the system separately, never through a shell, so names
+// with blanks or quotes need no escaping. The program inherits this process's environment
+// and current folder.
+bool ExecutaPrograma(const QString &program, const QStringList &arguments = {});
