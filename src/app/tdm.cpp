@@ -215,6 +215,16 @@ QVariantMap Tdm::cabRelRow()
     return row;
 }
 
+ReportClientHeader Tdm::reportClientHeader()
+{
+    const QVariantMap row = cabRelRow();
+    ReportClientHeader header;
+    header.name = row.value(QStringLiteral("CLNT1")).toString();
+    header.addressWithCnpj = row.value(QStringLiteral("END_CGC")).toString();
+    header.yearText = row.value(QStringLiteral("ANO")).toString();
+    return header;
+}
+
 Tdm &dm()
 {
     Q_ASSERT(g_dm);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/database.h"
+#include "platform/report_client_header.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -67,6 +68,9 @@ public:
 
     // The report header's one row, by column name (END_CGC, ANO and the client columns).
     QVariantMap cabRelRow();
+    // The client's heading of the reports, from the report header (no logo: the reports
+    // print none).
+    ReportClientHeader reportClientHeader();
 
     // Public fields: the fiscal year, the year read from keba.ini and the annex title.
     QString MEXER;

@@ -104,6 +104,10 @@ TEST_F(StartupFixups, ReportHeaderPunctuatesTheCnpj)
     EXPECT_EQ(row.value("END_CGC").toString(), "PRAÇA DA MATRIZ, 1  -  CNPJ: 12.345.678/0001-90");
     EXPECT_EQ(row.value("ANO").toString(), "Orçamento Programa     -     Exercício de  2012");
     EXPECT_EQ(row.value("CLNT1").toString(), "PREFEITURA");
+    const ReportClientHeader header = module.reportClientHeader();
+    EXPECT_EQ(header.name, "PREFEITURA");
+    EXPECT_EQ(header.addressWithCnpj, row.value("END_CGC").toString());
+    EXPECT_EQ(header.yearText, row.value("ANO").toString());
 }
 
 TEST_F(StartupFixups, ManagersQueryNamesTheUnitOfTheStoredCourtCode)
