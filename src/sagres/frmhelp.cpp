@@ -19,7 +19,8 @@ const QString TFrmHelp::kInstrucao = QStringLiteral(
     "e vincule relacionando com a nossa conta contábil \"31110199 - CAIXA SAGRES\", com "
     "mostra a imagem abaixo.");
 
-namespace {
+namespace
+{
 
 const QColor kWindowGrey(0xF0, 0xF0, 0xF0);
 const QColor kTitleBlue(0x1F, 0x4E, 0x8C);
@@ -165,9 +166,8 @@ TFrmHelp::TFrmHelp(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     Image1->setPixmap(desenhaFigura());
     Image1->setAlignment(Qt::AlignCenter);
 
-    btnVoltar = new QPushButton(
-        QIcon(picture_painter::paint(picture_painter::Picture::Cancel, 16)),
-        QStringLiteral("&Voltar"), frame);
+    btnVoltar = new QPushButton(QIcon(picture_painter::paint(picture_painter::Picture::Cancel, 16)),
+                                QStringLiteral("&Voltar"), frame);
     btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
     // Esc closes the dialog with a cancel as well, through QDialog's own handling.
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);

@@ -19,10 +19,11 @@ const QString TfrmOpenDiretorio::kCaminhoInvalido =
     QStringLiteral("Diretório Selecionado Não Existe ou Caminho Inválido!");
 const QString TfrmOpenDiretorio::kDiretorioJaExiste = QStringLiteral("Diretório Já Existe!");
 
-namespace {
+namespace
+{
 
-QPushButton *makeButton(const QString &name, const QString &text,
-                        picture_painter::Picture picture, QWidget *parent)
+QPushButton *makeButton(const QString &name, const QString &text, picture_painter::Picture picture,
+                        QWidget *parent)
 {
     auto *button = new QPushButton(QIcon(picture_painter::paint(picture, 16)), text, parent);
     button->setObjectName(name);
@@ -43,8 +44,8 @@ TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget *parent)
 
     btnNovaPasta = makeButton(QStringLiteral("btnNovaPasta"), QStringLiteral("Nova Pasta"),
                               Picture::Folder, this);
-    btnDeletarPasta = makeButton(QStringLiteral("btnDeletarPasta"),
-                                 QStringLiteral("Deletar Pasta"), Picture::Delete, this);
+    btnDeletarPasta = makeButton(QStringLiteral("btnDeletarPasta"), QStringLiteral("Deletar Pasta"),
+                                 Picture::Delete, this);
     btnSelecionar = makeButton(QStringLiteral("btnSelecionar"), QStringLiteral("Selecionar"),
                                Picture::Ok, this);
     btnSair = makeButton(QStringLiteral("btnSair"), QStringLiteral("Sair"), Picture::Exit, this);

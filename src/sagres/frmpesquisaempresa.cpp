@@ -26,8 +26,7 @@ const QString TFrmPesquisaEmpresa::kSqlPesquisa =
                    "or cast(EMPRESA as varchar(11)) starting with cast(:TEXTO as varchar(80)) "
                    "order by EMPRESA");
 
-TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(DbConnection &conexao, QWidget *parent)
-    : QDialog(parent)
+TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(DbConnection &conexao, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmPesquisaEmpresa"));
     setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
@@ -73,9 +72,8 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(DbConnection &conexao, QWidget *parent)
                             QStringLiteral("&Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
-    btnVoltar = new QPushButton(
-        QIcon(picture_painter::paint(picture_painter::Picture::Cancel, 16)),
-        QStringLiteral("&Voltar"), this);
+    btnVoltar = new QPushButton(QIcon(picture_painter::paint(picture_painter::Picture::Cancel, 16)),
+                                QStringLiteral("&Voltar"), this);
     btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
     btnVoltar->setAutoDefault(false);
 

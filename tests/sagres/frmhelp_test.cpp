@@ -1,6 +1,6 @@
-#include "support/message_recorder.h"
 #include "platform/modal_presenter.h"
 #include "sagres/frmhelp.h"
+#include "support/message_recorder.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,8 +15,7 @@ TEST(FrmHelp, ShowsItsCaptionTextsAndPictureAndGoesBackWithCancel)
     EXPECT_TRUE(help.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(help.lblTitulo->text(), QStringLiteral("Configurando Conta Caixa no SAGRES"));
     EXPECT_TRUE(help.lblInstrucao->text().contains(QStringLiteral("\"1 - Caixa\"")));
-    EXPECT_TRUE(
-        help.lblInstrucao->text().contains(QStringLiteral("\"31110199 - CAIXA SAGRES\"")));
+    EXPECT_TRUE(help.lblInstrucao->text().contains(QStringLiteral("\"31110199 - CAIXA SAGRES\"")));
     EXPECT_FALSE(help.Image1->pixmap().isNull());
 
     bool shown = false;

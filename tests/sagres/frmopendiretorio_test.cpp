@@ -1,6 +1,6 @@
-#include "support/message_recorder.h"
 #include "platform/modal_presenter.h"
 #include "sagres/frmopendiretorio.h"
+#include "support/message_recorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-namespace {
+namespace
+{
 
 // A temporary folder with "a" and "a/b" in it, and a picker standing on that folder.
 class FolderPicker : public ::testing::Test
@@ -93,8 +94,7 @@ TEST_F(FolderPicker, NewFolderThatCannotBeMadeCreatesNothingAndSaysWhy)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
 
-    struct Case
-    {
+    struct Case {
         std::optional<QString> answer;
         QString message; // empty: no box at all
         messages::Icon icon;
@@ -103,8 +103,9 @@ TEST_F(FolderPicker, NewFolderThatCannotBeMadeCreatesNothingAndSaysWhy)
         {std::nullopt, QString(), messages::Icon::Information},
         {QStringLiteral("a"), TfrmOpenDiretorio::kDiretorioJaExiste, messages::Icon::Information},
         {QString(), TfrmOpenDiretorio::kDiretorioJaExiste, messages::Icon::Information},
-        {QStringLiteral("arquivo"), QStringLiteral("Não foi possível criar o diretório \"%1\".")
-                                        .arg(root + QStringLiteral("arquivo")),
+        {QStringLiteral("arquivo"),
+         QStringLiteral("Não foi possível criar o diretório \"%1\".")
+             .arg(root + QStringLiteral("arquivo")),
          messages::Icon::Error},
     };
     const QStringList before = entries();
@@ -187,8 +188,7 @@ TEST_F(FolderPicker, SelectRefusesAFolderThatIsGoneOrTheRoot)
     ASSERT_TRUE(picker.selecionaPasta(QStringLiteral("/")));
     picker.btnSelecionar->click();
 
-    EXPECT_EQ(recorder.texts(),
-              QStringList(2, TfrmOpenDiretorio::kCaminhoInvalido));
+    EXPECT_EQ(recorder.texts(), QStringList(2, TfrmOpenDiretorio::kCaminhoInvalido));
     EXPECT_TRUE(picker.DiretorioSelecionado.isEmpty());
     EXPECT_NE(picker.result(), int(QDialog::Accepted));
 }

@@ -1,17 +1,18 @@
-#include "support/message_recorder.h"
-#include "support/test_database.h"
 #include "platform/cached_dataset.h"
 #include "platform/modal_presenter.h"
 #include "sagres/frmpesquisaempresa.h"
+#include "support/message_recorder.h"
+#include "support/test_database.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Three entities, one without a court code and one with an apostrophe in its name.
 class EntityLookup : public ::testing::Test
@@ -102,8 +103,7 @@ TEST_F(EntityLookup, GoingBackLeavesNoChoice)
 
 TEST_F(EntityLookup, SearchTextIsMatchedNotExecuted)
 {
-    struct Case
-    {
+    struct Case {
         QString text;
         QList<int> found;
     };
