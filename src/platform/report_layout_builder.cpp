@@ -167,6 +167,10 @@ void ReportLayoutBuilder::emitBand(const ReportBand &band, const ReportContext &
             out.value = out.text.isEmpty() ? QVariant() : m.values.at(i);
             out.format = item.format;
             out.wrap = item.stretch;
+            if (item.stretch) {
+                out.lines = ReportLayout::wrapLines(out.text, item.font, rect.width());
+                out.lineSpacingMm = ReportLayout::lineSpacingMm(item.font);
+            }
             rect.setHeight(rect.height() + m.growth.at(i));
             if (out.text.isEmpty())
                 continue;
