@@ -38,7 +38,8 @@ ReportPreview::ReportPreview(const ReportDocument &report, QWidget *parent)
     m_zoomBox->addItem(QStringLiteral("Largura da página"), int(Zoom::PageWidth));
     for (int percent : {50, 75, 100, 125, 150, 200})
         m_zoomBox->addItem(QStringLiteral("%1 %").arg(percent), percent);
-    m_zoomBox->setCurrentIndex(m_zoomBox->findData(100));
+    m_zoom = report.definition().previewZoom;
+    m_zoomBox->setCurrentIndex(std::max(0, m_zoomBox->findData(m_zoom)));
     bar->addWidget(m_zoomBox);
     connect(m_zoomBox, &QComboBox::activated, this,
             [this](int index) { setZoom(m_zoomBox->itemData(index).toInt()); });
@@ -77,6 +78,7 @@ ReportPreview::ReportPreview(const ReportDocument &report, QWidget *parent)
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setWidget(m_pageView);
     m_scroll->setWidgetResizable(false);
+    m_scroll->viewport()->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -152,11 +154,12 @@ QPixmap ReportPreview::pagePixmap() const
     return m_pageView->pixmap();
 }
 
-void ReportPreview::resizeEvent(QResizeEvent *event)
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    if (m_zoom < 0)
+    // Fitting zooms follow the room the page has, known once the viewport has its size.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoom < 0)
         render();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreview::keyPressEvent(QKeyEvent *event)

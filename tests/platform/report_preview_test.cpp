@@ -113,3 +113,16 @@ TEST(ReportPreview, PrintingToAFileGivesEveryPageOrTheRangeAsked)
         EXPECT_TRUE(out.contains("612 x 792 pts")) << out.toStdString();
     }
 }
+
+TEST(ReportPreview, OpensAtThePageWidthWhereTheReportAsks)
+{
+    ReportDefinition definition = report_demo::definition();
+    definition.previewZoom = int(ReportPreview::Zoom::PageWidth);
+    const ReportDocument doc = report_demo::document(definition, report_demo::data(1, 1));
+    ReportPreview preview(doc);
+    preview.resize(1000, 700);
+    preview.show();
+    EXPECT_EQ(preview.findChild<QComboBox *>("cboZoom")->currentText(), "Largura da página");
+    EXPECT_LT(preview.pagePixmap().width(), 1000);
+    EXPECT_GT(preview.pagePixmap().width(), 900);
+}
