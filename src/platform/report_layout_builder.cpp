@@ -263,6 +263,17 @@ double ReportLayoutBuilder::groupHeight(int level, ReportRange range) const
     return h;
 }
 
+double ReportLayoutBuilder::firstLineHeight(int level, ReportRange range) const
+{
+    if (range.isEmpty())
+        return 0;
+    if (level >= m_def.groups.size())
+        return height(m_def.detail, context(range.first, ReportRange{range.first, range.first}));
+    const ReportGroup &group = m_def.groups.at(level);
+    const ReportRange first = m_data.groups(group.field, range).constFirst();
+    return height(group.header, context(first.first, first)) + firstLineHeight(level + 1, first);
+}
+
 void ReportLayoutBuilder::layoutRows(int level, ReportRange range)
 {
     if (level >= m_def.groups.size()) {
@@ -285,6 +296,10 @@ void ReportLayoutBuilder::layoutRows(int level, ReportRange range)
             if (m_y + needed > m_bottom + kEpsilon && needed <= freshPage + kEpsilon)
                 nextColumn();
         }
+        // A heading never ends a page alone: it goes with the first line under it.
+        const double heading = height(group.header, context(sub.first, sub));
+        if (heading > 0 && !m_atTop && m_y + heading + firstLineHeight(level + 1, sub) > m_bottom + kEpsilon)
+            nextColumn();
         m_layout.m_groupStarts << ReportLayout::GroupStart{level, sub.first,
                                                            int(m_layout.m_pages.size())};
         place(group.header, context(sub.first, sub), Band::GroupHeader);

@@ -38,6 +38,8 @@ private:
     bool flowsInColumns(Band kind) const;
     void layoutRows(int level, ReportRange range);
     double groupHeight(int level, ReportRange range) const;
+    // The height of a group's first printed line: its headings and its first row.
+    double firstLineHeight(int level, ReportRange range) const;
     void finish();
 
     const ReportDefinition &m_def;

@@ -273,3 +273,24 @@ TEST(ReportLayout, FieldsHiddenPerRowAndTextsMovedUnderAGrowingMemo)
     EXPECT_NEAR(rects.value("Altere o empenho").top(), memo.bottom() + 1, 0.01);
     EXPECT_NEAR(rects.value("Corrija o CPF").top(), 6.35 + 6, 0.01);
 }
+
+TEST(ReportLayout, AGroupHeadingNeverEndsAPageAlone)
+{
+    ReportDefinition definition;
+    ReportGroup group;
+    group.field = "G";
+    group.header.heightMm = 10;
+    group.header.add(ReportItem::makeField({0, 0, 50, 10}, "G"));
+    definition.groups = {group};
+    definition.detail.heightMm = 10;
+    definition.detail.add(ReportItem::makeField({0, 0, 50, 10}, "N"));
+    ReportData data({"G", "N"});
+    // Group A leaves 16.7 mm: room for B's heading but not for its first row too.
+    for (int n = 1; n <= 24; ++n)
+        data.addRow({"A", n});
+    data.addRow({"B", 100});
+    const ReportLayout layout = ReportLayout::build(definition, data);
+    EXPECT_EQ(pagesOf(layout, "B"), QVector<int>{2});
+    EXPECT_EQ(pagesOf(layout, "100"), QVector<int>{2});
+    EXPECT_EQ(startPages(layout, 0), (QVector<int>{1, 2}));
+}
