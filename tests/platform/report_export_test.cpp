@@ -158,3 +158,19 @@ TEST_F(ReportExportTest, DevicesByFileNameAndFailures)
         EXPECT_FALSE(error.isEmpty()) << ReportExport::extension(device).toStdString();
     }
 }
+
+TEST_F(ReportExportTest, TextOfTheDemoReportMatchesItsReference)
+{
+    // The whole report as text, compared with a reference checked by eye: any change in
+    // the data, the flow of bands or the formats shows up here.
+    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(2, 2));
+    const QString reference = qEnvironmentVariable("TCEPI_SOURCE_DIR", TCEPI_SOURCE_DIR_DEFAULT) +
+                              "/tests/platform/report_demo_expected.txt";
+    const QString actual = ReportTextWriter::toText(doc.layout());
+    if (qEnvironmentVariableIsSet("TCEPI_UPDATE_REFERENCES")) {
+        QFile out(reference);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(actual.toUtf8());
+    }
+    EXPECT_EQ(actual.toStdString(), readFile(reference).toStdString());
+}
