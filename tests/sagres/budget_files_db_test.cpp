@@ -10,17 +10,6 @@
 
 namespace {
 
-QList<QByteArray> linesOf(const QString &path)
-{
-    QList<QByteArray> out = readAll(path).split('\n');
-    if (!out.isEmpty() && out.last().isEmpty())
-        out.removeLast();
-    for (QByteArray &l : out)
-        if (l.endsWith('\r'))
-            l.chop(1);
-    return out;
-}
-
 void insertBudget(TestDatabase &db)
 {
     db.exec("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) VALUES ('15', '2009-12-20', 'NV', 'PPA')");
@@ -70,16 +59,16 @@ TEST(BudgetFilesDb, MarchRunWritesTheFiveFilesFromTheDatabase)
 
     EXPECT_EQ(readAll(context.filePath("Orcamento.txt")),
               QByteArray("000000" "2012" "20122009" "00152012" "01072011" "01232012" "000000"));
-    EXPECT_EQ(linesOf(context.filePath("UnidadeOrcamentaria.txt")),
+    EXPECT_EQ(readLines(context.filePath("UnidadeOrcamentaria.txt")),
               QList<QByteArray>{"000000" "02001" + QByteArray("SECRETARIA DE SAUDE").leftJustified(50) +
                                 "12345678901" + QByteArray(71, ' ') + "4" "201001" "000000"});
-    EXPECT_EQ(linesOf(context.filePath("Programas.txt")),
+    EXPECT_EQ(readLines(context.filePath("Programas.txt")),
               QList<QByteArray>{"000000" "0012" + QByteArray("SAUDE BASICA").leftJustified(70) +
                                 QByteArray("OBJETIVO LINHA 2").leftJustified(150) + "000000"});
-    EXPECT_EQ(linesOf(context.filePath("Acao.txt")),
+    EXPECT_EQ(readLines(context.filePath("Acao.txt")),
               QList<QByteArray>{"000000" "2001" + QByteArray("MANUTENCAO").leftJustified(70) +
                                 "2" "000000"});
-    EXPECT_EQ(linesOf(context.filePath("Dotacao.txt")),
+    EXPECT_EQ(readLines(context.filePath("Dotacao.txt")),
               QList<QByteArray>{"000000" "2012" "02001" "10" "301" "0012" "2001" "000000" "3" "1"
                                 "90" "11" "0000001500010,50" + QByteArray(38, '0')});
     EXPECT_TRUE(log.rows().isEmpty());
@@ -102,11 +91,11 @@ TEST(BudgetFilesDb, JanuaryAndSingleEntityChoices)
                                               context, source, log, reporter);
     ASSERT_EQ(result.outcome, SagresRun::Outcome::Completed) << result.error.toStdString();
     // In January every row goes whatever its export date; only entity 2's lines are read.
-    const QList<QByteArray> dotacao = linesOf(context.filePath("Dotacao.txt"));
+    const QList<QByteArray> dotacao = readLines(context.filePath("Dotacao.txt"));
     ASSERT_EQ(dotacao.size(), 1);
     EXPECT_EQ(dotacao[0].mid(10, 5), "01001");
     EXPECT_EQ(dotacao[0].mid(40, 16), "0000000000005,00");
-    const QList<QByteArray> units = linesOf(context.filePath("UnidadeOrcamentaria.txt"));
+    const QList<QByteArray> units = readLines(context.filePath("UnidadeOrcamentaria.txt"));
     ASSERT_EQ(units.size(), 1);
     EXPECT_EQ(units[0].mid(6, 5), "01001");
     EXPECT_EQ(units[0].mid(61, 11), "00000000000");
