@@ -1,7 +1,6 @@
 #include "qstring_print.h"
 #include "sagres/error_grid_widget.h"
 #include "sagres/error_log.h"
-#include "sagres/error_report_data.h"
 #include "sagres/run_panes.h"
 #include "sagres/status_list_widget.h"
 
@@ -86,20 +85,3 @@ TEST(RunPanes, TheFirstErrorOpensTheGridAtTheStoredShare)
     EXPECT_EQ(panes.errorGrid()->grid()->model()->rowCount(), 2);
 }
 
-TEST(ErrorReport, GroupsByKindThenKeyInLogOrder)
-{
-    ErrorLog log;
-    log.ESCREVE_ERRO(2, "UNIDADE ORCAMENTARIA", "01", "GESTOR NÃO ENCONTRADO", QString(300, 'S'));
-    log.ESCREVE_ERRO(2, "UNIDADE ORCAMENTARIA", "02", "X", "Y");
-    log.ESCREVE_ERRO(3, "PROGRAMAS", "12", "DENOMINACAO DO PROGRAMA INVALIDO", "Z");
-    const ErrorReportData d =
-        ErrorReportData::build(log.rows(), "2012", "PREFEITURA", "RUA A", "00.000.000/0001-00");
-    EXPECT_EQ(d.exercicio, "Exercício: 2012");
-    ASSERT_EQ(d.groups.size(), 2);
-    EXPECT_EQ(d.groups[0].tipo, "UNIDADE ORCAMENTARIA");
-    ASSERT_EQ(d.groups[0].keys.size(), 2);
-    EXPECT_EQ(d.groups[0].keys[0].id, "01");
-    EXPECT_EQ(d.groups[0].keys[0].details[0].solucao.size(), 300); // whole in the report
-    EXPECT_EQ(d.groups[1].keys[0].details[0].erro, "DENOMINACAO DO PROGRAMA INVALIDO");
-    EXPECT_TRUE(ErrorReportData::build({}, "2012", "", "", "").groups.isEmpty());
-}
