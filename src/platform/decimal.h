@@ -3,6 +3,7 @@
 #include <QMetaType>
 #include <QString>
 #include <cstdint>
+#include <ostream>
 
 // An exact decimal number: an integer count of 10^-scale units. Firebird's NUMERIC and
 // DECIMAL columns arrive as this, so money never passes through binary floating point.
@@ -39,9 +40,19 @@ public:
     bool operator<=(const Decimal &o) const { return !(o < *this); }
     bool operator>=(const Decimal &o) const { return !(*this < o); }
 
+    // Registers the type with Qt's meta-type system, with its conversions to QString and
+    // double and from int and qlonglong (done at start-up; calling it again is harmless).
+    static void registerMetaType();
+
 private:
     std::int64_t m_units = 0;
     int m_scale = 0;
 };
+
+// Lets test frameworks and streams print a Decimal.
+inline std::ostream &operator<<(std::ostream &out, const Decimal &value)
+{
+    return out << value.toString().toStdString();
+}
 
 Q_DECLARE_METATYPE(Decimal)

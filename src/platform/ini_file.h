@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+// An ini file that cannot be written (folder missing, no permission, disk full).
+class IniFileError : public std::runtime_error
+{
+public:
+    explicit IniFileError(const QString &message);
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// A Windows ini file in Windows-1252, read and written the way the Windows profile API
+// does it, because the product family's other modules share the same files.
+//
+// Sections and keys are matched without regard to case; the first of duplicates wins. A
+// value loses the blanks around it and, when it is wholly enclosed in a pair of double or
+// single quotes, those quotes. Every call reads the file afresh, so changes made by other
+// programs in between are seen and kept. A write changes only the line of its key (or adds
+// one) and keeps every other byte: comments, unknown keys, order and line ends. The new
+// content goes to a temporary file in the same folder that then replaces the old one, so
+// a crash never leaves a half-written file.
+class IniFile
+{
+public:
+    // On a case-sensitive file system a file whose name differs only in case from the
+    // given one is used, as Windows would find it.
+    explicit IniFile(const QString &path);
+
+    const QString &fileName() const { return m_path; }
+
+    QString readString(const QString &section, const QString &key,
+                       const QString &defaultValue = {}) const;
+    // The value as a decimal integer; the default when missing or not a number.
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+    bool sectionExists(const QString &section) const;
+    bool valueExists(const QString &section, const QString &key) const;
+
+    // Creates the file, the section or the key as needed; throws IniFileError.
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+
+    // The value of a key line as the Windows profile API returns it.
+    static QString unquoteValue(const QString &rawValue);
+
+private:
+    // Throws when the file exists but cannot be read, so a write never replaces it.
+    QByteArray readBytes() const;
+    QByteArray readBytesOrNothing() const;
+
+    QString m_path;
+};

@@ -1,0 +1,35 @@
+#include "platform/product_credentials.h"
+
+#include <optional>
+
+namespace
+{
+std::optional<ProductCredentials> &overridden()
+{
+    static std::optional<ProductCredentials> credentials;
+    return credentials;
+}
+} // namespace
+
+ProductCredentials productCredentials()
+{
+    if (overridden())
+        return *overridden();
+    ProductCredentials credentials;
+    const QString user = qEnvironmentVariable("TCEPI_DB_USER");
+    if (!user.isEmpty()) {
+        credentials.user = user;
+        credentials.password = qEnvironmentVariable("TCEPI_DB_PASSWORD");
+    }
+    return credentials;
+}
+
+void setProductCredentials(const ProductCredentials &credentials)
+{
+    overridden() = credentials;
+}
+
+void resetProductCredentials()
+{
+    overridden().reset();
+}

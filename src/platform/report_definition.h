@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/report_band.h"
+#include "platform/report_page_setup.h"
+
+// A level of grouping: rows with equal values of the field form a group, with its own
+// header and footer, optionally starting a page or kept whole on one page.
+struct ReportGroup
+{
+    QString field;
+    bool newPage = false;
+    bool keepTogether = false;
+    ReportBand header;
+    ReportBand footer;
+};
+
+// The declarative layout of a report: page setup, the bands from the title to the page
+// footer, and the groups (outer first). Painting and export take their positions from
+// the layout that this definition and a report's data produce.
+struct ReportDefinition
+{
+    QString documentName = QStringLiteral("Report");
+    ReportPageSetup page;
+    ReportBand title;         // first page, under the page header
+    ReportBand pageHeader;    // every page, at the top
+    ReportBand columnHeader;  // every page, under the page header (and title)
+    QVector<ReportGroup> groups;
+    ReportBand detail;
+    ReportBand summary;       // once at the end, never split across pages
+    ReportBand pageFooter;    // every page, at the bottom
+    QString noDataText = QStringLiteral("Nenhum dado para ser impresso.");
+    bool allowPrintToFile = true;
+    bool allowSaveToFile = true;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QSizeF>
+
+// Paper, orientation and margins of a report, in millimetres. The court's annexes print
+// on Letter or A4 with 6.35 mm on every side.
+struct ReportPageSetup
+{
+    enum class Paper { Letter, A4 };
+
+    Paper paper = Paper::Letter;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF marginsMm{6.35, 6.35, 6.35, 6.35};
+
+    QPageSize pageSize() const
+    {
+        return QPageSize(paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter);
+    }
+    QSizeF sizeMm() const
+    {
+        const QSizeF size = pageSize().size(QPageSize::Millimeter);
+        return orientation == QPageLayout::Landscape ? size.transposed() : size;
+    }
+    // The printable area: the page less its margins.
+    QRectF bodyMm() const { return QRectF(QPointF(0, 0), sizeMm()).marginsRemoved(marginsMm); }
+    QPageLayout pageLayout() const
+    {
+        return QPageLayout(pageSize(), orientation, QMarginsF(), QPageLayout::Millimeter);
+    }
+};

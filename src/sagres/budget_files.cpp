@@ -1,0 +1,331 @@
+#include "sagres/budget_files.h"
+
+#include "sagres/field_format.h"
+
+using namespace sagres;
+
+namespace budget_files {
+
+namespace {
+
+using F = FieldSpec;
+
+// Outside January a file sends only the rows whose export date falls in the month.
+QString exportWindow(const RunContext &c, const QString &column,
+                     const QString &joiner = QStringLiteral(" AND "))
+{
+    if (c.january())
+        return {};
+    return joiner + QStringLiteral("(%1 >= :DTINI AND %1 <= :DTFIM)").arg(column);
+}
+
+QString entityCondition(const RunContext &c)
+{
+    return c.consolidated ? QString() : QStringLiteral(" AND D.EMPRESA = :EMPRESA");
+}
+
+QVariantMap runParams(const RunContext &c)
+{
+    QVariantMap p;
+    p.insert(QStringLiteral("DTINI"), c.periodStart);
+    p.insert(QStringLiteral("DTFIM"), c.periodEnd);
+    if (!c.consolidated)
+        p.insert(QStringLiteral("EMPRESA"), c.entity);
+    return p;
+}
+
+// Only the parameters the text names are bound.
+SqlStatement statement(const QString &sql, const RunContext &c)
+{
+    SqlStatement s{sql, {}};
+    const QVariantMap all = runParams(c);
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        if (sql.contains(QLatin1Char(':') + it.key()))
+            s.params.insert(it.key(), it.value());
+    return s;
+}
+
+// A law number: four digits at least, followed by the fiscal year.
+F::Rule lawNumber(const QString &column)
+{
+    return [column](const QueryRow &row, const RunContext &c) {
+        return QVariant(CampoNumerico(row.text(column), 4) + c.mexer);
+    };
+}
+
+const QString kPpaSolution =
+    QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DO PPA, LEI DO PPA");
+const QString kLdoSolution =
+    QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO");
+const QString kExpenseTableSolution =
+    QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA");
+
+FileDeclaration base(int number, const QString &name, const QString &title,
+                     const QString &tipo, int recordLength)
+{
+    FileDeclaration f;
+    f.number = number;
+    f.name = name;
+    f.title = title;
+    f.seq = number;
+    f.errorTipo = tipo;
+    f.setsAnyData = true;
+    f.recordLength = recordLength;
+    return f;
+}
+
+// A row whose name is empty logs the file's error under the row's key.
+std::function<bool(const QueryRow &, FileRun &)> requireName(const QString &keyColumn,
+                                                              const QString &erro,
+                                                              const QString &solucao)
+{
+    return [=](const QueryRow &row, FileRun &run) {
+        if (row.text(QStringLiteral("NOME")).isEmpty())
+            run.logError(row.text(keyColumn), erro, solucao);
+        return true;
+    };
+}
+
+// The select list shared by the three branches of the budget-unit query.
+QString unitColumns(const QString &codlo)
+{
+    return QStringLiteral(
+               "SELECT DISTINCT %1 AS CODLO, T.CODAUDESP AS UNIDADE, "
+               "CAST(SUBSTRING(COALESCE(T.NOME,'') FROM 1 FOR 60) AS VARCHAR(60)) AS NOME, "
+               "CAST(SUBSTRING(COALESCE(A.CPF,'') FROM 1 FOR 15) AS VARCHAR(15)) AS CPF, "
+               "CAST(COALESCE(E.CODAUDESP,'0') AS INTEGER) AS CODAUDESP ")
+        .arg(codlo);
+}
+
+const QString kManagerJoins =
+    QStringLiteral(" LEFT JOIN TCEPI_GESTOR G ON G.UNIDADE = T.CODAUDESP"
+                   " LEFT JOIN TCEPI_AGENTEPOLITICO A ON A.CODIGO = G.CODIGO_AG ");
+
+} // namespace
+
+FileDeclaration orcamento()
+{
+    FileDeclaration f = base(1, QStringLiteral("Orcamento.txt"), QStringLiteral("1. ORCAMENTO"),
+                             QStringLiteral("PPA/LDO"), 48);
+    f.crlf = false;
+    f.firstRowOnly = true;
+    f.columns = {QStringLiteral("LEI"), QStringLiteral("DTVIGENCIA_PPA"), QStringLiteral("LEI_LDO"),
+                 QStringLiteral("DTVIGENCIA_LDO")};
+    f.skip = [](const RunContext &c) { return c.skipInitialFiles; };
+    f.query = [](const RunContext &c) {
+        return statement(
+            QStringLiteral(
+                "SELECT P.LEI, P.DTAPROV AS DTVIGENCIA_PPA, (SELECT P.LEI FROM PPA_CADASTRO P "
+                "WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'LDO')  AS LEI_LDO, (SELECT P.DTAPROV "
+                "FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'LDO') AS "
+                "DTVIGENCIA_LDO FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'PPA'"),
+            c);
+    };
+    f.fields = {
+        F::frame(),
+        F::year(),
+        F::date(QStringLiteral("DTVIGENCIA_PPA")),
+        F::code(QStringLiteral("LEI"), 8).computed(lawNumber(QStringLiteral("LEI"))),
+        F::date(QStringLiteral("DTVIGENCIA_LDO")),
+        F::code(QStringLiteral("LEI_LDO"), 8).computed(lawNumber(QStringLiteral("LEI_LDO"))),
+        F::frame(),
+    };
+    f.onNoRows = [](FileRun &run) {
+        run.logError(QStringLiteral("0"), QStringLiteral("CADASTRO NÃO ENCONTRADO"), kLdoSolution);
+    };
+    f.checkRow = [](const QueryRow &row, FileRun &run) {
+        if (!DataValida(row.value(QStringLiteral("DTVIGENCIA_PPA")).toDate()))
+            run.logError({}, QStringLiteral("DATA DA APROVAÇÃO DO PPA INVALIDA"), kPpaSolution);
+        if (!DataValida(row.value(QStringLiteral("DTVIGENCIA_LDO")).toDate()))
+            run.logError({}, QStringLiteral("DATA DA APROVAÇÃO DA LDO INVALIDA"), kLdoSolution);
+        if (row.text(QStringLiteral("LEI")).isEmpty())
+            run.logError({}, QStringLiteral("NUMERO DA LEI ORCAMENTARIA INVALIDO"), kPpaSolution);
+        if (row.text(QStringLiteral("LEI_LDO")).isEmpty())
+            run.logError({}, QStringLiteral("NUMERO DA LEI LDO INVALIDO"), kLdoSolution);
+        return true;
+    };
+    return f;
+}
+
+FileDeclaration unidadeOrcamentaria()
+{
+    FileDeclaration f =
+        base(2, QStringLiteral("UnidadeOrcamentaria.txt"), QStringLiteral("2. UNIDADE ORCAMENTARIA"),
+             QStringLiteral("UNIDADE ORCAMENTARIA"), 156);
+    f.columns = {QStringLiteral("CODLO"), QStringLiteral("UNIDADE"), QStringLiteral("NOME"),
+                 QStringLiteral("CPF"), QStringLiteral("CODAUDESP")};
+    f.query = [](const RunContext &c) {
+        const QString tail = entityCondition(c) + exportWindow(c, QStringLiteral("T.DT_INSERIR"));
+        const QString sql =
+            unitColumns(QStringLiteral("T.CODLO")) +
+            QStringLiteral("FROM TABUNIDADE T INNER JOIN DESDIS D ON D.CODLO = T.CODLO"
+                           " INNER JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA") +
+            kManagerJoins +
+            QStringLiteral("WHERE (D.EXTRA = 'N') AND ((NOT T.CODLO IS NULL) AND (T.CODLO <> ''))") +
+            tail + QStringLiteral(" UNION ") + unitColumns(QStringLiteral("P.CODLO_ANT")) +
+            QStringLiteral("FROM DESPES P INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT"
+                           " LEFT JOIN DESDIS D ON D.FICHA = P.FICHA"
+                           " LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA") +
+            kManagerJoins +
+            QStringLiteral("WHERE (NOT E.EMPRESA IS NULL) AND ((NOT P.CODLO_ANT IS NULL) AND "
+                           "(P.CODLO_ANT <> ''))") +
+            tail + QStringLiteral(" UNION ") + unitColumns(QStringLiteral("P.CODLO_ANT")) +
+            QStringLiteral("FROM CALCULA_APAGAR(:DTINI) C INNER JOIN DESDIS D ON D.FICHA = C.FICHA"
+                           " INNER JOIN DESPES P ON P.PKEMP = C.PKEMP"
+                           " LEFT JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT"
+                           " LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA") +
+            kManagerJoins +
+            QStringLiteral("WHERE (D.BALCO LIKE '3211%') AND (C.VADEM > 0) AND ((NOT P.CODLO_ANT "
+                           "IS NULL) AND (P.CODLO_ANT <> ''))") +
+            tail;
+        return statement(sql, c);
+    };
+    f.fields = {
+        F::frame(),
+        F::code(QStringLiteral("UNIDADE"), 5),
+        F::text(QStringLiteral("NOME"), 50),
+        F::code(QStringLiteral("CPF"), 11),
+        F::constant(QStringLiteral("filler"), 71, QString()),
+        F::constant(QStringLiteral("fixed code"), 1, QStringLiteral("4")),
+        F::code(QStringLiteral("CODAUDESP"), 6),
+        F::frame(),
+    };
+    f.checkRow = [](const QueryRow &row, FileRun &run) {
+        const QString codlo = row.text(QStringLiteral("CODLO"));
+        const QString unit = row.text(QStringLiteral("UNIDADE"));
+        if (unit.isEmpty()) {
+            run.logError(codlo, QStringLiteral("CODIGO DA UNIDADE ORCAMENTARIA INVALIDO"),
+                         kExpenseTableSolution);
+            return true;
+        }
+        if (!run.exists({QStringLiteral("SELECT FIRST 1 1 FROM TABUNIDADE WHERE CODAUDESP = :UNIDADE"),
+                         {{QStringLiteral("UNIDADE"), unit}}})) {
+            run.logError({}, QStringLiteral("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"),
+                         QStringLiteral("ALTERE OS EMPENHOS DE RESTOS A PAGAR INFORMANDO UMA "
+                                        "UNIDADE EXISTENTE"));
+            return true;
+        }
+        if (row.text(QStringLiteral("NOME")).isEmpty())
+            run.logError(QStringLiteral("(%1) (%2)").arg(codlo, unit),
+                         QStringLiteral("DENOMINACAO DA UNIDADE ORCAMENTARIA INVALIDO"),
+                         QStringLiteral("INFORME OU CADASTRE-A NO MODULO CONTAS MENU CADASTRO "
+                                        "AUXILIARES, TABELA DA DESPESA"));
+        if (SoDigitos(row.text(QStringLiteral("CPF"))).isEmpty())
+            run.logError(codlo, QStringLiteral("GESTOR NÃO ENCONTRADO"),
+                         QStringLiteral("INFORME NO MENU \"CADASTROS AUXILIARES\" > \"CADASTRO DE "
+                                        "GESTORES (VERIFIQUE SE AS DATAS ESTÃO NO EXERCICIO)\""));
+        return true;
+    };
+    return f;
+}
+
+FileDeclaration programas()
+{
+    FileDeclaration f = base(3, QStringLiteral("Programas.txt"), QStringLiteral("3. PROGRAMAS"),
+                             QStringLiteral("PROGRAMAS"), 236);
+    f.columns = {QStringLiteral("PROGRAMA"), QStringLiteral("NOME"), QStringLiteral("OBJETIVOS")};
+    f.query = [](const RunContext &c) {
+        return statement(QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME, B.OBJETIVOS FROM "
+                                        "TABPROGRAMA A LEFT JOIN PPATABPROGRAMAS B ON B.PROGRAMA = "
+                                        "A.PROGRAMA ") +
+                             exportWindow(c, QStringLiteral("A.DT_INSERIR"), QStringLiteral(" WHERE ")),
+                         c);
+    };
+    f.fields = {
+        F::frame(),
+        F::code(QStringLiteral("PROGRAMA"), 4),
+        F::freeText(QStringLiteral("NOME"), 70, 69),
+        F::freeText(QStringLiteral("OBJETIVOS"), 150, 149)
+            .computed([](const QueryRow &row, const RunContext &) {
+                const QString text = row.text(QStringLiteral("OBJETIVOS"));
+                return QVariant(text.isEmpty() ? QStringLiteral("NADA INFORMADO") : text);
+            }),
+        F::frame(),
+    };
+    f.checkRow = requireName(
+        QStringLiteral("PROGRAMA"), QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
+        QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
+    return f;
+}
+
+FileDeclaration acao()
+{
+    FileDeclaration f = base(4, QStringLiteral("Acao.txt"), QStringLiteral("4. AÇÃO"),
+                             QStringLiteral("ACAO"), 87);
+    f.columns = {QStringLiteral("PROJATIV"), QStringLiteral("NOME"), QStringLiteral("TIPO")};
+    f.query = [](const RunContext &c) {
+        const QString sql = QStringLiteral(
+            "SELECT DISTINCT TABPROJATIV.PROJATIV, TABPROJATIV.NOME,  CASE  WHEN TABPROJATIV.TIPO "
+            "= '1' THEN '1'  WHEN TABPROJATIV.TIPO = '2' THEN '2'  WHEN TABPROJATIV.TIPO IN ('3', "
+            "'4') THEN '0'  END AS TIPO  FROM TABPROJATIV  LEFT JOIN DESORC ON DESORC.PROJATIV = "
+            "TABPROJATIV.PROJATIV ");
+        return statement(
+            sql + exportWindow(c, QStringLiteral("TABPROJATIV.DT_INSERIR"), QStringLiteral(" WHERE ")),
+            c);
+    };
+    f.fields = {
+        F::frame(),
+        F::code(QStringLiteral("PROJATIV"), 4),
+        F::text(QStringLiteral("NOME"), 70),
+        F::constant(QStringLiteral("TIPO"), 1, QString()).from(QStringLiteral("TIPO")),
+        F::frame(),
+    };
+    f.checkRow = requireName(QStringLiteral("PROJATIV"),
+                             QStringLiteral("DENOMINACAO DA ACAO INVALIDA"), kExpenseTableSolution);
+    return f;
+}
+
+FileDeclaration dotacao()
+{
+    FileDeclaration f = base(5, QStringLiteral("Dotacao.txt"), QStringLiteral("5. DOTAÇÃO"),
+                             QStringLiteral("DOTACAO"), 94);
+    const QStringList classification = {
+        QStringLiteral("UNIDADE"),   QStringLiteral("FUNCAO"),     QStringLiteral("SUBFUNCAO"),
+        QStringLiteral("PROGRAMA"),  QStringLiteral("PROJATIV"),   QStringLiteral("CATEGORIA"),
+        QStringLiteral("GRUPO"),     QStringLiteral("MODALIDADE"), QStringLiteral("ELEMENTO")};
+    f.columns = classification + QStringList{QStringLiteral("DOTAC")};
+    f.query = [](const RunContext &c) {
+        QString sql = QStringLiteral(
+            "SELECT DISTINCT T.CODAUDESP AS UNIDADE, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, "
+            "D.PROJATIV, D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, "
+            "SUM(COALESCE(D.DOTAC,0)) AS DOTAC FROM DESDIS D LEFT JOIN TABUNIDADE T ON T.CODLO = "
+            "D.CODLO WHERE (D.DOTAC <> 0) ");
+        sql += entityCondition(c) + exportWindow(c, QStringLiteral("D.DT_INSERIR")) +
+               QStringLiteral(" AND (D.EXTRA = 'N') GROUP BY T.CODAUDESP, D.FUNCAO, D.SUBFUNCAO, "
+                              "D.PROGRAMA, D.PROJATIV, D.CATEGORIA, D.GRUPO, D.MODALIDADE, "
+                              "D.ELEMENTO");
+        return statement(sql, c);
+    };
+    f.key = [classification](const QueryRow &row) {
+        QStringList parts;
+        for (const QString &column : classification)
+            parts.append(row.text(column));
+        return parts.join(QLatin1Char('.'));
+    };
+    f.fields = {
+        F::frame(),
+        F::year(),
+        F::code(QStringLiteral("UNIDADE"), 5),
+        F::code(QStringLiteral("FUNCAO"), 2),
+        F::code(QStringLiteral("SUBFUNCAO"), 3),
+        F::code(QStringLiteral("PROGRAMA"), 4),
+        F::code(QStringLiteral("PROJATIV"), 4),
+        F::constant(QStringLiteral("zeros"), 6, QStringLiteral("000000")),
+        F::plain(QStringLiteral("CATEGORIA"), 1),
+        F::plain(QStringLiteral("GRUPO"), 1),
+        F::code(QStringLiteral("MODALIDADE"), 2),
+        F::code(QStringLiteral("ELEMENTO"), 2),
+        F::value(QStringLiteral("DOTAC")),
+        F::code(QStringLiteral("zeros38"), 38).computed([](const QueryRow &, const RunContext &) {
+            return QVariant(QStringLiteral("0"));
+        }),
+    };
+    return f;
+}
+
+QList<FileDeclaration> all()
+{
+    return {orcamento(), unidadeOrcamentaria(), programas(), acao(), dotacao()};
+}
+
+} // namespace budget_files

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "sagres/row_source.h"
+
+class DbConnection;
+
+// Reads the file writers' rows from the year's database, values bound as parameters.
+class DbRowSource : public RowSource
+{
+public:
+    explicit DbRowSource(DbConnection &connection) : m_connection(connection) {}
+    QList<QueryRow> rows(const SqlStatement &statement) override; // throws DbError
+
+private:
+    DbConnection &m_connection;
+};

@@ -1,0 +1,8 @@
+#include "sagres/declared_files.h"
+
+#include "sagres/budget_files.h"
+
+QList<FileDeclaration> declaredFiles()
+{
+    return budget_files::all();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+// One logged field error.
+struct ErrorLogRow
+{
+    int seq = 0;
+    QString status = QStringLiteral("E");
+    QString tipo;
+    QString id;
+    QString erro;
+    QString solucao;
+
+    // The first 250 characters of the solution, as the grid shows it.
+    QString corrigir() const { return solucao.left(250); }
+};
+
+// The generator's error log (LOG_ERROS.XML): one row per record kind and key, kept in the
+// order the file writers found them, shown by the error grid and saved as a client-dataset
+// XML data packet in one folder (the program's own).
+class ErrorLog : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { ColStatus, ColSeq, ColTipo, ColId, ColErro, ColCorrigir, ColumnCount };
+
+    static inline const QString kFileName = QStringLiteral("LOG_ERROS.XML");
+    static constexpr int kTipoWidth = 60;
+    static constexpr int kIdWidth = 60;
+    static constexpr int kErroWidth = 256;
+
+    explicit ErrorLog(QObject *parent = nullptr);
+
+    // Adds a row unless one with the same TIPO and ID (ignoring case) is logged already;
+    // sets the run's error flag. Returns true when a row was added.
+    bool ESCREVE_ERRO(int seq, const QString &tipo, const QString &id, const QString &erro,
+                      const QString &solucao);
+
+    bool errorFlag() const { return m_errorFlag; }
+    void clearErrorFlag() { m_errorFlag = false; }
+    const QList<ErrorLogRow> &rows() const { return m_rows; }
+
+    // Start of a run: the old log file is deleted, the log emptied and written empty to
+    // that folder, which later saves reuse. Throws ClientDatasetXmlError.
+    void reset(const QString &folder);
+    // Writes the rows to the folder given to reset(). Throws ClientDatasetXmlError.
+    void save() const;
+    QString filePath() const;
+    // Replaces the rows by those of a saved log. Throws ClientDatasetXmlError.
+    void load(const QString &path);
+
+    // The share of the splitter's height the status list keeps when the error pane opens:
+    // the stored PNLERRO, or 70 when it is empty, "99" or not a number.
+    static int errorPanePercent(const QString &pnlerro);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+signals:
+    // A row was added: the window opens its error pane.
+    void errorAdded();
+
+private:
+    QList<ErrorLogRow> m_rows;
+    QString m_folder;
+    bool m_errorFlag = false;
+};

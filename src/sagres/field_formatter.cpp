@@ -1,0 +1,88 @@
+#include "sagres/field_formatter.h"
+
+#include "platform/decimal.h"
+#include "sagres/field_format.h"
+
+#include <QDate>
+#include <QDateTime>
+
+using namespace sagres;
+
+namespace {
+
+// Money columns arrive as exact decimals; integers and texts are accepted too, NULL is 0.
+Decimal moneyOf(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>();
+    if (!v.isValid())
+        return Decimal(0, 2);
+    if (v.metaType() == QMetaType::fromType<int>() ||
+        v.metaType() == QMetaType::fromType<qlonglong>())
+        return Decimal::fromInt(v.toLongLong());
+    bool ok = false;
+    const QString text = v.metaType() == QMetaType::fromType<double>()
+                             ? QString::number(v.toDouble(), 'f', 6)
+                             : v.toString();
+    const Decimal d = Decimal::fromString(text, &ok);
+    return ok ? d : Decimal(0, 2);
+}
+
+QDate dateOf(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<QDateTime>())
+        return v.toDateTime().date();
+    return v.toDate();
+}
+
+QVariant sourceValue(const FieldSpec &f, const QueryRow &row, const RunContext &context)
+{
+    if (f.rule)
+        return f.rule(row, context);
+    if (f.column.isEmpty())
+        return QVariant();
+    return row.value(f.column);
+}
+
+QString entityDigits(const QVariant &v)
+{
+    return QStringLiteral("%1").arg(v.toLongLong(), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+FormattedField FieldFormatter::format(const FieldSpec &f, const QueryRow &row,
+                                      const RunContext &context)
+{
+    const QVariant v = sourceValue(f, row, context);
+    const QString text = QueryRow::textOf(v);
+    QString out;
+    switch (f.kind) {
+    case FieldKind::Frame: out = QStringLiteral("000000"); break;
+    case FieldKind::Year: out = context.mexer; break;
+    case FieldKind::Text: out = LimpaTexto(text); break;
+    case FieldKind::FreeText: out = TiraQuebras(LimpaTexto(text)).left(f.cut); break;
+    case FieldKind::Code: out = CampoNumerico(text, f.width); break;
+    case FieldKind::Digits: out = SoDigitos(text); break;
+    case FieldKind::ZeroPadded: out = ZerosEsquerda(text, f.width); break;
+    case FieldKind::Value: out = CampoNumerico(FormataDecimal(2, moneyOf(v)), 16); break;
+    case FieldKind::SignedValue: out = CampoNumericoSinal(FormataDecimal(2, moneyOf(v)), 16); break;
+    case FieldKind::Date: out = DataDDMMAAAA(dateOf(v)); break;
+    case FieldKind::Constant: out = (f.rule || !f.column.isEmpty()) ? text : f.literal; break;
+    case FieldKind::Plain: out = text; break;
+    case FieldKind::LedgerAccount:
+        out = text + entityDigits(row.value(f.entityColumn));
+        break;
+    case FieldKind::CommitmentNumber:
+        out = CampoNumerico(FORMATA_NEMPG(text, context.tipoNempg), 7);
+        break;
+    }
+    out = BlankControlCharacters(out);
+    FormattedField result;
+    result.unfitted = out;
+    result.moneyCut = (f.kind == FieldKind::Value || f.kind == FieldKind::SignedValue) &&
+                      out.size() > f.width;
+    result.text = f.kind == FieldKind::LedgerAccount ? CompletaZerosDireita(f.width, out)
+                                                     : CompletaEspacos(f.width, out);
+    return result;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "sagres/field_spec.h"
+
+// The characters of one field of a record.
+struct FormattedField
+{
+    QString text;          // exactly the field's width
+    QString unfitted;      // the value before fitting
+    bool moneyCut = false; // a money amount lost characters to the width
+};
+
+// Turns a field's value into its characters: the kind's own steps, control characters to
+// blanks (no line feed or tab can split or shift a record), then the fit to the width.
+class FieldFormatter
+{
+public:
+    static FormattedField format(const FieldSpec &field, const QueryRow &row,
+                                 const RunContext &context);
+};

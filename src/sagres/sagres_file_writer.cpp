@@ -1,0 +1,113 @@
+#include "sagres/sagres_file_writer.h"
+
+#include "platform/win1252.h"
+#include "sagres/error_log.h"
+#include "sagres/field_formatter.h"
+#include "sagres/run_reporter.h"
+#include "sagres/sagres_write_error.h"
+
+#include <QFile>
+
+namespace {
+
+// The one file being written: created once, each record appended and flushed at once, so
+// a finished record is on disk before the next is built.
+class RecordFile
+{
+public:
+    explicit RecordFile(const QString &path) : m_file(path)
+    {
+        if (QFile::exists(path) && !QFile::remove(path))
+            fail(QStringLiteral("Não foi possível apagar o arquivo %1: %2"));
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            fail(QStringLiteral("Não foi possível criar o arquivo %1: %2"));
+    }
+
+    void append(const QByteArray &bytes)
+    {
+        if (m_file.write(bytes) != bytes.size() || !m_file.flush())
+            fail(QStringLiteral("Erro de gravação no arquivo %1: %2"));
+    }
+
+    void close()
+    {
+        m_file.close();
+        if (m_file.error() != QFileDevice::NoError)
+            fail(QStringLiteral("Erro ao fechar o arquivo %1: %2"));
+    }
+
+private:
+    [[noreturn]] void fail(const QString &message)
+    {
+        throw SagresWriteError(message.arg(m_file.fileName(), m_file.errorString()));
+    }
+
+    QFile m_file;
+};
+
+} // namespace
+
+QString SagresFileWriter::record(const FileDeclaration &file, const QueryRow &row,
+                                 const RunContext &context, FileRun &run)
+{
+    QString text;
+    text.reserve(file.recordLength);
+    for (const FieldSpec &field : file.fields) {
+        const FormattedField f = FieldFormatter::format(field, row, context);
+        if (f.moneyCut) {
+            // The court's width cuts the amount; the error row makes the lost digits seen.
+            const QString key = file.key ? file.key(row) : QString();
+            run.logError((key.isEmpty() ? QString() : key + QLatin1Char(' ')) + field.name,
+                         QStringLiteral("VALOR %1 MAIOR QUE O CAMPO %2 (%3 POSIÇÕES)")
+                             .arg(f.unfitted, field.name)
+                             .arg(field.width),
+                         QStringLiteral("CONFIRA O VALOR NA ORIGEM: O ARQUIVO LEVA SOMENTE AS "
+                                        "PRIMEIRAS %1 POSIÇÕES")
+                             .arg(field.width));
+        }
+        text += f.text;
+    }
+    return text;
+}
+
+SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
+                                                  const RunContext &context, RowSource &source,
+                                                  ErrorLog &log, RunReporter &reporter)
+{
+    const QString arq = context.outputPrefix() + file.name;
+    const QString path = context.filePath(file.name);
+    reporter.fileStatus(arq, path, FileCondition::Writing);
+    FileRun run(context, source, log, file.seq, file.errorTipo);
+    RecordFile out(path);
+    reporter.progressTitle(file.title);
+
+    Outcome outcome;
+    QList<QueryRow> rows;
+    if (!(file.skip && file.skip(context)))
+        rows = source.rows(file.query(context));
+    if (rows.isEmpty()) {
+        if (!(file.skip && file.skip(context)) && file.onNoRows)
+            file.onNoRows(run);
+        run.setCondition(FileCondition::NoInformation);
+    } else {
+        outcome.hadRows = true;
+        if (file.firstRowOnly)
+            rows = rows.mid(0, 1);
+        reporter.partProgress(0, int(rows.size()));
+        int position = 0;
+        for (const QueryRow &row : std::as_const(rows)) {
+            if (!file.checkRow || file.checkRow(row, run)) {
+                QByteArray bytes = win1252::encode(record(file, row, context, run));
+                if (file.crlf)
+                    bytes += "\r\n";
+                out.append(bytes);
+                ++outcome.records;
+            }
+            reporter.partProgress(++position, int(rows.size()));
+        }
+    }
+    out.close();
+    outcome.condition = run.condition();
+    reporter.fileStatus(arq, path, outcome.condition);
+    return outcome;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// A SAGRES file could not be created, written or closed; it ends the run.
+class SagresWriteError : public std::runtime_error
+{
+public:
+    explicit SagresWriteError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};

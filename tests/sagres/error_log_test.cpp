@@ -1,0 +1,85 @@
+#include "qstring_print.h"
+#include "sagres/error_log.h"
+
+#include <QColor>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(ErrorLog, OneRowPerRecordKindAndKeyIgnoringCase)
+{
+    ErrorLog log;
+    QSignalSpy added(&log, &ErrorLog::errorAdded);
+    EXPECT_FALSE(log.errorFlag());
+    EXPECT_TRUE(log.ESCREVE_ERRO(38, "AGENTE POLITICO", "123", "CPF INVALIDO", "INFORME"));
+    EXPECT_TRUE(log.errorFlag());
+    log.clearErrorFlag();
+    EXPECT_FALSE(log.ESCREVE_ERRO(38, "agente politico", "123", "OUTRO ERRO", "X"));
+    EXPECT_FALSE(log.errorFlag()); // a repeated error does not set the flag again
+    EXPECT_TRUE(log.ESCREVE_ERRO(38, "AGENTE POLITICO", "124", "CPF INVALIDO", "INFORME"));
+    EXPECT_EQ(log.rows().size(), 2);
+    EXPECT_EQ(added.count(), 2);
+    EXPECT_EQ(log.rows()[0].erro, "CPF INVALIDO");
+    EXPECT_EQ(log.rows()[0].status, "E");
+}
+
+TEST(ErrorLog, FixedFieldsAreCutAndTheGridShowsTheFirst250CharactersOfTheSolution)
+{
+    ErrorLog log;
+    log.ESCREVE_ERRO(1, QString(70, 'T'), QString(70, 'I'), QString(300, 'E'), QString(300, 'S'));
+    const ErrorLogRow &r = log.rows().at(0);
+    EXPECT_EQ(r.tipo.size(), 60);
+    EXPECT_EQ(r.id.size(), 60);
+    EXPECT_EQ(r.erro.size(), 256);
+    EXPECT_EQ(r.solucao.size(), 300);
+    EXPECT_EQ(log.data(log.index(0, ErrorLog::ColCorrigir)).toString().size(), 250);
+    EXPECT_EQ(log.headerData(ErrorLog::ColId, Qt::Horizontal).toString(), "CHAVE");
+    EXPECT_EQ(log.headerData(ErrorLog::ColCorrigir, Qt::Horizontal).toString(), "SOLUÇÃO");
+    log.ESCREVE_ERRO(2, "B", "1", "e", "s");
+    // Odd records 15856098, even records 14474424, in blue-green-red order.
+    EXPECT_EQ(log.data(log.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xE2, 0xF1, 0xF1));
+    EXPECT_EQ(log.data(log.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xB8, 0xDC, 0xDC));
+}
+
+TEST(ErrorLog, LogFileIsRewrittenEmptyAtResetAndReadsBackAfterSave)
+{
+    QTemporaryDir dir;
+    {
+        QFile stale(dir.filePath("LOG_ERROS.XML"));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("stale");
+    }
+    ErrorLog log;
+    log.ESCREVE_ERRO(9, "OLD", "1", "e", "s");
+    log.reset(dir.path());
+    EXPECT_TRUE(log.rows().isEmpty());
+    ErrorLog empty;
+    empty.load(dir.filePath("LOG_ERROS.XML"));
+    EXPECT_TRUE(empty.rows().isEmpty());
+
+    log.ESCREVE_ERRO(2, "UNIDADE ORCAMENTARIA", "(01) (02001)", "DENOMINAÇÃO INVÁLIDA",
+                     "INFORME \"CADASTRO\" > <TABELA> & Nº 1\r\nlinha 2");
+    log.ESCREVE_ERRO(14, "EMPENHO", "0000123", "DATA", "S");
+    log.save();
+    ErrorLog back;
+    back.load(dir.filePath("LOG_ERROS.XML"));
+    ASSERT_EQ(back.rows().size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(back.rows()[i].seq, log.rows()[i].seq);
+        EXPECT_EQ(back.rows()[i].status, "E");
+        EXPECT_EQ(back.rows()[i].tipo, log.rows()[i].tipo);
+        EXPECT_EQ(back.rows()[i].id, log.rows()[i].id);
+        EXPECT_EQ(back.rows()[i].erro, log.rows()[i].erro);
+        EXPECT_EQ(back.rows()[i].solucao, log.rows()[i].solucao);
+    }
+}
+
+TEST(ErrorLog, ErrorPanePercentFallsBackTo70)
+{
+    EXPECT_EQ(ErrorLog::errorPanePercent(""), 70);
+    EXPECT_EQ(ErrorLog::errorPanePercent("99"), 70);
+    EXPECT_EQ(ErrorLog::errorPanePercent("40"), 40);
+    EXPECT_EQ(ErrorLog::errorPanePercent("quarenta"), 70);
+    EXPECT_EQ(ErrorLog::errorPanePercent("250"), 70);
+}
