@@ -785,7 +785,7 @@ int CachedDataset::applyOne(const Row &row, bool deletion, QVariantList *returne
     if (row.status == RowStatus::Inserted && !deletion) {
         for (int k = 0; k < keyNames.size(); ++k)
             *returnedKeys << query.value(k);
-        if (affected > 1)
+        if (affected != 1)
             throw DbError(QStringLiteral("Insert affected %1 records").arg(affected));
         return 1;
     }
