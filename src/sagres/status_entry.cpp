@@ -28,8 +28,9 @@ int StatusEntry::CONTA_LINHAS(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível ler %1: %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Não foi possível ler %1: %2")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
     int lines = 0;
     char last = '\n';
     char buffer[65536];

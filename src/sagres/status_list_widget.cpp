@@ -8,7 +8,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 
-namespace {
+namespace
+{
 constexpr int kConditionRole = Qt::UserRole + 1;
 }
 

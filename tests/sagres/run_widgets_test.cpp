@@ -9,7 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
@@ -84,4 +85,3 @@ TEST(RunPanes, TheFirstErrorOpensTheGridAtTheStoredShare)
     EXPECT_EQ(panes.errorGrid()->grid()->objectName(), "DBGrid1");
     EXPECT_EQ(panes.errorGrid()->grid()->model()->rowCount(), 2);
 }
-
