@@ -227,7 +227,7 @@ TEST_F(MemoryDataset, TableModelShowsRowsAndFollowsTheCurrentRow)
     EXPECT_EQ(ds.recNo(), 2);
 
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    OrdenaPorColuna(&ds, "NOME");
+    OrdenaPorColuna(&model, 1); // a click on the NOME header
     EXPECT_GE(reset.count(), 1);
     EXPECT_EQ(model.index(0, 1).data().toString(), "ANA");
     ds.edit();
