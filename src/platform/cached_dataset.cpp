@@ -185,6 +185,8 @@ void CachedDataset::open()
         columnOfField.push_back(c);
     }
 
+    describeFromTable(m_declared.size());
+
     QList<QVariantList> rows;
     while (query.next()) {
         QVariantList values;
@@ -197,6 +199,30 @@ void CachedDataset::open()
     m_state = State::Browse; // loadRows below announces the state
     loadRows(rows);
     emit stateChanged(m_state);
+}
+
+// Undeclared text fields of the update table take their size from the table, so the
+// controls on them limit the input as the column does.
+void CachedDataset::describeFromTable(size_t firstUndeclared)
+{
+    if (m_tableName.isEmpty() || firstUndeclared >= m_fields.size())
+        return;
+    DbQuery query(
+        *m_connection,
+        QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH "
+                       "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
+                       "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                       "WHERE RF.RDB$RELATION_NAME = ? AND F.RDB$FIELD_TYPE IN (14, 37)"));
+    query.setParam(0, m_tableName.toUpper());
+    query.open();
+    while (query.next()) {
+        const int index = fieldIndex(query.value(0).toString());
+        if (index >= int(firstUndeclared)) {
+            m_fields[index].size = query.value(1).toInt();
+            m_fields[index].type = FieldType::String;
+        }
+    }
+    query.close();
 }
 
 void CachedDataset::createDataSet()

@@ -199,6 +199,7 @@ private:
     bool lessThan(const Row &a, const Row &b, const std::vector<SortKey> &keys) const;
     void moveTo(int viewIndex);
     void ensureKeyFields();
+    void describeFromTable(size_t firstUndeclared);
     int applyOne(const Row &row, bool deletion, QVariantList *returnedKeys);
     void restoreDeletion(const RowPtr &row);
 
