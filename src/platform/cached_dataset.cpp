@@ -502,8 +502,9 @@ void CachedDataset::post()
 {
     requireActive();
     requireEditing("post");
-    for (const FieldDef &def : m_fields) {
-        if (def.required && !def.isCalculated() && isNullValue(m_buffer[fieldIndex(def.name)])) {
+    for (int f = 0; f < fieldCount(); ++f) {
+        const FieldDef &def = m_fields[f];
+        if (def.required && !def.isCalculated() && isNullValue(m_buffer[f])) {
             const QString message = QStringLiteral("Field '%1' must have a value").arg(def.name);
             if (m_onPostError)
                 m_onPostError(message);
@@ -937,6 +938,11 @@ void CachedDataset::cancelUpdates()
     if (!isActive())
         return;
     cancel();
+    // The current row stays current unless it goes away with its insertion.
+    const Row *keep = m_current >= 0 ? m_view[m_current] : nullptr;
+    if (keep && keep->status == RowStatus::Inserted)
+        keep = nullptr;
+    m_view.clear();
     std::erase_if(m_rows, [](const RowPtr &row) { return row->status == RowStatus::Inserted; });
     for (const RowPtr &row : m_rows)
         if (row->status == RowStatus::Modified) {
@@ -949,5 +955,5 @@ void CachedDataset::cancelUpdates()
         restoreDeletion(row);
     m_deleted.clear();
     m_returnedKeys.clear();
-    rebuildView(nullptr);
+    rebuildView(keep);
 }
