@@ -31,7 +31,9 @@ public:
     DemoDataGenerator(DbConnection &connection, Size size, std::uint32_t seed = 2012);
     ~DemoDataGenerator();
 
-    // Writes every table; commits as it goes. Throws DbError.
+    // Writes every table of an empty year database (a fresh copy of the template),
+    // committing every 20 000 rows. Throws DbError; the database then holds part of the
+    // year and should be thrown away.
     void generate();
 
     // Rows written per table.
