@@ -1,0 +1,8 @@
+#pragma once
+
+class DbConnection;
+class QWidget;
+
+// What the main menu opens in this layer: each register is created, shown modally over
+// the dimmed backdrop (MostraModalComFundo) and freed when it returns.
+void abreAgPolitico(DbConnection &conexao, QWidget *parent = nullptr);
