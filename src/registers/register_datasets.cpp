@@ -10,7 +10,7 @@ const QString kSqlAgente =
 const QString kSqlEstat =
     QStringLiteral("SELECT * FROM TCEPI_ESTATISTICA\r\nWHERE REFERENCIA =:REFERENCIA");
 
-QString sqlRegistroUnidade(const QString &table, const QString &alias)
+QString sqlListaUnidade(const QString &table, const QString &alias)
 {
     // The unit's name comes from a sub-select so that two units sharing a court code can
     // never make the row appear twice; the agent is joined on the left so a row whose agent
@@ -25,9 +25,14 @@ QString sqlRegistroUnidade(const QString &table, const QString &alias)
                           "    %2.DTINI,\r\n"
                           "    %2.DTFIM\r\n"
                           "FROM %1 %2\r\n"
-                          "LEFT JOIN TCEPI_AGENTEPOLITICO A ON A.CODIGO = %2.CODIGO_AG\r\n"
-                          "WHERE %2.CODIGO =:CODIGO")
+                          "LEFT JOIN TCEPI_AGENTEPOLITICO A ON A.CODIGO = %2.CODIGO_AG")
         .arg(table, alias);
+}
+
+QString sqlRegistroUnidade(const QString &table, const QString &alias)
+{
+    return sqlListaUnidade(table, alias) +
+           QStringLiteral("\r\nWHERE %1.CODIGO =:CODIGO").arg(alias);
 }
 
 namespace

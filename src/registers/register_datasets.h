@@ -20,6 +20,8 @@ extern const QString kSqlEstat;
 // name. The unit is the unit's court code CODAUDESP kept as text, and is compared as text,
 // so a row with an empty or odd unit reads without a conversion error.
 QString sqlRegistroUnidade(const QString &table, const QString &alias);
+// Every row of the table, in the same shape, without condition or order (the list).
+QString sqlListaUnidade(const QString &table, const QString &alias);
 inline QString sqlGestor()
 {
     return sqlRegistroUnidade(QStringLiteral("TCEPI_GESTOR"), QStringLiteral("G"));
