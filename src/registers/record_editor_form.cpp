@@ -7,8 +7,8 @@
 #include "platform/edit_mode.h"
 #include "platform/help_opener.h"
 #include "platform/messages.h"
-#include "platform/salvar_dataset.h"
 #include "registers/register_errors.h"
+#include "registers/register_save.h"
 #include "registers/register_widgets.h"
 
 #include <QHBoxLayout>
@@ -165,13 +165,7 @@ void RecordEditorForm::BitAlterarClick()
 
 bool RecordEditorForm::salvaRegistro()
 {
-    try {
-        salvarDataset(*m_registro, m_conexao);
-        return true;
-    } catch (const std::exception &e) {
-        registers::reportDbError(DatasetError::textOf(e));
-        return false;
-    }
+    return register_save::salva(*m_registro, m_conexao);
 }
 
 void RecordEditorForm::recarregaLista()
@@ -196,10 +190,7 @@ bool RecordEditorForm::BitOkClick()
 
 void RecordEditorForm::BitCancelarClick()
 {
-    if (m_registro->isActive())
-        m_registro->cancelUpdates();
-    if (m_conexao.inTransaction())
-        m_conexao.rollback();
+    register_save::descarta(*m_registro, m_conexao);
     modoNavegacao();
 }
 
