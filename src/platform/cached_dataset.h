@@ -18,12 +18,23 @@ class DbConnection;
 // log that is written back to one table by key inside a transaction (the platform's
 // "client dataset" with its provider). Controls and grid models follow its current row
 // through its signals.
+//
+// A register edits one row like this:
+//   ds.setConnection(&conn); ds.setTableName("TCEPI_AGENTEPOLITICO");
+//   ds.setCommandText("SELECT * FROM TCEPI_AGENTEPOLITICO AG WHERE CODIGO =:CODIGO");
+//   ds.setFields({FieldDef("CODIGO", FieldType::Integer).asKey().asRequired(), ...});
+//   ds.setNewRecordHandler([](CachedDataset &d) { d.setValue("CODIGO", 0); });
+//   ds.setParam("CODIGO", 0); ds.open(); ds.append();   // controls fill the fields
+//   salvarDataset(ds, conn);  // throws; DatasetError::textOf(e) goes to TrataErroBanco
 class CachedDataset : public QObject
 {
     Q_OBJECT
 
 public:
     enum class State { Inactive, Browse, Insert, Edit };
+    // How UPDATE and DELETE find the row: by the key fields alone, or by every written
+    // field's value as read (so a row changed by someone else meanwhile is not overwritten).
+    enum class UpdateMode { KeyOnly, WhereAll };
     enum LocateOption { NoLocateOptions = 0, CaseInsensitive = 1, PartialKey = 2 };
     Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 
@@ -48,6 +59,8 @@ public:
     // The table INSERT, UPDATE and DELETE statements write to.
     void setTableName(const QString &table) { m_tableName = table; }
     const QString &tableName() const { return m_tableName; }
+    void setUpdateMode(UpdateMode mode) { m_updateMode = mode; }
+    UpdateMode updateMode() const { return m_updateMode; }
 
     // ---- fields. Declared fields fix size, required, key, display-only and calculated
     // fields; a query column without a declaration becomes a plain field.
@@ -186,6 +199,7 @@ private:
     bool lessThan(const Row &a, const Row &b, const std::vector<SortKey> &keys) const;
     void moveTo(int viewIndex);
     void ensureKeyFields();
+    void describeFromTable(size_t firstUndeclared);
     int applyOne(const Row &row, bool deletion, QVariantList *returnedKeys);
     void restoreDeletion(const RowPtr &row);
 
@@ -193,6 +207,7 @@ private:
     QString m_commandText;
     QList<QPair<QString, QVariant>> m_params;
     QString m_tableName;
+    UpdateMode m_updateMode = UpdateMode::KeyOnly;
     std::vector<FieldDef> m_fields;
     std::vector<FieldDef> m_declared;
     std::function<void(CachedDataset &)> m_onNewRecord;

@@ -1,12 +1,14 @@
 #include "sagres/error_log.h"
 
 #include "platform/client_dataset_xml.h"
+#include "platform/product_paths.h"
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
 
-namespace {
+namespace
+{
 
 QList<XmlPacketField> logFields()
 {
@@ -51,6 +53,11 @@ bool ErrorLog::ESCREVE_ERRO(int seq, const QString &tipo, const QString &id, con
     return true;
 }
 
+void ErrorLog::reset()
+{
+    reset(executableFolder());
+}
+
 void ErrorLog::reset(const QString &folder)
 {
     m_folder = folder;
@@ -68,6 +75,8 @@ QString ErrorLog::filePath() const
 
 void ErrorLog::save() const
 {
+    if (m_folder.isEmpty())
+        return;
     XmlPacket packet;
     packet.fields = logFields();
     for (const ErrorLogRow &r : m_rows)
@@ -125,12 +134,18 @@ QVariant ErrorLog::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case ColStatus: return r.status;
-        case ColSeq: return r.seq;
-        case ColTipo: return r.tipo;
-        case ColId: return r.id;
-        case ColErro: return r.erro;
-        case ColCorrigir: return r.corrigir();
+        case ColStatus:
+            return r.status;
+        case ColSeq:
+            return r.seq;
+        case ColTipo:
+            return r.tipo;
+        case ColId:
+            return r.id;
+        case ColErro:
+            return r.erro;
+        case ColCorrigir:
+            return r.corrigir();
         }
         return {};
     case Qt::TextAlignmentRole:
@@ -153,12 +168,18 @@ QVariant ErrorLog::headerData(int section, Qt::Orientation orientation, int role
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case ColStatus: return QStringLiteral("...");
-    case ColSeq: return QStringLiteral("SEQ");
-    case ColTipo: return QStringLiteral("TIPO");
-    case ColId: return QStringLiteral("CHAVE");
-    case ColErro: return QStringLiteral("ERRO");
-    case ColCorrigir: return QStringLiteral("SOLUÇÃO");
+    case ColStatus:
+        return QStringLiteral("...");
+    case ColSeq:
+        return QStringLiteral("SEQ");
+    case ColTipo:
+        return QStringLiteral("TIPO");
+    case ColId:
+        return QStringLiteral("CHAVE");
+    case ColErro:
+        return QStringLiteral("ERRO");
+    case ColCorrigir:
+        return QStringLiteral("SOLUÇÃO");
     }
     return {};
 }

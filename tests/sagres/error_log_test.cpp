@@ -1,7 +1,9 @@
 #include "qstring_print.h"
 #include "sagres/error_log.h"
 
+#include "platform/product_paths.h"
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -38,8 +40,10 @@ TEST(ErrorLog, FixedFieldsAreCutAndTheGridShowsTheFirst250CharactersOfTheSolutio
     EXPECT_EQ(log.headerData(ErrorLog::ColCorrigir, Qt::Horizontal).toString(), "SOLUÇÃO");
     log.ESCREVE_ERRO(2, "B", "1", "e", "s");
     // Odd records 15856098, even records 14474424, in blue-green-red order.
-    EXPECT_EQ(log.data(log.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xE2, 0xF1, 0xF1));
-    EXPECT_EQ(log.data(log.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xB8, 0xDC, 0xDC));
+    EXPECT_EQ(log.data(log.index(0, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(0xE2, 0xF1, 0xF1));
+    EXPECT_EQ(log.data(log.index(1, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(0xB8, 0xDC, 0xDC));
 }
 
 TEST(ErrorLog, LogFileIsRewrittenEmptyAtResetAndReadsBackAfterSave)
@@ -82,4 +86,23 @@ TEST(ErrorLog, ErrorPanePercentFallsBackTo70)
     EXPECT_EQ(ErrorLog::errorPanePercent("40"), 40);
     EXPECT_EQ(ErrorLog::errorPanePercent("quarenta"), 70);
     EXPECT_EQ(ErrorLog::errorPanePercent("250"), 70);
+}
+
+TEST(ErrorLog, ALogNeverResetWritesNoFileAndTheDefaultFolderIsTheProgramFolder)
+{
+    QTemporaryDir dir;
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    ErrorLog log;
+    log.ESCREVE_ERRO(1, "A", "1", "e", "s");
+    log.save();
+    EXPECT_FALSE(QFile::exists(dir.filePath("LOG_ERROS.XML")));
+    QDir::setCurrent(cwd);
+
+    QTemporaryDir program;
+    setExecutableFolder(program.path());
+    log.reset();
+    setExecutableFolder(QString());
+    EXPECT_TRUE(QFile::exists(program.filePath("LOG_ERROS.XML")));
+    EXPECT_EQ(log.filePath(), QDir(program.path()).filePath("LOG_ERROS.XML"));
 }

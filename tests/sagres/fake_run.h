@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sagres/row_source.h"
 #include "qstring_print.h"
+#include "sagres/row_source.h"
 #include "sagres/run_reporter.h"
 
 #include <QFile>
@@ -60,4 +60,16 @@ inline QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The records of a file, without their CR LF.
+inline QList<QByteArray> readLines(const QString &path)
+{
+    QList<QByteArray> out = readAll(path).split('\n');
+    if (!out.isEmpty() && out.last().isEmpty())
+        out.removeLast();
+    for (QByteArray &l : out)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return out;
 }
