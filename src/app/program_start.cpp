@@ -1,5 +1,6 @@
 #include "app/program_start.h"
 
+#include "app/system_forms.h"
 #include "app/tdm.h"
 #include "app/tfrmprincipalpi2012.h"
 #include "platform/dmimg.h"
@@ -21,6 +22,7 @@ bool ProgramStart::start()
 {
     m_dm = std::make_unique<Tdm>();
     installDm(m_dm.get());
+    registerSystemForms();
     m_images = std::make_unique<TDMImg>();
     FocusColourer::install();
     m_window = std::make_unique<TFrmPrincipalPI2012>(m_arguments);

@@ -1,6 +1,7 @@
 #include "app/form_slots.h"
 #include "app/group_bar.h"
 #include "app/launch_check.h"
+#include "app/system_forms.h"
 #include "app/tfrmprincipalpi2012.h"
 #include "year_fixture.h"
 
@@ -282,6 +283,23 @@ TEST_F(MainWindow, RevenueAndExpenseLineModesSetTitleAndTab)
     EXPECT_EQ(seen, (QStringList{"   08 - Relacionamento da Receita Orçamentária|tabOrcamentaria",
                                  "   09 - Relacionamento da Receita Extra|tReceita",
                                  "   10 - Relacionamento da Despesa Extra|tDespesa"}));
+}
+
+TEST_F(MainWindow, RegisterMenuItemsOpenTheRegistersOverTheBackdrop)
+{
+    registerSystemForms();
+    window->show();
+    recorder.clear();
+    for (const char *item : {"CadastrodeAgentesPolticos1", "CadastrodeOrdenadoresdeDespesas1",
+                             "CadastrodeGestores1",
+                             "CadastrodeEstatsticasdoMunicpioporRefernciaMESANO1"})
+        action(item)->trigger();
+    QStringList opened;
+    for (const MessageRecorder::DialogRecord &d : recorder.dialogs())
+        opened << d.className;
+    EXPECT_EQ(opened, (QStringList{"TFrmAgPolitico", "TFrmAgPoliticoOrdenador",
+                                   "TFrmAgPoliticoGestorUnidade", "TFrmEstatisticas"}));
+    EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
 }
 
 TEST_F(MainWindow, MissingDuplicateSupplierToolIsExplained)

@@ -84,6 +84,16 @@ TEST_F(Startup, ShowConnectsThroughKebaIniAndFillsTheStatusBar)
     EXPECT_TRUE(endCodes.empty());
 }
 
+TEST_F(Startup, UpdateStampOfTheProductGoesIntoTheCaption)
+{
+    QFile stamp(exeDir.path() + "/pelag2012.exe");
+    ASSERT_TRUE(stamp.open(QIODevice::WriteOnly));
+    stamp.close();
+    TFrmPrincipalPI2012 window(arguments(launch_check::kLaunchToken));
+    EXPECT_TRUE(window.windowTitle().startsWith("KEBA 8.0 - MODULO TCE-PI - Atualizado dia "));
+    EXPECT_TRUE(window.windowTitle().endsWith("   Versão : " + QString(TCEPI_VERSION)));
+}
+
 TEST_F(Startup, NoUserArgumentLeavesTheLabelAlone)
 {
     TFrmPrincipalPI2012 window(QStringList{"tcepi", launch_check::kLaunchToken});

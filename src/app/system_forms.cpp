@@ -1,0 +1,32 @@
+#include "app/system_forms.h"
+
+#include "app/form_slots.h"
+#include "app/tdm.h"
+#include "app/trata_erro_banco.h"
+#include "registers/register_errors.h"
+#include "registers/registers_menu.h"
+
+#include <QDialog>
+
+namespace {
+
+using RegisterMaker = std::unique_ptr<QDialog> (*)(DbConnection &, QWidget *);
+
+// The form is made on the data module's connection, connected when first needed.
+void registerOnConnection(const char *className, RegisterMaker make)
+{
+    form_slots::registerDialog(QString::fromLatin1(className), [make](QWidget *parent) {
+        return make(dm().Conexao(), parent);
+    });
+}
+
+} // namespace
+
+void registerSystemForms()
+{
+    registers::setDbErrorReporter([](const QString &text) { TrataErroBanco(text); });
+    registerOnConnection("TFrmAgPolitico", &novoAgPolitico);
+    registerOnConnection("TFrmAgPoliticoGestorUnidade", &novoGestores);
+    registerOnConnection("TFrmAgPoliticoOrdenador", &novoOrdenadores);
+    registerOnConnection("TFrmEstatisticas", &novoEstatisticas);
+}
