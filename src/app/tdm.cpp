@@ -122,6 +122,9 @@ bool Tdm::connected() const { return m_conexao->isAttached(); }
 DbConnection &Tdm::Conexao()
 {
     if (!m_conexao->isAttached()) {
+        // Once the program is ending for a missing database, the user is not told again.
+        if (program_end::requested() && m_database.isEmpty())
+            throw ProgramEnding();
         if (!ConexaoBeforeConnect())
             throw ProgramEnding();
         m_conexao->attach(withLogin(m_database));

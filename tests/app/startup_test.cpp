@@ -66,6 +66,9 @@ TEST_F(Startup, MissingDatabaseEndsWithOneMessageAndNoSecondError)
     EXPECT_EQ(recorder.boxes().at(0).icon, messages::Icon::Error);
     EXPECT_EQ(endCodes.size(), 1u);
     EXPECT_FALSE(module.connected());
+    // Whatever reaches for the database before the loop ends finds it gone, silently.
+    EXPECT_THROW(module.Conexao(), ProgramEnding);
+    EXPECT_EQ(recorder.boxes().size(), 1);
 }
 
 TEST_F(Startup, ShowConnectsThroughKebaIniAndFillsTheStatusBar)
