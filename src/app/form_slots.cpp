@@ -2,8 +2,10 @@
 
 #include <QHash>
 
-namespace form_slots {
-namespace {
+namespace form_slots
+{
+namespace
+{
 QHash<QString, DialogMaker> &dialogs()
 {
     static QHash<QString, DialogMaker> makers;
@@ -26,9 +28,15 @@ void registerChild(const QString &className, ChildMaker maker)
     children().insert(className, std::move(maker));
 }
 
-DialogMaker dialog(const QString &className) { return dialogs().value(className); }
+DialogMaker dialog(const QString &className)
+{
+    return dialogs().value(className);
+}
 
-ChildMaker child(const QString &className) { return children().value(className); }
+ChildMaker child(const QString &className)
+{
+    return children().value(className);
+}
 
 void clear()
 {

@@ -10,7 +10,8 @@ class QWidget;
 // Where the main window finds the forms its commands open, by the form's class name
 // ("TFrmAgPolitico", "TfrmGeraArquivoTXT"). Each subsystem registers its forms at start;
 // a command whose form is not registered does nothing.
-namespace form_slots {
+namespace form_slots
+{
 
 // Makes a dialog that the opener shows modally and frees after the return.
 using DialogMaker = std::function<std::unique_ptr<QDialog>(QWidget *parent)>;

@@ -35,7 +35,10 @@ int GroupBar::addGroup(QWidget *page, const QString &caption)
     return index;
 }
 
-QString GroupBar::caption(int index) const { return m_groups.at(index).header->text(); }
+QString GroupBar::caption(int index) const
+{
+    return m_groups.at(index).header->text();
+}
 
 void GroupBar::setGroupVisible(int index, bool visible)
 {

@@ -28,8 +28,7 @@ public:
     int openIndex() const { return m_open; }
 
 private:
-    struct Group
-    {
+    struct Group {
         QToolButton *header;
         QWidget *page;
         bool visible;

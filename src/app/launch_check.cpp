@@ -2,7 +2,8 @@
 
 #include "platform/messages.h"
 
-namespace launch_check {
+namespace launch_check
+{
 
 bool tokenMatches(const QStringList &arguments)
 {

@@ -5,7 +5,8 @@
 
 // The product family's main module starts this program with a fixed token as its first
 // argument; started any other way the program refuses to run.
-namespace launch_check {
+namespace launch_check
+{
 
 // The token the main module passes. Defined here alone; the demo and set-up scripts pass it.
 inline const QString kLaunchToken = QStringLiteral("KEBA8-TCEPI-2012");

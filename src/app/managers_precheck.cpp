@@ -6,11 +6,13 @@
 bool managersPrecheck(Tdm &module)
 {
     const QString tot = QStringLiteral("TOT");
-    if (module.readAtualiza(QStringLiteral("SELECT COUNT(*) TOT FROM TCEPI_GESTOR"), tot).toInt() <= 0)
+    if (module.readAtualiza(QStringLiteral("SELECT COUNT(*) TOT FROM TCEPI_GESTOR"), tot).toInt() <=
+        0)
         return false;
-    if (module.readAtualiza(QStringLiteral("SELECT COUNT(*) TOT FROM TCEPI_GESTOR WHERE UNIDADE "
-                                           "IS NULL OR UNIDADE = ''"),
-                            tot)
+    if (module
+            .readAtualiza(QStringLiteral("SELECT COUNT(*) TOT FROM TCEPI_GESTOR WHERE UNIDADE "
+                                         "IS NULL OR UNIDADE = ''"),
+                          tot)
             .toInt() <= 0)
         return false;
     messages::plain(

@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-namespace program_end {
-namespace {
+namespace program_end
+{
+namespace
+{
 bool g_requested = false;
 std::function<void(int)> g_handler;
 
@@ -26,10 +28,19 @@ void request(int exitCode)
         stopLoop(exitCode);
 }
 
-bool requested() { return g_requested; }
+bool requested()
+{
+    return g_requested;
+}
 
-void reset() { g_requested = false; }
+void reset()
+{
+    g_requested = false;
+}
 
-void setHandler(std::function<void(int)> handler) { g_handler = std::move(handler); }
+void setHandler(std::function<void(int)> handler)
+{
+    g_handler = std::move(handler);
+}
 
 } // namespace program_end

@@ -4,7 +4,8 @@
 
 // Ending the program on request: the message loop stops once it runs again, so a handler
 // that asks for the end still finishes what it was doing.
-namespace program_end {
+namespace program_end
+{
 
 // Asks the program to end with the given exit code.
 void request(int exitCode = 0);

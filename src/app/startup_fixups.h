@@ -7,7 +7,8 @@ class Tdm;
 // with a unit's court code), and the court codes still kept in the older column BALCO_TCE
 // of the budget and revenue lines move to COD_TCE, table by table, only while no line of
 // that table holds a code in COD_TCE.
-namespace startup_fixups {
+namespace startup_fixups
+{
 
 void run(Tdm &module);
 

@@ -8,16 +8,16 @@
 
 #include <QDialog>
 
-namespace {
+namespace
+{
 
 using RegisterMaker = std::unique_ptr<QDialog> (*)(DbConnection &, QWidget *);
 
 // The form is made on the data module's connection, connected when first needed.
 void registerOnConnection(const char *className, RegisterMaker make)
 {
-    form_slots::registerDialog(QString::fromLatin1(className), [make](QWidget *parent) {
-        return make(dm().Conexao(), parent);
-    });
+    form_slots::registerDialog(QString::fromLatin1(className),
+                               [make](QWidget *parent) { return make(dm().Conexao(), parent); });
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 #include "app/tdm.h"
 
 #include "app/program_end.h"
+#include "platform/database_probe.h"
 #include "platform/keba_ini.h"
 #include "platform/messages.h"
-#include "platform/database_probe.h"
 #include "platform/product_credentials.h"
 #include "platform/product_paths.h"
 
-namespace {
+namespace
+{
 
 Tdm *g_dm = nullptr;
 
@@ -41,7 +42,8 @@ QString registerQuery(const QString &table, const QString &alias)
         "       ON CAST(T.CODAUDESP AS VARCHAR(10)) = TRIM(G.UNIDADE)",
         "WHERE G.CODIGO =:CODIGO",
     });
-    sql.replace(QStringLiteral("FROM TCEPI_GESTOR G"), QStringLiteral("FROM ") + table + ' ' + alias);
+    sql.replace(QStringLiteral("FROM TCEPI_GESTOR G"),
+                QStringLiteral("FROM ") + table + ' ' + alias);
     sql.replace(QStringLiteral("G."), alias + '.');
     return sql;
 }
@@ -82,7 +84,8 @@ bool opensAndCloses(const ConnectionParams &params)
 } // namespace
 
 const QString Tdm::kSqlCliente = QStringLiteral("SELECT * FROM CADCLI");
-const QString Tdm::kSqlEntidade = QStringLiteral("select * from tabempresa order by empresa ascending");
+const QString Tdm::kSqlEntidade =
+    QStringLiteral("select * from tabempresa order by empresa ascending");
 const QString Tdm::kSqlCadCli = QStringLiteral("select * from cadcli");
 const QString Tdm::kSqlCabRel = lines({
     "SELECT  A.*,",
@@ -95,14 +98,17 @@ const QString Tdm::kSqlCabRel = lines({
     "'Orçamento Programa     -     Exercício de  '||A.Mexer as Ano",
     "FROM CADCLI A",
 });
-const QString Tdm::kSqlAgente = lines({"SELECT * FROM TCEPI_AGENTEPOLITICO AG", "WHERE CODIGO =:CODIGO"});
+const QString Tdm::kSqlAgente =
+    lines({"SELECT * FROM TCEPI_AGENTEPOLITICO AG", "WHERE CODIGO =:CODIGO"});
 const QString Tdm::kSqlGestor = registerQuery(QStringLiteral("TCEPI_GESTOR"), QStringLiteral("G"));
 const QString Tdm::kSqlOrdenador =
     registerQuery(QStringLiteral("TCEPI_ORDENADOR"), QStringLiteral("O"));
-const QString Tdm::kSqlEstat = lines({"SELECT * FROM TCEPI_ESTATISTICA", "WHERE REFERENCIA =:REFERENCIA"});
+const QString Tdm::kSqlEstat =
+    lines({"SELECT * FROM TCEPI_ESTATISTICA", "WHERE REFERENCIA =:REFERENCIA"});
 
 ProgramEnding::ProgramEnding()
-    : DbError(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."))
+    : DbError(
+          QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."))
 {
 }
 
@@ -115,9 +121,15 @@ Tdm::~Tdm()
         g_dm = nullptr;
 }
 
-void Tdm::setLocationOverride(const QString &location) { m_locationOverride = location; }
+void Tdm::setLocationOverride(const QString &location)
+{
+    m_locationOverride = location;
+}
 
-bool Tdm::connected() const { return m_conexao->isAttached(); }
+bool Tdm::connected() const
+{
+    return m_conexao->isAttached();
+}
 
 DbConnection &Tdm::Conexao()
 {
@@ -178,11 +190,26 @@ DbQuery &Tdm::query(std::unique_ptr<DbQuery> &slot, const QString &sql)
     return *slot;
 }
 
-DbQuery &Tdm::qrAux() { return query(m_qrAux, QString()); }
-DbQuery &Tdm::qrAtualiza() { return query(m_qrAtualiza, QString()); }
-DbQuery &Tdm::qrCliente() { return query(m_qrCliente, kSqlCliente); }
-DbQuery &Tdm::CdsEntidade() { return query(m_cdsEntidade, kSqlEntidade); }
-DbQuery &Tdm::cdsCabRel() { return query(m_cdsCabRel, kSqlCabRel); }
+DbQuery &Tdm::qrAux()
+{
+    return query(m_qrAux, QString());
+}
+DbQuery &Tdm::qrAtualiza()
+{
+    return query(m_qrAtualiza, QString());
+}
+DbQuery &Tdm::qrCliente()
+{
+    return query(m_qrCliente, kSqlCliente);
+}
+DbQuery &Tdm::CdsEntidade()
+{
+    return query(m_cdsEntidade, kSqlEntidade);
+}
+DbQuery &Tdm::cdsCabRel()
+{
+    return query(m_cdsCabRel, kSqlCabRel);
+}
 
 int Tdm::executeAux(const QString &sql)
 {
@@ -234,9 +261,15 @@ Tdm &dm()
     return *g_dm;
 }
 
-Tdm *installedDm() { return g_dm; }
+Tdm *installedDm()
+{
+    return g_dm;
+}
 
-void installDm(Tdm *module) { g_dm = module; }
+void installDm(Tdm *module)
+{
+    g_dm = module;
+}
 
 ConnectionParams yearDatabaseParams()
 {

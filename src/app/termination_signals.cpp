@@ -9,8 +9,10 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-namespace termination_signals {
-namespace {
+namespace termination_signals
+{
+namespace
+{
 
 sigset_t terminationSet()
 {

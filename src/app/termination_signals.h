@@ -4,7 +4,8 @@
 // window is destroyed and the database detached). The signals are blocked in every thread
 // and read by the message loop: delivered to a thread of the database engine they would
 // interrupt it and leave the final detach spinning.
-namespace termination_signals {
+namespace termination_signals
+{
 
 // Blocks the signals; call first in main(), before any thread exists, so every thread
 // created later inherits the block.

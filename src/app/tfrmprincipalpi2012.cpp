@@ -27,7 +27,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -35,13 +34,13 @@
 
 TFrmPrincipalPI2012 *FrmPrincipalPI2012 = nullptr;
 
-namespace {
+namespace
+{
 
 const QString CR = QStringLiteral("\r");
 
 // One entry of the main menu: a top menu (no class), a separator (no name) or an item.
-struct MenuEntry
-{
+struct MenuEntry {
     const char *name;
     const char *caption;
     bool visible;
@@ -49,8 +48,7 @@ struct MenuEntry
     const char *form;
 };
 
-struct TopMenu
-{
+struct TopMenu {
     const char *name;
     const char *caption;
     bool visible;
@@ -62,9 +60,12 @@ const MenuEntry kSeparator{nullptr, nullptr, true, nullptr};
 const QList<TopMenu> &menuTable()
 {
     static const QList<TopMenu> table = {
-        {"Cadastros1", "   Cadastros Auxiliares", true,
+        {"Cadastros1",
+         "   Cadastros Auxiliares",
+         true,
          {
-             {"CadastrodeAgentesPolticos1", "Cadastro de Agentes Políticos", true, "TFrmAgPolitico"},
+             {"CadastrodeAgentesPolticos1", "Cadastro de Agentes Políticos", true,
+              "TFrmAgPolitico"},
              kSeparator,
              {"CadastrodeOrdenadoresdeDespesas1",
               "Cadastro de Ordenadores de Despesas (por Unidade Orçamentária)", true,
@@ -75,7 +76,9 @@ const QList<TopMenu> &menuTable()
               "Cadastro de Estatísticas do Município por Referência (MES/ANO)", true,
               "TFrmEstatisticas"},
          }},
-        {"RelacionamentodasTabelas1", "   Relacionamento das Tabelas", true,
+        {"RelacionamentodasTabelas1",
+         "   Relacionamento das Tabelas",
+         true,
          {
              {"RelacionamentodasEntidadesContbeisKEBASAGRES1",
               "Relacionamento das Entidades Contábeis (KEBA - SAGRES)", true, "TFSagreEntidade"},
@@ -83,19 +86,22 @@ const QList<TopMenu> &menuTable()
              {"RelacionamentodasUnidadesOramentriasKEBASIGFIS1",
               "Relacionamento das Unidades Orçamentárias (KEBA - SAGRES)", true, "TFSagresUnidade"},
              kSeparator,
-             {"N01RelacionamentodaFontedeRecurso1", "Relacionamento dos Vinculos de Aplicação", true,
-              "TFrmRelacionarFonte"},
+             {"N01RelacionamentodaFontedeRecurso1", "Relacionamento dos Vinculos de Aplicação",
+              true, "TFrmRelacionarFonte"},
              {"RelacionamentodasCategoriasEconmicas1", "Relacionamento das Categorias Econômicas",
               true, "TFrmRelacionarCATEC"},
              kSeparator,
-             {"N11RelacionamentoReceitaOramentria1", "Relacionamento Receita Orçamentária", true, ""},
+             {"N11RelacionamentoReceitaOramentria1", "Relacionamento Receita Orçamentária", true,
+              ""},
              {"N9RelacionamentoReceitaExtra1", "Relacionamento Receita Extra", true, ""},
              {"N10RelacionamentoDespesaExtra1", "Relacionamento Despesa Extra", true, ""},
              kSeparator,
              {"VeculosRelacionarUnidadeOramentria1", "Veículos - Relacionar Unidade Orçamentária",
               true, "TFrmRelacionarVeiculos"},
          }},
-        {"Utilitrios1", "   Utilitários", true,
+        {"Utilitrios1",
+         "   Utilitários",
+         true,
          {
              {"AcertarEnviodoElencoContbil1", "Acertar Envio do Elenco Contábil", true,
               "TfrmContaContabilPI"},
@@ -103,20 +109,25 @@ const QList<TopMenu> &menuTable()
              {"ConfiguraodasContasCorrentes1", "Acertar Envio das Contas Correntes", true,
               "TfrmContaCorrentePI"},
              kSeparator,
-             {"AcertaCadastrosDuplicadorFornecedores1", "Acerta Cadastros Duplicador  (Fornecedores)",
-              true, ""},
+             {"AcertaCadastrosDuplicadorFornecedores1",
+              "Acerta Cadastros Duplicador  (Fornecedores)", true, ""},
              kSeparator,
-             {"AcertaInformaesGeraisparaImportao1", "Acerta Informações Gerais para Importação", true,
-              "TfrmAcerto"},
+             {"AcertaInformaesGeraisparaImportao1", "Acerta Informações Gerais para Importação",
+              true, "TfrmAcerto"},
              kSeparator,
              {"CaminhodoEditordeTextoBlocodeNotas1", "Caminho do Editor de Texto (Bloco de Notas)",
               true, "TfrmCaminhoNotas"},
          }},
-        {"ParmetrosdeConfigurao1", "   Configurações", false,
+        {"ParmetrosdeConfigurao1",
+         "   Configurações",
+         false,
          {
-             {"CdigodoEnteTransferidor1", "Parâmetros de Transferência (SAGRES)", false, "TFrmEnte"},
+             {"CdigodoEnteTransferidor1", "Parâmetros de Transferência (SAGRES)", false,
+              "TFrmEnte"},
          }},
-        {"Configuraes1", "Configurações", false,
+        {"Configuraes1",
+         "Configurações",
+         false,
          {
              {"ConfigurarElencoContabilparaasContasCaixa1",
               "Configurar Elenco Contabil para as Contas Caixa", false, "TFrmParamCaixa"},
@@ -243,15 +254,14 @@ void TFrmPrincipalPI2012::buildSideBar(QWidget *central)
 
     m_groupBar = new GroupBar(m_barra);
     m_groupBar->setObjectName(QStringLiteral("RzGroupBar1"));
-    struct Group
-    {
+    struct Group {
         const char *name, *caption, *buttonName, *buttonCaption, *hint;
         void (TFrmPrincipalPI2012::*handler)();
         bool visible;
     };
     const Group groups[] = {
-        {"RzGroup4", "S A G R E S", "SpeedButton3", "Gerar Arquivos", "Gerar Arquivos para o SAGRES",
-         &TFrmPrincipalPI2012::SpeedButton3Click, true},
+        {"RzGroup4", "S A G R E S", "SpeedButton3", "Gerar Arquivos",
+         "Gerar Arquivos para o SAGRES", &TFrmPrincipalPI2012::SpeedButton3Click, true},
         {"RzGroup2", "MUNICIPAL", "SpeedButton2", "ANEXOS", "Impressão dos Anexos",
          &TFrmPrincipalPI2012::SpeedButton2Click, true},
         {"RzGroup1", "ESTADUAL", "SpeedButton6", "ANEXOS", "Impressão dos Anexos",
@@ -473,8 +483,7 @@ void TFrmPrincipalPI2012::openRelationLines(const QString &mode)
     std::unique_ptr<QDialog> form = maker(this);
     if (!form)
         return;
-    struct Mode
-    {
+    struct Mode {
         const char *title, *tab;
     };
     const Mode m = mode == QLatin1String("08")
@@ -534,7 +543,10 @@ void TFrmPrincipalPI2012::SpeedButton6Click()
     guarded([&] { openChild(QStringLiteral("TfrmAnexosEstaduais")); });
 }
 
-void TFrmPrincipalPI2012::BitHelpClick() { AbreAjuda(QStringLiteral("::/IDH_Topic1840.htm")); }
+void TFrmPrincipalPI2012::BitHelpClick()
+{
+    AbreAjuda(QStringLiteral("::/IDH_Topic1840.htm"));
+}
 
 void TFrmPrincipalPI2012::AcertaCadastrosDuplicadorFornecedores1Click()
 {
@@ -553,8 +565,8 @@ void TFrmPrincipalPI2012::AcertaCadastrosDuplicadorFornecedores1Click()
         }
     } catch (const std::exception &) {
         const QString blanks(15, QLatin1Char(' '));
-        messages::information(QStringLiteral("Houve Algum Problema Com o \"") + kDuplicateToolTitle +
-                              QStringLiteral("\" !") + CR + CR + blanks +
+        messages::information(QStringLiteral("Houve Algum Problema Com o \"") +
+                              kDuplicateToolTitle + QStringLiteral("\" !") + CR + CR + blanks +
                               QStringLiteral("Favor Verificar !!!") + blanks);
     }
 }

@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 
-namespace trata_erro_banco {
-namespace {
+namespace trata_erro_banco
+{
+namespace
+{
 
 const QString CR = QStringLiteral("\r");
 const QString LF = QStringLiteral("\n");
@@ -57,15 +59,21 @@ void defaultDeadlockEnd()
 int showError(const QString &text)
 {
     QCoreApplication::processEvents();
-    return messages::show({QStringLiteral("Erro"), text, messages::Icon::Error,
-                           messages::Buttons::Ok});
+    return messages::show(
+        {QStringLiteral("Erro"), text, messages::Icon::Error, messages::Buttons::Ok});
 }
 
 } // namespace
 
-void setLockProbe(LockProbe probe) { g_probe = std::move(probe); }
+void setLockProbe(LockProbe probe)
+{
+    g_probe = std::move(probe);
+}
 
-void setDeadlockEnd(std::function<void()> end) { g_deadlockEnd = std::move(end); }
+void setDeadlockEnd(std::function<void()> end)
+{
+    g_deadlockEnd = std::move(end);
+}
 
 QString upperAsciiLetters(const QString &text)
 {

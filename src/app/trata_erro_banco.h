@@ -10,11 +10,11 @@
 // A deadlock also ends the program. Returns true when a message was shown.
 bool TrataErroBanco(const QString &message);
 
-namespace trata_erro_banco {
+namespace trata_erro_banco
+{
 
 // What the client record says about a maintenance lock.
-struct LockState
-{
+struct LockState {
     QString bloqBanco;
     QString bloqNome;
     QString bloqMsg;

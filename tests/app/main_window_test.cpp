@@ -7,9 +7,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,7 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 // A child window that refuses to close while `busy` (a generator run in progress).
 class BusyChild : public QWidget
@@ -108,8 +109,8 @@ TEST_F(MainWindow, MenusHoldEveryItemWithItsCaptionSeparatorsAndVisibility)
         {"Utilitrios1", "   Utilitários", "yes",
          "AcertarEnviodoElencoContbil1=Acertar Envio do Elenco Contábil", "-",
          "ConfiguraodasContasCorrentes1=Acertar Envio das Contas Correntes", "-",
-         "AcertaCadastrosDuplicadorFornecedores1=Acerta Cadastros Duplicador  (Fornecedores)",
-         "-", "AcertaInformaesGeraisparaImportao1=Acerta Informações Gerais para Importação", "-",
+         "AcertaCadastrosDuplicadorFornecedores1=Acerta Cadastros Duplicador  (Fornecedores)", "-",
+         "AcertaInformaesGeraisparaImportao1=Acerta Informações Gerais para Importação", "-",
          "CaminhodoEditordeTextoBlocodeNotas1=Caminho do Editor de Texto (Bloco de Notas)"},
         {"ParmetrosdeConfigurao1", "   Configurações", "no",
          "!CdigodoEnteTransferidor1=Parâmetros de Transferência (SAGRES)"},
@@ -136,13 +137,13 @@ TEST_F(MainWindow, SideBarGroupsButtonsAndStatusBar)
     auto *groups = window->findChild<GroupBar *>("RzGroupBar1");
     ASSERT_NE(groups, nullptr);
     ASSERT_EQ(groups->count(), 3);
-    const struct
-    {
+    const struct {
         const char *group, *caption;
         bool visible;
         const char *button, *text, *hint;
     } expected[] = {
-        {"RzGroup4", "S A G R E S", true, "SpeedButton3", "Gerar Arquivos", "Gerar Arquivos para o SAGRES"},
+        {"RzGroup4", "S A G R E S", true, "SpeedButton3", "Gerar Arquivos",
+         "Gerar Arquivos para o SAGRES"},
         {"RzGroup2", "MUNICIPAL", true, "SpeedButton2", "ANEXOS", "Impressão dos Anexos"},
         {"RzGroup1", "ESTADUAL", false, "SpeedButton6", "ANEXOS", "Impressão dos Anexos"},
     };
@@ -156,7 +157,8 @@ TEST_F(MainWindow, SideBarGroupsButtonsAndStatusBar)
         EXPECT_EQ(b->toolTip(), expected[i].hint);
         EXPECT_EQ(b->property("tag").toInt(), 99);
     }
-    for (auto [name, text] : {std::pair{"BitHelp", "Arquivo de Help"}, std::pair{"SpeedButton1", "Sair"}}) {
+    for (auto [name, text] :
+         {std::pair{"BitHelp", "Arquivo de Help"}, std::pair{"SpeedButton1", "Sair"}}) {
         auto *b = window->findChild<QAbstractButton *>(name);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), text);
@@ -290,9 +292,9 @@ TEST_F(MainWindow, RegisterMenuItemsOpenTheRegistersOverTheBackdrop)
     registerSystemForms();
     window->show();
     recorder.clear();
-    for (const char *item : {"CadastrodeAgentesPolticos1", "CadastrodeOrdenadoresdeDespesas1",
-                             "CadastrodeGestores1",
-                             "CadastrodeEstatsticasdoMunicpioporRefernciaMESANO1"})
+    for (const char *item :
+         {"CadastrodeAgentesPolticos1", "CadastrodeOrdenadoresdeDespesas1", "CadastrodeGestores1",
+          "CadastrodeEstatsticasdoMunicpioporRefernciaMESANO1"})
         action(item)->trigger();
     QStringList opened;
     for (const MessageRecorder::DialogRecord &d : recorder.dialogs())
@@ -311,8 +313,8 @@ TEST_F(MainWindow, MissingDuplicateSupplierToolIsExplained)
               "O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\r"
               "Arquivo: \"Vorledan.exe\"\r\r"
               "Faça um Donwload do Arquivo em: \"" +
-                  TFrmPrincipalPI2012::kDuplicateToolAddress + "\"!\r\rSalve em: " +
-                  executableFolder());
+                  TFrmPrincipalPI2012::kDuplicateToolAddress +
+                  "\"!\r\rSalve em: " + executableFolder());
 }
 
 TEST_F(MainWindow, EscClosesTheWindowWhenItHasTheFocus)

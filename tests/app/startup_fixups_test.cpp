@@ -2,7 +2,8 @@
 #include "app/startup_fixups.h"
 #include "year_fixture.h"
 
-namespace {
+namespace
+{
 
 class StartupFixups : public YearFixture
 {
@@ -18,8 +19,8 @@ protected:
     QStringList codes(const QString &table)
     {
         QStringList rows;
-        DbQuery q(db.connection(), "SELECT FICHA, COD_TCE, BALCO_TCE FROM " + table +
-                                       " ORDER BY FICHA");
+        DbQuery q(db.connection(),
+                  "SELECT FICHA, COD_TCE, BALCO_TCE FROM " + table + " ORDER BY FICHA");
         q.open();
         while (q.next()) {
             auto text = [&](int i) { return q.value(i).isValid() ? q.value(i).toString() : "-"; };
@@ -59,8 +60,13 @@ TEST_F(StartupFixups, EmptyAuthoriserUnitsBecomeNull)
     db.exec("INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (2, 1, NULL)");
     db.exec("INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (3, 1, '101')");
     startup_fixups::run(module);
-    EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM TCEPI_ORDENADOR WHERE UNIDADE IS NULL").toInt(), 2);
-    EXPECT_EQ(db.connection().scalar("SELECT UNIDADE FROM TCEPI_ORDENADOR WHERE CODIGO = 3").toString(), "101");
+    EXPECT_EQ(db.connection()
+                  .scalar("SELECT COUNT(*) FROM TCEPI_ORDENADOR WHERE UNIDADE IS NULL")
+                  .toInt(),
+              2);
+    EXPECT_EQ(
+        db.connection().scalar("SELECT UNIDADE FROM TCEPI_ORDENADOR WHERE CODIGO = 3").toString(),
+        "101");
 }
 
 TEST_F(StartupFixups, ManagersPrecheck)

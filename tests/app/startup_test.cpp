@@ -9,7 +9,8 @@
 #include <QApplication>
 #include <QLabel>
 
-namespace {
+namespace
+{
 
 const QString kMissing = "Base de Dados do sistema não encontrada !!! O Sistema será finalizado.";
 
@@ -105,8 +106,7 @@ TEST_F(Startup, NoUserArgumentLeavesTheLabelAlone)
 
 TEST_F(Startup, AnnexTitleFollowsTheFiscalYearOfTheClientRecord)
 {
-    const struct
-    {
+    const struct {
         const char *year, *title, *label;
     } cases[] = {
         {"2009", "Anexos - Resolução nº 1.605/2007", "Resolução nº 1.605/2007"},

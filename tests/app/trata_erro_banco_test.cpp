@@ -3,14 +3,18 @@
 
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 const QString CR = "\r";
 const QString LF = "\n";
 const QString Header = "Atenção!!! " + CR + CR;
 const QString Cancelled = "A Operação será cancelada.";
 
-QString general(const QString &message) { return "Ocorreram Problemas..." + CR + message; }
+QString general(const QString &message)
+{
+    return "Ocorreram Problemas..." + CR + message;
+}
 
 QString foreignKey(const QString &excerpt)
 {
@@ -34,8 +38,8 @@ QString unknownColumn(const QString &upper)
            "Erro Campo Não Encontrado:" + upper;
 }
 
-const QString Required = Header + "Campo de Preencimento Obrigatório!!!" + CR + CR +
-                         "Favor Informar um Valor";
+const QString Required =
+    Header + "Campo de Preencimento Obrigatório!!!" + CR + CR + "Favor Informar um Valor";
 
 // The routine without a database: the lock probe and the end after a deadlock are replaced.
 class TrataErroBancoTexts : public ::testing::Test
@@ -57,8 +61,7 @@ protected:
     MessageRecorder recorder;
 };
 
-struct TextCase
-{
+struct TextCase {
     const char *name;
     QString message;
     QStringList expected;
@@ -79,18 +82,23 @@ TEST_F(TrataErroBancoTexts, EachRecognisedFragmentGivesItsMessageInOrder)
     const QString other = "I/O error during \"open\" operation for file \"x.fdb\"";
     const std::vector<TextCase> cases = {
         {"foreign key", fk, {foreignKey("FK_GESTOR_AGENTE\"")}},
-        {"primary key", pk,
+        {"primary key",
+         pk,
          {primaryKey("VIOLATION OF PRIMARY OR UNIQUE KEY CONSTRAINT \"PK_TCEPI_GESTOR\" ON "
                      "TABLE \"TCEPI_GESTOR\"")}},
-        {"unique index, accented capital kept", unique,
+        {"unique index, accented capital kept",
+         unique,
          {primaryKey("ATTEMPT TO STORE DUPLICATE VALUE (VISIBLE TO ACTIVE TRANSACTIONS) IN "
                      "UNIQUE INDEX \"IX_Á\"")}},
-        {"required then primary key", both,
+        {"required then primary key",
+         both,
          {primaryKey("FIELD 'CODIGO' MUST HAVE A VALUE; PK_X"), Required}},
         {"required alone", "Field 'NOME' must have a value", {Required}},
-        {"unknown column", column,
+        {"unknown column",
+         column,
          {unknownColumn("DYNAMIC SQL ERROR -SQL ERROR CODE = -206 -COLUMN UNKNOWN -NOMEX")}},
-        {"check excerpt up to the quote", anulado,
+        {"check excerpt up to the quote",
+         anulado,
          {Header +
           "Erro de checagem! Com essa alteração o valor poderá ficar negativo devido já "
           "existir uma anulação! " +
@@ -118,12 +126,12 @@ TEST_F(TrataErroBancoTexts, DeadlockWarnsEndsTheProgramAndStillRunsTheOtherTests
     const messages::Box &first = recorder.boxes().at(0);
     EXPECT_EQ(first.caption, "Atenção");
     EXPECT_EQ(first.icon, messages::Icon::Warning);
-    EXPECT_EQ(first.text,
-              "Ocorreram Problemas e o sistema será finalizado!" + CR + CR +
-                  "Tente novamente! Se persistir o problema entre em contato com seu "
-                  "representante ou suporte técnico, informando o problema abaixo." +
-                  CR + CR + "Descrição do problema: " + CR + message);
-    EXPECT_EQ(recorder.boxes().at(1).text, primaryKey(trata_erro_banco::upperAsciiLetters(message)));
+    EXPECT_EQ(first.text, "Ocorreram Problemas e o sistema será finalizado!" + CR + CR +
+                              "Tente novamente! Se persistir o problema entre em contato com seu "
+                              "representante ou suporte técnico, informando o problema abaixo." +
+                              CR + CR + "Descrição do problema: " + CR + message);
+    EXPECT_EQ(recorder.boxes().at(1).text,
+              primaryKey(trata_erro_banco::upperAsciiLetters(message)));
     EXPECT_EQ(ends, 1);
 }
 
@@ -133,11 +141,10 @@ TEST_F(TrataErroBancoTexts, LockMessagesFollowTheClientRecord)
     lock = trata_erro_banco::LockState{"S", "MARIA JOSÉ", "Fechamento do mês"};
     TrataErroBanco(locked);
     EXPECT_EQ(recorder.texts(),
-              QStringList{Header +
-                          "Operação não permitida, banco de dados bloqueado para manutenção!" +
-                          CR + CR + Cancelled + CR + CR +
-                          "Usuário responsável pelo bloqueio: MARIA JOSÉ" + CR +
-                          "Mensagem do usuário: Fechamento do mês" + CR + CR + "Erro:" + locked});
+              QStringList{
+                  Header + "Operação não permitida, banco de dados bloqueado para manutenção!" +
+                  CR + CR + Cancelled + CR + CR + "Usuário responsável pelo bloqueio: MARIA JOSÉ" +
+                  CR + "Mensagem do usuário: Fechamento do mês" + CR + CR + "Erro:" + locked});
 
     recorder.clear();
     lock = trata_erro_banco::LockState{"N", "MARIA", "x"};
@@ -191,7 +198,8 @@ TEST_F(TrataErroBancoEngine, ForeignPrimaryKeyAndColumnErrorsOfTheEngine)
 
     const QString fk = errorOf("DELETE FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = 7");
     TrataErroBanco(fk);
-    EXPECT_EQ(recorder.texts(), QStringList{foreignKey("FK_TCEPI_GESTOR_AGENTE\"")}) << fk.toStdString();
+    EXPECT_EQ(recorder.texts(), QStringList{foreignKey("FK_TCEPI_GESTOR_AGENTE\"")})
+        << fk.toStdString();
 
     recorder.clear();
     const QString pk = errorOf("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (7, 'X')");
@@ -216,17 +224,16 @@ TEST_F(TrataErroBancoEngine, MaintenanceLockReadThroughAConnectionOfItsOwn)
     db.exec("GRANT USAGE ON EXCEPTION FIX_BLOQUEIO TO PUBLIC");
     db.grantAllTo("TOLKEBA8");
 
-    const QString locked =
-        errorOf("INSERT INTO TCEPI_ESTATISTICA (REFERENCIA) VALUES ('01/2012')");
+    const QString locked = errorOf("INSERT INTO TCEPI_ESTATISTICA (REFERENCIA) VALUES ('01/2012')");
     // The data module is in a transaction of its own while the probe reads.
     module.Conexao().startTransaction();
     TrataErroBanco(locked);
     EXPECT_TRUE(module.Conexao().inTransaction());
     module.Conexao().rollback();
     ASSERT_EQ(recorder.texts().size(), 1) << locked.toStdString();
-    EXPECT_TRUE(recorder.texts().at(0).contains(
-        "Usuário responsável pelo bloqueio: JOÃO DA SILVA" + CR +
-        "Mensagem do usuário: Fechamento de março" + CR + CR + "Erro:" + locked));
+    EXPECT_TRUE(recorder.texts().at(0).contains("Usuário responsável pelo bloqueio: JOÃO DA SILVA" +
+                                                CR + "Mensagem do usuário: Fechamento de março" +
+                                                CR + CR + "Erro:" + locked));
 
     recorder.clear();
     db.exec("UPDATE CADCLI SET BLOQBANCO = 'N'");

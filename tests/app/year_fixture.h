@@ -2,8 +2,8 @@
 
 #include "app/program_end.h"
 #include "app/tdm.h"
-#include "support/message_recorder.h"
 #include "platform/product_paths.h"
+#include "support/message_recorder.h"
 #include "support/test_database.h"
 
 #include <QFile>
