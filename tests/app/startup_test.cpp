@@ -55,6 +55,23 @@ TEST_F(Startup, WrongOrMissingLaunchTokenRefusesBeforeAnyWindow)
     EXPECT_FALSE(anyVisibleWindow());
 }
 
+TEST_F(Startup, ProgramStartShowsTheMainWindowConnected)
+{
+    insertClient("2012");
+    {
+        ProgramStart start(arguments(launch_check::kLaunchToken));
+        ASSERT_TRUE(start.start());
+        EXPECT_TRUE(start.mainWindow()->isVisible());
+        EXPECT_EQ(&dm(), &start.dataModule());
+        EXPECT_TRUE(start.dataModule().connected());
+        EXPECT_EQ(FrmPrincipalPI2012, start.mainWindow());
+        EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
+    }
+    // The window disconnected the database when it went.
+    EXPECT_EQ(installedDm(), nullptr);
+    EXPECT_EQ(FrmPrincipalPI2012, nullptr);
+}
+
 TEST_F(Startup, MissingDatabaseEndsWithOneMessageAndNoSecondError)
 {
     writeKebaIni(exeDir.path() + "/nada/", "2012");
