@@ -1,7 +1,6 @@
 #include "registers/bound_condition.h"
 
 #include "platform/cached_dataset.h"
-#include "platform/text_routines.h"
 
 #include <QStringList>
 
@@ -21,11 +20,13 @@ BoundCondition BoundCondition::likeTerms(const QString &field, const QString &te
     BoundCondition result;
     QStringList conditions;
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString part = asciiUpper(parts[i]);
+        const QString &part = parts[i];
         const QString name = prefix + QString::number(i);
-        // The cast gives the parameter room for a pattern longer than the column.
-        conditions
-            << QStringLiteral(" (Upper(%1) like cast(:%2 as varchar(255)))").arg(field, name);
+        // The cast gives the parameter room for a pattern longer than the column. The
+        // database upper-cases both sides, so accented letters compare the way it stores
+        // them ("josé" finds "JOSÉ" whatever the engine's upper-casing of accents).
+        conditions << QStringLiteral(" (Upper(%1) like Upper(cast(:%2 as varchar(255))))")
+                          .arg(field, name);
         result.params.append({name, i == 0 ? part + '%' : '%' + part + '%'});
     }
     result.sql = conditions.join(QStringLiteral(" AND "));

@@ -17,8 +17,9 @@ struct BoundCondition {
     void bindTo(CachedDataset &dataset) const;
 
     // The name search of the searches: the text split at ";", the first part must start the
-    // field and each further part be contained in it, upper-cased (letters a to z); every
-    // part a ";" closes is trimmed, the last is kept as typed. The parameters are named
+    // field and each further part be contained in it, both sides upper-cased by the
+    // database; every part a ";" closes is trimmed, the last is kept as typed. The
+    // parameters are named
     // prefix0, prefix1, ...
     static BoundCondition likeTerms(const QString &field, const QString &text,
                                     const QString &prefix = QStringLiteral("TERMO"));

@@ -218,6 +218,12 @@ TEST_F(AgentRegister, SearchDialogFindsNamesWithApostrophes)
     search.BitBtn3->click();
     EXPECT_EQ(keys(), QList<int>{joao});
 
+    // Accented letters typed in lower case find the upper-case name.
+    search.RadioGroup1->setItemIndex(SearchDialog::Contem);
+    search.MaskEdit1->setText("josé d'á");
+    search.BitBtn3->click();
+    EXPECT_EQ(keys(), QList<int>{jose});
+
     search.RadioGroup1->setItemIndex(SearchDialog::Codigo);
     search.MaskEdit1->setText("x'");
     search.BitBtn3->click();
