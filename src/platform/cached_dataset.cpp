@@ -717,21 +717,26 @@ void CachedDataset::ensureKeyFields()
 int CachedDataset::applyOne(const Row &row, bool deletion, QVariantList *returnedKeys)
 {
     QStringList keyNames;
-    QVariantList keyValues;
+    QStringList whereNames;
+    QVariantList whereValues;
     const QVariantList &located = row.status == RowStatus::Modified ? row.original : row.values;
-    for (int f = 0; f < fieldCount(); ++f)
-        if (m_fields[f].key) {
-            keyNames << m_fields[f].name;
-            keyValues << located[f];
+    for (int f = 0; f < fieldCount(); ++f) {
+        const FieldDef &def = m_fields[f];
+        if (def.key)
+            keyNames << def.name;
+        if (def.key || (m_updateMode == UpdateMode::WhereAll && def.isWritable())) {
+            whereNames << def.name;
+            whereValues << located[f];
         }
-    auto whereByKey = [&](QVariantList &params) {
+    }
+    auto whereClause = [&](QVariantList &params) {
         QStringList terms;
-        for (int k = 0; k < keyNames.size(); ++k) {
-            if (isNullValue(keyValues[k])) {
-                terms << quoteIdentifier(keyNames[k]) + QStringLiteral(" IS NULL");
+        for (int k = 0; k < whereNames.size(); ++k) {
+            if (isNullValue(whereValues[k])) {
+                terms << quoteIdentifier(whereNames[k]) + QStringLiteral(" IS NULL");
             } else {
-                terms << quoteIdentifier(keyNames[k]) + QStringLiteral(" = ?");
-                params << keyValues[k];
+                terms << quoteIdentifier(whereNames[k]) + QStringLiteral(" = ?");
+                params << whereValues[k];
             }
         }
         return QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
@@ -741,7 +746,7 @@ int CachedDataset::applyOne(const Row &row, bool deletion, QVariantList *returne
     QVariantList params;
     const QString table = quoteIdentifier(m_tableName);
     if (deletion) {
-        sql = QStringLiteral("DELETE FROM ") + table + whereByKey(params);
+        sql = QStringLiteral("DELETE FROM ") + table + whereClause(params);
     } else if (row.status == RowStatus::Inserted) {
         QStringList columns, marks;
         for (int f = 0; f < fieldCount(); ++f) {
@@ -771,7 +776,7 @@ int CachedDataset::applyOne(const Row &row, bool deletion, QVariantList *returne
         if (sets.isEmpty())
             return 0;
         sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(", ");
-        sql += whereByKey(params);
+        sql += whereClause(params);
     }
 
     DbQuery query(*m_connection, sql);
@@ -780,7 +785,7 @@ int CachedDataset::applyOne(const Row &row, bool deletion, QVariantList *returne
     if (row.status == RowStatus::Inserted && !deletion) {
         for (int k = 0; k < keyNames.size(); ++k)
             *returnedKeys << query.value(k);
-        if (affected > 1)
+        if (affected != 1)
             throw DbError(QStringLiteral("Insert affected %1 records").arg(affected));
         return 1;
     }

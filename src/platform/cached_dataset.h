@@ -24,6 +24,9 @@ class CachedDataset : public QObject
 
 public:
     enum class State { Inactive, Browse, Insert, Edit };
+    // How UPDATE and DELETE find the row: by the key fields alone, or by every written
+    // field's value as read (so a row changed by someone else meanwhile is not overwritten).
+    enum class UpdateMode { KeyOnly, WhereAll };
     enum LocateOption { NoLocateOptions = 0, CaseInsensitive = 1, PartialKey = 2 };
     Q_DECLARE_FLAGS(LocateOptions, LocateOption)
 
@@ -48,6 +51,8 @@ public:
     // The table INSERT, UPDATE and DELETE statements write to.
     void setTableName(const QString &table) { m_tableName = table; }
     const QString &tableName() const { return m_tableName; }
+    void setUpdateMode(UpdateMode mode) { m_updateMode = mode; }
+    UpdateMode updateMode() const { return m_updateMode; }
 
     // ---- fields. Declared fields fix size, required, key, display-only and calculated
     // fields; a query column without a declaration becomes a plain field.
@@ -193,6 +198,7 @@ private:
     QString m_commandText;
     QList<QPair<QString, QVariant>> m_params;
     QString m_tableName;
+    UpdateMode m_updateMode = UpdateMode::KeyOnly;
     std::vector<FieldDef> m_fields;
     std::vector<FieldDef> m_declared;
     std::function<void(CachedDataset &)> m_onNewRecord;

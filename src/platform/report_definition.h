@@ -28,7 +28,12 @@ struct ReportDefinition
     ReportBand detail;
     ReportBand summary;       // once at the end, never split across pages
     ReportBand pageFooter;    // every page, at the bottom
+    // Groups and detail rows flow down this many columns of a page before the next page
+    // (page header, title, column headings, summary and page footer span the page).
+    int columns = 1;
     QString noDataText = QStringLiteral("Nenhum dado para ser impresso.");
+    // The preview's zoom when it opens: a percentage, or -1 for the page's width.
+    int previewZoom = 100;
     bool allowPrintToFile = true;
     bool allowSaveToFile = true;
 };

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QTextLayout>
 
 namespace {
 
@@ -42,11 +43,34 @@ QFont ReportLayout::font(const ReportFont &font)
     return f;
 }
 
-double ReportLayout::textHeightMm(const QString &text, const ReportFont &font, double widthMm)
+double ReportLayout::lineSpacingMm(const ReportFont &font)
 {
     const QFontMetricsF metrics(ReportLayout::font(font), &measuringDevice());
-    const double pxPerMm = kMeasureDpi / 25.4;
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, widthMm * pxPerMm, 1e9),
-                                               Qt::TextWordWrap | Qt::AlignLeft, text);
-    return std::max(bounds.height(), metrics.height()) / pxPerMm;
+    return metrics.lineSpacing() * 25.4 / kMeasureDpi;
+}
+
+QStringList ReportLayout::wrapLines(const QString &text, const ReportFont &font, double widthMm)
+{
+    QStringList lines;
+    const double widthPx = widthMm * kMeasureDpi / 25.4;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, ReportLayout::font(font), &measuringDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(widthPx);
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty())
+            lines << QString();
+    }
+    return lines;
+}
+
+double ReportLayout::textHeightMm(const QString &text, const ReportFont &font, double widthMm)
+{
+    return std::max<qsizetype>(1, wrapLines(text, font, widthMm).size()) * lineSpacingMm(font);
 }

@@ -34,7 +34,10 @@ public:
 
     // Liberation Sans at the item's size, as every device draws it.
     static QFont font(const ReportFont &font);
-    // The height a text needs when wrapped within the width.
+    // The lines of a text wrapped within the width, broken once here so that every
+    // device shows the same lines, and the height they need.
+    static QStringList wrapLines(const QString &text, const ReportFont &font, double widthMm);
+    static double lineSpacingMm(const ReportFont &font);
     static double textHeightMm(const QString &text, const ReportFont &font, double widthMm);
 
 private:

@@ -123,6 +123,9 @@ void ReportLayoutBuilder::emitBand(const ReportBand &band, const ReportContext &
                                    double top, int pageIndex)
 {
     const Measured m = measure(band, ctx);
+    const double columnWidth = m_body.width() / std::max(1, m_def.columns);
+    const double left = m_body.left() + (flowsInColumns(kind) ? m_column * columnWidth : 0);
+    const double width = flowsInColumns(kind) ? columnWidth : m_body.width();
     if (pageIndex < 0)
         pageIndex = int(m_layout.m_pages.size() - 1);
     ReportPage &page = m_layout.m_pages[pageIndex];
@@ -130,7 +133,7 @@ void ReportLayoutBuilder::emitBand(const ReportBand &band, const ReportContext &
         ReportDrawItem shade;
         shade.kind = ReportDrawItem::Kind::Box;
         shade.band = kind;
-        shade.rectMm = QRectF(m_body.left(), top, m_body.width(), m.height);
+        shade.rectMm = QRectF(left, top, width, m.height);
         shade.fill = band.alternateShade;
         shade.penMm = 0;
         page.items << shade;
@@ -145,7 +148,7 @@ void ReportLayoutBuilder::emitBand(const ReportBand &band, const ReportContext &
         out.alignment = item.alignment;
         out.penMm = item.penMm;
         out.fill = item.fill;
-        QRectF rect = item.rect.translated(m_body.left(), top + m.shift.at(i));
+        QRectF rect = item.rect.translated(left, top + m.shift.at(i));
         if (item.stretchToBand)
             rect.setBottom(top + m.height);
         switch (item.kind) {
@@ -167,6 +170,10 @@ void ReportLayoutBuilder::emitBand(const ReportBand &band, const ReportContext &
             out.value = out.text.isEmpty() ? QVariant() : m.values.at(i);
             out.format = item.format;
             out.wrap = item.stretch;
+            if (item.stretch) {
+                out.lines = ReportLayout::wrapLines(out.text, item.font, rect.width());
+                out.lineSpacingMm = ReportLayout::lineSpacingMm(item.font);
+            }
             rect.setHeight(rect.height() + m.growth.at(i));
             if (out.text.isEmpty())
                 continue;
@@ -197,6 +204,26 @@ void ReportLayoutBuilder::startPage(bool withColumnHeader)
     if (withColumnHeader)
         top(m_def.columnHeader, Band::ColumnHeader);
     m_atTop = true;
+    m_column = 0;
+    m_columnTop = m_y;
+    m_lowestY = m_y;
+}
+
+bool ReportLayoutBuilder::flowsInColumns(Band kind) const
+{
+    return m_def.columns > 1 && (kind == Band::GroupHeader || kind == Band::Detail ||
+                                 kind == Band::GroupFooter);
+}
+
+void ReportLayoutBuilder::nextColumn()
+{
+    if (m_column + 1 >= m_def.columns) {
+        startPage();
+        return;
+    }
+    ++m_column;
+    m_y = m_columnTop;
+    m_atTop = true;
 }
 
 void ReportLayoutBuilder::place(const ReportBand &band, const ReportContext &ctx, Band kind)
@@ -204,10 +231,17 @@ void ReportLayoutBuilder::place(const ReportBand &band, const ReportContext &ctx
     if (!visible(band, ctx))
         return;
     const double h = measure(band, ctx).height;
-    if (m_y + h > m_bottom + kEpsilon && !m_atTop)
-        startPage();
+    if (kind == Band::Summary && m_def.columns > 1)
+        m_y = m_lowestY; // the summary spans the page, under every column
+    if (m_y + h > m_bottom + kEpsilon && !m_atTop) {
+        if (flowsInColumns(kind))
+            nextColumn();
+        else
+            startPage();
+    }
     emitBand(band, ctx, kind, m_y);
     m_y += h;
+    m_lowestY = std::max(m_lowestY, m_y);
     m_atTop = false;
 }
 
@@ -227,6 +261,17 @@ double ReportLayoutBuilder::groupHeight(int level, ReportRange range) const
         h += height(group.footer, context(sub.last, sub));
     }
     return h;
+}
+
+double ReportLayoutBuilder::firstLineHeight(int level, ReportRange range) const
+{
+    if (range.isEmpty())
+        return 0;
+    if (level >= m_def.groups.size())
+        return height(m_def.detail, context(range.first, ReportRange{range.first, range.first}));
+    const ReportGroup &group = m_def.groups.at(level);
+    const ReportRange first = m_data.groups(group.field, range).constFirst();
+    return height(group.header, context(first.first, first)) + firstLineHeight(level + 1, first);
 }
 
 void ReportLayoutBuilder::layoutRows(int level, ReportRange range)
@@ -249,8 +294,12 @@ void ReportLayoutBuilder::layoutRows(int level, ReportRange range)
             const double freshPage = m_bottom - (m_body.top() + height(m_def.pageHeader, context(sub.first, sub)) +
                                                  height(m_def.columnHeader, context(sub.first, sub)));
             if (m_y + needed > m_bottom + kEpsilon && needed <= freshPage + kEpsilon)
-                startPage();
+                nextColumn();
         }
+        // A heading never ends a page alone: it goes with the first line under it.
+        const double heading = height(group.header, context(sub.first, sub));
+        if (heading > 0 && !m_atTop && m_y + heading + firstLineHeight(level + 1, sub) > m_bottom + kEpsilon)
+            nextColumn();
         m_layout.m_groupStarts << ReportLayout::GroupStart{level, sub.first,
                                                            int(m_layout.m_pages.size())};
         place(group.header, context(sub.first, sub), Band::GroupHeader);

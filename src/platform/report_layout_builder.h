@@ -33,8 +33,13 @@ private:
     void emitBand(const ReportBand &band, const ReportContext &ctx, Band kind, double top,
                   int pageIndex = -1);
     void place(const ReportBand &band, const ReportContext &ctx, Band kind);
+    // Continues in the page's next column, or on a new page after the last one.
+    void nextColumn();
+    bool flowsInColumns(Band kind) const;
     void layoutRows(int level, ReportRange range);
     double groupHeight(int level, ReportRange range) const;
+    // The height of a group's first printed line: its headings and its first row.
+    double firstLineHeight(int level, ReportRange range) const;
     void finish();
 
     const ReportDefinition &m_def;
@@ -47,6 +52,9 @@ private:
     double m_bottom = 0;
     bool m_atTop = true;
     int m_currentRow = 0;
+    int m_column = 0;
+    double m_columnTop = 0;   // where the columns of the current page begin
+    double m_lowestY = 0;     // the lowest point any column of the page reached
     int m_shadeCounter = 0;
     QVector<QPair<int, int>> m_pageNumbers; // page index, item index
 };

@@ -2,6 +2,7 @@
 
 #include "platform/report_item.h"
 
+#include <QStringList>
 #include <QVector>
 
 // One element placed on a page, in millimetres from the page's top-left corner: what the
@@ -22,6 +23,8 @@ struct ReportDrawItem
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;
+    QStringList lines; // a wrapping text as broken by the layout, one entry a line
+    double lineSpacingMm = 0;
     double penMm = 0.2;
     QColor fill;
     QImage image;

@@ -47,8 +47,24 @@ void ReportPainter::paint(QPainter &painter, const ReportPage &page)
         case ReportDrawItem::Kind::Text:
             painter.setPen(Qt::black);
             painter.setFont(ReportLayout::font(item.font));
-            painter.drawText(rect, int(item.alignment) | (item.wrap ? Qt::TextWordWrap : 0),
-                             item.text);
+            // Texts are never clipped: a device whose fonts run a little wider must not
+            // lose a digit. Wrapped texts keep the lines the layout chose.
+            if (item.lines.isEmpty()) {
+                painter.drawText(rect, int(item.alignment) | Qt::TextDontClip, item.text);
+                break;
+            }
+            const double spacing = item.lineSpacingMm * scale;
+            const double block = spacing * item.lines.size();
+            const double top = item.alignment & Qt::AlignVCenter
+                                   ? rect.top() + std::max(0.0, (rect.height() - block) / 2)
+                                   : rect.top();
+            for (qsizetype i = 0; i < item.lines.size(); ++i) {
+                const QRectF line(rect.left(), top + i * spacing,
+                                  rect.width(), spacing);
+                painter.drawText(line, int(item.alignment & Qt::AlignHorizontal_Mask) |
+                                           Qt::AlignVCenter | Qt::TextDontClip,
+                                 item.lines.at(i));
+            }
             break;
         }
     }

@@ -70,8 +70,9 @@ QByteArray ReportRtfWriter::toRtf(const ReportLayout &layout)
             rtf += "\\pard\\plain\\f0\\sb" + QByteArray::number(twips(std::max(0.0, top - previousBottom)));
             if (!wraps)
                 rtf += "\\sl-" + QByteArray::number(twips(bottom - top));
-            QByteArray content;
-            for (auto item : line) {
+            QByteArray content, continuation;
+            for (qsizetype k = 0; k < line.size(); ++k) {
+                const ReportDrawItem *item = line.at(k);
                 const QRectF r = item->rectMm.translated(-body.left(), 0);
                 if (item->alignment & Qt::AlignRight)
                     rtf += "\\tqr\\tx" + QByteArray::number(twips(r.right()));
@@ -79,10 +80,17 @@ QByteArray ReportRtfWriter::toRtf(const ReportLayout &layout)
                     rtf += "\\tqc\\tx" + QByteArray::number(twips(r.center().x()));
                 else
                     rtf += "\\tx" + QByteArray::number(std::max(1, twips(r.left())));
-                content += "\\tab{\\fs" + QByteArray::number(qRound(item->font.points * 2)) +
-                           (item->font.bold ? "\\b " : " ") + escaped(item->text) + "}";
+                const QByteArray style = "{\\fs" + QByteArray::number(qRound(item->font.points * 2)) +
+                                         (item->font.bold ? "\\b " : " ");
+                // A wrapped text keeps the layout's lines: the first beside the other
+                // columns, the rest under it at the same tab stop.
+                content += "\\tab" + style +
+                           escaped(item->lines.isEmpty() ? item->text : item->lines.first()) + "}";
+                for (qsizetype l = 1; l < item->lines.size(); ++l)
+                    continuation += "\\line" + QByteArray("\\tab").repeated(k + 1) + style +
+                                    escaped(item->lines.at(l)) + "}";
             }
-            rtf += ' ' + content + "\\par\n";
+            rtf += ' ' + content + continuation + "\\par\n";
             previousBottom = bottom;
             i = end;
         }

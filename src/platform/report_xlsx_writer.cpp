@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QRegularExpression>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -45,6 +46,21 @@ private:
     QHash<QString, lxw_format *> m_formats;
 };
 
+// Amounts that reach the report as ready-made text ("1.234,56", set from code into a
+// label) still become numbers in the sheet; codes such as "0101" stay text.
+bool parseAmountText(const QString &text, double *value, QString *format)
+{
+    static const QRegularExpression amount(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,(\\d+)$"));
+    const QRegularExpressionMatch match = amount.match(text.trimmed());
+    if (!match.hasMatch())
+        return false;
+    QString plain = text.trimmed();
+    plain.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    *value = plain.toDouble();
+    *format = QStringLiteral("#,##0.") + QString(match.captured(2).size(), QLatin1Char('0'));
+    return true;
+}
+
 double toDouble(const Decimal &d)
 {
     return double(d.units()) / std::pow(10.0, d.scale());
@@ -77,6 +93,7 @@ bool ReportXlsxWriter::write(const ReportLayout &layout, const QString &sheetNam
             if (!cell.item)
                 continue;
             const ReportDrawItem &item = *cell.item;
+            QString amountFormat;
             const bool single = cell.text == item.text;
             const int type = item.value.metaType().id();
             bool numeric = false;
@@ -90,6 +107,9 @@ bool ReportXlsxWriter::write(const ReportLayout &layout, const QString &sheetNam
                                                                : item.format));
             } else if (single && numeric && type != QMetaType::QString) {
                 worksheet_write_number(sheet, r, c, toDouble(number), formats.get(item, item.format));
+            } else if (double amount = 0; single && !item.value.isValid() &&
+                       parseAmountText(cell.text, &amount, &amountFormat)) {
+                worksheet_write_number(sheet, r, c, amount, formats.get(item, amountFormat));
             } else {
                 worksheet_write_string(sheet, r, c, cell.text.toUtf8().constData(),
                                        formats.get(item, QString()));

@@ -1,6 +1,7 @@
 #include "sagres/error_log.h"
 
 #include "platform/client_dataset_xml.h"
+#include "platform/product_paths.h"
 
 #include <QColor>
 #include <QDir>
@@ -51,6 +52,11 @@ bool ErrorLog::ESCREVE_ERRO(int seq, const QString &tipo, const QString &id, con
     return true;
 }
 
+void ErrorLog::reset()
+{
+    reset(executableFolder());
+}
+
 void ErrorLog::reset(const QString &folder)
 {
     m_folder = folder;
@@ -68,6 +74,8 @@ QString ErrorLog::filePath() const
 
 void ErrorLog::save() const
 {
+    if (m_folder.isEmpty())
+        return;
     XmlPacket packet;
     packet.fields = logFields();
     for (const ErrorLogRow &r : m_rows)

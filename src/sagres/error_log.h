@@ -45,9 +45,12 @@ public:
     const QList<ErrorLogRow> &rows() const { return m_rows; }
 
     // Start of a run: the old log file is deleted, the log emptied and written empty to
-    // that folder, which later saves reuse. Throws ClientDatasetXmlError.
+    // the folder (the program's own by default), which later saves reuse: the log lives in
+    // that one place. Throws ClientDatasetXmlError.
+    void reset();
     void reset(const QString &folder);
-    // Writes the rows to the folder given to reset(). Throws ClientDatasetXmlError.
+    // Writes the rows to the folder given to reset(); a log never reset has no file.
+    // Throws ClientDatasetXmlError.
     void save() const;
     QString filePath() const;
     // Replaces the rows by those of a saved log. Throws ClientDatasetXmlError.

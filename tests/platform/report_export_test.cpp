@@ -78,7 +78,11 @@ TEST_F(ReportExportTest, PdfOfA4Landscape)
 
 TEST_F(ReportExportTest, SpreadsheetHoldsTitlesHeadingsAndNumbersAsNumbers)
 {
-    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(2, 2));
+    ReportDefinition definition = report_demo::definition();
+    definition.summary.add(ReportItem::makeLabel({0, 8, 30, 5}, "pprecmes").right())
+        .add(ReportItem::makeText({40, 8, 20, 5}, "0101"));
+    ReportDocument doc = report_demo::document(definition, report_demo::data(2, 2));
+    doc.setText("pprecmes", "-4.321,50");
     QString error;
     ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Xlsx, path("Anexo.xlsx"), &error))
         << error.toStdString();
@@ -92,6 +96,8 @@ TEST_F(ReportExportTest, SpreadsheetHoldsTitlesHeadingsAndNumbersAsNumbers)
     const QString sheet = run("unzip", {"-p", path("Anexo.xlsx"), "xl/worksheets/sheet1.xml"});
     EXPECT_TRUE(sheet.contains("<v>1234.56</v>")) << sheet.left(2000).toStdString();
     EXPECT_TRUE(sheet.contains("<v>14814.72</v>")); // the grand total
+    EXPECT_TRUE(sheet.contains("<v>-4321.5</v>")); // an amount set as text into a label
+    EXPECT_TRUE(strings.contains("<t>0101</t>"));  // a code stays text
     // Headings repeat on every page of paper, but once in the sheet.
     EXPECT_EQ(strings.count("DESCRIÇÃO"), 1);
 }
@@ -151,4 +157,20 @@ TEST_F(ReportExportTest, DevicesByFileNameAndFailures)
             << ReportExport::extension(device).toStdString();
         EXPECT_FALSE(error.isEmpty()) << ReportExport::extension(device).toStdString();
     }
+}
+
+TEST_F(ReportExportTest, TextOfTheDemoReportMatchesItsReference)
+{
+    // The whole report as text, compared with a reference checked by eye: any change in
+    // the data, the flow of bands or the formats shows up here.
+    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(2, 2));
+    const QString reference = qEnvironmentVariable("TCEPI_SOURCE_DIR", TCEPI_SOURCE_DIR_DEFAULT) +
+                              "/tests/platform/report_demo_expected.txt";
+    const QString actual = ReportTextWriter::toText(doc.layout());
+    if (qEnvironmentVariableIsSet("TCEPI_UPDATE_REFERENCES")) {
+        QFile out(reference);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(actual.toUtf8());
+    }
+    EXPECT_EQ(actual.toStdString(), readFile(reference).toStdString());
 }

@@ -1,6 +1,7 @@
 #include "platform/report_format.h"
 
 #include <QDate>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,10 +38,13 @@ TEST(ReportFormat, NumbersUseBrazilianSeparatorsWhateverTheLocale)
         {Decimal(-123456, 2), "#,0.00;-#0,0.00", "-1.234,56"},
         {Decimal(2500, 2), "R$ #,0.00", "R$ 25,00"},
     };
+    // The process locale plays no part.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     for (const NumberCase &c : cases)
         EXPECT_EQ(report_format::formatNumber(c.value, c.picture), QString(c.expected))
             << c.picture << " " << c.expected;
     EXPECT_EQ(report_format::money(Decimal(100, 2)), "1,00");
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(ReportFormat, ValuesOfEveryKind)

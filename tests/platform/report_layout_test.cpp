@@ -173,3 +173,124 @@ TEST(ReportLayout, PaperAndOrientation)
     ASSERT_EQ(footer.size(), 1);
     EXPECT_NEAR(footer.first()->rectMm.top(), 210 - 6.35 - 2, 0.01);
 }
+
+TEST(ReportLayout, TwoColumnsPerPageFillTheLeftColumnFirst)
+{
+    // Budget lines listed by unit, two columns a page.
+    ReportDefinition definition;
+    definition.columns = 2;
+    definition.pageHeader.heightMm = 10;
+    definition.pageHeader.add(ReportItem::makeText({0, 0, 203.2, 8}, "UNIDADES").centre());
+    ReportGroup unit;
+    unit.field = "CODLO";
+    unit.keepTogether = true;
+    unit.header.heightMm = 6;
+    unit.header.add(ReportItem::makeText({0, 0, 50, 5}, "UNIDADE:"))
+        .add(ReportItem::makeField({50, 0, 40, 5}, "CODLO"));
+    definition.groups = {unit};
+    definition.detail.heightMm = 5;
+    definition.detail.add(ReportItem::makeField({5, 0, 40, 5}, "FICHA"));
+    definition.summary.heightMm = 6;
+    definition.summary.add(ReportItem::makeText({0, 0, 203.2, 5}, "FIM"));
+    ReportData data({"CODLO", "FICHA"});
+    for (int u = 1; u <= 12; ++u)
+        for (int f = 1; f <= 8; ++f)
+            data.addRow({QString("0%1").arg(u), u * 100 + f});
+    const ReportLayout layout = ReportLayout::build(definition, data);
+    // A page holds 255 mm: five units of 46 mm a column, ten a page.
+    ASSERT_EQ(layout.pageCount(), 2);
+    QMap<int, int> lefts; // by tenths of a millimetre
+    double lowest = 0;
+    for (const ReportDrawItem *item : items(layout, 1, Band::GroupHeader))
+        if (item->text == "UNIDADE:")
+            ++lefts[qRound(item->rectMm.left() * 10)];
+    EXPECT_EQ(lefts.keys(), (QList<int>{64, 1080}));
+    EXPECT_EQ(lefts.values(), (QList<int>{5, 5}));
+    for (const ReportDrawItem *item : items(layout, 2, Band::Detail))
+        lowest = std::max(lowest, item->rectMm.bottom());
+    const auto end = items(layout, 2, Band::Summary);
+    ASSERT_EQ(end.size(), 1);
+    EXPECT_NEAR(end.first()->rectMm.left(), 6.35, 0.01); // the summary spans the page
+    EXPECT_GE(end.first()->rectMm.top(), lowest - 0.01);
+}
+
+TEST(ReportLayout, TwoListsSideBySideEachPrintTheirWholeList)
+{
+    ReportData receipts({"Nome_Conta", "Valor2"});
+    ReportData expenses({"Nome_Conta", "Valor2"});
+    for (int i = 1; i <= 70; ++i)
+        receipts.addRow({QString("Receita %1").arg(i), report_demo::money(i * 100)});
+    for (int i = 1; i <= 3; ++i)
+        expenses.addRow({QString("Despesa %1").arg(i), report_demo::money(i * 10001)});
+    ReportDefinition definition;
+    definition.detail.heightMm = 4;
+    definition.detail.add(ReportItem::makeField({0, 0, 70, 4}, "R_Nome_Conta").size(7))
+        .add(ReportItem::makeField({70, 0, 30, 4}, "R_Valor2", report_format::kMoney).size(7).right())
+        .add(ReportItem::makeField({103.2, 0, 70, 4}, "D_Nome_Conta").size(7))
+        .add(ReportItem::makeField({173.2, 0, 30, 4}, "D_Valor2", report_format::kMoney).size(7).right());
+    definition.summary.heightMm = 5;
+    definition.summary.add(ReportItem::makeSum({70, 0, 30, 5}, "R_Valor2", report_format::kMoney))
+        .add(ReportItem::makeSum({173.2, 0, 30, 5}, "D_Valor2", report_format::kMoney));
+    const ReportLayout layout =
+        ReportLayout::build(definition, ReportData::sideBySide(receipts, expenses, "R_", "D_"));
+    ASSERT_EQ(layout.pageCount(), 2);
+    EXPECT_EQ(pagesOf(layout, "Receita 70"), QVector<int>{2});
+    EXPECT_EQ(pagesOf(layout, "Despesa 3"), QVector<int>{1});
+    EXPECT_EQ(pagesOf(layout, "2.485,00"), QVector<int>{2}); // 1 + ... + 70 cents × 100
+    EXPECT_EQ(pagesOf(layout, "600,06"), QVector<int>{2});
+    // The shorter list leaves its side blank: no empty texts are placed.
+    int rightTexts = 0;
+    for (int p = 1; p <= 2; ++p)
+        for (const ReportDrawItem *item : items(layout, p, Band::Detail))
+            rightTexts += item->rectMm.left() > 100;
+    EXPECT_EQ(rightTexts, 6);
+}
+
+TEST(ReportLayout, FieldsHiddenPerRowAndTextsMovedUnderAGrowingMemo)
+{
+    ReportDefinition definition;
+    definition.detail.heightMm = 12;
+    definition.detail.add(ReportItem::makeText({0, 0, 15, 5}, "Erro:"))
+        .add(ReportItem::makeField({15, 0, 60, 5}, "ERRO").wrap())
+        .add(ReportItem::makeText({0, 6, 15, 5}, "Solução:"))
+        .add(ReportItem::makeField({15, 6, 100, 5}, "SOLUCAO"))
+        .add(ReportItem::makeField({120, 0, 30, 5}, "CREDIT", report_format::kMoney)
+                 .when([](const ReportContext &c) { return c.value("GRUPO").toInt() == 2; }));
+    ReportData data({"GRUPO", "ERRO", "SOLUCAO", "CREDIT"});
+    data.addRow({2, "CPF INVALIDO", "Corrija o CPF", report_demo::money(500)});
+    data.addRow({3, QString("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL ").repeated(3),
+                 "Altere o empenho", report_demo::money(700)});
+    const ReportLayout layout = ReportLayout::build(definition, data);
+    const auto detail = items(layout, 1, Band::Detail);
+    QMap<QString, QRectF> rects;
+    for (const ReportDrawItem *item : detail)
+        rects.insert(item->text, item->rectMm);
+    EXPECT_TRUE(rects.contains("5,00"));
+    EXPECT_FALSE(rects.contains("7,00")); // hidden on the kind 3 row
+    const QRectF memo = rects.value(data.value(1, "ERRO").toString());
+    EXPECT_GT(memo.height(), 10);
+    // "Solução:" of the second row stands 1 mm under the memo, as designed.
+    EXPECT_NEAR(rects.value("Altere o empenho").top(), memo.bottom() + 1, 0.01);
+    EXPECT_NEAR(rects.value("Corrija o CPF").top(), 6.35 + 6, 0.01);
+}
+
+TEST(ReportLayout, AGroupHeadingNeverEndsAPageAlone)
+{
+    ReportDefinition definition;
+    ReportGroup group;
+    group.field = "G";
+    group.header.heightMm = 10;
+    group.header.add(ReportItem::makeField({0, 0, 50, 10}, "G"));
+    definition.groups = {group};
+    definition.detail.heightMm = 10;
+    definition.detail.add(ReportItem::makeField({0, 0, 50, 10}, "N"));
+    ReportData data({"G", "N"});
+    // Group A leaves 16.7 mm: room for B's heading but not for its first row too.
+    for (int n = 1; n <= 24; ++n)
+        data.addRow({"A", n});
+    data.addRow({"B", 100});
+    const ReportLayout layout = ReportLayout::build(definition, data);
+    EXPECT_EQ(pagesOf(layout, "B"), QVector<int>{2});
+    EXPECT_EQ(pagesOf(layout, "100"), QVector<int>{2});
+    EXPECT_EQ(startPages(layout, 0), (QVector<int>{1, 2}));
+}

@@ -32,13 +32,7 @@ struct FileRunFixture
 
     QList<QByteArray> lines(const FileDeclaration &file)
     {
-        QList<QByteArray> out = readAll(context.filePath(file.name)).split('\n');
-        if (!out.isEmpty() && out.last().isEmpty())
-            out.removeLast();
-        for (QByteArray &l : out)
-            if (l.endsWith('\r'))
-                l.chop(1);
-        return out;
+        return readLines(context.filePath(file.name));
     }
 
     QStringList errors() const

@@ -2,7 +2,9 @@
 #include "sagres/error_log.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
+#include "platform/product_paths.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -82,4 +84,23 @@ TEST(ErrorLog, ErrorPanePercentFallsBackTo70)
     EXPECT_EQ(ErrorLog::errorPanePercent("40"), 40);
     EXPECT_EQ(ErrorLog::errorPanePercent("quarenta"), 70);
     EXPECT_EQ(ErrorLog::errorPanePercent("250"), 70);
+}
+
+TEST(ErrorLog, ALogNeverResetWritesNoFileAndTheDefaultFolderIsTheProgramFolder)
+{
+    QTemporaryDir dir;
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    ErrorLog log;
+    log.ESCREVE_ERRO(1, "A", "1", "e", "s");
+    log.save();
+    EXPECT_FALSE(QFile::exists(dir.filePath("LOG_ERROS.XML")));
+    QDir::setCurrent(cwd);
+
+    QTemporaryDir program;
+    setExecutableFolder(program.path());
+    log.reset();
+    setExecutableFolder(QString());
+    EXPECT_TRUE(QFile::exists(program.filePath("LOG_ERROS.XML")));
+    EXPECT_EQ(log.filePath(), QDir(program.path()).filePath("LOG_ERROS.XML"));
 }

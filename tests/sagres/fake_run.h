@@ -61,3 +61,15 @@ inline QByteArray readAll(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// The records of a file, without their CR LF.
+inline QList<QByteArray> readLines(const QString &path)
+{
+    QList<QByteArray> out = readAll(path).split('\n');
+    if (!out.isEmpty() && out.last().isEmpty())
+        out.removeLast();
+    for (QByteArray &l : out)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    return out;
+}

@@ -1,0 +1,13 @@
+#include "app/default_error.h"
+
+#include "app/tdm.h"
+#include "platform/messages.h"
+
+void showDefaultError(const std::exception &error)
+{
+    if (dynamic_cast<const ProgramEnding *>(&error))
+        return;
+    const auto *dbError = dynamic_cast<const DbError *>(&error);
+    const QString text = dbError ? dbError->message() : QString::fromUtf8(error.what());
+    messages::show({messages::kAppTitle, text, messages::Icon::Error, messages::Buttons::Ok});
+}

@@ -1,0 +1,31 @@
+#include "app/program_start.h"
+
+#include "app/tdm.h"
+#include "app/tfrmprincipalpi2012.h"
+#include "platform/dmimg.h"
+#include "platform/focus_colourer.h"
+
+ProgramStart::ProgramStart(const QStringList &arguments) : m_arguments(arguments) {}
+
+ProgramStart::~ProgramStart()
+{
+    // The window goes first: it disconnects the data module when destroyed.
+    m_window.reset();
+    m_images.reset();
+    if (installedDm() == m_dm.get())
+        installDm(nullptr);
+    m_dm.reset();
+}
+
+bool ProgramStart::start()
+{
+    m_dm = std::make_unique<Tdm>();
+    installDm(m_dm.get());
+    m_images = std::make_unique<TDMImg>();
+    FocusColourer::install();
+    m_window = std::make_unique<TFrmPrincipalPI2012>(m_arguments);
+    if (!m_window->launchAccepted())
+        return false;
+    m_window->showMaximized();
+    return true;
+}

@@ -1,0 +1,233 @@
+#include "app/tdm.h"
+
+#include "app/program_end.h"
+#include "platform/keba_ini.h"
+#include "platform/messages.h"
+#include "platform/database_probe.h"
+#include "platform/product_credentials.h"
+#include "platform/product_paths.h"
+
+namespace {
+
+Tdm *g_dm = nullptr;
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QString lines(std::initializer_list<const char *> parts)
+{
+    QStringList list;
+    for (const char *part : parts)
+        list << QString::fromUtf8(part);
+    return list.join(CRLF);
+}
+
+// The register query of managers or authorisers: `table` and its alias.
+QString registerQuery(const QString &table, const QString &alias)
+{
+    QString sql = lines({
+        "SELECT",
+        "    G.CODIGO,",
+        "    G.CODIGO_AG, A.CPF, A.NOME,",
+        "    G.UNIDADE, T.NOME AS \"NOME_UNIDADE\",",
+        "    G.DTINI,",
+        "    G.DTFIM",
+        "FROM TCEPI_GESTOR G",
+        "INNER JOIN TCEPI_AGENTEPOLITICO A ON A.CODIGO = G.CODIGO_AG",
+        // The register stores the unit's court code as text: join on it, compared as text
+        // so that an empty or odd unit cannot break the query, and with one name per code
+        // so that a row never comes twice.
+        "LEFT JOIN (SELECT CODAUDESP, MIN(NOME) AS NOME FROM TABUNIDADE",
+        "           WHERE CODAUDESP IS NOT NULL GROUP BY CODAUDESP) T",
+        "       ON CAST(T.CODAUDESP AS VARCHAR(10)) = TRIM(G.UNIDADE)",
+        "WHERE G.CODIGO =:CODIGO",
+    });
+    sql.replace(QStringLiteral("FROM TCEPI_GESTOR G"), QStringLiteral("FROM ") + table + ' ' + alias);
+    sql.replace(QStringLiteral("G."), alias + '.');
+    return sql;
+}
+
+// CaminhoPorCodigo("B") + the file name: in local mode a path of this machine, in server
+// mode "server:path" as the server sees it.
+QString yearDatabaseLocation(const QString &ano)
+{
+    return databaseLocation(KebaIni().settings(),
+                            QStringLiteral("KEBA") + ano + QStringLiteral(".FDB"),
+                            QStringLiteral("B"));
+}
+
+ConnectionParams withLogin(const QString &location)
+{
+    const ProductCredentials login = productCredentials();
+    ConnectionParams params;
+    params.location = location;
+    params.user = login.user;
+    params.password = login.password;
+    params.role = login.role;
+    return params;
+}
+
+// The test connection for a fixed location: a throw-away attachment that opens and closes.
+bool opensAndCloses(const ConnectionParams &params)
+{
+    try {
+        DbConnection test;
+        test.attach(params);
+        test.detach();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace
+
+const QString Tdm::kSqlCliente = QStringLiteral("SELECT * FROM CADCLI");
+const QString Tdm::kSqlEntidade = QStringLiteral("select * from tabempresa order by empresa ascending");
+const QString Tdm::kSqlCadCli = QStringLiteral("select * from cadcli");
+const QString Tdm::kSqlCabRel = lines({
+    "SELECT  A.*,",
+    "A.ENDERE||'  -  CNPJ: '||",
+    "SUBSTRING(A.CGC FROM 1 FOR 2)||'.'||",
+    "SUBSTRING(A.CGC FROM 3 FOR 3)||'.'||",
+    "SUBSTRING(A.CGC FROM 6 FOR 3)||'/'||",
+    "SUBSTRING(A.CGC FROM 10 FOR 4)||'-'||",
+    "SUBSTRING(A.CGC FROM 15 FOR 2) AS End_CGC,",
+    "'Orçamento Programa     -     Exercício de  '||A.Mexer as Ano",
+    "FROM CADCLI A",
+});
+const QString Tdm::kSqlAgente = lines({"SELECT * FROM TCEPI_AGENTEPOLITICO AG", "WHERE CODIGO =:CODIGO"});
+const QString Tdm::kSqlGestor = registerQuery(QStringLiteral("TCEPI_GESTOR"), QStringLiteral("G"));
+const QString Tdm::kSqlOrdenador =
+    registerQuery(QStringLiteral("TCEPI_ORDENADOR"), QStringLiteral("O"));
+const QString Tdm::kSqlEstat = lines({"SELECT * FROM TCEPI_ESTATISTICA", "WHERE REFERENCIA =:REFERENCIA"});
+
+ProgramEnding::ProgramEnding()
+    : DbError(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."))
+{
+}
+
+Tdm::Tdm() : m_conexao(std::make_unique<DbConnection>()) {}
+
+Tdm::~Tdm()
+{
+    disconnect();
+    if (g_dm == this)
+        g_dm = nullptr;
+}
+
+void Tdm::setLocationOverride(const QString &location) { m_locationOverride = location; }
+
+bool Tdm::connected() const { return m_conexao->isAttached(); }
+
+DbConnection &Tdm::Conexao()
+{
+    if (!m_conexao->isAttached()) {
+        if (!ConexaoBeforeConnect())
+            throw ProgramEnding();
+        m_conexao->attach(withLogin(m_database));
+    }
+    return *m_conexao;
+}
+
+void Tdm::disconnect()
+{
+    // The queries belong to the attachment: drop them before it goes.
+    m_qrAux.reset();
+    m_qrAtualiza.reset();
+    m_qrCliente.reset();
+    m_cdsEntidade.reset();
+    m_cdsCabRel.reset();
+    if (m_conexao->isAttached())
+        m_conexao->detach();
+}
+
+bool Tdm::ConexaoBeforeConnect()
+{
+    ANO = KebaIni().ano();
+    MEXER = ANO;
+    const QString fileName = QStringLiteral("KEBA") + ANO + QStringLiteral(".FDB");
+    const bool found = m_locationOverride.isEmpty()
+                           ? TestaConexaoBanco(fileName, QStringLiteral("D"))
+                           : opensAndCloses(connectionParams());
+    if (!found) {
+        messages::show({QStringLiteral("Erro na Base de Dados"),
+                        QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema "
+                                       "será finalizado."),
+                        messages::Icon::Error, messages::Buttons::Ok});
+        program_end::request(1);
+        return false;
+    }
+    m_database = m_locationOverride.isEmpty() ? yearDatabaseLocation(ANO) : m_locationOverride;
+    return true;
+}
+
+ConnectionParams Tdm::connectionParams() const
+{
+    return withLogin(m_locationOverride.isEmpty() ? yearDatabaseLocation(KebaIni().ano())
+                                                  : m_locationOverride);
+}
+
+DbQuery &Tdm::query(std::unique_ptr<DbQuery> &slot, const QString &sql)
+{
+    DbConnection &connection = Conexao();
+    if (!slot)
+        slot = std::make_unique<DbQuery>(connection, sql);
+    return *slot;
+}
+
+DbQuery &Tdm::qrAux() { return query(m_qrAux, QString()); }
+DbQuery &Tdm::qrAtualiza() { return query(m_qrAtualiza, QString()); }
+DbQuery &Tdm::qrCliente() { return query(m_qrCliente, kSqlCliente); }
+DbQuery &Tdm::CdsEntidade() { return query(m_cdsEntidade, kSqlEntidade); }
+DbQuery &Tdm::cdsCabRel() { return query(m_cdsCabRel, kSqlCabRel); }
+
+int Tdm::executeAux(const QString &sql)
+{
+    DbQuery &q = qrAux();
+    q.close();
+    q.setSql(sql);
+    return q.exec();
+}
+
+QVariant Tdm::readAtualiza(const QString &sql, const QString &column)
+{
+    DbQuery &q = qrAtualiza();
+    q.close();
+    q.setSql(sql);
+    q.open();
+    QVariant value;
+    if (q.next())
+        value = q.value(column);
+    q.close();
+    return value;
+}
+
+QVariantMap Tdm::cabRelRow()
+{
+    DbQuery &q = cdsCabRel();
+    q.close();
+    q.open();
+    QVariantMap row;
+    if (q.next())
+        for (int i = 0; i < q.columnCount(); ++i)
+            row.insert(q.columnName(i).toUpper(), q.value(i));
+    q.close();
+    return row;
+}
+
+Tdm &dm()
+{
+    Q_ASSERT(g_dm);
+    return *g_dm;
+}
+
+Tdm *installedDm() { return g_dm; }
+
+void installDm(Tdm *module) { g_dm = module; }
+
+ConnectionParams yearDatabaseParams()
+{
+    if (g_dm)
+        return g_dm->connectionParams();
+    return withLogin(yearDatabaseLocation(KebaIni().ano()));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "sagres/file_condition.h"
+
+#include <QDate>
+#include <QTreeWidget>
+#include <functional>
+
+// The generator's status list (lstStatus): one row per file, added when the file starts and
+// completed with its line count, date, size, path and condition when it ends. A double
+// click opens the row's file in the configured text editor.
+class StatusListWidget : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    enum Column { ColFile, ColLines, ColDate, ColSize, ColPath };
+
+    explicit StatusListWidget(QWidget *parent = nullptr);
+
+    // ESCREVE_ESTATUS. Throws std::runtime_error when an ended file cannot be read.
+    void ESCREVE_ESTATUS(const QString &arq, const QString &path, FileCondition condition,
+                         const QDate &today = QDate::currentDate());
+    // The row of the file being written.
+    QTreeWidgetItem *ilst() const { return m_current; }
+    FileCondition conditionOf(const QTreeWidgetItem *item) const;
+    void clearRows();
+
+    // Where the editor's path comes from (BLOCO_NOTAS of the product's configuration).
+    void setEditorPath(std::function<QString()> provider) { m_editorPath = std::move(provider); }
+    // Opens the selected row's file in the editor; false when nothing was started.
+    bool lstStatusDblClick();
+
+private:
+    void setCondition(QTreeWidgetItem *item, FileCondition condition);
+
+    QTreeWidgetItem *m_current = nullptr;
+    std::function<QString()> m_editorPath;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sagres/run_reporter.h"
+
+class QLabel;
+class QProgressBar;
+class QWidget;
+class StatusListWidget;
+
+// A run reported on the generator window's controls: the status list, the progress label
+// (lblStatus), the bars of all files (GTodos) and of the current file (GParte); the cancel
+// and error messages through the message service.
+class WidgetRunReporter : public RunReporter
+{
+public:
+    struct Controls
+    {
+        StatusListWidget *status = nullptr;
+        QLabel *label = nullptr;
+        QProgressBar *total = nullptr;
+        QProgressBar *part = nullptr;
+    };
+
+    explicit WidgetRunReporter(const Controls &controls) : m_controls(controls) {}
+
+    // The "Cancelar" button's request (Parar); cleared at the start of each run.
+    void requestCancel() { m_cancel = true; }
+    void clearCancel() { m_cancel = false; }
+
+    void fileStatus(const QString &arq, const QString &path, FileCondition condition) override;
+    void progressTitle(const QString &title) override;
+    void partProgress(int position, int maximum) override;
+    void totalProgress(int position, int maximum) override;
+    void processEvents() override;
+    bool cancelRequested() override { return m_cancel; }
+    void runCancelled() override;
+    void runFailed(const QString &message) override;
+
+private:
+    Controls m_controls;
+    bool m_cancel = false;
+};

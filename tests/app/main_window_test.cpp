@@ -1,0 +1,310 @@
+#include "app/form_slots.h"
+#include "app/group_bar.h"
+#include "app/launch_check.h"
+#include "app/tfrmprincipalpi2012.h"
+#include "year_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A child window that refuses to close while `busy` (a generator run in progress).
+class BusyChild : public QWidget
+{
+public:
+    bool busy = false;
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (busy)
+            event->ignore();
+        else
+            event->accept();
+    }
+};
+
+class MainWindow : public YearFixture
+{
+protected:
+    void SetUp() override
+    {
+        YearFixture::SetUp();
+        db.exec("INSERT INTO CADCLI (CGC, MEXER, CLNT1) VALUES ('12345678/0001-90', '2012', 'P')");
+        form_slots::clear();
+        window = std::make_unique<TFrmPrincipalPI2012>(
+            QStringList{"tcepi", launch_check::kLaunchToken, "ANA"});
+    }
+    void TearDown() override
+    {
+        window.reset();
+        form_slots::clear();
+        YearFixture::TearDown();
+    }
+
+    QAction *action(const char *name) { return window->findChild<QAction *>(name); }
+    void click(const char *name)
+    {
+        auto *b = window->findChild<QAbstractButton *>(name);
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+    }
+    // The object names of the visible children, in the child area.
+    QStringList children()
+    {
+        QStringList names;
+        for (QMdiSubWindow *sub : window->mdiArea()->subWindowList())
+            if (sub->isVisible())
+                names << sub->objectName();
+        return names;
+    }
+    void registerChild(const QString &name, BusyChild **made = nullptr)
+    {
+        form_slots::registerChild(name, [made] {
+            auto *child = new BusyChild;
+            if (made)
+                *made = child;
+            return child;
+        });
+    }
+
+    std::unique_ptr<TFrmPrincipalPI2012> window;
+};
+
+TEST_F(MainWindow, MenusHoldEveryItemWithItsCaptionSeparatorsAndVisibility)
+{
+    // Each menu: its name, caption, visibility, then its entries ("-" a separator, a leading
+    // "!" a hidden item).
+    const QList<QStringList> expected = {
+        {"Cadastros1", "   Cadastros Auxiliares", "yes",
+         "CadastrodeAgentesPolticos1=Cadastro de Agentes Políticos", "-",
+         "CadastrodeOrdenadoresdeDespesas1=Cadastro de Ordenadores de Despesas (por Unidade "
+         "Orçamentária)",
+         "CadastrodeGestores1=Cadastro de Gestores (por Unidade Orçamentária)", "-",
+         "CadastrodeEstatsticasdoMunicpioporRefernciaMESANO1=Cadastro de Estatísticas do "
+         "Município por Referência (MES/ANO)"},
+        {"RelacionamentodasTabelas1", "   Relacionamento das Tabelas", "yes",
+         "RelacionamentodasEntidadesContbeisKEBASAGRES1=Relacionamento das Entidades Contábeis "
+         "(KEBA - SAGRES)",
+         "-",
+         "RelacionamentodasUnidadesOramentriasKEBASIGFIS1=Relacionamento das Unidades "
+         "Orçamentárias (KEBA - SAGRES)",
+         "-", "N01RelacionamentodaFontedeRecurso1=Relacionamento dos Vinculos de Aplicação",
+         "RelacionamentodasCategoriasEconmicas1=Relacionamento das Categorias Econômicas", "-",
+         "N11RelacionamentoReceitaOramentria1=Relacionamento Receita Orçamentária",
+         "N9RelacionamentoReceitaExtra1=Relacionamento Receita Extra",
+         "N10RelacionamentoDespesaExtra1=Relacionamento Despesa Extra", "-",
+         "VeculosRelacionarUnidadeOramentria1=Veículos - Relacionar Unidade Orçamentária"},
+        {"Utilitrios1", "   Utilitários", "yes",
+         "AcertarEnviodoElencoContbil1=Acertar Envio do Elenco Contábil", "-",
+         "ConfiguraodasContasCorrentes1=Acertar Envio das Contas Correntes", "-",
+         "AcertaCadastrosDuplicadorFornecedores1=Acerta Cadastros Duplicador  (Fornecedores)",
+         "-", "AcertaInformaesGeraisparaImportao1=Acerta Informações Gerais para Importação", "-",
+         "CaminhodoEditordeTextoBlocodeNotas1=Caminho do Editor de Texto (Bloco de Notas)"},
+        {"ParmetrosdeConfigurao1", "   Configurações", "no",
+         "!CdigodoEnteTransferidor1=Parâmetros de Transferência (SAGRES)"},
+        {"Configuraes1", "Configurações", "no",
+         "!ConfigurarElencoContabilparaasContasCaixa1=Configurar Elenco Contabil para as Contas "
+         "Caixa"},
+    };
+    QMenuBar *bar = window->findChild<QMenuBar *>("MainMenu1");
+    ASSERT_NE(bar, nullptr);
+    QList<QStringList> actual;
+    for (QAction *top : bar->actions()) {
+        QStringList menu{top->objectName(), top->text(), top->isVisible() ? "yes" : "no"};
+        for (QAction *entry : top->menu()->actions())
+            menu << (entry->isSeparator() ? QString("-")
+                                          : QString(entry->isVisible() ? "" : "!") +
+                                                entry->objectName() + "=" + entry->text());
+        actual << menu;
+    }
+    EXPECT_EQ(actual, expected);
+}
+
+TEST_F(MainWindow, SideBarGroupsButtonsAndStatusBar)
+{
+    auto *groups = window->findChild<GroupBar *>("RzGroupBar1");
+    ASSERT_NE(groups, nullptr);
+    ASSERT_EQ(groups->count(), 3);
+    const struct
+    {
+        const char *group, *caption;
+        bool visible;
+        const char *button, *text, *hint;
+    } expected[] = {
+        {"RzGroup4", "S A G R E S", true, "SpeedButton3", "Gerar Arquivos", "Gerar Arquivos para o SAGRES"},
+        {"RzGroup2", "MUNICIPAL", true, "SpeedButton2", "ANEXOS", "Impressão dos Anexos"},
+        {"RzGroup1", "ESTADUAL", false, "SpeedButton6", "ANEXOS", "Impressão dos Anexos"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(groups->page(i)->objectName(), expected[i].group);
+        EXPECT_EQ(groups->caption(i), expected[i].caption);
+        EXPECT_EQ(groups->isGroupVisible(i), expected[i].visible);
+        auto *b = groups->page(i)->findChild<QAbstractButton *>(expected[i].button);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), expected[i].text);
+        EXPECT_EQ(b->toolTip(), expected[i].hint);
+        EXPECT_EQ(b->property("tag").toInt(), 99);
+    }
+    for (auto [name, text] : {std::pair{"BitHelp", "Arquivo de Help"}, std::pair{"SpeedButton1", "Sair"}}) {
+        auto *b = window->findChild<QAbstractButton *>(name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), text);
+        EXPECT_EQ(b->property("tag").toInt(), 99);
+    }
+    EXPECT_NE(window->findChild<QWidget *>("painel2"), nullptr);
+    EXPECT_NE(window->findChild<QWidget *>("StatusBar1"), nullptr);
+    EXPECT_EQ(window->statusPanel(2), "Versão : " + QString(TCEPI_VERSION));
+}
+
+TEST_F(MainWindow, CommandsOfFormsNotYetPresentDoNothing)
+{
+    window->show();
+    recorder.clear();
+    for (QAction *a : window->findChildren<QAction *>()) {
+        if (a->objectName().isEmpty() || a->menu() ||
+            a->objectName() == "AcertaCadastrosDuplicadorFornecedores1")
+            continue;
+        a->trigger();
+    }
+    for (const char *name : {"SpeedButton3", "SpeedButton2", "SpeedButton6"})
+        click(name);
+    EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
+    EXPECT_TRUE(recorder.dialogs().isEmpty());
+    EXPECT_TRUE(children().isEmpty());
+    EXPECT_TRUE(endCodes.empty());
+}
+
+TEST_F(MainWindow, SairClosesTheChildFirstThenTheProgram)
+{
+    registerChild("TfrmAnexosTCE");
+    window->show();
+    click("SpeedButton2");
+    EXPECT_EQ(children(), QStringList{"TfrmAnexosTCE"});
+    EXPECT_TRUE(window->findChild<QLabel *>("lblResolucao")->isVisible());
+    click("SpeedButton1");
+    EXPECT_TRUE(children().isEmpty());
+    EXPECT_TRUE(endCodes.empty());
+    click("SpeedButton1");
+    EXPECT_EQ(endCodes, std::vector<int>{0});
+}
+
+TEST_F(MainWindow, OneChildAtATimeAndABusyChildStays)
+{
+    BusyChild *generator = nullptr;
+    registerChild("TfrmGeraArquivoTXT", &generator);
+    registerChild("TfrmAnexosTCE");
+    window->show();
+    click("SpeedButton3");
+    EXPECT_EQ(children(), QStringList{"TfrmGeraArquivoTXT"});
+    click("SpeedButton2");
+    EXPECT_EQ(children(), QStringList{"TfrmAnexosTCE"});
+
+    click("SpeedButton3");
+    ASSERT_NE(generator, nullptr);
+    generator->busy = true;
+    click("SpeedButton2");
+    EXPECT_EQ(children(), QStringList{"TfrmGeraArquivoTXT"});
+    click("SpeedButton1");
+    EXPECT_EQ(children(), QStringList{"TfrmGeraArquivoTXT"});
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(endCodes.empty());
+    generator->busy = false;
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(MainWindow, GerarArquivosOpensTheManagersRegisterAfterEmptyingIt)
+{
+    form_slots::registerDialog("TFrmAgPoliticoGestorUnidade", [](QWidget *parent) {
+        auto dialog = std::make_unique<QDialog>(parent);
+        dialog->setObjectName("FrmAgPoliticoGestorUnidade");
+        return dialog;
+    });
+    registerChild("TfrmGeraArquivoTXT");
+    db.exec("INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (1, 1, NULL)");
+    window->show();
+    recorder.clear();
+    click("SpeedButton3");
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_TRUE(recorder.texts().at(0).startsWith("Foi Necessário mudar a Estrutura"));
+    ASSERT_EQ(recorder.dialogs().size(), 1);
+    EXPECT_EQ(recorder.dialogs().at(0).objectName, "FrmAgPoliticoGestorUnidade");
+    EXPECT_EQ(children(), QStringList{"TfrmGeraArquivoTXT"});
+    EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM TCEPI_GESTOR").toInt(), 0);
+
+    // Nothing to clean: the generator opens without the register.
+    recorder.clear();
+    click("SpeedButton3");
+    EXPECT_TRUE(recorder.dialogs().isEmpty());
+    EXPECT_EQ(children(), QStringList{"TfrmGeraArquivoTXT"});
+}
+
+TEST_F(MainWindow, RevenueAndExpenseLineModesSetTitleAndTab)
+{
+    form_slots::registerDialog("TFM9", [](QWidget *parent) {
+        auto dialog = std::make_unique<QDialog>(parent);
+        dialog->setObjectName("FM9");
+        auto *layout = new QVBoxLayout(dialog.get());
+        auto *title = new QLabel(dialog.get());
+        title->setObjectName("pNome");
+        layout->addWidget(title);
+        auto *tabs = new QTabWidget(dialog.get());
+        for (const char *page : {"tConta", "tabOrcamentaria", "tReceita", "tDespesa"}) {
+            auto *w = new QWidget;
+            w->setObjectName(page);
+            tabs->addTab(w, page);
+        }
+        layout->addWidget(tabs);
+        return dialog;
+    });
+    QStringList seen;
+    recorder.setDialogHook([&](QDialog &dialog) {
+        QStringList visible;
+        auto *tabs = dialog.findChild<QTabWidget *>();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i))
+                visible << tabs->widget(i)->objectName();
+        seen << dialog.findChild<QLabel *>("pNome")->text() + "|" + visible.join(",");
+        return int(QDialog::Accepted);
+    });
+    action("N11RelacionamentoReceitaOramentria1")->trigger();
+    action("N9RelacionamentoReceitaExtra1")->trigger();
+    action("N10RelacionamentoDespesaExtra1")->trigger();
+    EXPECT_EQ(seen, (QStringList{"   08 - Relacionamento da Receita Orçamentária|tabOrcamentaria",
+                                 "   09 - Relacionamento da Receita Extra|tReceita",
+                                 "   10 - Relacionamento da Despesa Extra|tDespesa"}));
+}
+
+TEST_F(MainWindow, MissingDuplicateSupplierToolIsExplained)
+{
+    action("AcertaCadastrosDuplicadorFornecedores1")->trigger();
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.boxes().at(0).caption, "Atenção");
+    EXPECT_EQ(recorder.texts().at(0),
+              "O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\r"
+              "Arquivo: \"Vorledan.exe\"\r\r"
+              "Faça um Donwload do Arquivo em: \"" +
+                  TFrmPrincipalPI2012::kDuplicateToolAddress + "\"!\r\rSalve em: " +
+                  executableFolder());
+}
+
+TEST_F(MainWindow, EscClosesTheWindowWhenItHasTheFocus)
+{
+    window->show();
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &esc);
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace
