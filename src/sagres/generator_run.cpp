@@ -68,12 +68,15 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
             notify(problem.text, messages::Icon::Information, QStringLiteral("Atenção"));
             if (!problem.control.isEmpty())
                 m_view.focusInput(problem.control);
+            m_view.runEnded();
             return result;
         }
         RunContext context = request.snapshot();
         result.context = context;
-        if (m_preconditions && !m_preconditions(context, m_view))
+        if (m_preconditions && !m_preconditions(context, m_view)) {
+            m_view.runEnded();
             return result;
+        }
         if (context.january())
             updateJanuaryExportDates(m_connection, context.periodStart.year());
         context.tipoNempg = readNumberFormat(m_connection);

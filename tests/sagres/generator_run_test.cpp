@@ -1,7 +1,7 @@
 #include "qstring_print.h"
 #include "recording_view.h"
 #include "platform/ini_file.h"
-#include "sagres/db_row_source.h"
+#include "hooked_source.h"
 #include "sagres/error_log.h"
 #include "sagres/generator_run.h"
 #include "sagres/run_order.h"
@@ -56,25 +56,6 @@ struct RunFixture
         db.exec("INSERT INTO TABPROGRAMA (PROGRAMA, NOME, DT_INSERIR) VALUES (?, ?, '2012-03-01')",
                 {QString::fromLatin1(code), QString::fromLatin1(name)});
     }
-};
-
-// Reads through the database and runs a hook before each statement.
-class HookedSource : public RowSource
-{
-public:
-    HookedSource(DbConnection &connection, std::function<void(const SqlStatement &)> hook)
-        : m_database(connection), m_hook(std::move(hook))
-    {
-    }
-    QList<QueryRow> rows(const SqlStatement &statement) override
-    {
-        m_hook(statement);
-        return m_database.rows(statement);
-    }
-
-private:
-    DbRowSource m_database;
-    std::function<void(const SqlStatement &)> m_hook;
 };
 
 } // namespace
