@@ -39,10 +39,11 @@ const QString kFuncaoJoin =
     QStringLiteral(" LEFT JOIN CONPLA_FUNCAO ON CONPLA_FUNCAO.BALCO = CONPLA_KEBA.BALCO ");
 // An account has journal entries. A semi-join instead of joining the journal: the journal's
 // columns are never read, so the rows after DISTINCT are the same, without multiplying
-// every account by its entries.
+// every account by its entries. "+ 0" keeps the engine on the account index: with the
+// entity index too it would read every entry of the entity for each account.
 const QString kHasEntries =
     QStringLiteral(" AND EXISTS (SELECT 1 FROM CONDIA WHERE CONDIA.BALCO = CONPLA_KEBA.BALCO "
-                   "AND CONDIA.EMPRESA = CONPLA_KEBA.EMPRESA)");
+                   "AND CONDIA.EMPRESA + 0 = CONPLA_KEBA.EMPRESA)");
 
 QString elencoSql(const RunContext &c)
 {
