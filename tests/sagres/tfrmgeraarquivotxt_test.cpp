@@ -11,9 +11,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -184,6 +189,9 @@ TEST(GeneratorWindow, PrintErrorsFollowsTheLastRun)
     EXPECT_TRUE(f.window->btnVisualizar->isVisible());
     EXPECT_EQ(f.recorder.texts(), QStringList{GeneratorRun::kEndedWithErrors});
     EXPECT_LT(f.window->panes()->statusPercent(), 100); // the error pane opened
+    f.window->btnVisualizar->click(); // the log's report, previewed
+    ASSERT_EQ(f.recorder.dialogs().size(), 1);
+    EXPECT_EQ(f.recorder.dialogs().first().className, "ReportPreview");
 
     f.db.exec("UPDATE TABPROGRAMA SET NOME = 'Saúde'");
     f.recorder.clear();
@@ -225,4 +233,26 @@ TEST(GeneratorWindow, ClosingKeepsTheSplitterShare)
     WindowFixture f;
     EXPECT_TRUE(f.window->close());
     EXPECT_EQ(IniFile(f.paramsPath()).readString("PCEPI", "PNLERRO"), "100");
+}
+
+TEST(GeneratorWindow, AsAMaximisedMdiChildWithoutCloseBox)
+{
+    WindowFixture f;
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    auto *window = new TfrmGeraArquivoTXT(*f.connection);
+    window->setParamsPath(f.paramsPath());
+    QMdiSubWindow *sub = area.addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->showMaximized();
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(frmGeraArquivoTXT, window);
+    QPointer<QMdiSubWindow> guard(sub);
+    EXPECT_TRUE(sub->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(frmGeraArquivoTXT, nullptr); // the global instance goes with the window
 }
