@@ -19,26 +19,28 @@ RETURNS (
   NPROCESSADO NUMERIC(15,2))
 AS
   DECLARE VARIABLE LIMITE DATE;
+  /* The per-commitment sums find their rows by the commitment's key; "+ 0" keeps the
+     optimiser from also scanning the date indices, which costs a range per commitment. */
   DECLARE VARIABLE PAGO NUMERIC(15,2);
   DECLARE VARIABLE LIQUIDADO NUMERIC(15,2);
 BEGIN
   LIMITE = DATA + 1;
   FOR SELECT C.PKEMP, C.FICHA, C.NEMPG, C.CATEC, C.CODIF,
              C.VADEM + COALESCE((SELECT SUM(A.VADEM) FROM DESPES A
-                                  WHERE A.PKEMPA = C.PKEMP AND A.DATAE < :LIMITE), 0)
+                                  WHERE A.PKEMPA = C.PKEMP AND A.DATAE + 0 < :LIMITE), 0)
         FROM DESPES C
        WHERE C.VADEM > 0 AND C.DATAE < :LIMITE
         INTO :PKEMP, :FICHA, :NEMPG, :CATEC, :CODIF, :VADEM
   DO
   BEGIN
     SELECT COALESCE(SUM(P.VAPAG), 0) FROM VIEWVAPAG P
-     WHERE P.PKEMP = :PKEMP AND P.DTPAG < :LIMITE
+     WHERE P.PKEMP = :PKEMP AND P.DTPAG + 0 < :LIMITE
       INTO :PAGO;
     APAGAR = VADEM - PAGO;
     IF (APAGAR > 0) THEN
     BEGIN
       SELECT COALESCE(SUM(L.VADEM), 0) FROM VIEWLIQ L
-       WHERE L.PKEMP = :PKEMP AND L.DATAE < :LIMITE
+       WHERE L.PKEMP = :PKEMP AND L.DATAE + 0 < :LIMITE
         INTO :LIQUIDADO;
       PROCESSADO = LIQUIDADO - PAGO;
       IF (PROCESSADO < 0) THEN PROCESSADO = 0;

@@ -185,6 +185,8 @@ void CachedDataset::open()
         columnOfField.push_back(c);
     }
 
+    describeFromTable(m_declared.size());
+
     QList<QVariantList> rows;
     while (query.next()) {
         QVariantList values;
@@ -197,6 +199,30 @@ void CachedDataset::open()
     m_state = State::Browse; // loadRows below announces the state
     loadRows(rows);
     emit stateChanged(m_state);
+}
+
+// Undeclared text fields of the update table take their size from the table, so the
+// controls on them limit the input as the column does.
+void CachedDataset::describeFromTable(size_t firstUndeclared)
+{
+    if (m_tableName.isEmpty() || firstUndeclared >= m_fields.size())
+        return;
+    DbQuery query(
+        *m_connection,
+        QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH "
+                       "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
+                       "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                       "WHERE RF.RDB$RELATION_NAME = ? AND F.RDB$FIELD_TYPE IN (14, 37)"));
+    query.setParam(0, m_tableName.toUpper());
+    query.open();
+    while (query.next()) {
+        const int index = fieldIndex(query.value(0).toString());
+        if (index >= int(firstUndeclared)) {
+            m_fields[index].size = query.value(1).toInt();
+            m_fields[index].type = FieldType::String;
+        }
+    }
+    query.close();
 }
 
 void CachedDataset::createDataSet()
@@ -476,8 +502,9 @@ void CachedDataset::post()
 {
     requireActive();
     requireEditing("post");
-    for (const FieldDef &def : m_fields) {
-        if (def.required && !def.isCalculated() && isNullValue(m_buffer[fieldIndex(def.name)])) {
+    for (int f = 0; f < fieldCount(); ++f) {
+        const FieldDef &def = m_fields[f];
+        if (def.required && !def.isCalculated() && isNullValue(m_buffer[f])) {
             const QString message = QStringLiteral("Field '%1' must have a value").arg(def.name);
             if (m_onPostError)
                 m_onPostError(message);
@@ -911,6 +938,11 @@ void CachedDataset::cancelUpdates()
     if (!isActive())
         return;
     cancel();
+    // The current row stays current unless it goes away with its insertion.
+    const Row *keep = m_current >= 0 ? m_view[m_current] : nullptr;
+    if (keep && keep->status == RowStatus::Inserted)
+        keep = nullptr;
+    m_view.clear();
     std::erase_if(m_rows, [](const RowPtr &row) { return row->status == RowStatus::Inserted; });
     for (const RowPtr &row : m_rows)
         if (row->status == RowStatus::Modified) {
@@ -923,5 +955,5 @@ void CachedDataset::cancelUpdates()
         restoreDeletion(row);
     m_deleted.clear();
     m_returnedKeys.clear();
-    rebuildView(nullptr);
+    rebuildView(keep);
 }

@@ -18,6 +18,14 @@ class DbConnection;
 // log that is written back to one table by key inside a transaction (the platform's
 // "client dataset" with its provider). Controls and grid models follow its current row
 // through its signals.
+//
+// A register edits one row like this:
+//   ds.setConnection(&conn); ds.setTableName("TCEPI_AGENTEPOLITICO");
+//   ds.setCommandText("SELECT * FROM TCEPI_AGENTEPOLITICO AG WHERE CODIGO =:CODIGO");
+//   ds.setFields({FieldDef("CODIGO", FieldType::Integer).asKey().asRequired(), ...});
+//   ds.setNewRecordHandler([](CachedDataset &d) { d.setValue("CODIGO", 0); });
+//   ds.setParam("CODIGO", 0); ds.open(); ds.append();   // controls fill the fields
+//   salvarDataset(ds, conn);  // throws; DatasetError::textOf(e) goes to TrataErroBanco
 class CachedDataset : public QObject
 {
     Q_OBJECT
@@ -191,6 +199,7 @@ private:
     bool lessThan(const Row &a, const Row &b, const std::vector<SortKey> &keys) const;
     void moveTo(int viewIndex);
     void ensureKeyFields();
+    void describeFromTable(size_t firstUndeclared);
     int applyOne(const Row &row, bool deletion, QVariantList *returnedKeys);
     void restoreDeletion(const RowPtr &row);
 

@@ -10,7 +10,8 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 
-namespace {
+namespace
+{
 
 // Row states of an unmerged change log: the original of a modified row and a deleted row
 // are not part of the dataset's current rows.
@@ -27,8 +28,8 @@ QString decodePacket(const QByteArray &bytes)
             QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"),
             QRegularExpression::CaseInsensitiveOption);
         const auto match = encoding.match(QString::fromLatin1(bytes.left(end)));
-        if (match.hasMatch() && match.captured(1).compare(QLatin1String("UTF-8"),
-                                                          Qt::CaseInsensitive) == 0)
+        if (match.hasMatch() &&
+            match.captured(1).compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
             return QString::fromUtf8(bytes);
     }
     return win1252::decode(bytes);
@@ -136,11 +137,21 @@ QString escaped(const QString &text)
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&apos;"); break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&apos;");
+            break;
         default:
             if (c.unicode() < 32 || !win1252::canEncode(QString(c)))
                 out += QStringLiteral("&#%1;").arg(c.unicode());
@@ -159,8 +170,8 @@ XmlPacketField readField(const QXmlStreamAttributes &a)
     f.width = a.value(QLatin1String("WIDTH")).toInt();
     f.decimals = a.value(QLatin1String("DECIMALS")).toInt();
     f.subtype = a.value(QLatin1String("SUBTYPE")).toString();
-    f.required = a.value(QLatin1String("required")).compare(QLatin1String("true"),
-                                                            Qt::CaseInsensitive) == 0;
+    f.required =
+        a.value(QLatin1String("required")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     return f;
 }
 
@@ -220,8 +231,8 @@ XmlPacket ClientDatasetXml::readFile(const QString &path)
 
 QByteArray ClientDatasetXml::write(const XmlPacket &packet)
 {
-    QString out = QStringLiteral(
-        "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+    QString out = QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET "
+                                 "Version=\"2.0\"><METADATA><FIELDS>");
     for (const XmlPacketField &f : packet.fields) {
         out += QStringLiteral("<FIELD attrname=\"%1\" fieldtype=\"%2\"")
                    .arg(escaped(f.name), escaped(f.type));
@@ -242,7 +253,8 @@ QByteArray ClientDatasetXml::write(const XmlPacket &packet)
             if (!row.at(i).isValid())
                 continue;
             const XmlPacketField &f = packet.fields.at(i);
-            out += QStringLiteral(" %1=\"%2\"").arg(escaped(f.name), escaped(valueText(f, row.at(i))));
+            out +=
+                QStringLiteral(" %1=\"%2\"").arg(escaped(f.name), escaped(valueText(f, row.at(i))));
         }
         out += QLatin1String("/>");
     }

@@ -7,8 +7,7 @@
 #include <stdexcept>
 
 // A field of a client dataset's XML data packet, as its FIELD element declares it.
-struct XmlPacketField
-{
+struct XmlPacketField {
     XmlPacketField() = default;
     XmlPacketField(const QString &name, const QString &type, int width = 0, int decimals = 0,
                    const QString &subtype = {})
@@ -16,19 +15,18 @@ struct XmlPacketField
     {
     }
 
-    QString name;    // attrname
-    QString type;    // fieldtype: "string", "i4", "i2", "r8", "fixed", "date", ...
-    int width = 0;   // WIDTH (0: not written)
+    QString name;     // attrname
+    QString type;     // fieldtype: "string", "i4", "i2", "r8", "fixed", "date", ...
+    int width = 0;    // WIDTH (0: not written)
     int decimals = 0; // DECIMALS of "fixed"
-    QString subtype; // SUBTYPE: "FixedChar", "Text", ...
+    QString subtype;  // SUBTYPE: "FixedChar", "Text", ...
     bool required = false;
 };
 
 // The fields and rows of a data packet. Each row holds one value per field, in field
 // order: an invalid QVariant is NULL; string and memo fields are QString, i2/i4 int, i8
 // qlonglong, r8 double, fixed Decimal, date QDate, dateTime QDateTime, boolean bool.
-struct XmlPacket
-{
+struct XmlPacket {
     QList<XmlPacketField> fields;
     QList<QVariantList> rows;
 
@@ -57,7 +55,7 @@ class ClientDatasetXml
 {
 public:
     static XmlPacket read(const QByteArray &bytes); // throws ClientDatasetXmlError
-    static XmlPacket readFile(const QString &path);  // throws ClientDatasetXmlError
+    static XmlPacket readFile(const QString &path); // throws ClientDatasetXmlError
     static QByteArray write(const XmlPacket &packet);
     // Writes through a temporary file renamed over the target, so a failed write never
     // leaves half a packet. Throws ClientDatasetXmlError.

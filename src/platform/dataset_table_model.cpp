@@ -13,17 +13,21 @@ void DatasetTableModel::setDataset(CachedDataset *dataset)
     m_dataset = dataset;
     if (dataset) {
         connect(dataset, &CachedDataset::rowsReset, this, &DatasetTableModel::reset);
-        connect(dataset, &CachedDataset::rowChanged, this, [this](int row) {
-            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-        });
+        connect(dataset, &CachedDataset::rowChanged, this, &DatasetTableModel::rowUpdated);
         connect(dataset, &CachedDataset::fieldChanged, this, [this](int) {
-            const int row = m_dataset->recNo() - 1;
-            if (row >= 0 && m_dataset->state() == CachedDataset::State::Edit)
-                emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+            // The row being edited shows the typed values at once.
+            if (m_dataset->state() == CachedDataset::State::Edit)
+                rowUpdated(m_dataset->recNo() - 1);
         });
         connect(dataset, &CachedDataset::currentChanged, this, &DatasetTableModel::syncSelection);
     }
     reset();
+}
+
+void DatasetTableModel::rowUpdated(int row)
+{
+    if (row >= 0 && row < rowCount() && columnCount() > 0)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void DatasetTableModel::setColumns(const QList<Column> &columns)

@@ -40,6 +40,7 @@ public:
 
 private:
     void reset();
+    void rowUpdated(int row);
     void syncSelection();
     int fieldIndexOf(int column) const;
 

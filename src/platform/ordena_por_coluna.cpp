@@ -1,6 +1,7 @@
 #include "platform/ordena_por_coluna.h"
 
 #include "platform/cached_dataset.h"
+#include "platform/dataset_table_model.h"
 
 namespace
 {
@@ -44,4 +45,14 @@ void OrdenaPorColuna(CachedDataset *dataset, const QString &fieldName)
             createPair(ds, f);
     }
     ds.first();
+}
+
+void OrdenaPorColuna(DatasetTableModel *model, int column)
+{
+    if (!model || !model->dataset())
+        return;
+    CachedDataset *dataset = model->dataset();
+    const int field = dataset->fieldIndex(model->fieldAt(column));
+    if (field >= 0 && !dataset->field(field).isCalculated())
+        OrdenaPorColuna(dataset, dataset->field(field).name);
 }

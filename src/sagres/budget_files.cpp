@@ -4,9 +4,11 @@
 
 using namespace sagres;
 
-namespace budget_files {
+namespace budget_files
+{
 
-namespace {
+namespace
+{
 
 using F = FieldSpec;
 
@@ -60,8 +62,8 @@ const QString kLdoSolution =
 const QString kExpenseTableSolution =
     QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA");
 
-FileDeclaration base(int number, const QString &name, const QString &title,
-                     const QString &tipo, int recordLength)
+FileDeclaration base(int number, const QString &name, const QString &title, const QString &tipo,
+                     int recordLength)
 {
     FileDeclaration f;
     f.number = number;
@@ -75,9 +77,8 @@ FileDeclaration base(int number, const QString &name, const QString &title,
 }
 
 // A row whose name is empty logs the file's error under the row's key.
-std::function<bool(const QueryRow &, FileRun &)> requireName(const QString &keyColumn,
-                                                              const QString &erro,
-                                                              const QString &solucao)
+std::function<bool(const QueryRow &, FileRun &)>
+requireName(const QString &keyColumn, const QString &erro, const QString &solucao)
 {
     return [=](const QueryRow &row, FileRun &run) {
         if (row.text(QStringLiteral("NOME")).isEmpty())
@@ -149,9 +150,9 @@ FileDeclaration orcamento()
 
 FileDeclaration unidadeOrcamentaria()
 {
-    FileDeclaration f =
-        base(2, QStringLiteral("UnidadeOrcamentaria.txt"), QStringLiteral("2. UNIDADE ORCAMENTARIA"),
-             QStringLiteral("UNIDADE ORCAMENTARIA"), 156);
+    FileDeclaration f = base(2, QStringLiteral("UnidadeOrcamentaria.txt"),
+                             QStringLiteral("2. UNIDADE ORCAMENTARIA"),
+                             QStringLiteral("UNIDADE ORCAMENTARIA"), 156);
     f.columns = {QStringLiteral("CODLO"), QStringLiteral("UNIDADE"), QStringLiteral("NOME"),
                  QStringLiteral("CPF"), QStringLiteral("CODAUDESP")};
     f.query = [](const RunContext &c) {
@@ -161,7 +162,8 @@ FileDeclaration unidadeOrcamentaria()
             QStringLiteral("FROM TABUNIDADE T INNER JOIN DESDIS D ON D.CODLO = T.CODLO"
                            " INNER JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA") +
             kManagerJoins +
-            QStringLiteral("WHERE (D.EXTRA = 'N') AND ((NOT T.CODLO IS NULL) AND (T.CODLO <> ''))") +
+            QStringLiteral(
+                "WHERE (D.EXTRA = 'N') AND ((NOT T.CODLO IS NULL) AND (T.CODLO <> ''))") +
             tail + QStringLiteral(" UNION ") + unitColumns(QStringLiteral("P.CODLO_ANT")) +
             QStringLiteral("FROM DESPES P INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT"
                            " LEFT JOIN DESDIS D ON D.FICHA = P.FICHA"
@@ -198,11 +200,13 @@ FileDeclaration unidadeOrcamentaria()
                          kExpenseTableSolution);
             return true;
         }
-        if (!run.exists({QStringLiteral("SELECT FIRST 1 1 FROM TABUNIDADE WHERE CODAUDESP = :UNIDADE"),
-                         {{QStringLiteral("UNIDADE"), unit}}})) {
-            run.logError({}, QStringLiteral("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"),
-                         QStringLiteral("ALTERE OS EMPENHOS DE RESTOS A PAGAR INFORMANDO UMA "
-                                        "UNIDADE EXISTENTE"));
+        if (!run.exists(
+                {QStringLiteral("SELECT FIRST 1 1 FROM TABUNIDADE WHERE CODAUDESP = :UNIDADE"),
+                 {{QStringLiteral("UNIDADE"), unit}}})) {
+            run.logError(
+                {}, QStringLiteral("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"),
+                QStringLiteral("ALTERE OS EMPENHOS DE RESTOS A PAGAR INFORMANDO UMA "
+                               "UNIDADE EXISTENTE"));
             return true;
         }
         if (row.text(QStringLiteral("NOME")).isEmpty())
@@ -225,11 +229,12 @@ FileDeclaration programas()
                              QStringLiteral("PROGRAMAS"), 236);
     f.columns = {QStringLiteral("PROGRAMA"), QStringLiteral("NOME"), QStringLiteral("OBJETIVOS")};
     f.query = [](const RunContext &c) {
-        return statement(QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME, B.OBJETIVOS FROM "
-                                        "TABPROGRAMA A LEFT JOIN PPATABPROGRAMAS B ON B.PROGRAMA = "
-                                        "A.PROGRAMA ") +
-                             exportWindow(c, QStringLiteral("A.DT_INSERIR"), QStringLiteral(" WHERE ")),
-                         c);
+        return statement(
+            QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME, B.OBJETIVOS FROM "
+                           "TABPROGRAMA A LEFT JOIN PPATABPROGRAMAS B ON B.PROGRAMA = "
+                           "A.PROGRAMA ") +
+                exportWindow(c, QStringLiteral("A.DT_INSERIR"), QStringLiteral(" WHERE ")),
+            c);
     };
     f.fields = {
         F::frame(),
@@ -242,16 +247,16 @@ FileDeclaration programas()
             }),
         F::frame(),
     };
-    f.checkRow = requireName(
-        QStringLiteral("PROGRAMA"), QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
-        QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
+    f.checkRow =
+        requireName(QStringLiteral("PROGRAMA"), QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
+                    QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
     return f;
 }
 
 FileDeclaration acao()
 {
-    FileDeclaration f = base(4, QStringLiteral("Acao.txt"), QStringLiteral("4. AÇÃO"),
-                             QStringLiteral("ACAO"), 87);
+    FileDeclaration f =
+        base(4, QStringLiteral("Acao.txt"), QStringLiteral("4. AÇÃO"), QStringLiteral("ACAO"), 87);
     f.columns = {QStringLiteral("PROJATIV"), QStringLiteral("NOME"), QStringLiteral("TIPO")};
     f.query = [](const RunContext &c) {
         const QString sql = QStringLiteral(
@@ -259,9 +264,9 @@ FileDeclaration acao()
             "= '1' THEN '1'  WHEN TABPROJATIV.TIPO = '2' THEN '2'  WHEN TABPROJATIV.TIPO IN ('3', "
             "'4') THEN '0'  END AS TIPO  FROM TABPROJATIV  LEFT JOIN DESORC ON DESORC.PROJATIV = "
             "TABPROJATIV.PROJATIV ");
-        return statement(
-            sql + exportWindow(c, QStringLiteral("TABPROJATIV.DT_INSERIR"), QStringLiteral(" WHERE ")),
-            c);
+        return statement(sql + exportWindow(c, QStringLiteral("TABPROJATIV.DT_INSERIR"),
+                                            QStringLiteral(" WHERE ")),
+                         c);
     };
     f.fields = {
         F::frame(),
@@ -280,9 +285,9 @@ FileDeclaration dotacao()
     FileDeclaration f = base(5, QStringLiteral("Dotacao.txt"), QStringLiteral("5. DOTAÇÃO"),
                              QStringLiteral("DOTACAO"), 94);
     const QStringList classification = {
-        QStringLiteral("UNIDADE"),   QStringLiteral("FUNCAO"),     QStringLiteral("SUBFUNCAO"),
-        QStringLiteral("PROGRAMA"),  QStringLiteral("PROJATIV"),   QStringLiteral("CATEGORIA"),
-        QStringLiteral("GRUPO"),     QStringLiteral("MODALIDADE"), QStringLiteral("ELEMENTO")};
+        QStringLiteral("UNIDADE"),  QStringLiteral("FUNCAO"),     QStringLiteral("SUBFUNCAO"),
+        QStringLiteral("PROGRAMA"), QStringLiteral("PROJATIV"),   QStringLiteral("CATEGORIA"),
+        QStringLiteral("GRUPO"),    QStringLiteral("MODALIDADE"), QStringLiteral("ELEMENTO")};
     f.columns = classification + QStringList{QStringLiteral("DOTAC")};
     f.query = [](const RunContext &c) {
         QString sql = QStringLiteral(

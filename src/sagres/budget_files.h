@@ -4,7 +4,8 @@
 
 // Files 1 to 5 of the monthly run: the budget laws, budget units, programs, actions and
 // initial appropriations of the fiscal year.
-namespace budget_files {
+namespace budget_files
+{
 
 FileDeclaration orcamento();
 FileDeclaration unidadeOrcamentaria();

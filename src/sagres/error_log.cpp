@@ -7,7 +7,8 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
+namespace
+{
 
 QList<XmlPacketField> logFields()
 {
@@ -133,12 +134,18 @@ QVariant ErrorLog::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case ColStatus: return r.status;
-        case ColSeq: return r.seq;
-        case ColTipo: return r.tipo;
-        case ColId: return r.id;
-        case ColErro: return r.erro;
-        case ColCorrigir: return r.corrigir();
+        case ColStatus:
+            return r.status;
+        case ColSeq:
+            return r.seq;
+        case ColTipo:
+            return r.tipo;
+        case ColId:
+            return r.id;
+        case ColErro:
+            return r.erro;
+        case ColCorrigir:
+            return r.corrigir();
         }
         return {};
     case Qt::TextAlignmentRole:
@@ -161,12 +168,18 @@ QVariant ErrorLog::headerData(int section, Qt::Orientation orientation, int role
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case ColStatus: return QStringLiteral("...");
-    case ColSeq: return QStringLiteral("SEQ");
-    case ColTipo: return QStringLiteral("TIPO");
-    case ColId: return QStringLiteral("CHAVE");
-    case ColErro: return QStringLiteral("ERRO");
-    case ColCorrigir: return QStringLiteral("SOLUÇÃO");
+    case ColStatus:
+        return QStringLiteral("...");
+    case ColSeq:
+        return QStringLiteral("SEQ");
+    case ColTipo:
+        return QStringLiteral("TIPO");
+    case ColId:
+        return QStringLiteral("CHAVE");
+    case ColErro:
+        return QStringLiteral("ERRO");
+    case ColCorrigir:
+        return QStringLiteral("SOLUÇÃO");
     }
     return {};
 }

@@ -5,8 +5,7 @@
 #include <QString>
 
 // One logged field error.
-struct ErrorLogRow
-{
+struct ErrorLogRow {
     int seq = 0;
     QString status = QStringLiteral("E");
     QString tipo;

@@ -1,6 +1,7 @@
 #include "sagres/error_report.h"
 
-namespace {
+namespace
+{
 
 using Item = ReportItem;
 
@@ -12,14 +13,18 @@ ReportBand pageHeader(double width)
     ReportBand band;
     band.heightMm = 26;
     band.add(Item::makeBox(QRectF(0, 0, width, 24)));
-    band.add(Item::makeText(QRectF(2, 1, width - 4, 7), QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES"))
-                 .size(12).bold().centre());
+    band.add(Item::makeText(QRectF(2, 1, width - 4, 7),
+                            QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES"))
+                 .size(12)
+                 .bold()
+                 .centre());
     band.add(Item::makeLabel(QRectF(2, 8, 60, 5), QStringLiteral("EXERCICIO")).size(9).bold());
     band.add(Item::makePageNumber(QRectF(width - 52, 8, 50, 5)).size(8).right());
     band.add(Item::makeLabel(QRectF(2, 13, width - 4, 5), QStringLiteral("CLNT1")).size(9).bold());
     band.add(Item::makeLabel(QRectF(2, 18, width * 0.65, 5), QStringLiteral("ENDERE")).size(8));
     band.add(Item::makeLabel(QRectF(width * 0.65, 18, width * 0.35 - 2, 5), QStringLiteral("CGC"))
-                 .size(8).right());
+                 .size(8)
+                 .right());
     return band;
 }
 

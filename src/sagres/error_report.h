@@ -9,8 +9,7 @@
 class ErrorReport
 {
 public:
-    struct Client
-    {
+    struct Client {
         QString fiscalYear; // the data module's MEXER
         QString name;       // CLNT1
         QString address;    // ENDERE

@@ -1,23 +1,24 @@
 #include "sagres/field_format.h"
 
-namespace sagres {
+namespace sagres
+{
 
-namespace {
+namespace
+{
 
 // The zero date of the product's date type: what a null date reads as.
 const QDate kZeroDate(1899, 12, 30);
 
-struct Fold
-{
+struct Fold {
     const char16_t *from;
     char16_t to;
 };
 
 constexpr Fold kFolds[] = {
-    {u"áâãàäå", u'a'}, {u"ÁÂÃÀÄÅ", u'A'}, {u"éêèë", u'e'},  {u"ÉÊÈË", u'E'}, {u"íîìï", u'i'},
-    {u"ÍÎÌÏ", u'I'},   {u"óôõòö", u'o'},  {u"ÓÔÕÒÖ", u'O'}, {u"úûùü", u'u'}, {u"ÚÛÙÜ", u'U'},
-    {u"ç", u'c'},      {u"Ç", u'C'},      {u"ñ", u'n'},     {u"Ñ", u'N'},    {u"ýÿ", u'y'},
-    {u"Ý", u'Y'},
+    {u"áâãàäå", u'a'}, {u"ÁÂÃÀÄÅ", u'A'}, {u"éêèë", u'e'},  {u"ÉÊÈË", u'E'},
+    {u"íîìï", u'i'},   {u"ÍÎÌÏ", u'I'},   {u"óôõòö", u'o'}, {u"ÓÔÕÒÖ", u'O'},
+    {u"úûùü", u'u'},   {u"ÚÛÙÜ", u'U'},   {u"ç", u'c'},     {u"Ç", u'C'},
+    {u"ñ", u'n'},      {u"Ñ", u'N'},      {u"ýÿ", u'y'},    {u"Ý", u'Y'},
 };
 
 QChar folded(QChar c)
@@ -142,10 +143,16 @@ QString LimpaTexto(const QString &text)
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case '\'': case '"': case '\\': case '/': case 13:
+        case '\'':
+        case '"':
+        case '\\':
+        case '/':
+        case 13:
             out += QLatin1Char(' ');
             break;
-        case '-': case '`': case 0x00B4:
+        case '-':
+        case '`':
+        case 0x00B4:
             break;
         default:
             c = folded(c);

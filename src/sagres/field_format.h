@@ -8,7 +8,8 @@ class Decimal;
 // The conversion routines every SAGRES file shares: text cleaning, zero padding, money
 // text, dates, the commitment-number normalisation and the two account classifications.
 // They keep the names the court's layouts are known by; none of them ever throws.
-namespace sagres {
+namespace sagres
+{
 
 // Days of a month (1-12) of a year.
 int DiasNoMes(int month, int year);

@@ -8,7 +8,8 @@
 
 using namespace sagres;
 
-namespace {
+namespace
+{
 
 // Money columns arrive as exact decimals; integers and texts are accepted too, NULL is 0.
 Decimal moneyOf(const QVariant &v)
@@ -58,18 +59,42 @@ FormattedField FieldFormatter::format(const FieldSpec &f, const QueryRow &row,
     const QString text = QueryRow::textOf(v);
     QString out;
     switch (f.kind) {
-    case FieldKind::Frame: out = QStringLiteral("000000"); break;
-    case FieldKind::Year: out = context.mexer; break;
-    case FieldKind::Text: out = LimpaTexto(text); break;
-    case FieldKind::FreeText: out = TiraQuebras(LimpaTexto(text)).left(f.cut); break;
-    case FieldKind::Code: out = CampoNumerico(text, f.width); break;
-    case FieldKind::Digits: out = SoDigitos(text); break;
-    case FieldKind::ZeroPadded: out = ZerosEsquerda(text, f.width); break;
-    case FieldKind::Value: out = CampoNumerico(FormataDecimal(2, moneyOf(v)), 16); break;
-    case FieldKind::SignedValue: out = CampoNumericoSinal(FormataDecimal(2, moneyOf(v)), 16); break;
-    case FieldKind::Date: out = DataDDMMAAAA(dateOf(v)); break;
-    case FieldKind::Constant: out = (f.rule || !f.column.isEmpty()) ? text : f.literal; break;
-    case FieldKind::Plain: out = text; break;
+    case FieldKind::Frame:
+        out = QStringLiteral("000000");
+        break;
+    case FieldKind::Year:
+        out = context.mexer;
+        break;
+    case FieldKind::Text:
+        out = LimpaTexto(text);
+        break;
+    case FieldKind::FreeText:
+        out = TiraQuebras(LimpaTexto(text)).left(f.cut);
+        break;
+    case FieldKind::Code:
+        out = CampoNumerico(text, f.width);
+        break;
+    case FieldKind::Digits:
+        out = SoDigitos(text);
+        break;
+    case FieldKind::ZeroPadded:
+        out = ZerosEsquerda(text, f.width);
+        break;
+    case FieldKind::Value:
+        out = CampoNumerico(FormataDecimal(2, moneyOf(v)), 16);
+        break;
+    case FieldKind::SignedValue:
+        out = CampoNumericoSinal(FormataDecimal(2, moneyOf(v)), 16);
+        break;
+    case FieldKind::Date:
+        out = DataDDMMAAAA(dateOf(v));
+        break;
+    case FieldKind::Constant:
+        out = (f.rule || !f.column.isEmpty()) ? text : f.literal;
+        break;
+    case FieldKind::Plain:
+        out = text;
+        break;
     case FieldKind::LedgerAccount:
         out = text + entityDigits(row.value(f.entityColumn));
         break;
@@ -80,8 +105,8 @@ FormattedField FieldFormatter::format(const FieldSpec &f, const QueryRow &row,
     out = BlankControlCharacters(out);
     FormattedField result;
     result.unfitted = out;
-    result.moneyCut = (f.kind == FieldKind::Value || f.kind == FieldKind::SignedValue) &&
-                      out.size() > f.width;
+    result.moneyCut =
+        (f.kind == FieldKind::Value || f.kind == FieldKind::SignedValue) && out.size() > f.width;
     result.text = f.kind == FieldKind::LedgerAccount ? CompletaZerosDireita(f.width, out)
                                                      : CompletaEspacos(f.width, out);
     return result;

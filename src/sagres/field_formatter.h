@@ -3,8 +3,7 @@
 #include "sagres/field_spec.h"
 
 // The characters of one field of a record.
-struct FormattedField
-{
+struct FormattedField {
     QString text;          // exactly the field's width
     QString unfitted;      // the value before fitting
     bool moneyCut = false; // a money amount lost characters to the width

@@ -1,6 +1,7 @@
 #include "sagres/field_spec.h"
 
-namespace {
+namespace
+{
 
 FieldSpec make(const QString &name, FieldKind kind, int width)
 {

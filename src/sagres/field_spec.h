@@ -26,8 +26,7 @@ enum class FieldKind {
 
 // One line of a record table: name, kind, width and where the value comes from (a query
 // column of the same name unless another column, a literal or a rule is given).
-struct FieldSpec
-{
+struct FieldSpec {
     using Rule = std::function<QVariant(const QueryRow &, const RunContext &)>;
 
     QString name;

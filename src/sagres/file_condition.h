@@ -18,10 +18,14 @@ inline QString conditionText(FileCondition c)
 inline QString conditionLegend(FileCondition c)
 {
     switch (c) {
-    case FileCondition::Errors: return QStringLiteral("Dados incorretos no arquivo");
-    case FileCondition::Written: return QStringLiteral("Gerado com Sucesso");
-    case FileCondition::Writing: return QStringLiteral("Sendo Preenchido");
-    case FileCondition::NoInformation: return QStringLiteral("Nenhuma Informação Encontrada");
+    case FileCondition::Errors:
+        return QStringLiteral("Dados incorretos no arquivo");
+    case FileCondition::Written:
+        return QStringLiteral("Gerado com Sucesso");
+    case FileCondition::Writing:
+        return QStringLiteral("Sendo Preenchido");
+    case FileCondition::NoInformation:
+        return QStringLiteral("Nenhuma Informação Encontrada");
     }
     return {};
 }

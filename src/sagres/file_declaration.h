@@ -10,17 +10,16 @@
 // One SAGRES file: its number, names, query and record table, plus the few rules of its
 // own (checks that log errors, a file an option leaves empty). The record engine does
 // everything else alike for every file.
-struct FileDeclaration
-{
-    int number = 0;        // run order, 1-43
-    QString name;          // own name, such as "Empenhos.txt"
-    QString title;         // progress label, such as "14. EMPENHOS "
-    int seq = 0;           // error-log SEQ
-    QString errorTipo;     // record kind of its error rows
+struct FileDeclaration {
+    int number = 0;           // run order, 1-43
+    QString name;             // own name, such as "Empenhos.txt"
+    QString title;            // progress label, such as "14. EMPENHOS "
+    int seq = 0;              // error-log SEQ
+    QString errorTipo;        // record kind of its error rows
     bool setsAnyData = false; // files 1 to 21 decide the "no data" end message
-    bool crlf = true;      // every file but Orcamento.txt ends records with CR LF
-    int recordLength = 0;  // the record's width, the sum of the field widths
-    QStringList columns;   // the columns the query returns
+    bool crlf = true;         // every file but Orcamento.txt ends records with CR LF
+    int recordLength = 0;     // the record's width, the sum of the field widths
+    QStringList columns;      // the columns the query returns
     std::function<SqlStatement(const RunContext &)> query;
     QList<FieldSpec> fields;
 

@@ -1,7 +1,8 @@
 #include "platform/decimal.h"
 #include "sagres/field_format.h"
 
-namespace sagres {
+namespace sagres
+{
 
 Decimal Arredonda(int decimals, const Decimal &value)
 {

@@ -7,8 +7,7 @@
 #include <QVariantMap>
 
 // A statement with its values bound by name (":DTINI"); nothing is pasted into the text.
-struct SqlStatement
-{
+struct SqlStatement {
     QString sql;
     QVariantMap params;
 };

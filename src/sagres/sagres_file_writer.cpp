@@ -8,7 +8,8 @@
 
 #include <QFile>
 
-namespace {
+namespace
+{
 
 // The one file being written: created once, each record appended and flushed at once, so
 // a finished record is on disk before the next is built.

@@ -12,8 +12,7 @@ class RunReporter;
 class SagresFileWriter
 {
 public:
-    struct Outcome
-    {
+    struct Outcome {
         FileCondition condition = FileCondition::Written;
         int records = 0;
         bool hadRows = false;
@@ -21,8 +20,8 @@ public:
 
     // Throws SagresWriteError on any I/O failure (records already written stay in the
     // file), and whatever the row source throws.
-    static Outcome write(const FileDeclaration &file, const RunContext &context,
-                         RowSource &source, ErrorLog &log, RunReporter &reporter);
+    static Outcome write(const FileDeclaration &file, const RunContext &context, RowSource &source,
+                         ErrorLog &log, RunReporter &reporter);
 
     // The record of one row, without line end.
     static QString record(const FileDeclaration &file, const QueryRow &row,

@@ -4,7 +4,8 @@
 #include "sagres/run_reporter.h"
 #include "sagres/sagres_file_writer.h"
 
-namespace {
+namespace
+{
 
 bool cancelled(RunReporter &reporter)
 {
@@ -18,9 +19,8 @@ bool cancelled(RunReporter &reporter)
 } // namespace
 
 SagresRun::Result SagresRun::writeFiles(const QList<FileDeclaration> &files,
-                                        const RunContext &context, RowSource &source,
-                                        ErrorLog &log, RunReporter &reporter, int totalFiles,
-                                        int filesBefore)
+                                        const RunContext &context, RowSource &source, ErrorLog &log,
+                                        RunReporter &reporter, int totalFiles, int filesBefore)
 {
     Result result;
     try {

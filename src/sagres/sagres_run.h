@@ -15,8 +15,7 @@ class SagresRun
 public:
     enum class Outcome { Completed, Cancelled, Failed };
 
-    struct Result
-    {
+    struct Result {
         Outcome outcome = Outcome::Completed;
         bool anyData = false; // a file that decides the end message had rows
         int filesDone = 0;

@@ -9,13 +9,14 @@ StatusEntry StatusEntry::finished(const QString &caption, const QString &path,
 {
     StatusEntry e;
     e.caption = caption;
-    if (condition == FileCondition::NoInformation || CONTA_LINHAS(path) < 1) {
+    const int lines = condition == FileCondition::NoInformation ? 0 : CONTA_LINHAS(path);
+    if (lines < 1) {
         e.condition = FileCondition::NoInformation;
         return e;
     }
     e.condition = condition;
     e.hasDetails = true;
-    e.lines = CONTA_LINHAS(path);
+    e.lines = lines;
     e.date = today.toString(QStringLiteral("dd/MM/yyyy"));
     const QFileInfo info(path);
     e.size = info.exists() ? sizeText(info.size()) : QStringLiteral("1 Kb");
@@ -27,8 +28,9 @@ int StatusEntry::CONTA_LINHAS(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível ler %1: %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Não foi possível ler %1: %2")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
     int lines = 0;
     char last = '\n';
     char buffer[65536];

@@ -6,8 +6,7 @@
 #include <QString>
 
 // One row of the status list: a generated file with its line count, date, size and path.
-struct StatusEntry
-{
+struct StatusEntry {
     QString caption; // the file's name with the output prefix
     FileCondition condition = FileCondition::Writing;
     bool hasDetails = false; // line count, date, size and path are shown

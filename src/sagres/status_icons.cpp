@@ -8,10 +8,18 @@ QIcon statusIcon(FileCondition condition)
     // Red for errors, green for success, amber while writing, grey for no information.
     QColor colour;
     switch (condition) {
-    case FileCondition::Errors: colour = QColor(0xD0, 0x30, 0x30); break;
-    case FileCondition::Written: colour = QColor(0x30, 0xA0, 0x40); break;
-    case FileCondition::Writing: colour = QColor(0xE0, 0xA0, 0x20); break;
-    case FileCondition::NoInformation: colour = QColor(0x90, 0x90, 0x90); break;
+    case FileCondition::Errors:
+        colour = QColor(0xD0, 0x30, 0x30);
+        break;
+    case FileCondition::Written:
+        colour = QColor(0x30, 0xA0, 0x40);
+        break;
+    case FileCondition::Writing:
+        colour = QColor(0xE0, 0xA0, 0x20);
+        break;
+    case FileCondition::NoInformation:
+        colour = QColor(0x90, 0x90, 0x90);
+        break;
     }
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);

@@ -1,5 +1,7 @@
 #include "sagres/status_list_widget.h"
 
+#include "platform/keba_ini.h"
+#include "platform/product_paths.h"
 #include "platform/program_runner.h"
 #include "sagres/status_entry.h"
 #include "sagres/status_icons.h"
@@ -8,7 +10,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 
-namespace {
+namespace
+{
 constexpr int kConditionRole = Qt::UserRole + 1;
 }
 
@@ -26,6 +29,10 @@ StatusListWidget::StatusListWidget(QWidget *parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIconSize(QSize(16, 16));
+    m_editorPath = [] {
+        const QString editor = KebaIni().blocoNotas().trimmed();
+        return editor.isEmpty() ? editor : localPath(editor);
+    };
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { lstStatusDblClick(); });
 }
 

@@ -26,7 +26,8 @@ public:
     FileCondition conditionOf(const QTreeWidgetItem *item) const;
     void clearRows();
 
-    // Where the editor's path comes from (BLOCO_NOTAS of the product's configuration).
+    // Where the editor's path comes from: by default BLOCO_NOTAS of keba.ini next to the
+    // program.
     void setEditorPath(std::function<QString()> provider) { m_editorPath = std::move(provider); }
     // Opens the selected row's file in the editor; false when nothing was started.
     bool lstStatusDblClick();

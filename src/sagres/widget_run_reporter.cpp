@@ -7,7 +7,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
-namespace {
+namespace
+{
 
 void setBar(QProgressBar *bar, int position, int maximum)
 {

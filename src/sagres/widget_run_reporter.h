@@ -13,8 +13,7 @@ class StatusListWidget;
 class WidgetRunReporter : public RunReporter
 {
 public:
-    struct Controls
-    {
+    struct Controls {
         StatusListWidget *status = nullptr;
         QLabel *label = nullptr;
         QProgressBar *total = nullptr;

@@ -227,7 +227,7 @@ TEST_F(MemoryDataset, TableModelShowsRowsAndFollowsTheCurrentRow)
     EXPECT_EQ(ds.recNo(), 2);
 
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    OrdenaPorColuna(&ds, "NOME");
+    OrdenaPorColuna(&model, 1); // a click on the NOME header
     EXPECT_GE(reset.count(), 1);
     EXPECT_EQ(model.index(0, 1).data().toString(), "ANA");
     ds.edit();
@@ -474,6 +474,7 @@ TEST_F(AgentsDataset, WithoutDeclaredFieldsTheTablesPrimaryKeyLocatesTheRows)
     estat.open();
     EXPECT_EQ(estat.fieldCount(), 22);
     EXPECT_EQ(estat.field(estat.fieldIndex("CAMPO_01")).type, FieldType::Integer);
+    EXPECT_EQ(estat.fieldByName("REFERENCIA").size, 10); // from the table
     estat.edit();
     estat.setValue("CAMPO_01", "60");
     EXPECT_EQ(estat.applyUpdates(), 1); // no transaction active: one of its own, committed

@@ -16,7 +16,8 @@ TEST(ClientDatasetXml, ReadsWindows1252WithoutDeclarationAndSkipsChangeLogRows)
         "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"256\"/>"
         "<FIELD attrname=\"N\" fieldtype=\"i4\"/></FIELDS>"
         "<PARAMS CHANGE_LOG=\"1 0 4 2 3 8\" LCID=\"1046\"/><INDEXDEFS/></METADATA><ROWDATA>"
-        "<ROW RowState=\"4\" CODIGO=\"100  \" DESCRICAO=\"CONSIGNA\xC7\xD5" "ES &amp; &#13;x\" N=\"7\"/>\n"
+        "<ROW RowState=\"4\" CODIGO=\"100  \" DESCRICAO=\"CONSIGNA\xC7\xD5"
+        "ES &amp; &#13;x\" N=\"7\"/>\n"
         "<ROW RowState=\"1\" CODIGO=\"old\"/>"
         "<ROW RowState=\"8\" CODIGO=\"new\"/>"
         "<ROW RowState=\"2\" CODIGO=\"gone\"/>"
@@ -36,10 +37,11 @@ TEST(ClientDatasetXml, ReadsWindows1252WithoutDeclarationAndSkipsChangeLogRows)
 
 TEST(ClientDatasetXml, HonoursAUtf8Declaration)
 {
-    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                             "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-                             "<FIELD attrname=\"D\" fieldtype=\"string\" WIDTH=\"20\"/></FIELDS>"
-                             "<PARAMS/></METADATA><ROWDATA><ROW D=\"Ação\"/></ROWDATA></DATAPACKET>";
+    const QByteArray bytes =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"D\" fieldtype=\"string\" WIDTH=\"20\"/></FIELDS>"
+        "<PARAMS/></METADATA><ROWDATA><ROW D=\"Ação\"/></ROWDATA></DATAPACKET>";
     EXPECT_EQ(ClientDatasetXml::read(bytes).rows.at(0).at(0).toString(), "Ação");
 }
 

@@ -5,6 +5,8 @@
 #include "platform/db_line_edit.h"
 #include "platform/edit_mode.h"
 #include "platform/focus_navigator.h"
+#include "platform/salvar_dataset.h"
+#include "support/test_database.h"
 
 #include <QAction>
 #include <QApplication>
@@ -196,6 +198,31 @@ TEST_F(ControlsForm, BrowseAndEditModesLockTheControlsAndKeepTheirValues)
     EXPECT_EQ(nome.text(), "ANA"); // data-aware edits are not cleared
     EXPECT_EQ(data.text(), "02/01/2012");
     EXPECT_EQ(tipo.currentText(), "PREFEITO");
+}
+
+TEST(DbControlsOnTheDatabase, DateClearedInTheEditIsSavedAsNull)
+{
+    TestDatabase db;
+    db.exec("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME, DATA) VALUES (5, 'ANA', "
+            "'2012-01-02')");
+    CachedDataset ds;
+    ds.setConnection(&db.connection());
+    ds.setTableName("TCEPI_AGENTEPOLITICO");
+    ds.setCommandText("SELECT * FROM TCEPI_AGENTEPOLITICO WHERE CODIGO =:CODIGO");
+    ds.setParam("CODIGO", 5);
+    ds.open();
+    DbDateEdit data;
+    DbLineEdit nome;
+    data.setField(&ds, "DATA");
+    nome.setField(&ds, "NOME");
+    EXPECT_EQ(nome.maxLength(), 60); // the column's size
+    EXPECT_EQ(data.text(), "02/01/2012");
+    data.selectAll();
+    QTest::keyClick(&data, Qt::Key_Delete);
+    salvarDataset(ds, db.connection());
+    EXPECT_FALSE(
+        db.connection().scalar("SELECT DATA FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = 5").isValid());
+    EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
 }
 
 } // namespace

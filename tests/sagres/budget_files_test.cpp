@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-struct FileRunFixture
+namespace
 {
+
+struct FileRunFixture {
     QTemporaryDir dir;
     RunContext context;
     FakeRowSource source;
@@ -47,7 +47,9 @@ struct FileRunFixture
 QueryRow plan(const QVariant &lei, const QVariant &ppaDate, const QVariant &leiLdo,
               const QVariant &ldoDate)
 {
-    return QueryRow{{"LEI", lei}, {"DTVIGENCIA_PPA", ppaDate}, {"LEI_LDO", leiLdo},
+    return QueryRow{{"LEI", lei},
+                    {"DTVIGENCIA_PPA", ppaDate},
+                    {"LEI_LDO", leiLdo},
                     {"DTVIGENCIA_LDO", ldoDate}};
 }
 
@@ -98,7 +100,8 @@ TEST(BudgetFiles, OrcamentoIsOneRecordOf48BytesWithoutLineEnd)
                                      plan(99, QDate(), "1", QDate())});
     EXPECT_EQ(r.write(budget_files::orcamento()).condition, FileCondition::Written);
     EXPECT_EQ(readAll(r.context.filePath("Orcamento.txt")),
-              QByteArray("00000020122012200900152012010720110123201200000" "0"));
+              QByteArray("00000020122012200900152012010720110123201200000"
+                         "0"));
 }
 
 TEST(BudgetFiles, OrcamentoLawsAndDates)
@@ -135,13 +138,16 @@ TEST(BudgetFiles, UnidadeOrcamentariaChecksAndRecord)
     FileRunFixture r;
     const auto unit = [](const char *codlo, const QVariant &unidade, const char *nome,
                          const char *cpf) {
-        return QueryRow{{"CODLO", codlo}, {"UNIDADE", unidade}, {"NOME", nome}, {"CPF", cpf},
+        return QueryRow{{"CODLO", codlo},
+                        {"UNIDADE", unidade},
+                        {"NOME", nome},
+                        {"CPF", cpf},
                         {"CODAUDESP", 201001}};
     };
     r.source.answer("CODAUDESP = :UNIDADE", {QueryRow{{"X", 1}}});
-    r.source.answer("UNION", {unit("01", "02001", "Secretaria de Saúde", "123.456.789-01"),
-                              unit("02", "02002", "Gabinete", ""),
-                              unit("03", QVariant(), "Extinta", "")});
+    r.source.answer("UNION",
+                    {unit("01", "02001", "Secretaria de Saúde", "123.456.789-01"),
+                     unit("02", "02002", "Gabinete", ""), unit("03", QVariant(), "Extinta", "")});
     EXPECT_EQ(r.write(budget_files::unidadeOrcamentaria()).condition, FileCondition::Errors);
     const QList<QByteArray> lines = r.lines(budget_files::unidadeOrcamentaria());
     ASSERT_EQ(lines.size(), 3);
@@ -160,8 +166,10 @@ TEST(BudgetFiles, UnidadeOrcamentariaChecksAndRecord)
 TEST(BudgetFiles, UnidadeOrcamentariaLogsAUnitMissingFromTheYear)
 {
     FileRunFixture r;
-    r.source.answer("UNION", {QueryRow{{"CODLO", "09"}, {"UNIDADE", "09009"}, {"NOME", ""},
-                                       {"CPF", "1"}, {"CODAUDESP", 0}}});
+    r.source.answer(
+        "UNION",
+        {QueryRow{
+            {"CODLO", "09"}, {"UNIDADE", "09009"}, {"NOME", ""}, {"CPF", "1"}, {"CODAUDESP", 0}}});
     r.write(budget_files::unidadeOrcamentaria());
     EXPECT_EQ(r.errors(),
               QStringList{"|CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"});
@@ -170,10 +178,10 @@ TEST(BudgetFiles, UnidadeOrcamentariaLogsAUnitMissingFromTheYear)
 TEST(BudgetFiles, ProgramasCutsFreeTextAndFillsMissingObjectives)
 {
     FileRunFixture r;
-    r.source.answer("TABPROGRAMA", {QueryRow{{"PROGRAMA", "12"}, {"NOME", QString(100, 'n')},
-                                             {"OBJETIVOS", QVariant()}},
-                                    QueryRow{{"PROGRAMA", "13"}, {"NOME", ""},
-                                             {"OBJETIVOS", "linha 1\r\nlinha 2"}}});
+    r.source.answer(
+        "TABPROGRAMA",
+        {QueryRow{{"PROGRAMA", "12"}, {"NOME", QString(100, 'n')}, {"OBJETIVOS", QVariant()}},
+         QueryRow{{"PROGRAMA", "13"}, {"NOME", ""}, {"OBJETIVOS", "linha 1\r\nlinha 2"}}});
     r.write(budget_files::programas());
     const QList<QByteArray> lines = r.lines(budget_files::programas());
     ASSERT_EQ(lines.size(), 2);
@@ -192,8 +200,9 @@ TEST(BudgetFiles, ProgramasCutsFreeTextAndFillsMissingObjectives)
 TEST(BudgetFiles, AcaoWritesTheMappedType)
 {
     FileRunFixture r;
-    r.source.answer("TABPROJATIV", {QueryRow{{"PROJATIV", "1001"}, {"NOME", "Obra"}, {"TIPO", "0"}},
-                                    QueryRow{{"PROJATIV", "2002"}, {"NOME", "x"}, {"TIPO", QVariant()}}});
+    r.source.answer("TABPROJATIV",
+                    {QueryRow{{"PROJATIV", "1001"}, {"NOME", "Obra"}, {"TIPO", "0"}},
+                     QueryRow{{"PROJATIV", "2002"}, {"NOME", "x"}, {"TIPO", QVariant()}}});
     r.write(budget_files::acao());
     const QList<QByteArray> lines = r.lines(budget_files::acao());
     ASSERT_EQ(lines.size(), 2);
@@ -206,16 +215,33 @@ TEST(BudgetFiles, DotacaoValueAndTrailingZeros)
     FileRunFixture r;
     r.context.consolidated = false;
     r.context.entity = 2;
-    r.source.answer("FROM DESDIS", {QueryRow{{"UNIDADE", "02001"}, {"FUNCAO", "10"},
-                                             {"SUBFUNCAO", "301"}, {"PROGRAMA", "12"},
-                                             {"PROJATIV", "2001"}, {"CATEGORIA", "3"},
-                                             {"GRUPO", "1"}, {"MODALIDADE", "90"},
-                                             {"ELEMENTO", "11"},
-                                             {"DOTAC", QVariant::fromValue(Decimal(150000050, 2))}}});
+    r.source.answer("FROM DESDIS",
+                    {QueryRow{{"UNIDADE", "02001"},
+                              {"FUNCAO", "10"},
+                              {"SUBFUNCAO", "301"},
+                              {"PROGRAMA", "12"},
+                              {"PROJATIV", "2001"},
+                              {"CATEGORIA", "3"},
+                              {"GRUPO", "1"},
+                              {"MODALIDADE", "90"},
+                              {"ELEMENTO", "11"},
+                              {"DOTAC", QVariant::fromValue(Decimal(150000050, 2))}}});
     EXPECT_EQ(r.write(budget_files::dotacao()).condition, FileCondition::Written);
     const QList<QByteArray> lines = r.lines(budget_files::dotacao());
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(lines[0], "000000" "2012" "02001" "10" "301" "0012" "2001" "000000" "3" "1" "90" "11"
-                        "0000001500000,50" + QByteArray(38, '0'));
+    EXPECT_EQ(lines[0], "000000"
+                        "2012"
+                        "02001"
+                        "10"
+                        "301"
+                        "0012"
+                        "2001"
+                        "000000"
+                        "3"
+                        "1"
+                        "90"
+                        "11"
+                        "0000001500000,50" +
+                            QByteArray(38, '0'));
     EXPECT_EQ(r.source.statements.first().params.value("EMPRESA"), QVariant(2));
 }

@@ -1,10 +1,10 @@
 #include "qstring_print.h"
 #include "sagres/error_log.h"
 
+#include "platform/product_paths.h"
 #include <QColor>
 #include <QDir>
 #include <QFile>
-#include "platform/product_paths.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -40,8 +40,10 @@ TEST(ErrorLog, FixedFieldsAreCutAndTheGridShowsTheFirst250CharactersOfTheSolutio
     EXPECT_EQ(log.headerData(ErrorLog::ColCorrigir, Qt::Horizontal).toString(), "SOLUÇÃO");
     log.ESCREVE_ERRO(2, "B", "1", "e", "s");
     // Odd records 15856098, even records 14474424, in blue-green-red order.
-    EXPECT_EQ(log.data(log.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xE2, 0xF1, 0xF1));
-    EXPECT_EQ(log.data(log.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xB8, 0xDC, 0xDC));
+    EXPECT_EQ(log.data(log.index(0, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(0xE2, 0xF1, 0xF1));
+    EXPECT_EQ(log.data(log.index(1, 0), Qt::BackgroundRole).value<QColor>(),
+              QColor(0xB8, 0xDC, 0xDC));
 }
 
 TEST(ErrorLog, LogFileIsRewrittenEmptyAtResetAndReadsBackAfterSave)

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QStringList pageTexts(const ReportDocument &doc, int page)
 {
@@ -29,9 +30,9 @@ TEST(ErrorReport, GroupsByKindThenKeyAndPrintsTheWholeSolution)
     EXPECT_EQ(doc.data().value(0, "SOLUCAO").toString().size(), 300);
     ASSERT_GE(doc.pageCount(), 1);
     const QStringList texts = pageTexts(doc, 0);
-    for (const char *expected : {"RELATORIO DE ERROS EXPORTAÇÃO SAGRES", "Exercício: 2012",
-                                 "PREFEITURA MUNICIPAL", "00.000.000/0001-00", "Tipo:",
-                                 "UNIDADE ORCAMENTARIA", "Solução:", "Página 1 de 1"})
+    for (const char *expected :
+         {"RELATORIO DE ERROS EXPORTAÇÃO SAGRES", "Exercício: 2012", "PREFEITURA MUNICIPAL",
+          "00.000.000/0001-00", "Tipo:", "UNIDADE ORCAMENTARIA", "Solução:", "Página 1 de 1"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_EQ(doc.definition().page.paper, ReportPageSetup::Paper::A4);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sagres/row_source.h"
 #include "qstring_print.h"
+#include "sagres/row_source.h"
 #include "sagres/run_reporter.h"
 
 #include <QFile>

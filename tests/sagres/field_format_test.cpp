@@ -5,10 +5,10 @@
 
 using namespace sagres;
 
-namespace {
-
-struct TextCase
+namespace
 {
+
+struct TextCase {
     QString input;
     int width;
     QString expected;
@@ -32,12 +32,11 @@ TEST_P(CampoNumericoTable, CleansAndPadsWithoutCutting)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, CampoNumericoTable,
-    ::testing::Values(TextCase{"123456", 5, "123456"},          // padding never cuts
-                      TextCase{"12.345-6", 8, "00123456"},      // dots and hyphens vanish
-                      TextCase{"ABC 12", 8, "000ABC12"},        // blanks vanish
+    ::testing::Values(TextCase{"123456", 5, "123456"},             // padding never cuts
+                      TextCase{"12.345-6", 8, "00123456"},         // dots and hyphens vanish
+                      TextCase{"ABC 12", 8, "000ABC12"},           // blanks vanish
                       TextCase{"1234,56", 16, "0000000001234,56"}, // a comma stays
-                      TextCase{"", 5, "00000"},
-                      TextCase{"12/34", 6, "001234"},
+                      TextCase{"", 5, "00000"}, TextCase{"12/34", 6, "001234"},
                       TextCase{"123.456.789-01", 11, "12345678901"}));
 
 TEST(FieldFormat, CampoNumericoSinalKeepsTheSignInFront)
@@ -80,14 +79,13 @@ TEST(FieldFormat, PaddingRoutines)
 
 TEST(FieldFormat, FormataNempg)
 {
-    struct Case
-    {
+    struct Case {
         const char *number, *format, *expected;
     };
-    for (const Case &c : {Case{"123/456", "D", "0123456"}, Case{"2012/345", "D", "3452012"},
-                          Case{"12", "D", "12"}, Case{"", "D", ""},
-                          Case{"123456", "M", "0123456"}, Case{"1234567", "M", "1234567"},
-                          Case{"123/456", "P", "123/456"}, Case{"123/456", "", "123/456"}})
+    for (const Case &c :
+         {Case{"123/456", "D", "0123456"}, Case{"2012/345", "D", "3452012"}, Case{"12", "D", "12"},
+          Case{"", "D", ""}, Case{"123456", "M", "0123456"}, Case{"1234567", "M", "1234567"},
+          Case{"123/456", "P", "123/456"}, Case{"123/456", "", "123/456"}})
         EXPECT_EQ(FORMATA_NEMPG(c.number, c.format), c.expected) << c.number << ' ' << c.format;
     // The commitment-number kind then pads to seven.
     EXPECT_EQ(CampoNumerico(FORMATA_NEMPG("12", "M"), 7), "0000012");
@@ -95,8 +93,7 @@ TEST(FieldFormat, FormataNempg)
 
 TEST(FieldFormat, TipoContaContabilFirstMatchingRuleWins)
 {
-    struct Case
-    {
+    struct Case {
         const char *account, *type;
     };
     for (const Case &c :

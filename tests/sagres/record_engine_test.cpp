@@ -13,11 +13,15 @@
 
 using namespace sagres;
 
-namespace {
-
-QString fmt(const FieldSpec &f, const QVariant &v, const RunContext &c = RunContext::forMonth(2012, 3))
+namespace
 {
-    return FieldFormatter::format(f, QueryRow{{f.column.isEmpty() ? QStringLiteral("X") : f.column, v}}, c).text;
+
+QString fmt(const FieldSpec &f, const QVariant &v,
+            const RunContext &c = RunContext::forMonth(2012, 3))
+{
+    return FieldFormatter::format(
+               f, QueryRow{{f.column.isEmpty() ? QStringLiteral("X") : f.column, v}}, c)
+        .text;
 }
 
 QVariant money(qint64 units, int scale = 2)
@@ -43,19 +47,19 @@ FileDeclaration sampleFile(const QString &name = QStringLiteral("Teste.txt"))
     };
     f.key = [](const QueryRow &row) { return row.text(QStringLiteral("COD")); };
     f.fields = {FieldSpec::frame(), FieldSpec::code(QStringLiteral("COD"), 4),
-                FieldSpec::text(QStringLiteral("NOME"), 12), FieldSpec::value(QStringLiteral("VALOR")),
-                FieldSpec::frame()};
+                FieldSpec::text(QStringLiteral("NOME"), 12),
+                FieldSpec::value(QStringLiteral("VALOR")), FieldSpec::frame()};
     return f;
 }
 
 QueryRow sampleRow(const QString &cod, const QString &nome, const QVariant &valor)
 {
-    return QueryRow{{QStringLiteral("COD"), cod}, {QStringLiteral("NOME"), nome},
+    return QueryRow{{QStringLiteral("COD"), cod},
+                    {QStringLiteral("NOME"), nome},
                     {QStringLiteral("VALOR"), valor}};
 }
 
-struct Fixture
-{
+struct Fixture {
     QTemporaryDir dir;
     RunContext context = RunContext::forMonth(2012, 3);
     FakeRowSource source;
@@ -131,7 +135,8 @@ TEST(FieldKinds, AMoneyAmountTooLongIsCutAndReported)
         FieldSpec::value("V"), QueryRow{{"V", money(12345678901234567LL)}}, RunContext());
     EXPECT_EQ(f.text, "123456789012345,");
     EXPECT_TRUE(f.moneyCut);
-    EXPECT_FALSE(FieldFormatter::format(FieldSpec::value("V"), QueryRow{{"V", money(99999999999999LL)}},
+    EXPECT_FALSE(FieldFormatter::format(FieldSpec::value("V"),
+                                        QueryRow{{"V", money(99999999999999LL)}},
                                         RunContext())
                      .moneyCut); // "999999999999,99": 15 characters fit
 }
@@ -139,9 +144,10 @@ TEST(FieldKinds, AMoneyAmountTooLongIsCutAndReported)
 TEST(RecordEngine, WritesWindows1252RecordsWithCrLfAndOneLinePerRecord)
 {
     Fixture fx;
-    fx.source.answer("FROM T", {sampleRow("12", "Nº 1\nlinha\t2", money(150)),
-                                sampleRow("7", "b", money(-2))});
-    const auto outcome = SagresFileWriter::write(sampleFile(), fx.context, fx.source, fx.log, fx.reporter);
+    fx.source.answer(
+        "FROM T", {sampleRow("12", "Nº 1\nlinha\t2", money(150)), sampleRow("7", "b", money(-2))});
+    const auto outcome =
+        SagresFileWriter::write(sampleFile(), fx.context, fx.source, fx.log, fx.reporter);
     EXPECT_EQ(outcome.condition, FileCondition::Written);
     EXPECT_EQ(outcome.records, 2);
     const QByteArray bytes = readAll(QDir(fx.dir.path()).filePath("201001032012Teste.txt"));
@@ -160,7 +166,8 @@ TEST(RecordEngine, MoneyCutLogsAFieldErrorAndStillWrites)
 {
     Fixture fx;
     fx.source.answer("FROM T", {sampleRow("12", "x", money(12345678901234567LL))});
-    const auto outcome = SagresFileWriter::write(sampleFile(), fx.context, fx.source, fx.log, fx.reporter);
+    const auto outcome =
+        SagresFileWriter::write(sampleFile(), fx.context, fx.source, fx.log, fx.reporter);
     EXPECT_EQ(outcome.condition, FileCondition::Errors);
     EXPECT_EQ(outcome.records, 1);
     ASSERT_EQ(fx.log.rows().size(), 1);

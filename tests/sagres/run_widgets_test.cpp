@@ -1,3 +1,4 @@
+#include "platform/product_paths.h"
 #include "qstring_print.h"
 #include "sagres/error_grid_widget.h"
 #include "sagres/error_log.h"
@@ -9,7 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
@@ -58,7 +60,15 @@ TEST(StatusList, DoubleClickOpensOnlyAnExistingFileWithAnExistingEditor)
     list.setCurrentItem(list.ilst());
     EXPECT_FALSE(list.lstStatusDblClick()); // still being written: no path
     list.ESCREVE_ESTATUS("a.txt", full, FileCondition::Written);
-    EXPECT_FALSE(list.lstStatusDblClick()); // no editor configured
+    setExecutableFolder(dir.path()); // no keba.ini there: no editor configured
+    EXPECT_FALSE(list.lstStatusDblClick());
+    {
+        QFile ini(dir.filePath("keba.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[TCEPI]\r\nBLOCO_NOTAS=/bin/true\r\n");
+    }
+    EXPECT_TRUE(list.lstStatusDblClick());
+    setExecutableFolder(QString());
     list.setEditorPath([] { return QStringLiteral("/nonexistent/editor"); });
     EXPECT_FALSE(list.lstStatusDblClick());
     list.setEditorPath([] { return QStringLiteral("/bin/true"); });
@@ -84,4 +94,3 @@ TEST(RunPanes, TheFirstErrorOpensTheGridAtTheStoredShare)
     EXPECT_EQ(panes.errorGrid()->grid()->objectName(), "DBGrid1");
     EXPECT_EQ(panes.errorGrid()->grid()->model()->rowCount(), 2);
 }
-

@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
@@ -43,8 +44,8 @@ TEST(StatusEntry, FinishedFileShowsDetailsUnlessItHasNoLines)
     QTemporaryDir dir;
     const QDate today(2012, 3, 31);
     const QString full = writeFile(dir, "full", QByteArray(1534, 'x') + "\r\n");
-    const StatusEntry e = StatusEntry::finished("201001032012Empenhos.txt", full,
-                                                FileCondition::Errors, today);
+    const StatusEntry e =
+        StatusEntry::finished("201001032012Empenhos.txt", full, FileCondition::Errors, today);
     EXPECT_TRUE(e.hasDetails);
     EXPECT_EQ(e.condition, FileCondition::Errors);
     EXPECT_EQ(e.lines, 1);
@@ -52,8 +53,8 @@ TEST(StatusEntry, FinishedFileShowsDetailsUnlessItHasNoLines)
     EXPECT_EQ(e.size, "1,5 Kb");
     EXPECT_EQ(e.path, full);
 
-    const StatusEntry none = StatusEntry::finished("x", writeFile(dir, "none", ""),
-                                                   FileCondition::Written, today);
+    const StatusEntry none =
+        StatusEntry::finished("x", writeFile(dir, "none", ""), FileCondition::Written, today);
     EXPECT_FALSE(none.hasDetails);
     EXPECT_EQ(none.condition, FileCondition::NoInformation);
 }

@@ -11,7 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 FileDeclaration oneFieldFile(const QString &name)
 {
@@ -23,13 +24,14 @@ FileDeclaration oneFieldFile(const QString &name)
     f.setsAnyData = true;
     f.recordLength = 10;
     f.columns = {QStringLiteral("C")};
-    f.query = [](const RunContext &) { return SqlStatement{QStringLiteral("SELECT C FROM T"), {}}; };
+    f.query = [](const RunContext &) {
+        return SqlStatement{QStringLiteral("SELECT C FROM T"), {}};
+    };
     f.fields = {FieldSpec::frame(), FieldSpec::code(QStringLiteral("C"), 4)};
     return f;
 }
 
-struct WindowFixture
-{
+struct WindowFixture {
     QTemporaryDir dir;
     StatusListWidget list;
     QLabel label;
