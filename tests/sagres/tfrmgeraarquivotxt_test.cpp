@@ -2,6 +2,8 @@
 #include "qstring_print.h"
 #include "hooked_source.h"
 #include "sagres/error_log.h"
+#include "sagres/frmopendiretorio.h"
+#include "sagres/frmpesquisaempresa.h"
 #include "sagres/generator_run.h"
 #include "sagres/run_panes.h"
 #include "sagres/status_list_widget.h"
@@ -255,4 +257,39 @@ TEST(GeneratorWindow, AsAMaximisedMdiChildWithoutCloseBox)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(frmGeraArquivoTXT, nullptr); // the global instance goes with the window
+}
+
+TEST(GeneratorWindow, EntityLookupAndFolderPickerFillTheirFields)
+{
+    WindowFixture f;
+    TfrmGeraArquivoTXT &w = *f.window;
+    QString codaudesp = "201003";
+    f.recorder.setDialogHook([&](QDialog &dialog) {
+        if (auto *lookup = qobject_cast<TFrmPesquisaEmpresa *>(&dialog)) {
+            lookup->EMPRESA = 3;
+            lookup->NOME = "CAMARA MUNICIPAL";
+            lookup->CODAUDESP = codaudesp;
+            return int(QDialog::Accepted);
+        }
+        if (auto *picker = qobject_cast<TfrmOpenDiretorio *>(&dialog)) {
+            picker->DiretorioSelecionado = f.data.path() + '/';
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+    w.btnEntidadeClick();
+    EXPECT_EQ(w.edEmpresa->text(), "3");
+    EXPECT_EQ(w.lblNome->text(), "CAMARA MUNICIPAL");
+    EXPECT_EQ(w.edUnidade->text(), "201003");
+    EXPECT_TRUE(f.recorder.texts().isEmpty());
+
+    // An entity without its court code keeps the managing unit and warns.
+    codaudesp.clear();
+    w.btnEntidadeClick();
+    EXPECT_EQ(w.edUnidade->text(), "201003");
+    ASSERT_EQ(f.recorder.boxes().size(), 1);
+    EXPECT_EQ(f.recorder.boxes().first().icon, messages::Icon::Warning);
+
+    w.btnAbrirClick();
+    EXPECT_EQ(w.edCaminho->text(), f.data.path() + '/');
 }
