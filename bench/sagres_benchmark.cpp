@@ -28,7 +28,8 @@
 #include <cstdio>
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 
 long peakKilobytes()
 {
@@ -41,8 +42,7 @@ long peakKilobytes()
 class BenchView : public GeneratorView
 {
 public:
-    struct FileTime
-    {
+    struct FileTime {
         QString arq;
         QString path;
         qint64 nanoseconds = 0;
@@ -128,48 +128,59 @@ void populate(DbConnection &connection, int rows, int month, int year)
             connection.execute(QStringLiteral("UPDATE OR INSERT INTO TABEMPRESA (EMPRESA, NOME, "
                                               "CODAUDESP) VALUES (?, ?, ?) MATCHING (EMPRESA)"),
                                {e, QStringLiteral("ENTIDADE %1").arg(e), 201000 + e});
-        connection.execute(QStringLiteral("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) "
-                                          "VALUES ('15', '2009-12-20', 'NV', 'PPA')"));
-        connection.execute(QStringLiteral("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) "
-                                          "VALUES ('123', '2011-07-01', 'NV', 'LDO')"));
+        connection.execute(
+            QStringLiteral("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) "
+                           "VALUES ('15', '2009-12-20', 'NV', 'PPA')"));
+        connection.execute(
+            QStringLiteral("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) "
+                           "VALUES ('123', '2011-07-01', 'NV', 'LDO')"));
         for (int u = 0; u < 100; ++u)
-            connection.execute(QStringLiteral("UPDATE OR INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, "
-                                              "CODLO, NOME, CODAUDESP, DT_INSERIR) VALUES ('01', ?, "
-                                              "'01', ?, ?, ?, ?) MATCHING (PODER, ORGAO, UNIDADE)"),
-                               {QStringLiteral("%1").arg(u, 3, 10, QLatin1Char('0')),
-                                QStringLiteral("U%1").arg(u, 3, 10, QLatin1Char('0')),
-                                QStringLiteral("SECRETARIA MUNICIPAL %1").arg(u), 1000 + u, dated});
+            connection.execute(
+                QStringLiteral("UPDATE OR INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, "
+                               "CODLO, NOME, CODAUDESP, DT_INSERIR) VALUES ('01', ?, "
+                               "'01', ?, ?, ?, ?) MATCHING (PODER, ORGAO, UNIDADE)"),
+                {QStringLiteral("%1").arg(u, 3, 10, QLatin1Char('0')),
+                 QStringLiteral("U%1").arg(u, 3, 10, QLatin1Char('0')),
+                 QStringLiteral("SECRETARIA MUNICIPAL %1").arg(u), 1000 + u, dated});
         const int codes = qBound(1, rows / 10, 9999);
         for (int p = 1; p <= codes; ++p) {
             const QString code = QStringLiteral("%1").arg(p, 4, 10, QLatin1Char('0'));
             connection.execute(QStringLiteral("UPDATE OR INSERT INTO TABPROGRAMA (PROGRAMA, NOME, "
                                               "DT_INSERIR) VALUES (?, ?, ?) MATCHING (PROGRAMA)"),
                                {code, QStringLiteral("PROGRAMA DE GOVERNO %1").arg(p), dated});
-            connection.execute(QStringLiteral("UPDATE OR INSERT INTO TABPROJATIV (PROJATIV, NOME, "
-                                              "TIPO, DT_INSERIR) VALUES (?, ?, '2', ?) MATCHING (PROJATIV)"),
-                               {code, QStringLiteral("ATIVIDADE %1").arg(p), dated});
+            connection.execute(
+                QStringLiteral("UPDATE OR INSERT INTO TABPROJATIV (PROJATIV, NOME, "
+                               "TIPO, DT_INSERIR) VALUES (?, ?, '2', ?) MATCHING (PROJATIV)"),
+                {code, QStringLiteral("ATIVIDADE %1").arg(p), dated});
         }
         const int firstFicha =
-            connection.scalar(QStringLiteral("SELECT COALESCE(MAX(FICHA), 0) FROM DESDIS")).toInt() + 1;
-        DbQuery line(connection,
-                     QStringLiteral("INSERT INTO DESDIS (FICHA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, "
-                                    "PROJATIV, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DOTAC, EMPRESA, "
-                                    "EXTRA, BALCO, EXP_TCE, DT_INSERIR) VALUES (?, ?, '10', '301', ?, ?, "
-                                    "'3', '3', '90', ?, ?, ?, ?, ?, 'N', ?)"));
-        DbQuery account(connection, QStringLiteral("UPDATE OR INSERT INTO CONPLA_KEBA (EMPRESA, BALCO, "
-                                                   "TITCO, D_C, DT_INSERIR) VALUES (?, ?, ?, ?, ?) "
-                                                   "MATCHING (EMPRESA, BALCO)"));
-        DbQuery entry(connection, QStringLiteral("INSERT INTO CONDIA (BALCO, EMPRESA, DATAE, DEBIT) "
-                                                 "VALUES (?, ?, ?, 1)"));
-        DbQuery bank(connection, QStringLiteral("INSERT INTO DESCON (CONTA, BANCO, AGENCIA, RECUR, BALCO, "
-                                                "EMPRESA, CLASSPI, DT_INSERIR) VALUES (?, '001', '1234', "
-                                                "'CONTA MOVIMENTO', ?, ?, '1', ?)"));
+            connection.scalar(QStringLiteral("SELECT COALESCE(MAX(FICHA), 0) FROM DESDIS"))
+                .toInt() +
+            1;
+        DbQuery line(
+            connection,
+            QStringLiteral("INSERT INTO DESDIS (FICHA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                           "PROJATIV, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DOTAC, EMPRESA, "
+                           "EXTRA, BALCO, EXP_TCE, DT_INSERIR) VALUES (?, ?, '10', '301', ?, ?, "
+                           "'3', '3', '90', ?, ?, ?, ?, ?, 'N', ?)"));
+        DbQuery account(connection,
+                        QStringLiteral("UPDATE OR INSERT INTO CONPLA_KEBA (EMPRESA, BALCO, "
+                                       "TITCO, D_C, DT_INSERIR) VALUES (?, ?, ?, ?, ?) "
+                                       "MATCHING (EMPRESA, BALCO)"));
+        DbQuery entry(connection,
+                      QStringLiteral("INSERT INTO CONDIA (BALCO, EMPRESA, DATAE, DEBIT) "
+                                     "VALUES (?, ?, ?, 1)"));
+        DbQuery bank(connection,
+                     QStringLiteral("INSERT INTO DESCON (CONTA, BANCO, AGENCIA, RECUR, BALCO, "
+                                    "EMPRESA, CLASSPI, DT_INSERIR) VALUES (?, '001', '1234', "
+                                    "'CONTA MOVIMENTO', ?, ?, '1', ?)"));
         for (int i = 0; i < rows; ++i) {
             const int empresa = 1 + i % 3;
-            const QString balco = QStringLiteral("%1%2").arg(1 + i % 4).arg(i / 4 % 100000, 5, 10,
-                                                                             QLatin1Char('0'));
+            const QString balco =
+                QStringLiteral("%1%2").arg(1 + i % 4).arg(i / 4 % 100000, 5, 10, QLatin1Char('0'));
             const bool extra = i % 10 == 0;
-            line.setParams({firstFicha + i, QStringLiteral("U%1").arg(i % 100, 3, 10, QLatin1Char('0')),
+            line.setParams({firstFicha + i,
+                            QStringLiteral("U%1").arg(i % 100, 3, 10, QLatin1Char('0')),
                             QStringLiteral("%1").arg(1 + i % codes, 4, 10, QLatin1Char('0')),
                             QStringLiteral("%1").arg(1 + i % codes, 4, 10, QLatin1Char('0')),
                             QStringLiteral("%1").arg(i % 100, 2, 10, QLatin1Char('0')), 1000 + i,
@@ -183,7 +194,8 @@ void populate(DbConnection &connection, int rows, int month, int year)
                 entry.exec();
             }
             if (i % 20 == 0) {
-                bank.setParams({QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), balco, empresa, dated});
+                bank.setParams(
+                    {QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), balco, empresa, dated});
                 bank.exec();
             }
         }
@@ -196,10 +208,11 @@ void populate(DbConnection &connection, int rows, int month, int year)
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: sagres_benchmark (--install <folder> | --db <location>) --month <m>[,<m>...]\n"
-                 "                        [--entity consolidated|<number>] --out <folder>\n"
-                 "                        [--unit <managing unit>] [--populate <rows>]\n");
+    std::fprintf(
+        stderr,
+        "usage: sagres_benchmark (--install <folder> | --db <location>) --month <m>[,<m>...]\n"
+        "                        [--entity consolidated|<number>] --out <folder>\n"
+        "                        [--unit <managing unit>] [--populate <rows>]\n");
     return 2;
 }
 
@@ -228,8 +241,8 @@ int main(int argc, char **argv)
         if (args.contains("--install")) {
             setExecutableFolder(args.value("--install"));
             const KebaIni::Settings settings = KebaIni().settings();
-            params.location = databaseLocation(settings, QStringLiteral("KEBA%1.FDB").arg(settings.ano),
-                                               QStringLiteral("D"));
+            params.location = databaseLocation(
+                settings, QStringLiteral("KEBA%1.FDB").arg(settings.ano), QStringLiteral("D"));
         } else {
             params.location = args.value("--db");
         }
@@ -239,7 +252,8 @@ int main(int argc, char **argv)
         DbConnection connection;
         connection.attach(params);
 
-        const QString mexer = connection.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
+        const QString mexer =
+            connection.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
         const int year = mexer.isEmpty() ? QDate::currentDate().year() : mexer.toInt();
         QList<int> months;
         for (const QString &m : args.value("--month").split(','))
@@ -261,7 +275,8 @@ int main(int argc, char **argv)
         const QString entity = args.value("--entity", QStringLiteral("consolidated"));
         for (int month : months) {
             GeneratorRequest request;
-            request.mexer = connection.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
+            request.mexer =
+                connection.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
             if (request.mexer.isEmpty())
                 request.mexer = QString::number(year);
             request.month = month;
@@ -291,8 +306,8 @@ int main(int argc, char **argv)
 
             std::printf("\nmonth %02d/%d, %s, outcome %d, run %.3f s, peak memory %ld KB "
                         "(%ld KB before the run)\n",
-                        month, year, qPrintable(entity), int(result.outcome), runTotal / 1e9, peakAfter,
-                        peakBefore);
+                        month, year, qPrintable(entity), int(result.outcome), runTotal / 1e9,
+                        peakAfter, peakBefore);
             std::printf("%-3s %-42s %10s %9s %10s %9s %7s\n", "#", "file", "run ms", "lines",
                         "query ms", "q rows", "ratio");
             qint64 runSum = 0, bareSum = 0;
@@ -314,7 +329,8 @@ int main(int argc, char **argv)
             }
             std::printf("files with records: run %.2f ms, bare queries %.2f ms, ratio %.2f (target "
                         "1.50 or less)\n",
-                        runSum / 1e6, bareSum / 1e6, bareSum > 0 ? double(runSum) / double(bareSum) : 0.0);
+                        runSum / 1e6, bareSum / 1e6,
+                        bareSum > 0 ? double(runSum) / double(bareSum) : 0.0);
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "sagres_benchmark: %s\n", e.what());

@@ -8,9 +8,11 @@
 
 using namespace sagres;
 
-namespace chart_files {
+namespace chart_files
+{
 
-namespace {
+namespace
+{
 
 using F = FieldSpec;
 
@@ -52,9 +54,9 @@ QString elencoSql(const RunContext &c)
                                ? QString()
                                : exportWindow(QStringLiteral("CONPLA_KEBA.DT_INSERIR"));
     const QString entity = entityCondition(c, QStringLiteral("CONPLA_KEBA.EMPRESA"));
-    const QString accountsWithEntries =
-        QStringLiteral("FROM CONPLA_KEBA") + kFuncaoJoin +
-        QStringLiteral("WHERE NOT CONPLA_KEBA.BALCO IS NULL") + kHasEntries + window + entity;
+    const QString accountsWithEntries = QStringLiteral("FROM CONPLA_KEBA") + kFuncaoJoin +
+                                        QStringLiteral("WHERE NOT CONPLA_KEBA.BALCO IS NULL") +
+                                        kHasEntries + window + entity;
 
     QString sql =
         // 1. Accounts with journal entries, under their entity.
@@ -66,7 +68,8 @@ QString elencoSql(const RunContext &c)
                      QStringLiteral("CAST('0' AS INTEGER)"), 2) +
         accountsWithEntries +
         // 3. Accounts of extra-budgetary revenue lines.
-        QStringLiteral(" UNION ") + chartColumns(QStringLiteral("CONPLA_KEBA"), kEscriturada, kEmpresa, 3) +
+        QStringLiteral(" UNION ") +
+        chartColumns(QStringLiteral("CONPLA_KEBA"), kEscriturada, kEmpresa, 3) +
         QStringLiteral("FROM RECDIS INNER JOIN CONPLA_KEBA ON CONPLA_KEBA.BALCO = RECDIS.BALCO "
                        "AND CONPLA_KEBA.EMPRESA = RECDIS.EMPRESA") +
         kFuncaoJoin +
@@ -75,7 +78,8 @@ QString elencoSql(const RunContext &c)
         window + entity +
         // 4. Accounts of extra-budgetary expense lines: every such line's account, and the
         //    accounts of lines marked for export within the window and entity.
-        QStringLiteral(" UNION ") + chartColumns(QStringLiteral("CONPLA_KEBA"), kEscriturada, kEmpresa, 4) +
+        QStringLiteral(" UNION ") +
+        chartColumns(QStringLiteral("CONPLA_KEBA"), kEscriturada, kEmpresa, 4) +
         QStringLiteral("FROM DESDIS INNER JOIN CONPLA_KEBA ON CONPLA_KEBA.BALCO = DESDIS.BALCO "
                        "AND CONPLA_KEBA.EMPRESA = DESDIS.EMPRESA") +
         kFuncaoJoin +
@@ -83,12 +87,14 @@ QString elencoSql(const RunContext &c)
                        "OR (DESDIS.EXP_TCE='S')") +
         window + entity +
         // 5. Accounts of bank accounts.
-        QStringLiteral(" UNION ") + chartColumns(QStringLiteral("CONPLA_KEBA"), kEscriturada, kEmpresa, 5) +
+        QStringLiteral(" UNION ") +
+        chartColumns(QStringLiteral("CONPLA_KEBA"), kEscriturada, kEmpresa, 5) +
         QStringLiteral("FROM DESCON INNER JOIN CONPLA_KEBA ON CONPLA_KEBA.BALCO = DESCON.BALCO "
                        "AND CONPLA_KEBA.EMPRESA = DESCON.EMPRESA") +
         kFuncaoJoin + QStringLiteral("WHERE (NOT CONPLA_KEBA.BALCO IS NULL)") + window + entity +
         // 6. Accounts derived from the revenue classification of the period (no window).
-        QStringLiteral(" UNION ") + chartColumns(QStringLiteral("CONPLA_KEBA"), kEscriturada, kEmpresa, 6) +
+        QStringLiteral(" UNION ") +
+        chartColumns(QStringLiteral("CONPLA_KEBA"), kEscriturada, kEmpresa, 6) +
         QStringLiteral("FROM RECEITA_NIVEL(:DTINI, :DTFIM) A INNER JOIN RECDIS ON RECDIS.FICHA = "
                        "A.FICHA LEFT JOIN CONPLA_KEBA ON CONPLA_KEBA.BALCO = ('111'||SUBSTRING("
                        "COALESCE(A.N6,'') FROM 1 FOR 1)||'0'||SUBSTRING(COALESCE(A.N6,'') FROM 2 "
@@ -97,12 +103,13 @@ QString elencoSql(const RunContext &c)
         QStringLiteral(" AND (NOT CONPLA_KEBA.BALCO IS NULL)");
     // 7. In January, the headings of the general chart under entity 0.
     if (c.january())
-        sql += QStringLiteral(" UNION ") +
-               chartColumns(QStringLiteral("CONPLA"),
-                            QStringLiteral("CAST(SUBSTRING(CONPLA.BALCO FROM 5 FOR 2) AS VARCHAR(2))"),
-                            QStringLiteral("CAST('0' AS INTEGER)"), 7) +
-               QStringLiteral("FROM CONPLA LEFT JOIN CONPLA_FUNCAO ON CONPLA_FUNCAO.BALCO = "
-                              "CONPLA.BALCO WHERE CONPLA.BALCO LIKE '%00'");
+        sql +=
+            QStringLiteral(" UNION ") +
+            chartColumns(QStringLiteral("CONPLA"),
+                         QStringLiteral("CAST(SUBSTRING(CONPLA.BALCO FROM 5 FOR 2) AS VARCHAR(2))"),
+                         QStringLiteral("CAST('0' AS INTEGER)"), 7) +
+            QStringLiteral("FROM CONPLA LEFT JOIN CONPLA_FUNCAO ON CONPLA_FUNCAO.BALCO = "
+                           "CONPLA.BALCO WHERE CONPLA.BALCO LIKE '%00'");
     // Branch, account, entity, description: the same accounts always win.
     return sql + QStringLiteral(" ORDER BY 9, 1, 8, 6");
 }
@@ -162,9 +169,9 @@ bool isBlank(const QString &text)
 
 AccountLevel levelOf(const QString &balco, int empresa)
 {
-    AccountLevel a = empresa != 0 ? AccountLevel{balco + QStringLiteral("00"), QStringLiteral("6")}
-                                  : AccountLevel{balco.left(4) + QStringLiteral("0000"),
-                                                 QStringLiteral("5")};
+    AccountLevel a =
+        empresa != 0 ? AccountLevel{balco + QStringLiteral("00"), QStringLiteral("6")}
+                     : AccountLevel{balco.left(4) + QStringLiteral("0000"), QStringLiteral("5")};
     if (balco.mid(4, 2) == QLatin1String("00"))
         a = {balco.left(3) + QStringLiteral("00000"), QStringLiteral("4")};
     if (balco.mid(3, 3) == QLatin1String("000"))
@@ -178,14 +185,13 @@ AccountLevel levelOf(const QString &balco, int empresa)
 
 FileDeclaration elencoContas()
 {
-    FileDeclaration f = base(6, QStringLiteral("ElencoContas.txt"),
-                             QStringLiteral("6. ELENCO CONTA CONTABIL"),
-                             QStringLiteral("ELENCO CONTA CONTABIL"), 458);
-    f.columns = {QStringLiteral("BALCO"),    QStringLiteral("TITCO"),
-                 QStringLiteral("D_C"),      QStringLiteral("ESCRITURADA"),
-                 QStringLiteral("CONTABIL"), QStringLiteral("FUNCAO"),
-                 QStringLiteral("FUNCIONAMENTO"), QStringLiteral("EMPRESA"),
-                 QStringLiteral("RAMO")};
+    FileDeclaration f =
+        base(6, QStringLiteral("ElencoContas.txt"), QStringLiteral("6. ELENCO CONTA CONTABIL"),
+             QStringLiteral("ELENCO CONTA CONTABIL"), 458);
+    f.columns = {
+        QStringLiteral("BALCO"),         QStringLiteral("TITCO"),    QStringLiteral("D_C"),
+        QStringLiteral("ESCRITURADA"),   QStringLiteral("CONTABIL"), QStringLiteral("FUNCAO"),
+        QStringLiteral("FUNCIONAMENTO"), QStringLiteral("EMPRESA"),  QStringLiteral("RAMO")};
 
     // The accounts written so far by this file, by account and entity: an account met again
     // is skipped. Emptied when the file's query is built, at the start of each run's file.
@@ -200,7 +206,8 @@ FileDeclaration elencoContas()
         if (written->contains(key))
             return false;
         if (LimpaTexto(row.text(QStringLiteral("TITCO"))).size() < 5)
-            run.logError(balco, QStringLiteral("TITULO DA CONTA CONTABIL INVALIDO"), kChartSolution);
+            run.logError(balco, QStringLiteral("TITULO DA CONTA CONTABIL INVALIDO"),
+                         kChartSolution);
         if (isBlank(row.text(QStringLiteral("D_C"))))
             run.logError(balco, QStringLiteral("NATUREZA DO SALDO INVALIDO"), kChartSolution);
         // The account class must be a digit of 0 to 4; any other character is logged too,
@@ -215,7 +222,9 @@ FileDeclaration elencoContas()
     f.trailer = [](const RunContext &) { return QList<QueryRow>{cashRecord()}; };
 
     const auto fromLevel = [](auto part) {
-        return [part](const QueryRow &row, const RunContext &) { return QVariant(part(rowLevel(row))); };
+        return [part](const QueryRow &row, const RunContext &) {
+            return QVariant(part(rowLevel(row)));
+        };
     };
     f.fields = {
         F::frame(),
@@ -225,8 +234,9 @@ FileDeclaration elencoContas()
         F::code(QStringLiteral("CODIGO"), 8).computed([](const QueryRow &row, const RunContext &) {
             return QVariant(row.text(QStringLiteral("BALCO")) + entityDigits(row));
         }),
-        F::text(QStringLiteral("PAI"), 120).computed(
-            fromLevel([](const AccountLevel &a) { return a.parent; })),
+        F::text(QStringLiteral("PAI"), 120).computed(fromLevel([](const AccountLevel &a) {
+            return a.parent;
+        })),
         F::constant(QStringLiteral("D_C"), 1, QString())
             .computed([](const QueryRow &row, const RunContext &) {
                 const QString dc = row.text(QStringLiteral("D_C")).trimmed();
@@ -253,8 +263,9 @@ FileDeclaration elencoContas()
         F::plain(QStringLiteral("PAI14"), 14).computed(fromLevel([](const AccountLevel &a) {
             return CompletaZerosDireita(14, a.parent);
         })),
-        F::code(QStringLiteral("NIVEL"), 2).computed(
-            fromLevel([](const AccountLevel &a) { return a.level; })),
+        F::code(QStringLiteral("NIVEL"), 2).computed(fromLevel([](const AccountLevel &a) {
+            return a.level;
+        })),
         F::frame(),
     };
     return f;
@@ -265,9 +276,9 @@ FileDeclaration cadastroContas()
     FileDeclaration f = base(7, QStringLiteral("CadastroContas.txt"),
                              QStringLiteral("7. CADASTRO DE CONTA BANCÁRIA"),
                              QStringLiteral("CADASTRO DE CONTA BANCARIA"), 108);
-    f.columns = {QStringLiteral("CONTA"),   QStringLiteral("BANCO"), QStringLiteral("AGENCIA"),
-                 QStringLiteral("RECUR"),   QStringLiteral("BALCO"), QStringLiteral("EMPRESA"),
-                 QStringLiteral("CONTAC"),  QStringLiteral("CLASSPI")};
+    f.columns = {QStringLiteral("CONTA"),  QStringLiteral("BANCO"),  QStringLiteral("AGENCIA"),
+                 QStringLiteral("RECUR"),  QStringLiteral("BALCO"),  QStringLiteral("EMPRESA"),
+                 QStringLiteral("CONTAC"), QStringLiteral("CLASSPI")};
     f.query = [](const RunContext &c) {
         // Cash accounts (3111...) are never bank accounts of the court's register.
         QString sql = QStringLiteral(
@@ -276,8 +287,9 @@ FileDeclaration cadastroContas()
             "WHERE DESCON.BALCO NOT LIKE '3111%'");
         if (!c.january())
             sql += run_statement::exportWindow(QStringLiteral("DESCON.DT_INSERIR"));
-        sql += run_statement::entityCondition(c, QStringLiteral("DESCON.EMPRESA")) +
-               QStringLiteral(" ORDER BY DESCON.EMPRESA, DESCON.CONTA, DESCON.BANCO, DESCON.AGENCIA");
+        sql +=
+            run_statement::entityCondition(c, QStringLiteral("DESCON.EMPRESA")) +
+            QStringLiteral(" ORDER BY DESCON.EMPRESA, DESCON.CONTA, DESCON.BANCO, DESCON.AGENCIA");
         return run_statement::bind(sql, c);
     };
     f.checkRow = [](const QueryRow &row, FileRun &run) {

@@ -5,7 +5,8 @@
 
 #include <QDir>
 
-namespace {
+namespace
+{
 
 bool wholeNumber(const QString &text)
 {
@@ -31,14 +32,16 @@ GeneratorRequest::Problem GeneratorRequest::check() const
     if (mexer.size() != 4 || !wholeNumber(mexer))
         return {QStringLiteral("O Exercício (%1) não é Válido!").arg(mexer), QString()};
     if (entityText.trimmed().isEmpty())
-        return {QStringLiteral("Entidade Contábil, Não Pode Ficar Vázio!"), QStringLiteral("edEmpresa")};
+        return {QStringLiteral("Entidade Contábil, Não Pode Ficar Vázio!"),
+                QStringLiteral("edEmpresa")};
     if (!consolidated && !wholeNumber(entityText))
         return {QStringLiteral("Entidade Contábil Inválida! Informe o número da entidade ou "
                                "marque \"Exportar Dados Consolidados\"."),
                 QStringLiteral("edEmpresa")};
     if (!folderExists(folder))
-        return {QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"),
-                QStringLiteral("edCaminho")};
+        return {
+            QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"),
+            QStringLiteral("edCaminho")};
     return {};
 }
 

@@ -7,8 +7,7 @@
 // What the generator window holds when "Gerar Arquivos" is pressed, as the user typed it.
 // A run takes its snapshot from it (a RunContext) once the inputs pass their checks, so
 // nothing the user does during the run changes the run.
-struct GeneratorRequest
-{
+struct GeneratorRequest {
     QString mexer;      // fiscal year of the client record
     int month = 0;      // 1-12; 0 when no month is chosen
     QString entityText; // edEmpresa
@@ -19,8 +18,7 @@ struct GeneratorRequest
     QString unit;   // edUnidade, the managing-unit code
 
     // A failed input check: the message and the control that gets the focus.
-    struct Problem
-    {
+    struct Problem {
         QString text;
         QString control;
     };
@@ -37,8 +35,7 @@ struct GeneratorRequest
 
 // The SQL date literals of a month, "'01.03.2012'" and "'31.03.2012'", as the window keeps
 // them for the period.
-struct PeriodLiterals
-{
+struct PeriodLiterals {
     QString sDtIni;
     QString sDtFim;
     static PeriodLiterals forMonth(int month, int year);

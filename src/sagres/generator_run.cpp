@@ -33,8 +33,9 @@ void GeneratorRun::updateJanuaryExportDates(DbConnection &connection, int year)
     connection.startTransaction();
     try {
         for (const char *table : {"DESDIS", "DESCON", "CONPLA_KEBA"})
-            connection.execute(QStringLiteral("UPDATE %1 SET DT_INSERIR = ?").arg(QLatin1String(table)),
-                               firstOfJanuary);
+            connection.execute(
+                QStringLiteral("UPDATE %1 SET DT_INSERIR = ?").arg(QLatin1String(table)),
+                firstOfJanuary);
         connection.commit();
     } catch (...) {
         connection.rollback();
@@ -54,7 +55,8 @@ void GeneratorRun::deleteTargetFiles(const RunContext &context, const QList<File
     for (const FileDeclaration &file : files) {
         const QString path = context.filePath(file.name);
         if (QFile::exists(path) && !QFile::remove(path))
-            throw SagresWriteError(QStringLiteral("Não foi possível apagar o arquivo %1").arg(path));
+            throw SagresWriteError(
+                QStringLiteral("Não foi possível apagar o arquivo %1").arg(path));
     }
 }
 

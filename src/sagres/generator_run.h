@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
 #include "platform/messages.h"
+#include "sagres/file_declaration.h"
 #include "sagres/generator_request.h"
 
 #include <QList>
@@ -23,8 +23,7 @@ class GeneratorRun
 public:
     enum class Outcome { Stopped, Completed, Cancelled, Failed };
 
-    struct Result
-    {
+    struct Result {
         Outcome outcome = Outcome::Stopped;
         bool anyData = false; // some file among 1 to 21 had rows
         bool errors = false;  // a field error was logged

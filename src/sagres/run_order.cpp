@@ -4,7 +4,8 @@
 
 #include <QHash>
 
-namespace run_order {
+namespace run_order
+{
 
 const QList<Slot> &fileSlots()
 {
@@ -58,7 +59,8 @@ const QList<Slot> &fileSlots()
         {40, QStringLiteral("Gestor.txt"), QStringLiteral("40. GESTOR")},
         {41, QStringLiteral("DadosEstatisticos.txt"), QStringLiteral("41. DADOS ESTATISTICOS")},
         {42, QStringLiteral("Veiculos.txt"), QStringLiteral("41. VEÍCULOS")},
-        {43, QStringLiteral("UtilizacaoVeiculos.txt"), QStringLiteral("42. UTILIZAÇÃO DOS VEICULOS")},
+        {43, QStringLiteral("UtilizacaoVeiculos.txt"),
+         QStringLiteral("42. UTILIZAÇÃO DOS VEICULOS")},
     };
     return list;
 }
@@ -82,7 +84,8 @@ QList<FileDeclaration> allFiles()
         declared.insert(f.number, f);
     QList<FileDeclaration> files;
     for (const Slot &slot : fileSlots())
-        files.append(declared.contains(slot.number) ? declared.value(slot.number) : emptySlot(slot));
+        files.append(declared.contains(slot.number) ? declared.value(slot.number)
+                                                    : emptySlot(slot));
     return files;
 }
 

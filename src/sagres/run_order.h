@@ -4,12 +4,12 @@
 
 // The 43 SAGRES files of a monthly run in their fixed order. A file whose writer is not
 // part of the program yet is an empty slot: its status row and an empty file.
-namespace run_order {
+namespace run_order
+{
 
 constexpr int kFileCount = 43;
 
-struct Slot
-{
+struct Slot {
     int number;
     QString name;  // own name, such as "Empenhos.txt"
     QString title; // progress label

@@ -1,6 +1,7 @@
 #include "sagres/run_statement.h"
 
-namespace run_statement {
+namespace run_statement
+{
 
 SqlStatement bind(const QString &sql, const RunContext &context)
 {

@@ -6,7 +6,8 @@
 // Builds a file's statement with the run's values bound by name: :DTINI and :DTFIM (the
 // period), :EMPRESA (the entity of a run that is not consolidated). Only the names the
 // text uses are bound, so one helper serves every query.
-namespace run_statement {
+namespace run_statement
+{
 
 SqlStatement bind(const QString &sql, const RunContext &context);
 

@@ -14,8 +14,8 @@
 #include "sagres/frmhelp.h"
 #include "sagres/frmopendiretorio.h"
 #include "sagres/frmpesquisaempresa.h"
-#include "sagres/run_panes.h"
 #include "sagres/run_order.h"
+#include "sagres/run_panes.h"
 #include "sagres/status_list_widget.h"
 
 #include <QApplication>
@@ -35,14 +35,14 @@
 
 TfrmGeraArquivoTXT *frmGeraArquivoTXT = nullptr;
 
-namespace {
+namespace
+{
 
 // Between records the window handles what is pending at most this often, so painting and
 // the cancel button stay alive without slowing large files.
 constexpr qint64 kEventIntervalMs = 50;
 
-template <typename W>
-W *named(W *widget, const char *name)
+template <typename W> W *named(W *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -113,23 +113,27 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
     choices->addWidget(group(QStringLiteral(" Selecione a Referência "), {cboMesSAGRES}));
     choices->addWidget(group(QStringLiteral(" Salvo Arquivos em: "), {edCaminho, btnAbrir}), 2);
     choices->addWidget(group(QStringLiteral(" Unidade Gestora: "), {edUnidade}));
-    choices->addWidget(group(QStringLiteral(" Entidade Contábil: "), {edEmpresa, btnEntidade, lblNome}), 2);
+    choices->addWidget(
+        group(QStringLiteral(" Entidade Contábil: "), {edEmpresa, btnEntidade, lblNome}), 2);
 
     chINICIAL = named(new QCheckBox(QStringLiteral("Não Exportar Arquivos Iniciais")), "chINICIAL");
     chINICIAL->setToolTip(QStringLiteral("01. ORÇAMENTO\n24. RESTOS INSCRITOS\n29. SALDO INICIAL"));
-    chConsolidado = named(new QCheckBox(QStringLiteral("Exportar Dados Consolidados")), "chConsolidado");
+    chConsolidado =
+        named(new QCheckBox(QStringLiteral("Exportar Dados Consolidados")), "chConsolidado");
     chConsolidado->setChecked(true);
     chElenco = named(new QCheckBox(QStringLiteral("Exportar Elenco Contábil")), "chElenco");
     chFORNECEDOR = named(new QCheckBox(QStringLiteral("Não Exportar Fornecedor")), "chFORNECEDOR");
-    chObra = named(new QCheckBox(QStringLiteral("Informar \"99992007\" para as Obras não Cadastradas")),
-                   "chObra");
-    chValidar = named(new QCheckBox(QStringLiteral("Exportar Apenas Registros Válidos")), "chValidar");
-    BitVerificacao = named(new QPushButton(QStringLiteral("Verificar Unid. Orçamentária")),
-                           "BitVerificacao");
+    chObra =
+        named(new QCheckBox(QStringLiteral("Informar \"99992007\" para as Obras não Cadastradas")),
+              "chObra");
+    chValidar =
+        named(new QCheckBox(QStringLiteral("Exportar Apenas Registros Válidos")), "chValidar");
+    BitVerificacao =
+        named(new QPushButton(QStringLiteral("Verificar Unid. Orçamentária")), "BitVerificacao");
     connect(BitVerificacao, &QPushButton::clicked, this, [this] { BitVerificacaoClick(); });
     auto *options = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{chINICIAL, chConsolidado, chElenco, chFORNECEDOR,
-                                                       chObra, chValidar})
+    for (QWidget *w : std::initializer_list<QWidget *>{chINICIAL, chConsolidado, chElenco,
+                                                       chFORNECEDOR, chObra, chValidar})
         options->addWidget(w);
     // Never offered to the user: the branches they guard stay untaken.
     chFORNECEDOR->hide();
@@ -297,7 +301,7 @@ void TfrmGeraArquivoTXT::BitVerificacaoClick()
 
 QList<QWidget *> TfrmGeraArquivoTXT::inputs() const
 {
-    return {cboMesSAGRES, edCaminho, btnAbrir,      edUnidade, edEmpresa,     btnEntidade,
+    return {cboMesSAGRES, edCaminho,     btnAbrir, edUnidade,      edEmpresa,  btnEntidade,
             chINICIAL,    chConsolidado, chElenco, BitVerificacao, btnGeraArq, btnVisualizar};
 }
 
@@ -430,7 +434,8 @@ void TfrmGeraArquivoTXT::showCashHelp()
     MostraModalComFundo(help);
 }
 
-void TfrmGeraArquivoTXT::fileStatus(const QString &arq, const QString &path, FileCondition condition)
+void TfrmGeraArquivoTXT::fileStatus(const QString &arq, const QString &path,
+                                    FileCondition condition)
 {
     closeWaitWindow();
     m_reporter->fileStatus(arq, path, condition);

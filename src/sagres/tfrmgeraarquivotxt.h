@@ -41,10 +41,16 @@ public:
 
     // Where the run's pieces come from; the defaults serve the program, tests set others.
     void setRowSource(RowSource *source) { m_source = source; } // not owned
-    void setPreconditions(GeneratorRun::Preconditions checks) { m_preconditions = std::move(checks); }
+    void setPreconditions(GeneratorRun::Preconditions checks)
+    {
+        m_preconditions = std::move(checks);
+    }
     // The budget-unit verification of "Verificar Unid. Orçamentária".
-    void setVerification(std::function<void()> verification) { m_verification = std::move(verification); }
-    void setParamsPath(const QString &path) { m_paramsPath = path; } // TCEPIPARAM.ini
+    void setVerification(std::function<void()> verification)
+    {
+        m_verification = std::move(verification);
+    }
+    void setParamsPath(const QString &path) { m_paramsPath = path; }   // TCEPIPARAM.ini
     void setLogFolder(const QString &folder) { m_logFolder = folder; } // LOG_ERROS.XML
 
     ErrorLog &errorLog() { return *m_log; }

@@ -5,27 +5,28 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QueryRow account(const char *balco, int empresa, const QVariant &titco = "CONTA DE TESTE",
                  const QVariant &dc = "D", const char *escriturada = nullptr,
                  const QVariant &funcionamento = QVariant())
 {
     const QString code = QString::fromLatin1(balco);
-    return QueryRow{{"BALCO", code},
-                    {"TITCO", titco},
-                    {"D_C", dc},
-                    {"ESCRITURADA", escriturada ? QString::fromLatin1(escriturada) : code.mid(4, 2)},
-                    {"CONTABIL", code.left(1)},
-                    {"FUNCAO", QVariant()},
-                    {"FUNCIONAMENTO", funcionamento},
-                    {"EMPRESA", empresa},
-                    {"RAMO", 1}};
+    return QueryRow{
+        {"BALCO", code},
+        {"TITCO", titco},
+        {"D_C", dc},
+        {"ESCRITURADA", escriturada ? QString::fromLatin1(escriturada) : code.mid(4, 2)},
+        {"CONTABIL", code.left(1)},
+        {"FUNCAO", QVariant()},
+        {"FUNCIONAMENTO", funcionamento},
+        {"EMPRESA", empresa},
+        {"RAMO", 1}};
 }
 
 // Account, parent (field 12, without entity digits) and level of a written line.
-struct LineFields
-{
+struct LineFields {
     QByteArray account, code, parent120, parent14, level;
 };
 
@@ -35,18 +36,24 @@ LineFields fieldsOf(const QByteArray &line)
             line.mid(450, 2)};
 }
 
-const QByteArray kCashLine = "000000" "2012" "31110199000000" +
+const QByteArray kCashLine = "000000"
+                             "2012"
+                             "31110199000000" +
                              QByteArray("CAIXA SAGRES").leftJustified(80) + "31110199" +
                              QByteArray("31110100").leftJustified(120) + "0" +
-                             QByteArray("CAIXA SAGRES").leftJustified(200) + "S" "3" "1" +
-                             "31110100000000" "06" "000000";
+                             QByteArray("CAIXA SAGRES").leftJustified(200) +
+                             "S"
+                             "3"
+                             "1" +
+                             "31110100000000"
+                             "06"
+                             "000000";
 
 } // namespace
 
 TEST(ChartFiles, LevelAndParentOfEntityAndConsolidatedRows)
 {
-    struct Case
-    {
+    struct Case {
         const char *balco;
         int empresa;
         const char *parent;
@@ -58,7 +65,7 @@ TEST(ChartFiles, LevelAndParentOfEntityAndConsolidatedRows)
         {"311100", 1, "31100000", "4"},     {"311100", 0, "31100000", "4"},
         {"31110000", 0, "31100000", "4"},   {"31100000", 0, "31000000", "3"},
         {"310000", 0, "30000000", "2"},     {"30000000", 0, "00000000", "1"},
-        {"300000", 7, "00000000", "1"}, // an entity row of a heading takes the heading's level
+        {"300000", 7, "00000000", "1"},   // an entity row of a heading takes the heading's level
         {"31110100", 0, "31110000", "5"}, // characters 7 and 8 are never tested
     };
     for (const Case &c : cases) {
@@ -85,11 +92,18 @@ TEST(ChartFiles, ElencoWritesEachAccountOnceAndClosesWithTheCashAccount)
     ASSERT_EQ(lines.size(), 4);
     for (const QByteArray &l : lines)
         EXPECT_EQ(l.size(), 458);
-    EXPECT_EQ(lines[0], "000000" "2012" "31110101000000" +
+    EXPECT_EQ(lines[0], "000000"
+                        "2012"
+                        "31110101000000" +
                             QByteArray("BANCO DO BRASIL S A").leftJustified(80) + "31110101" +
                             QByteArray("31110100").leftJustified(120) + "0" +
-                            QByteArray("NADA DEFINIDO").leftJustified(200) + "S" "3" "1" +
-                            "31110100000000" "06" "000000");
+                            QByteArray("NADA DEFINIDO").leftJustified(200) +
+                            "S"
+                            "3"
+                            "1" +
+                            "31110100000000"
+                            "06"
+                            "000000");
     // Consolidated under entity 0: its own code, the group as parent, never a posting account.
     const LineFields consolidated = fieldsOf(lines[1]);
     EXPECT_EQ(consolidated.account, "31110100000000");
@@ -113,10 +127,10 @@ TEST(ChartFiles, ElencoLogsTitleAndNatureAndStillWrites)
 {
     FileFixture r;
     FakeRowSource source;
-    source.answer("CONPLA_KEBA", {account("111100", 1, "Caixa"),          // five characters pass
-                                  account("111200", 1, "C-x"),            // "CX": too short
-                                  account("111300", 1, "Bancos", ""),     // no nature
-                                  account("511100", 1, "Resultado"),      // class 5
+    source.answer("CONPLA_KEBA", {account("111100", 1, "Caixa"),            // five characters pass
+                                  account("111200", 1, "C-x"),              // "CX": too short
+                                  account("111300", 1, "Bancos", ""),       // no nature
+                                  account("511100", 1, "Resultado"),        // class 5
                                   account("X11100", 1, "Conta estranha")}); // class not a digit
     const FileDeclaration file = chart_files::elencoContas();
     EXPECT_EQ(r.write(file, source).condition, FileCondition::Errors);
@@ -124,10 +138,10 @@ TEST(ChartFiles, ElencoLogsTitleAndNatureAndStillWrites)
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[2].at(232), '2'); // an empty nature writes "2"
     EXPECT_EQ(lines[4].at(434), 'X');
-    EXPECT_EQ(r.errors(), QStringList({"111200|TITULO DA CONTA CONTABIL INVALIDO",
-                                       "111300|NATUREZA DO SALDO INVALIDO",
-                                       "511100|NATUREZA DO SALDO INVALIDO",
-                                       "X11100|NATUREZA DO SALDO INVALIDO"}));
+    EXPECT_EQ(r.errors(),
+              QStringList({"111200|TITULO DA CONTA CONTABIL INVALIDO",
+                           "111300|NATUREZA DO SALDO INVALIDO", "511100|NATUREZA DO SALDO INVALIDO",
+                           "X11100|NATUREZA DO SALDO INVALIDO"}));
     for (const ErrorLogRow &row : r.log.rows()) {
         EXPECT_EQ(row.seq, 6);
         EXPECT_EQ(row.tipo, "ELENCO CONTA CONTABIL");
@@ -185,33 +199,39 @@ TEST(ChartFiles, CadastroContasChecksAndRecord)
     FakeRowSource source;
     const auto bank = [](const char *conta, const char *banco, const QVariant &agencia,
                          const QVariant &recur, const char *balco, const QVariant &classpi) {
-        return QueryRow{{"CONTA", conta},   {"BANCO", banco}, {"AGENCIA", agencia},
-                        {"RECUR", recur},   {"BALCO", balco}, {"EMPRESA", 1},
-                        {"CONTAC", "9"},    {"CLASSPI", classpi}};
+        return QueryRow{{"CONTA", conta}, {"BANCO", banco},    {"AGENCIA", agencia},
+                        {"RECUR", recur}, {"BALCO", balco},    {"EMPRESA", 1},
+                        {"CONTAC", "9"},  {"CLASSPI", classpi}};
     };
-    source.answer("FROM DESCON", {bank(" 12.345-6 ", "001", "1234-5", "Conta Movimento", "311201", "1"),
-                                  bank("222", "000", "10", "FPM", "311401", QVariant()),
-                                  bank("333", "BB", QVariant(), QVariant(), "312101", ""),
-                                  bank("444", "104", "20", "Conta vinculada", "311301", ""),
-                                  bank("555", "104", "20", "Cta", "311201", "1"),
-                                  bank("666", "ABC", "20", QVariant(), "311201", "1")});
+    source.answer("FROM DESCON",
+                  {bank(" 12.345-6 ", "001", "1234-5", "Conta Movimento", "311201", "1"),
+                   bank("222", "000", "10", "FPM", "311401", QVariant()),
+                   bank("333", "BB", QVariant(), QVariant(), "312101", ""),
+                   bank("444", "104", "20", "Conta vinculada", "311301", ""),
+                   bank("555", "104", "20", "Cta", "311201", "1"),
+                   bank("666", "ABC", "20", QVariant(), "311201", "1")});
     const FileDeclaration file = chart_files::cadastroContas();
     EXPECT_EQ(r.write(file, source).records, 6);
     const QList<QByteArray> lines = r.lines(file);
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines[0], "000000" "000000123456" "001" "012345" +
-                            QByteArray("CONTA MOVIMENTO").leftJustified(60) + "31120101000000" "1" "000000");
+    EXPECT_EQ(lines[0], "000000"
+                        "000000123456"
+                        "001"
+                        "012345" +
+                            QByteArray("CONTA MOVIMENTO").leftJustified(60) +
+                            "31120101000000"
+                            "1"
+                            "000000");
     EXPECT_EQ(lines[1].at(101), '2'); // no class: from the account, 3114 gives "2"
     EXPECT_EQ(lines[2].mid(18, 3), "0BB");
     EXPECT_EQ(lines[2].at(101), '5');
     // The log keeps one row per kind and key: the first error of an account is the one shown
     // (222's short title and 333's missing title are not logged again); a bank of letters
     // passes the bank check.
-    EXPECT_EQ(r.errors(), QStringList({"222|NUMERO DO BANCO INVALIDO",
-                                       "333|NUMERO DA AGENCIA INVALIDO",
-                                       "444|CLASSIF. PI NÃO INFORMADA",
-                                       "555|TITULO DA CONTA INVALIDO",
-                                       "666|TITULO DA CONTA INVALIDO"}));
+    EXPECT_EQ(r.errors(),
+              QStringList({"222|NUMERO DO BANCO INVALIDO", "333|NUMERO DA AGENCIA INVALIDO",
+                           "444|CLASSIF. PI NÃO INFORMADA", "555|TITULO DA CONTA INVALIDO",
+                           "666|TITULO DA CONTA INVALIDO"}));
     EXPECT_EQ(r.log.rows().at(0).seq, 7);
     EXPECT_EQ(r.log.rows().at(0).tipo, "CADASTRO DE CONTA BANCARIA");
 }

@@ -8,8 +8,7 @@
 
 // One file written into a temporary folder for March 2012 (or another month) of managing
 // unit 201001, with its lines and logged errors ("ID|ERRO") at hand.
-struct FileFixture
-{
+struct FileFixture {
     QTemporaryDir dir;
     RunContext context;
     ErrorLog log;

@@ -1,7 +1,7 @@
+#include "hooked_source.h"
+#include "platform/ini_file.h"
 #include "qstring_print.h"
 #include "recording_view.h"
-#include "platform/ini_file.h"
-#include "hooked_source.h"
 #include "sagres/error_log.h"
 #include "sagres/generator_run.h"
 #include "sagres/run_order.h"
@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A run of March 2012 (or another month) of managing unit 201001 on a private database,
 // its files and error log in temporary folders.
-struct RunFixture
-{
+struct RunFixture {
     TestDatabase db;
     std::unique_ptr<DbConnection> connection = db.connect();
     QTemporaryDir out;
@@ -62,13 +62,13 @@ struct RunFixture
 
 TEST(GeneratorRun, PeriodLiteralsAndOutputPrefix)
 {
-    struct Case
-    {
+    struct Case {
         int month;
         const char *ini, *fim;
     };
-    for (const Case &c : {Case{3, "'01.03.2012'", "'31.03.2012'"}, Case{2, "'01.02.2012'", "'29.02.2012'"},
-                          Case{1, "'01.01.2012'", "'31.01.2012'"}}) {
+    for (const Case &c :
+         {Case{3, "'01.03.2012'", "'31.03.2012'"}, Case{2, "'01.02.2012'", "'29.02.2012'"},
+          Case{1, "'01.01.2012'", "'31.01.2012'"}}) {
         const PeriodLiterals p = PeriodLiterals::forMonth(c.month, 2012);
         EXPECT_EQ(p.sDtIni, c.ini);
         EXPECT_EQ(p.sDtFim, c.fim);
@@ -84,8 +84,7 @@ TEST(GeneratorRun, PeriodLiteralsAndOutputPrefix)
 
 TEST(GeneratorRun, InputChecksStopBeforeAnything)
 {
-    struct Case
-    {
+    struct Case {
         int month;
         const char *mexer, *entity;
         bool consolidated;
@@ -219,8 +218,10 @@ TEST(GeneratorRun, JanuarySetsExportDatesAndShowsTheCashHelp)
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Completed);
     EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM CONPLA_KEBA").toDate(),
               QDate(2012, 1, 1));
-    EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(), QDate(2012, 1, 1));
-    EXPECT_EQ(f.view.boxes, QStringList({GeneratorRun::kEndedWithData, GeneratorRun::kCashReminder}));
+    EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(),
+              QDate(2012, 1, 1));
+    EXPECT_EQ(f.view.boxes,
+              QStringList({GeneratorRun::kEndedWithData, GeneratorRun::kCashReminder}));
     EXPECT_EQ(f.view.cashHelp, 1);
     QFile elenco(f.path("ElencoContas.txt", "201001012012"));
     ASSERT_TRUE(elenco.open(QIODevice::ReadOnly));
@@ -235,10 +236,12 @@ TEST(GeneratorRun, JanuaryUpdateIsAllOrNothing)
     f.db.exec("CREATE EXCEPTION FIX_NO_UPDATE 'chart locked'");
     f.db.exec("CREATE TRIGGER FIX_CONPLA_KEBA_LOCK FOR CONPLA_KEBA BEFORE UPDATE AS "
               "BEGIN EXCEPTION FIX_NO_UPDATE; END");
-    f.db.exec("INSERT INTO CONPLA_KEBA (EMPRESA, BALCO, TITCO, D_C) VALUES (1, '311201', 'Banco', 'D')");
+    f.db.exec(
+        "INSERT INTO CONPLA_KEBA (EMPRESA, BALCO, TITCO, D_C) VALUES (1, '311201', 'Banco', 'D')");
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Failed);
     // The bank account keeps its date: the three updates are one transaction.
-    EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(), QDate(2012, 5, 5));
+    EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(),
+              QDate(2012, 5, 5));
     ASSERT_EQ(f.view.boxes.size(), 1);
     EXPECT_TRUE(f.view.boxes[0].contains("chart locked"));
     EXPECT_TRUE(QDir(f.out.path()).isEmpty());

@@ -1,6 +1,6 @@
+#include "hooked_source.h"
 #include "platform/ini_file.h"
 #include "qstring_print.h"
-#include "hooked_source.h"
 #include "sagres/error_log.h"
 #include "sagres/frmopendiretorio.h"
 #include "sagres/frmpesquisaempresa.h"
@@ -27,12 +27,12 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // The generator window, shown offscreen over a private database of 2012, with its output
 // folder and managing unit stored in its parameters file.
-struct WindowFixture
-{
+struct WindowFixture {
     MessageRecorder recorder;
     TestDatabase db;
     std::unique_ptr<DbConnection> connection = db.connect();
@@ -76,9 +76,9 @@ struct WindowFixture
     QList<QWidget *> inputs() const
     {
         TfrmGeraArquivoTXT &w = *window;
-        return {w.cboMesSAGRES, w.edCaminho, w.btnAbrir,      w.edUnidade, w.edEmpresa,
-                w.btnEntidade,  w.chINICIAL, w.chConsolidado, w.chElenco,  w.BitVerificacao,
-                w.btnGeraArq};
+        return {w.cboMesSAGRES, w.edCaminho,      w.btnAbrir,  w.edUnidade,
+                w.edEmpresa,    w.btnEntidade,    w.chINICIAL, w.chConsolidado,
+                w.chElenco,     w.BitVerificacao, w.btnGeraArq};
     }
 };
 
@@ -106,9 +106,9 @@ TEST(GeneratorWindow, ControlsAndTheirStartingState)
         ASSERT_NE(control, nullptr) << hidden;
         EXPECT_FALSE(control->isVisible()) << hidden;
     }
-    for (const char *name : {"lstStatus", "DBGrid1", "RzSplitter1", "GTodos", "GParte", "BitParar",
-                             "btnGeraArq", "spHelp", "lblStatus", "lblNome", "btnAbrir", "btnEntidade",
-                             "BitVerificacao"})
+    for (const char *name :
+         {"lstStatus", "DBGrid1", "RzSplitter1", "GTodos", "GParte", "BitParar", "btnGeraArq",
+          "spHelp", "lblStatus", "lblNome", "btnAbrir", "btnEntidade", "BitVerificacao"})
         EXPECT_NE(w.findChild<QWidget *>(name), nullptr) << name;
     EXPECT_EQ(w.BitParar->text(), "Cancelar");
     EXPECT_EQ(w.btnVisualizar->text(), "Imprimir Erros");
@@ -191,7 +191,7 @@ TEST(GeneratorWindow, PrintErrorsFollowsTheLastRun)
     EXPECT_TRUE(f.window->btnVisualizar->isVisible());
     EXPECT_EQ(f.recorder.texts(), QStringList{GeneratorRun::kEndedWithErrors});
     EXPECT_LT(f.window->panes()->statusPercent(), 100); // the error pane opened
-    f.window->btnVisualizar->click(); // the log's report, previewed
+    f.window->btnVisualizar->click();                   // the log's report, previewed
     ASSERT_EQ(f.recorder.dialogs().size(), 1);
     EXPECT_EQ(f.recorder.dialogs().first().className, "ReportPreview");
 
