@@ -23,6 +23,9 @@ constexpr Fold kFolds[] = {
 
 QChar folded(QChar c)
 {
+    // Every accented letter of the table lies from U+00C0 on: plain text needs no search.
+    if (c.unicode() < 0xC0)
+        return c;
     for (const Fold &f : kFolds)
         for (const char16_t *p = f.from; *p; ++p)
             if (c.unicode() == *p)

@@ -32,6 +32,9 @@ struct FileDeclaration {
     // Runs when the query returns no row (the file stays empty, condition "3").
     std::function<void(FileRun &)> onNoRows;
     bool firstRowOnly = false; // a file of one record
+    // Records written after the last row when the query had rows, without checks (a file
+    // that always closes with a fixed record).
+    std::function<QList<QueryRow>(const RunContext &)> trailer;
 
     int fieldWidthSum() const;
 };

@@ -83,6 +83,13 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
     reporter.progressTitle(file.title);
 
     Outcome outcome;
+    const auto writeRecord = [&](const QueryRow &row) {
+        QByteArray bytes = win1252::encode(record(file, row, context, run));
+        if (file.crlf)
+            bytes += "\r\n";
+        out.append(bytes);
+        ++outcome.records;
+    };
     QList<QueryRow> rows;
     if (!(file.skip && file.skip(context)))
         rows = source.rows(file.query(context));
@@ -97,15 +104,13 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
         reporter.partProgress(0, int(rows.size()));
         int position = 0;
         for (const QueryRow &row : std::as_const(rows)) {
-            if (!file.checkRow || file.checkRow(row, run)) {
-                QByteArray bytes = win1252::encode(record(file, row, context, run));
-                if (file.crlf)
-                    bytes += "\r\n";
-                out.append(bytes);
-                ++outcome.records;
-            }
+            if (!file.checkRow || file.checkRow(row, run))
+                writeRecord(row);
             reporter.partProgress(++position, int(rows.size()));
         }
+        if (file.trailer)
+            for (const QueryRow &row : file.trailer(context))
+                writeRecord(row);
     }
     out.close();
     outcome.condition = run.condition();

@@ -1,0 +1,340 @@
+// Runs the SAGRES generator without a window on a year database and prints, per file and in
+// total, the run's time, the rows written and the time the engine alone takes to execute the
+// same queries and fetch their rows, plus the process's peak memory.
+//
+//   sagres_benchmark (--install <folder with keba.ini> | --db <database location>)
+//                    --month <m>[,<m>...] [--entity consolidated|<number>] --out <folder>
+//                    [--unit <managing unit>] [--populate <rows>]
+//
+// The run writes what the program writes: the files, the error log in the output folder
+// and, in January, the export dates of every budget line, bank account and ledger account.
+// --populate first adds that many synthetic accounts, budget lines and journal entries to
+// the database (for a copy of a year database): run it on larger and larger copies to see
+// whether time and memory follow the rows.
+#include "platform/database.h"
+#include "platform/keba_ini.h"
+#include "platform/product_credentials.h"
+#include "platform/product_paths.h"
+#include "sagres/declared_files.h"
+#include "sagres/error_log.h"
+#include "sagres/generator_run.h"
+#include "sagres/generator_view.h"
+#include "sagres/status_entry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace
+{
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Times each file from its status row "2" to its final status row.
+class BenchView : public GeneratorView
+{
+public:
+    struct FileTime {
+        QString arq;
+        QString path;
+        qint64 nanoseconds = 0;
+    };
+
+    int showBox(const messages::Box &box) override
+    {
+        std::printf("  [%s] %s\n", qPrintable(box.caption), qPrintable(box.text));
+        return messages::mrOk;
+    }
+    void runStarting() override {}
+    void runEnded() override {}
+    void setPrintErrorsVisible(bool) override {}
+    void showCashHelp() override {}
+    void fileStatus(const QString &arq, const QString &path, FileCondition condition) override
+    {
+        if (condition == FileCondition::Writing) {
+            m_clock.start();
+            return;
+        }
+        files.append({arq, path, m_clock.nsecsElapsed()});
+    }
+    void progressTitle(const QString &) override {}
+    void partProgress(int, int) override {}
+    void totalProgress(int, int) override {}
+
+    QList<FileTime> files;
+
+private:
+    QElapsedTimer m_clock;
+};
+
+// Executes a statement and reads every value of every row, nothing else.
+qint64 bareQueryNanoseconds(DbConnection &connection, const SqlStatement &statement, int *rows)
+{
+    QElapsedTimer clock;
+    clock.start();
+    DbQuery query(connection, statement.sql);
+    for (auto it = statement.params.cbegin(); it != statement.params.cend(); ++it)
+        query.setParam(it.key(), it.value());
+    query.open();
+    const int columns = query.columnCount();
+    *rows = 0;
+    while (query.next()) {
+        for (int i = 0; i < columns; ++i)
+            (void)query.value(i);
+        ++*rows;
+    }
+    query.close();
+    return clock.nsecsElapsed();
+}
+
+// Each declared file's query on its own, in a snapshot transaction as in the run: time and
+// rows by file number.
+QHash<int, std::pair<qint64, int>> bareQueries(DbConnection &connection,
+                                               const GeneratorRequest &request)
+{
+    RunContext context = request.snapshot();
+    context.tipoNempg = GeneratorRun::readNumberFormat(connection);
+    QHash<int, std::pair<qint64, int>> bare;
+    connection.startSnapshotTransaction();
+    for (const FileDeclaration &file : declaredFiles()) {
+        int rows = 0;
+        qint64 ns = 0;
+        if (!(file.skip && file.skip(context)))
+            ns = bareQueryNanoseconds(connection, file.query(context), &rows);
+        bare.insert(file.number, {ns, rows});
+    }
+    connection.commit();
+    return bare;
+}
+
+void populate(DbConnection &connection, int rows, int month, int year)
+{
+    const QDate dated(year, month, 1);
+    connection.startTransaction();
+    try {
+        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM CADCLI")).toInt() == 0)
+            connection.execute(QStringLiteral("INSERT INTO CADCLI (CGC, MEXER, CLNT1) VALUES "
+                                              "('00.000.000/0001-00', ?, 'BENCHMARK')"),
+                               {QString::number(year)});
+        for (int e = 1; e <= 3; ++e)
+            connection.execute(QStringLiteral("UPDATE OR INSERT INTO TABEMPRESA (EMPRESA, NOME, "
+                                              "CODAUDESP) VALUES (?, ?, ?) MATCHING (EMPRESA)"),
+                               {e, QStringLiteral("ENTIDADE %1").arg(e), 201000 + e});
+        connection.execute(
+            QStringLiteral("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) "
+                           "VALUES ('15', '2009-12-20', 'NV', 'PPA')"));
+        connection.execute(
+            QStringLiteral("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) "
+                           "VALUES ('123', '2011-07-01', 'NV', 'LDO')"));
+        for (int u = 0; u < 100; ++u)
+            connection.execute(
+                QStringLiteral("UPDATE OR INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, "
+                               "CODLO, NOME, CODAUDESP, DT_INSERIR) VALUES ('01', ?, "
+                               "'01', ?, ?, ?, ?) MATCHING (PODER, ORGAO, UNIDADE)"),
+                {QStringLiteral("%1").arg(u, 3, 10, QLatin1Char('0')),
+                 QStringLiteral("U%1").arg(u, 3, 10, QLatin1Char('0')),
+                 QStringLiteral("SECRETARIA MUNICIPAL %1").arg(u), 1000 + u, dated});
+        const int codes = qBound(1, rows / 10, 9999);
+        for (int p = 1; p <= codes; ++p) {
+            const QString code = QStringLiteral("%1").arg(p, 4, 10, QLatin1Char('0'));
+            connection.execute(QStringLiteral("UPDATE OR INSERT INTO TABPROGRAMA (PROGRAMA, NOME, "
+                                              "DT_INSERIR) VALUES (?, ?, ?) MATCHING (PROGRAMA)"),
+                               {code, QStringLiteral("PROGRAMA DE GOVERNO %1").arg(p), dated});
+            connection.execute(
+                QStringLiteral("UPDATE OR INSERT INTO TABPROJATIV (PROJATIV, NOME, "
+                               "TIPO, DT_INSERIR) VALUES (?, ?, '2', ?) MATCHING (PROJATIV)"),
+                {code, QStringLiteral("ATIVIDADE %1").arg(p), dated});
+        }
+        const int firstFicha =
+            connection.scalar(QStringLiteral("SELECT COALESCE(MAX(FICHA), 0) FROM DESDIS"))
+                .toInt() +
+            1;
+        DbQuery line(
+            connection,
+            QStringLiteral("INSERT INTO DESDIS (FICHA, CODLO, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                           "PROJATIV, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DOTAC, EMPRESA, "
+                           "EXTRA, BALCO, EXP_TCE, DT_INSERIR) VALUES (?, ?, '10', '301', ?, ?, "
+                           "'3', '3', '90', ?, ?, ?, ?, ?, 'N', ?)"));
+        DbQuery account(connection,
+                        QStringLiteral("UPDATE OR INSERT INTO CONPLA_KEBA (EMPRESA, BALCO, "
+                                       "TITCO, D_C, DT_INSERIR) VALUES (?, ?, ?, ?, ?) "
+                                       "MATCHING (EMPRESA, BALCO)"));
+        DbQuery entry(connection,
+                      QStringLiteral("INSERT INTO CONDIA (BALCO, EMPRESA, DATAE, DEBIT) "
+                                     "VALUES (?, ?, ?, 1)"));
+        DbQuery bank(connection,
+                     QStringLiteral("INSERT INTO DESCON (CONTA, BANCO, AGENCIA, RECUR, BALCO, "
+                                    "EMPRESA, CLASSPI, DT_INSERIR) VALUES (?, '001', '1234', "
+                                    "'CONTA MOVIMENTO', ?, ?, '1', ?)"));
+        for (int i = 0; i < rows; ++i) {
+            const int empresa = 1 + i % 3;
+            const QString balco =
+                QStringLiteral("%1%2").arg(1 + i % 4).arg(i / 4 % 100000, 5, 10, QLatin1Char('0'));
+            const bool extra = i % 10 == 0;
+            line.setParams({firstFicha + i,
+                            QStringLiteral("U%1").arg(i % 100, 3, 10, QLatin1Char('0')),
+                            QStringLiteral("%1").arg(1 + i % codes, 4, 10, QLatin1Char('0')),
+                            QStringLiteral("%1").arg(1 + i % codes, 4, 10, QLatin1Char('0')),
+                            QStringLiteral("%1").arg(i % 100, 2, 10, QLatin1Char('0')), 1000 + i,
+                            empresa, QString::fromLatin1(extra ? "S" : "N"), balco, dated});
+            line.exec();
+            account.setParams({empresa, balco, QStringLiteral("CONTA CONTABIL %1").arg(i),
+                               QString::fromLatin1(i % 2 ? "C" : "D"), dated});
+            account.exec();
+            for (int k = 0; k < 3; ++k) {
+                entry.setParams({balco, empresa, dated.addDays(k)});
+                entry.exec();
+            }
+            if (i % 20 == 0) {
+                bank.setParams(
+                    {QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), balco, empresa, dated});
+                bank.exec();
+            }
+        }
+        connection.commit();
+    } catch (...) {
+        connection.rollback();
+        throw;
+    }
+}
+
+int usage()
+{
+    std::fprintf(
+        stderr,
+        "usage: sagres_benchmark (--install <folder> | --db <location>) --month <m>[,<m>...]\n"
+        "                        [--entity consolidated|<number>] --out <folder>\n"
+        "                        [--unit <managing unit>] [--populate <rows>]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QHash<QString, QString> args;
+    const QStringList list = app.arguments();
+    for (int i = 1; i + 1 < list.size(); i += 2)
+        args.insert(list.at(i), list.at(i + 1));
+    if ((!args.contains("--install") && !args.contains("--db")) || !args.contains("--month") ||
+        !args.contains("--out"))
+        return usage();
+
+    try {
+        if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
+            const QString lock = QDir::tempPath() + QStringLiteral("/tcepi-bench-fblock");
+            QDir().mkpath(lock);
+            qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
+        }
+        ConnectionParams params;
+        if (args.contains("--install")) {
+            setExecutableFolder(args.value("--install"));
+            const KebaIni::Settings settings = KebaIni().settings();
+            params.location = databaseLocation(
+                settings, QStringLiteral("KEBA%1.FDB").arg(settings.ano), QStringLiteral("D"));
+        } else {
+            params.location = args.value("--db");
+        }
+        const ProductCredentials login = productCredentials();
+        params.user = login.user;
+        params.password = login.password;
+        DbConnection connection;
+        connection.attach(params);
+
+        const QString mexer =
+            connection.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
+        const int year = mexer.isEmpty() ? QDate::currentDate().year() : mexer.toInt();
+        QList<int> months;
+        for (const QString &m : args.value("--month").split(','))
+            months.append(m.toInt());
+        if (args.contains("--populate")) {
+            int later = 3;
+            for (int m : months)
+                if (m > 1)
+                    later = m;
+            QElapsedTimer clock;
+            clock.start();
+            populate(connection, args.value("--populate").toInt(), later, year);
+            std::printf("populated %s rows in %.1f s\n", qPrintable(args.value("--populate")),
+                        clock.nsecsElapsed() / 1e9);
+        }
+
+        const QString out = QDir(args.value("--out")).absolutePath() + QLatin1Char('/');
+        QDir().mkpath(out);
+        const QString entity = args.value("--entity", QStringLiteral("consolidated"));
+        for (int month : months) {
+            GeneratorRequest request;
+            request.mexer =
+                connection.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
+            if (request.mexer.isEmpty())
+                request.mexer = QString::number(year);
+            request.month = month;
+            request.consolidated = entity == QLatin1String("consolidated");
+            request.entityText = request.consolidated ? QStringLiteral("0") : entity;
+            request.skipInitialFiles = month != 1;
+            request.exportChart = month == 1;
+            request.folder = out;
+            request.unit = args.value("--unit");
+
+            // The engine's page cache warmed by the same queries first, so that neither side
+            // of the comparison pays for reading the database file from disk.
+            bareQueries(connection, request);
+
+            ErrorLog log;
+            BenchView view;
+            GeneratorRun run(connection, log, view);
+            run.setLogFolder(out);
+            const long peakBefore = peakKilobytes();
+            QElapsedTimer clock;
+            clock.start();
+            const GeneratorRun::Result result = run.run(request);
+            const qint64 runTotal = clock.nsecsElapsed();
+            const long peakAfter = peakKilobytes();
+
+            const QHash<int, std::pair<qint64, int>> bare = bareQueries(connection, request);
+
+            std::printf("\nmonth %02d/%d, %s, outcome %d, run %.3f s, peak memory %ld KB "
+                        "(%ld KB before the run)\n",
+                        month, year, qPrintable(entity), int(result.outcome), runTotal / 1e9,
+                        peakAfter, peakBefore);
+            std::printf("%-3s %-42s %10s %9s %10s %9s %7s\n", "#", "file", "run ms", "lines",
+                        "query ms", "q rows", "ratio");
+            qint64 runSum = 0, bareSum = 0;
+            for (int i = 0; i < view.files.size(); ++i) {
+                const BenchView::FileTime &f = view.files.at(i);
+                const int number = i + 1;
+                const int lines = QFile::exists(f.path) ? StatusEntry::CONTA_LINHAS(f.path) : 0;
+                const auto found = bare.constFind(number);
+                if (found == bare.cend()) {
+                    std::printf("%-3d %-42s %10.2f %9d %10s %9s %7s\n", number, qPrintable(f.arq),
+                                f.nanoseconds / 1e6, lines, "-", "-", "-");
+                    continue;
+                }
+                runSum += f.nanoseconds;
+                bareSum += found->first;
+                std::printf("%-3d %-42s %10.2f %9d %10.2f %9d %7.2f\n", number, qPrintable(f.arq),
+                            f.nanoseconds / 1e6, lines, found->first / 1e6, found->second,
+                            found->first > 0 ? double(f.nanoseconds) / double(found->first) : 0.0);
+            }
+            std::printf("files with records: run %.2f ms, bare queries %.2f ms, ratio %.2f (target "
+                        "1.50 or less)\n",
+                        runSum / 1e6, bareSum / 1e6,
+                        bareSum > 0 ? double(runSum) / double(bareSum) : 0.0);
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "sagres_benchmark: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,65 @@
+#include "sagres/generator_request.h"
+
+#include "platform/product_paths.h"
+#include "sagres/field_format.h"
+
+#include <QDir>
+
+namespace
+{
+
+bool wholeNumber(const QString &text)
+{
+    bool ok = false;
+    text.trimmed().toInt(&ok);
+    return ok;
+}
+
+// The folder text must end with a separator and name an existing folder.
+bool folderExists(const QString &folder)
+{
+    if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
+        return false;
+    return QDir(localPath(folder.chopped(1))).exists();
+}
+
+} // namespace
+
+GeneratorRequest::Problem GeneratorRequest::check() const
+{
+    if (month < 1 || month > 12)
+        return {QStringLiteral("Escolha o Mês de Referência !"), QStringLiteral("cboMesSAGRES")};
+    if (mexer.size() != 4 || !wholeNumber(mexer))
+        return {QStringLiteral("O Exercício (%1) não é Válido!").arg(mexer), QString()};
+    if (entityText.trimmed().isEmpty())
+        return {QStringLiteral("Entidade Contábil, Não Pode Ficar Vázio!"),
+                QStringLiteral("edEmpresa")};
+    if (!consolidated && !wholeNumber(entityText))
+        return {QStringLiteral("Entidade Contábil Inválida! Informe o número da entidade ou "
+                               "marque \"Exportar Dados Consolidados\"."),
+                QStringLiteral("edEmpresa")};
+    if (!folderExists(folder))
+        return {
+            QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"),
+            QStringLiteral("edCaminho")};
+    return {};
+}
+
+RunContext GeneratorRequest::snapshot() const
+{
+    RunContext c = RunContext::forMonth(mexer.toInt(), month);
+    c.consolidated = consolidated;
+    c.entity = consolidated ? 0 : entityText.trimmed().toInt();
+    c.skipInitialFiles = skipInitialFiles;
+    c.exportChart = exportChart;
+    c.outputFolder = localPath(folder);
+    c.unit = unit;
+    return c;
+}
+
+PeriodLiterals PeriodLiterals::forMonth(int month, int year)
+{
+    const QString mmYyyy = QStringLiteral("%1.%2").arg(month, 2, 10, QLatin1Char('0')).arg(year);
+    return {QStringLiteral("'01.%1'").arg(mmYyyy),
+            QStringLiteral("'%1.%2'").arg(sagres::DiasNoMes(month, year)).arg(mmYyyy)};
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sagres/run_context.h"
+
+#include <QString>
+
+// What the generator window holds when "Gerar Arquivos" is pressed, as the user typed it.
+// A run takes its snapshot from it (a RunContext) once the inputs pass their checks, so
+// nothing the user does during the run changes the run.
+struct GeneratorRequest {
+    QString mexer;      // fiscal year of the client record
+    int month = 0;      // 1-12; 0 when no month is chosen
+    QString entityText; // edEmpresa
+    bool consolidated = true;
+    bool skipInitialFiles = false;
+    bool exportChart = false;
+    QString folder; // edCaminho, the output folder ending with a separator
+    QString unit;   // edUnidade, the managing-unit code
+
+    // A failed input check: the message and the control that gets the focus.
+    struct Problem {
+        QString text;
+        QString control;
+    };
+
+    // The inputs a run cannot do without, in this order: the month, the year, the entity
+    // (a whole number when the run is not consolidated, since the file queries filter on
+    // it) and an existing output folder. Returns the first problem, or an empty text.
+    Problem check() const;
+
+    // The run's parameters; call after check() passed. The client number format is read by
+    // the run itself.
+    RunContext snapshot() const;
+};
+
+// The SQL date literals of a month, "'01.03.2012'" and "'31.03.2012'", as the window keeps
+// them for the period.
+struct PeriodLiterals {
+    QString sDtIni;
+    QString sDtFim;
+    static PeriodLiterals forMonth(int month, int year);
+};

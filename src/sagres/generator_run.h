@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/messages.h"
+#include "sagres/file_declaration.h"
+#include "sagres/generator_request.h"
+
+#include <QList>
+#include <functional>
+
+class DbConnection;
+class ErrorLog;
+class GeneratorView;
+class RowSource;
+
+// One monthly run of the SAGRES generator, apart from any window: the error log emptied,
+// the inputs checked, the database checks, the January export-date update, the run's
+// parameters and the 43 files written in order on one consistent snapshot of the
+// database, with the cancel test after each file, and the end messages. It runs on the
+// calling (user-interface) thread; the view keeps the window responsive between records
+// and files.
+class GeneratorRun
+{
+public:
+    enum class Outcome { Stopped, Completed, Cancelled, Failed };
+
+    struct Result {
+        Outcome outcome = Outcome::Stopped;
+        bool anyData = false; // some file among 1 to 21 had rows
+        bool errors = false;  // a field error was logged
+        int filesDone = 0;
+        RunContext context;
+    };
+
+    // The database checks made after the input checks; each shows its own message through
+    // the view and returns false to stop the run.
+    using Preconditions = std::function<bool(const RunContext &, GeneratorView &)>;
+
+    static inline const QString kCancelled = QStringLiteral("Operação Cancelada!!");
+    static inline const QString kEndedWithErrors =
+        QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir");
+    static inline const QString kEndedWithData = QStringLiteral("Arquivos Gerados Com Sucesso!");
+    static inline const QString kEndedWithoutData =
+        QStringLiteral("Nenhum Arquivo para Ser Exportado....!");
+    static inline const QString kCashReminder = QStringLiteral(
+        "Não Esqueça de Relacionar a Conta Caixa no Sagres como Mostra a Figura a Seguir!");
+
+    GeneratorRun(DbConnection &connection, ErrorLog &log, GeneratorView &view);
+
+    // Where the file queries read (the connection's database unless set). Not owned.
+    void setRowSource(RowSource *source) { m_source = source; }
+    void setPreconditions(Preconditions checks) { m_preconditions = std::move(checks); }
+    // TCEPIPARAM.ini, whose CAMINHO and UNIDADE each run writes; empty writes none.
+    void setParamsFile(const QString &path) { m_paramsFile = path; }
+    // The folder of LOG_ERROS.XML (the executable's folder unless set).
+    void setLogFolder(const QString &folder) { m_logFolder = folder; }
+    // The files to write (the 43 files of the run order unless set).
+    void setFiles(const QList<FileDeclaration> &files) { m_files = files; }
+
+    Result run(const GeneratorRequest &request);
+
+    // Every row of the product's budget lines, bank accounts and ledger accounts gets
+    // 1 January of the year as its export date: all three tables or none.
+    static void updateJanuaryExportDates(DbConnection &connection, int year);
+    // The client number format of the commitment numbers ('P' when none is stored).
+    static QString readNumberFormat(DbConnection &connection);
+    // Deletes the files this run writes, so that no file of an earlier run of the same
+    // folder, unit and month stays beside the new ones. Throws SagresWriteError.
+    static void deleteTargetFiles(const RunContext &context, const QList<FileDeclaration> &files);
+
+private:
+    Result write(const GeneratorRequest &request, const RunContext &context);
+    int notify(const QString &text, messages::Icon icon = messages::Icon::None,
+               const QString &caption = messages::kAppTitle);
+
+    DbConnection &m_connection;
+    ErrorLog &m_log;
+    GeneratorView &m_view;
+    RowSource *m_source = nullptr;
+    Preconditions m_preconditions;
+    QString m_paramsFile;
+    QString m_logFolder;
+    QList<FileDeclaration> m_files;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/messages.h"
+#include "sagres/run_reporter.h"
+
+// What a generator run tells the one who started it, beyond the files' status rows and
+// progress: its messages and questions, the state of the controls, the error-print button
+// and the cash-account help. The generator window implements it; tests and the benchmark
+// drive a run without a window through their own.
+class GeneratorView : public RunReporter
+{
+public:
+    // A message box or a question of the run; returns the button pressed (messages::Result).
+    virtual int showBox(const messages::Box &box) = 0;
+    // An input check failed: the control of that object name gets the focus.
+    virtual void focusInput(const QString &objectName) { (void)objectName; }
+    // The run starts writing: status list emptied, progress at 0, label empty, "Imprimir
+    // Erros" hidden, every input and "Gerar Arquivos" disabled, "Cancelar" enabled.
+    virtual void runStarting() = 0;
+    // Whatever ended the run: progress at 0, label empty, the controls enabled again.
+    virtual void runEnded() = 0;
+    virtual void setPrintErrorsVisible(bool visible) = 0;
+    // After a January run: the cash-account help window, modal.
+    virtual void showCashHelp() = 0;
+
+    // The run shows its own cancel and failure messages through showBox().
+    void runCancelled() override {}
+    void runFailed(const QString &) override {}
+};

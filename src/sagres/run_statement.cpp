@@ -1,0 +1,30 @@
+#include "sagres/run_statement.h"
+
+namespace run_statement
+{
+
+SqlStatement bind(const QString &sql, const RunContext &context)
+{
+    QVariantMap all;
+    all.insert(QStringLiteral("DTINI"), context.periodStart);
+    all.insert(QStringLiteral("DTFIM"), context.periodEnd);
+    if (!context.consolidated)
+        all.insert(QStringLiteral("EMPRESA"), context.entity);
+    SqlStatement s{sql, {}};
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        if (sql.contains(QLatin1Char(':') + it.key()))
+            s.params.insert(it.key(), it.value());
+    return s;
+}
+
+QString entityCondition(const RunContext &context, const QString &column)
+{
+    return context.consolidated ? QString() : QStringLiteral(" AND %1 = :EMPRESA").arg(column);
+}
+
+QString exportWindow(const QString &column)
+{
+    return QStringLiteral(" AND (%1 >= :DTINI AND %1 <= :DTFIM)").arg(column);
+}
+
+} // namespace run_statement

@@ -1,0 +1,280 @@
+#include "hooked_source.h"
+#include "platform/ini_file.h"
+#include "qstring_print.h"
+#include "recording_view.h"
+#include "sagres/error_log.h"
+#include "sagres/generator_run.h"
+#include "sagres/run_order.h"
+#include "support/test_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A run of March 2012 (or another month) of managing unit 201001 on a private database,
+// its files and error log in temporary folders.
+struct RunFixture {
+    TestDatabase db;
+    std::unique_ptr<DbConnection> connection = db.connect();
+    QTemporaryDir out;
+    QTemporaryDir logDir;
+    ErrorLog log;
+    RecordingView view;
+    GeneratorRequest request;
+
+    explicit RunFixture(int month = 3)
+    {
+        request.mexer = QStringLiteral("2012");
+        request.month = month;
+        request.entityText = QStringLiteral("1");
+        request.folder = out.path() + QLatin1Char('/');
+        request.unit = QStringLiteral("201001");
+        // As the month choice sets it: the initial files only in January.
+        request.skipInitialFiles = month != 1;
+    }
+
+    GeneratorRun::Result run(RowSource *source = nullptr)
+    {
+        GeneratorRun run(*connection, log, view);
+        run.setLogFolder(logDir.path());
+        run.setParamsFile(logDir.filePath(QStringLiteral("TCEPIPARAM.ini")));
+        run.setRowSource(source);
+        return run.run(request);
+    }
+
+    QString path(const QString &name, const QString &prefix = QStringLiteral("201001032012")) const
+    {
+        return out.filePath(prefix + name);
+    }
+
+    void addProgram(const char *code, const char *name)
+    {
+        db.exec("INSERT INTO TABPROGRAMA (PROGRAMA, NOME, DT_INSERIR) VALUES (?, ?, '2012-03-01')",
+                {QString::fromLatin1(code), QString::fromLatin1(name)});
+    }
+};
+
+} // namespace
+
+TEST(GeneratorRun, PeriodLiteralsAndOutputPrefix)
+{
+    struct Case {
+        int month;
+        const char *ini, *fim;
+    };
+    for (const Case &c :
+         {Case{3, "'01.03.2012'", "'31.03.2012'"}, Case{2, "'01.02.2012'", "'29.02.2012'"},
+          Case{1, "'01.01.2012'", "'31.01.2012'"}}) {
+        const PeriodLiterals p = PeriodLiterals::forMonth(c.month, 2012);
+        EXPECT_EQ(p.sDtIni, c.ini);
+        EXPECT_EQ(p.sDtFim, c.fim);
+    }
+    GeneratorRequest r;
+    r.mexer = "2012";
+    r.month = 3;
+    r.unit = "201001";
+    EXPECT_EQ(r.snapshot().outputPrefix(), "201001032012");
+    r.unit.clear();
+    EXPECT_EQ(r.snapshot().outputPrefix(), "032012");
+}
+
+TEST(GeneratorRun, InputChecksStopBeforeAnything)
+{
+    struct Case {
+        int month;
+        const char *mexer, *entity;
+        bool consolidated;
+        const char *message, *control;
+    };
+    const Case cases[] = {
+        {0, "2012", "1", true, "Escolha o Mês de Referência !", "cboMesSAGRES"},
+        {3, "12", "1", true, "O Exercício (12) não é Válido!", ""},
+        {3, "2012", " ", true, "Entidade Contábil, Não Pode Ficar Vázio!", "edEmpresa"},
+        // Not consolidated, the entity filters every query: it must be a whole number.
+        {3, "2012", "1 OR 1=1", false,
+         "Entidade Contábil Inválida! Informe o número da entidade ou marque \"Exportar Dados "
+         "Consolidados\".",
+         "edEmpresa"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        RunFixture f;
+        f.request.month = c.month;
+        f.request.mexer = c.mexer;
+        f.request.entityText = c.entity;
+        f.request.consolidated = c.consolidated;
+        EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Stopped);
+        EXPECT_EQ(f.view.boxes, QStringList{c.message});
+        EXPECT_EQ(f.view.focused, c.control);
+        EXPECT_EQ(f.view.started, 0);
+        EXPECT_TRUE(QDir(f.out.path()).isEmpty());
+        // The error log was emptied all the same.
+        EXPECT_TRUE(QFile::exists(f.log.filePath()));
+    }
+    RunFixture noFolder;
+    noFolder.request.folder = noFolder.out.path(); // no final separator
+    noFolder.run();
+    EXPECT_EQ(noFolder.view.focused, "edCaminho");
+}
+
+TEST(GeneratorRun, WritesThe43FilesInOrderAndSavesTheParameters)
+{
+    RunFixture f;
+    f.addProgram("12", "Saúde");
+    const GeneratorRun::Result r = f.run();
+    EXPECT_EQ(r.outcome, GeneratorRun::Outcome::Completed);
+    EXPECT_EQ(r.filesDone, 43);
+    ASSERT_EQ(f.view.titles.size(), 43);
+    EXPECT_EQ(f.view.titles.first(), "1. ORCAMENTO");
+    EXPECT_EQ(f.view.titles.last(), "42. UTILIZAÇÃO DOS VEICULOS");
+    ASSERT_EQ(f.view.statuses.size(), 86);
+    EXPECT_EQ(f.view.statuses[4], "201001032012Programas.txt:2");
+    EXPECT_EQ(f.view.statuses[5], "201001032012Programas.txt:1");
+    EXPECT_EQ(f.view.statuses.last(), "201001032012UtilizacaoVeiculos.txt:3");
+    for (const run_order::Slot &slot : run_order::fileSlots())
+        EXPECT_TRUE(QFile::exists(f.path(slot.name))) << slot.name.toStdString();
+    EXPECT_EQ(QFileInfo(f.path("Empenhos.txt")).size(), 0);
+    EXPECT_TRUE(QDir(f.out.filePath("201001032012")).exists());
+    EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kEndedWithData});
+    EXPECT_EQ(f.view.cashHelp, 0);
+    EXPECT_FALSE(f.view.running);
+    EXPECT_EQ(f.view.total, 43);
+    const IniFile params(f.logDir.filePath("TCEPIPARAM.ini"));
+    EXPECT_EQ(params.readString("PCEPI", "CAMINHO"), f.request.folder);
+    EXPECT_EQ(params.readString("PCEPI", "UNIDADE"), "201001");
+
+    RunFixture empty;
+    empty.run();
+    EXPECT_EQ(empty.view.boxes, QStringList{GeneratorRun::kEndedWithoutData});
+}
+
+TEST(GeneratorRun, CancelWhileFile3IsWritten)
+{
+    RunFixture f;
+    f.addProgram("12", "Saúde");
+    f.addProgram("13", "Educação");
+    // Files of an earlier run of the same folder, unit and month go; another month's stay.
+    QFile old(f.path("Empenhos.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("000000 of an earlier run\r\n");
+    old.close();
+    QFile february(f.path("Empenhos.txt", "201001022012"));
+    ASSERT_TRUE(february.open(QIODevice::WriteOnly));
+    february.close();
+
+    f.view.onTitle = [&](const QString &title) {
+        if (title == "3. PROGRAMAS")
+            f.view.cancel = true;
+    };
+    const GeneratorRun::Result r = f.run();
+    EXPECT_EQ(r.outcome, GeneratorRun::Outcome::Cancelled);
+    EXPECT_EQ(r.filesDone, 3);
+    EXPECT_EQ(f.view.titles.last(), "3. PROGRAMAS");
+    EXPECT_EQ(f.view.statuses.last(), "201001032012Programas.txt:1");
+    QFile programas(f.path("Programas.txt"));
+    ASSERT_TRUE(programas.open(QIODevice::ReadOnly));
+    EXPECT_EQ(programas.readAll().count('\n'), 2);
+    EXPECT_FALSE(QFile::exists(f.path("Acao.txt")));
+    EXPECT_FALSE(QFile::exists(f.path("Empenhos.txt")));
+    EXPECT_TRUE(QFile::exists(f.path("Empenhos.txt", "201001022012")));
+    EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kCancelled});
+    EXPECT_FALSE(f.view.running);
+}
+
+TEST(GeneratorRun, PrintErrorsShownAfterARunWithErrorsAndHiddenByTheNext)
+{
+    RunFixture f;
+    f.addProgram("12", ""); // a program without a name logs an error
+    f.run();
+    EXPECT_TRUE(f.log.errorFlag());
+    EXPECT_TRUE(f.view.printErrorsVisible);
+    EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kEndedWithErrors});
+
+    f.db.exec("UPDATE TABPROGRAMA SET NOME = 'Saúde'");
+    f.view.boxes.clear();
+    f.run();
+    EXPECT_FALSE(f.view.printErrorsVisible);
+    EXPECT_TRUE(f.log.rows().isEmpty());
+    EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kEndedWithData});
+}
+
+TEST(GeneratorRun, JanuarySetsExportDatesAndShowsTheCashHelp)
+{
+    RunFixture f(1);
+    f.db.exec("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) VALUES "
+              "('15', '2009-12-20', 'NV', 'PPA')");
+    f.db.exec("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) VALUES "
+              "('123', '2011-07-01', 'NV', 'LDO')");
+    f.db.exec("INSERT INTO CONPLA_KEBA (EMPRESA, BALCO, TITCO, D_C, DT_INSERIR) VALUES "
+              "(1, '311201', 'Banco do Brasil', 'D', '2012-05-05')");
+    f.db.exec("INSERT INTO DESCON (CONTA, BANCO, AGENCIA, RECUR, BALCO, EMPRESA, CLASSPI, "
+              "DT_INSERIR) VALUES ('1001', '001', '123', 'Conta Movimento', '311201', 1, '1', "
+              "'2012-05-05')");
+    f.request.exportChart = true;
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Completed);
+    EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM CONPLA_KEBA").toDate(),
+              QDate(2012, 1, 1));
+    EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(),
+              QDate(2012, 1, 1));
+    EXPECT_EQ(f.view.boxes,
+              QStringList({GeneratorRun::kEndedWithData, GeneratorRun::kCashReminder}));
+    EXPECT_EQ(f.view.cashHelp, 1);
+    QFile elenco(f.path("ElencoContas.txt", "201001012012"));
+    ASSERT_TRUE(elenco.open(QIODevice::ReadOnly));
+    EXPECT_EQ(elenco.readAll().count('\n'), 2); // the bank's account and the cash record
+}
+
+TEST(GeneratorRun, JanuaryUpdateIsAllOrNothing)
+{
+    RunFixture f(1);
+    f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
+              "'2012-05-05')");
+    f.db.exec("CREATE EXCEPTION FIX_NO_UPDATE 'chart locked'");
+    f.db.exec("CREATE TRIGGER FIX_CONPLA_KEBA_LOCK FOR CONPLA_KEBA BEFORE UPDATE AS "
+              "BEGIN EXCEPTION FIX_NO_UPDATE; END");
+    f.db.exec(
+        "INSERT INTO CONPLA_KEBA (EMPRESA, BALCO, TITCO, D_C) VALUES (1, '311201', 'Banco', 'D')");
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Failed);
+    // The bank account keeps its date: the three updates are one transaction.
+    EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(),
+              QDate(2012, 5, 5));
+    ASSERT_EQ(f.view.boxes.size(), 1);
+    EXPECT_TRUE(f.view.boxes[0].contains("chart locked"));
+    EXPECT_TRUE(QDir(f.out.path()).isEmpty());
+    EXPECT_FALSE(f.view.running);
+}
+
+TEST(GeneratorRun, EveryFileReadsTheSnapshotTakenWhenWritingStarted)
+{
+    RunFixture f;
+    // While file 1 is read, another user posts a program: file 3 must not see it.
+    bool posted = false;
+    HookedSource source(*f.connection, [&](const SqlStatement &) {
+        if (!posted) {
+            posted = true;
+            f.addProgram("99", "Programa Novo");
+        }
+    });
+    f.run(&source);
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(QFileInfo(f.path("Programas.txt")).size(), 0);
+    EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kEndedWithoutData});
+}
+
+TEST(GeneratorRun, RunOrderHoldsEveryDeclaredFileInItsSlot)
+{
+    const QList<FileDeclaration> files = run_order::allFiles();
+    ASSERT_EQ(files.size(), run_order::kFileCount);
+    for (int i = 0; i < files.size(); ++i) {
+        const run_order::Slot &slot = run_order::fileSlots().at(i);
+        EXPECT_EQ(slot.number, i + 1);
+        EXPECT_EQ(files[i].number, slot.number);
+        EXPECT_EQ(files[i].name, slot.name);
+        EXPECT_EQ(files[i].title, slot.title);
+        EXPECT_EQ(files[i].setsAnyData, slot.number <= 21);
+    }
+}
