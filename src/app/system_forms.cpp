@@ -5,6 +5,7 @@
 #include "app/trata_erro_banco.h"
 #include "registers/register_errors.h"
 #include "registers/registers_menu.h"
+#include "sagres/tfrmgeraarquivotxt.h"
 
 #include <QDialog>
 
@@ -29,4 +30,6 @@ void registerSystemForms()
     registerOnConnection("TFrmAgPoliticoGestorUnidade", &novoGestores);
     registerOnConnection("TFrmAgPoliticoOrdenador", &novoOrdenadores);
     registerOnConnection("TFrmEstatisticas", &novoEstatisticas);
+    form_slots::registerChild(QStringLiteral("TfrmGeraArquivoTXT"),
+                              [] { return new TfrmGeraArquivoTXT(dm().Conexao()); });
 }

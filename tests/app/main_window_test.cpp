@@ -304,6 +304,17 @@ TEST_F(MainWindow, RegisterMenuItemsOpenTheRegistersOverTheBackdrop)
     EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
 }
 
+TEST_F(MainWindow, GerarArquivosOpensTheGeneratorWindow)
+{
+    registerSystemForms();
+    window->show();
+    recorder.clear();
+    click("SpeedButton3");
+    EXPECT_EQ(children(), QStringList{"TfrmGeraArquivoTXT"});
+    EXPECT_NE(window->findChild<QWidget *>("cboMesSAGRES"), nullptr);
+    EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
+}
+
 TEST_F(MainWindow, MissingDuplicateSupplierToolIsExplained)
 {
     action("AcertaCadastrosDuplicadorFornecedores1")->trigger();
