@@ -2,8 +2,12 @@
 // for benchmarks (large): a copy of the template year database plus the generated rows.
 //
 //   make_year_db OUTPUT.FDB [--size small|large] [--seed N] [--template TEMPLATE.fdb]
+//                [--tables FOLDER]
 //
 // The template defaults to $TCEPI_TEMPLATE_DB, else db/template.fdb of the build folder.
+// --tables also writes the court's code tables that hold the data's court codes into
+// FOLDER (the product's table folder), replacing files of the same names.
+#include "app/demo_court_tables.h"
 #include "app/demo_data_generator.h"
 #include "platform/database.h"
 
@@ -20,7 +24,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: make_year_db OUTPUT.FDB [--size small|large] [--seed N] "
-                         "[--template TEMPLATE.fdb]\n");
+                         "[--template TEMPLATE.fdb] [--tables FOLDER]\n");
     return 2;
 }
 
@@ -31,6 +35,7 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     const QStringList args = application.arguments().mid(1);
     QString output;
+    QString tablesFolder;
     QString templatePath = qEnvironmentVariable("TCEPI_TEMPLATE_DB");
     if (templatePath.isEmpty())
         templatePath = QCoreApplication::applicationDirPath() + "/../db/template.fdb";
@@ -51,6 +56,8 @@ int main(int argc, char **argv)
                 return usage();
         } else if (arg == "--template" && hasValue) {
             templatePath = args[++i];
+        } else if (arg == "--tables" && hasValue) {
+            tablesFolder = args[++i];
         } else if (!arg.startsWith("--") && output.isEmpty()) {
             output = arg;
         } else {
@@ -97,5 +104,14 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("%s written in %.1f s\n", qPrintable(output), timer.elapsed() / 1000.0);
+    if (!tablesFolder.isEmpty()) {
+        try {
+            DemoCourtTables::writeTo(tablesFolder);
+        } catch (const ClientDatasetXmlError &error) {
+            std::fprintf(stderr, "%s\n", error.message().toLocal8Bit().constData());
+            return 1;
+        }
+        std::printf("court tables written in %s\n", qPrintable(tablesFolder));
+    }
     return 0;
 }
