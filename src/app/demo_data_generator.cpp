@@ -509,11 +509,11 @@ void DemoDataGenerator::writeLinks()
     insert("VINGRUPO", groupColumns, {"03", "CONVÊNIOS"});
     const QStringList columns = {"VINGRUPO", "VINCODIGO", "VINCODIGONOME", "VINCODIGO_TCE",
                                  "FONGRUPO", "FONCODIGO"};
-    insert("VINCODIGO", columns, {"01", "001", "RECURSOS ORDINÁRIOS", "10", "1", "000"});
+    insert("VINCODIGO", columns, {"01", "001", "RECURSOS ORDINÁRIOS", "13", "1", "000"});
     insert("VINCODIGO", columns, {"02", "001", "FUNDEB - 60% MAGISTÉRIO", "05", "1", "018"});
-    insert("VINCODIGO", columns, {"02", "003", "RECURSOS DO SUS", "12", "1", "014"});
-    insert("VINCODIGO", columns, {"02", "004", "MDE - 25% DOS IMPOSTOS", "09", "1", "001"});
-    insert("VINCODIGO", columns, {"03", "001", "CONVÊNIOS COM A UNIÃO", "13", "1", "024"});
+    insert("VINCODIGO", columns, {"02", "003", "RECURSOS DO SUS", "09", "1", "014"});
+    insert("VINCODIGO", columns, {"02", "004", "MDE - 25% DOS IMPOSTOS", "17", "1", "001"});
+    insert("VINCODIGO", columns, {"03", "001", "CONVÊNIOS COM A UNIÃO", "10", "1", "024"});
 
     const QStringList categoryColumns = {"CATEC", "ELEMENTO", "DESDOBRO", "NOME", "COD_TCE"};
     for (const Category &category : kCategories) {
@@ -601,8 +601,8 @@ void DemoDataGenerator::writeRevenueLines()
     // Withholdings from payments are extra-budgetary receipts of each entity.
     for (int empresa = 1; empresa <= 3; ++empresa) {
         for (const auto &[kind, balco, codre, tce] :
-             {std::tuple<QString, QString, QString, QString>{"INSS", "323101", "0001.01", "10000051"},
-              {"ISS", "323103", "0001.02", "10000052"}}) {
+             {std::tuple<QString, QString, QString, QString>{"INSS", "323101", "0001.01", "10000010"},
+              {"ISS", "323103", "0001.02", "10000053"}}) {
             insert("RECDIS",
                    {"FICHA", "CODRE", "BALCO", "EMPRESA", "EXTRA", "EXP_TCE", "COD_TCE",
                     "VINGRUPO", "VINCODIGO", "TOTOR"},
@@ -655,9 +655,9 @@ void DemoDataGenerator::writeBudgetLines()
     for (int empresa = 1; empresa <= 3; ++empresa) {
         const auto unit = std::find_if(m_units.begin(), m_units.end(),
                                        [empresa](const Unit &u) { return u.empresa == empresa; });
-        for (const auto &[balco, tce] : {std::pair<QString, QString>{"321101", "20000075"},
+        for (const auto &[balco, tce] : {std::pair<QString, QString>{"321101", "20000010"},
                                          {"321102", "20000076"},
-                                         {"323101", "20000051"}}) {
+                                         {"323101", "20000069"}}) {
             insert("DESDIS", columns,
                    {ficha, unit->codlo(), unit->poder, unit->orgao, unit->unidade, QVariant(),
                     QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
