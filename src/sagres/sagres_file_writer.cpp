@@ -90,24 +90,30 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
         out.append(bytes);
         ++outcome.records;
     };
-    QList<QueryRow> rows;
-    if (!(file.skip && file.skip(context)))
-        rows = source.rows(file.query(context));
-    if (rows.isEmpty()) {
-        if (!(file.skip && file.skip(context)) && file.onNoRows)
+    const bool skipped = file.skip && file.skip(context);
+    std::unique_ptr<RowCursor> rows;
+    if (!skipped)
+        rows = source.open(file.query(context));
+    // The first fetch tells whether the query has rows; none is kept after its record.
+    if (!rows || !rows->next()) {
+        if (!skipped && file.onNoRows)
             file.onNoRows(run);
         run.setCondition(FileCondition::NoInformation);
     } else {
         outcome.hadRows = true;
-        if (file.firstRowOnly)
-            rows = rows.mid(0, 1);
-        reporter.partProgress(0, int(rows.size()));
+        // The number of rows is known only after the last one: the bar has no maximum
+        // while the file is written (a busy bar), and is full once it is done.
+        const int maximum = file.firstRowOnly ? 1 : 0;
+        reporter.partProgress(0, maximum);
         int position = 0;
-        for (const QueryRow &row : std::as_const(rows)) {
+        do {
+            const QueryRow &row = rows->row();
             if (!file.checkRow || file.checkRow(row, run))
                 writeRecord(row);
-            reporter.partProgress(++position, int(rows.size()));
-        }
+            reporter.partProgress(++position, maximum);
+        } while (!file.firstRowOnly && rows->next());
+        rows.reset();
+        reporter.partProgress(position, position);
         if (file.trailer)
             for (const QueryRow &row : file.trailer(context))
                 writeRecord(row);
