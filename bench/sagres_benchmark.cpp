@@ -295,6 +295,9 @@ int main(int argc, char **argv)
             // The engine's page cache warmed by the same queries first, so that neither side
             // of the comparison pays for reading the database file from disk.
             bareQueries(connection, request);
+            // What the engine itself needs for these queries (its page cache, its sorts);
+            // what the run adds on top is the writers' own memory.
+            const long peakBare = peakKilobytes();
 
             // Each side runs `repeat` times and keeps its fastest time per file. In January the
             // run first dates every budget line, bank and ledger account, and the engine
@@ -331,9 +334,10 @@ int main(int argc, char **argv)
             }
 
             std::printf("\nmonth %02d/%d, %s, outcome %d, run %.3f s (best of %d), peak memory "
-                        "%ld KB (%ld KB before the last run)\n",
+                        "%ld KB: %ld KB after the bare queries alone, %ld KB before the last "
+                        "run\n",
                         month, year, qPrintable(entity), int(result.outcome), runTotal / 1e9,
-                        repeat, peakAfter, peakBefore);
+                        repeat, peakAfter, peakBare, peakBefore);
             std::printf("%-3s %-42s %10s %9s %10s %9s %7s\n", "#", "file", "run ms", "lines",
                         "query ms", "q rows", "ratio");
             qint64 runSum = 0, bareSum = 0;
