@@ -4,13 +4,14 @@
 //
 //   sagres_benchmark (--install <folder with keba.ini> | --db <database location>)
 //                    --month <m>[,<m>...] [--entity consolidated|<number>] --out <folder>
-//                    [--unit <managing unit>] [--populate <rows>]
+//                    [--unit <managing unit>] [--populate <rows>] [--repeat <n>]
 //
 // The run writes what the program writes: the files, the error log in the output folder
 // and, in January, the export dates of every budget line, bank account and ledger account.
 // --populate first adds that many synthetic accounts, budget lines and journal entries to
 // the database (for a copy of a year database): run it on larger and larger copies to see
-// whether time and memory follow the rows.
+// whether time and memory follow the rows. --repeat (3 by default) runs both sides that many
+// times and keeps the fastest of each file.
 #include "platform/database.h"
 #include "platform/keba_ini.h"
 #include "platform/product_credentials.h"
@@ -128,12 +129,15 @@ void populate(DbConnection &connection, int rows, int month, int year)
             connection.execute(QStringLiteral("UPDATE OR INSERT INTO TABEMPRESA (EMPRESA, NOME, "
                                               "CODAUDESP) VALUES (?, ?, ?) MATCHING (EMPRESA)"),
                                {e, QStringLiteral("ENTIDADE %1").arg(e), 201000 + e});
-        connection.execute(
-            QStringLiteral("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) "
-                           "VALUES ('15', '2009-12-20', 'NV', 'PPA')"));
-        connection.execute(
-            QStringLiteral("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) "
-                           "VALUES ('123', '2011-07-01', 'NV', 'LDO')"));
+        // A year that has its plan keeps it: two would break the budget-law file's query.
+        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM PPA_CADASTRO")).toInt() == 0) {
+            connection.execute(
+                QStringLiteral("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) "
+                               "VALUES ('15', '2009-12-20', 'NV', 'PPA')"));
+            connection.execute(
+                QStringLiteral("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) "
+                               "VALUES ('123', '2011-07-01', 'NV', 'LDO')"));
+        }
         for (int u = 0; u < 100; ++u)
             connection.execute(
                 QStringLiteral("UPDATE OR INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, "
@@ -212,7 +216,7 @@ int usage()
         stderr,
         "usage: sagres_benchmark (--install <folder> | --db <location>) --month <m>[,<m>...]\n"
         "                        [--entity consolidated|<number>] --out <folder>\n"
-        "                        [--unit <managing unit>] [--populate <rows>]\n");
+        "                        [--unit <managing unit>] [--populate <rows>] [--repeat <n>]\n");
     return 2;
 }
 
@@ -273,6 +277,7 @@ int main(int argc, char **argv)
         const QString out = QDir(args.value("--out")).absolutePath() + QLatin1Char('/');
         QDir().mkpath(out);
         const QString entity = args.value("--entity", QStringLiteral("consolidated"));
+        const int repeat = qMax(1, args.value("--repeat", QStringLiteral("3")).toInt());
         for (int month : months) {
             GeneratorRequest request;
             request.mexer =
@@ -290,29 +295,54 @@ int main(int argc, char **argv)
             // The engine's page cache warmed by the same queries first, so that neither side
             // of the comparison pays for reading the database file from disk.
             bareQueries(connection, request);
+            // What the engine itself needs for these queries (its page cache, its sorts);
+            // what the run adds on top is the writers' own memory.
+            const long peakBare = peakKilobytes();
 
-            ErrorLog log;
-            BenchView view;
-            GeneratorRun run(connection, log, view);
-            run.setLogFolder(out);
-            const long peakBefore = peakKilobytes();
-            QElapsedTimer clock;
-            clock.start();
-            const GeneratorRun::Result result = run.run(request);
-            const qint64 runTotal = clock.nsecsElapsed();
-            const long peakAfter = peakKilobytes();
+            // Each side runs `repeat` times and keeps its fastest time per file. In January the
+            // run first dates every budget line, bank and ledger account, and the engine
+            // clears the old versions of those rows while the files read them: the bare
+            // queries are timed after the same update, so both sides read alike.
+            QHash<int, std::pair<qint64, int>> bare;
+            QList<BenchView::FileTime> files;
+            qint64 runTotal = 0;
+            long peakBefore = 0, peakAfter = 0;
+            GeneratorRun::Result result;
+            for (int r = 0; r < repeat; ++r) {
+                if (month == 1)
+                    GeneratorRun::updateJanuaryExportDates(connection, year);
+                const QHash<int, std::pair<qint64, int>> b = bareQueries(connection, request);
+                for (auto it = b.cbegin(); it != b.cend(); ++it)
+                    if (r == 0 || it->first < bare.value(it.key()).first)
+                        bare.insert(it.key(), *it);
 
-            const QHash<int, std::pair<qint64, int>> bare = bareQueries(connection, request);
+                ErrorLog log;
+                BenchView view;
+                GeneratorRun run(connection, log, view);
+                run.setLogFolder(out);
+                peakBefore = peakKilobytes();
+                QElapsedTimer clock;
+                clock.start();
+                result = run.run(request);
+                const qint64 total = clock.nsecsElapsed();
+                peakAfter = peakKilobytes();
+                runTotal = r == 0 ? total : qMin(runTotal, total);
+                if (r == 0)
+                    files = view.files;
+                for (int i = 0; i < files.size() && i < view.files.size(); ++i)
+                    files[i].nanoseconds = qMin(files[i].nanoseconds, view.files.at(i).nanoseconds);
+            }
 
-            std::printf("\nmonth %02d/%d, %s, outcome %d, run %.3f s, peak memory %ld KB "
-                        "(%ld KB before the run)\n",
+            std::printf("\nmonth %02d/%d, %s, outcome %d, run %.3f s (best of %d), peak memory "
+                        "%ld KB: %ld KB after the bare queries alone, %ld KB before the last "
+                        "run\n",
                         month, year, qPrintable(entity), int(result.outcome), runTotal / 1e9,
-                        peakAfter, peakBefore);
+                        repeat, peakAfter, peakBare, peakBefore);
             std::printf("%-3s %-42s %10s %9s %10s %9s %7s\n", "#", "file", "run ms", "lines",
                         "query ms", "q rows", "ratio");
             qint64 runSum = 0, bareSum = 0;
-            for (int i = 0; i < view.files.size(); ++i) {
-                const BenchView::FileTime &f = view.files.at(i);
+            for (int i = 0; i < files.size(); ++i) {
+                const BenchView::FileTime &f = files.at(i);
                 const int number = i + 1;
                 const int lines = QFile::exists(f.path) ? StatusEntry::CONTA_LINHAS(f.path) : 0;
                 const auto found = bare.constFind(number);

@@ -1,6 +1,7 @@
 #include "sagres/budget_files.h"
 
 #include "sagres/field_format.h"
+#include "sagres/run_statement.h"
 
 using namespace sagres;
 
@@ -11,40 +12,12 @@ namespace
 {
 
 using F = FieldSpec;
-
-// Outside January a file sends only the rows whose export date falls in the month.
-QString exportWindow(const RunContext &c, const QString &column,
-                     const QString &joiner = QStringLiteral(" AND "))
-{
-    if (c.january())
-        return {};
-    return joiner + QStringLiteral("(%1 >= :DTINI AND %1 <= :DTFIM)").arg(column);
-}
+using run_statement::bind;
+using run_statement::windowAfterJanuary;
 
 QString entityCondition(const RunContext &c)
 {
-    return c.consolidated ? QString() : QStringLiteral(" AND D.EMPRESA = :EMPRESA");
-}
-
-QVariantMap runParams(const RunContext &c)
-{
-    QVariantMap p;
-    p.insert(QStringLiteral("DTINI"), c.periodStart);
-    p.insert(QStringLiteral("DTFIM"), c.periodEnd);
-    if (!c.consolidated)
-        p.insert(QStringLiteral("EMPRESA"), c.entity);
-    return p;
-}
-
-// Only the parameters the text names are bound.
-SqlStatement statement(const QString &sql, const RunContext &c)
-{
-    SqlStatement s{sql, {}};
-    const QVariantMap all = runParams(c);
-    for (auto it = all.cbegin(); it != all.cend(); ++it)
-        if (sql.contains(QLatin1Char(':') + it.key()))
-            s.params.insert(it.key(), it.value());
-    return s;
+    return run_statement::entityCondition(c, QStringLiteral("D.EMPRESA"));
 }
 
 // A law number: four digits at least, followed by the fiscal year.
@@ -61,20 +34,6 @@ const QString kLdoSolution =
     QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO");
 const QString kExpenseTableSolution =
     QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA");
-
-FileDeclaration base(int number, const QString &name, const QString &title, const QString &tipo,
-                     int recordLength)
-{
-    FileDeclaration f;
-    f.number = number;
-    f.name = name;
-    f.title = title;
-    f.seq = number;
-    f.errorTipo = tipo;
-    f.setsAnyData = true;
-    f.recordLength = recordLength;
-    return f;
-}
 
 // A row whose name is empty logs the file's error under the row's key.
 std::function<bool(const QueryRow &, FileRun &)>
@@ -106,15 +65,16 @@ const QString kManagerJoins =
 
 FileDeclaration orcamento()
 {
-    FileDeclaration f = base(1, QStringLiteral("Orcamento.txt"), QStringLiteral("1. ORCAMENTO"),
-                             QStringLiteral("PPA/LDO"), 48);
+    FileDeclaration f =
+        FileDeclaration::numbered(1, QStringLiteral("Orcamento.txt"),
+                                  QStringLiteral("1. ORCAMENTO"), QStringLiteral("PPA/LDO"), 48);
     f.crlf = false;
     f.firstRowOnly = true;
     f.columns = {QStringLiteral("LEI"), QStringLiteral("DTVIGENCIA_PPA"), QStringLiteral("LEI_LDO"),
                  QStringLiteral("DTVIGENCIA_LDO")};
     f.skip = [](const RunContext &c) { return c.skipInitialFiles; };
     f.query = [](const RunContext &c) {
-        return statement(
+        return bind(
             QStringLiteral(
                 "SELECT P.LEI, P.DTAPROV AS DTVIGENCIA_PPA, (SELECT P.LEI FROM PPA_CADASTRO P "
                 "WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'LDO')  AS LEI_LDO, (SELECT P.DTAPROV "
@@ -150,13 +110,14 @@ FileDeclaration orcamento()
 
 FileDeclaration unidadeOrcamentaria()
 {
-    FileDeclaration f = base(2, QStringLiteral("UnidadeOrcamentaria.txt"),
-                             QStringLiteral("2. UNIDADE ORCAMENTARIA"),
-                             QStringLiteral("UNIDADE ORCAMENTARIA"), 156);
+    FileDeclaration f = FileDeclaration::numbered(2, QStringLiteral("UnidadeOrcamentaria.txt"),
+                                                  QStringLiteral("2. UNIDADE ORCAMENTARIA"),
+                                                  QStringLiteral("UNIDADE ORCAMENTARIA"), 156);
     f.columns = {QStringLiteral("CODLO"), QStringLiteral("UNIDADE"), QStringLiteral("NOME"),
                  QStringLiteral("CPF"), QStringLiteral("CODAUDESP")};
     f.query = [](const RunContext &c) {
-        const QString tail = entityCondition(c) + exportWindow(c, QStringLiteral("T.DT_INSERIR"));
+        const QString tail =
+            entityCondition(c) + windowAfterJanuary(c, QStringLiteral("T.DT_INSERIR"));
         const QString sql =
             unitColumns(QStringLiteral("T.CODLO")) +
             QStringLiteral("FROM TABUNIDADE T INNER JOIN DESDIS D ON D.CODLO = T.CODLO"
@@ -180,7 +141,7 @@ FileDeclaration unidadeOrcamentaria()
             QStringLiteral("WHERE (D.BALCO LIKE '3211%') AND (C.VADEM > 0) AND ((NOT P.CODLO_ANT "
                            "IS NULL) AND (P.CODLO_ANT <> ''))") +
             tail;
-        return statement(sql, c);
+        return bind(sql, c);
     };
     f.fields = {
         F::frame(),
@@ -225,15 +186,16 @@ FileDeclaration unidadeOrcamentaria()
 
 FileDeclaration programas()
 {
-    FileDeclaration f = base(3, QStringLiteral("Programas.txt"), QStringLiteral("3. PROGRAMAS"),
-                             QStringLiteral("PROGRAMAS"), 236);
+    FileDeclaration f =
+        FileDeclaration::numbered(3, QStringLiteral("Programas.txt"),
+                                  QStringLiteral("3. PROGRAMAS"), QStringLiteral("PROGRAMAS"), 236);
     f.columns = {QStringLiteral("PROGRAMA"), QStringLiteral("NOME"), QStringLiteral("OBJETIVOS")};
     f.query = [](const RunContext &c) {
-        return statement(
+        return bind(
             QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME, B.OBJETIVOS FROM "
                            "TABPROGRAMA A LEFT JOIN PPATABPROGRAMAS B ON B.PROGRAMA = "
                            "A.PROGRAMA ") +
-                exportWindow(c, QStringLiteral("A.DT_INSERIR"), QStringLiteral(" WHERE ")),
+                windowAfterJanuary(c, QStringLiteral("A.DT_INSERIR"), QStringLiteral(" WHERE ")),
             c);
     };
     f.fields = {
@@ -255,8 +217,8 @@ FileDeclaration programas()
 
 FileDeclaration acao()
 {
-    FileDeclaration f =
-        base(4, QStringLiteral("Acao.txt"), QStringLiteral("4. AÇÃO"), QStringLiteral("ACAO"), 87);
+    FileDeclaration f = FileDeclaration::numbered(
+        4, QStringLiteral("Acao.txt"), QStringLiteral("4. AÇÃO"), QStringLiteral("ACAO"), 87);
     f.columns = {QStringLiteral("PROJATIV"), QStringLiteral("NOME"), QStringLiteral("TIPO")};
     f.query = [](const RunContext &c) {
         const QString sql = QStringLiteral(
@@ -264,9 +226,9 @@ FileDeclaration acao()
             "= '1' THEN '1'  WHEN TABPROJATIV.TIPO = '2' THEN '2'  WHEN TABPROJATIV.TIPO IN ('3', "
             "'4') THEN '0'  END AS TIPO  FROM TABPROJATIV  LEFT JOIN DESORC ON DESORC.PROJATIV = "
             "TABPROJATIV.PROJATIV ");
-        return statement(sql + exportWindow(c, QStringLiteral("TABPROJATIV.DT_INSERIR"),
-                                            QStringLiteral(" WHERE ")),
-                         c);
+        return bind(sql + windowAfterJanuary(c, QStringLiteral("TABPROJATIV.DT_INSERIR"),
+                                             QStringLiteral(" WHERE ")),
+                    c);
     };
     f.fields = {
         F::frame(),
@@ -282,8 +244,9 @@ FileDeclaration acao()
 
 FileDeclaration dotacao()
 {
-    FileDeclaration f = base(5, QStringLiteral("Dotacao.txt"), QStringLiteral("5. DOTAÇÃO"),
-                             QStringLiteral("DOTACAO"), 94);
+    FileDeclaration f =
+        FileDeclaration::numbered(5, QStringLiteral("Dotacao.txt"), QStringLiteral("5. DOTAÇÃO"),
+                                  QStringLiteral("DOTACAO"), 94);
     const QStringList classification = {
         QStringLiteral("UNIDADE"),  QStringLiteral("FUNCAO"),     QStringLiteral("SUBFUNCAO"),
         QStringLiteral("PROGRAMA"), QStringLiteral("PROJATIV"),   QStringLiteral("CATEGORIA"),
@@ -295,11 +258,11 @@ FileDeclaration dotacao()
             "D.PROJATIV, D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, "
             "SUM(COALESCE(D.DOTAC,0)) AS DOTAC FROM DESDIS D LEFT JOIN TABUNIDADE T ON T.CODLO = "
             "D.CODLO WHERE (D.DOTAC <> 0) ");
-        sql += entityCondition(c) + exportWindow(c, QStringLiteral("D.DT_INSERIR")) +
+        sql += entityCondition(c) + windowAfterJanuary(c, QStringLiteral("D.DT_INSERIR")) +
                QStringLiteral(" AND (D.EXTRA = 'N') GROUP BY T.CODAUDESP, D.FUNCAO, D.SUBFUNCAO, "
                               "D.PROGRAMA, D.PROJATIV, D.CATEGORIA, D.GRUPO, D.MODALIDADE, "
                               "D.ELEMENTO");
-        return statement(sql, c);
+        return bind(sql, c);
     };
     f.key = [classification](const QueryRow &row) {
         QStringList parts;

@@ -146,20 +146,6 @@ QueryRow cashRecord()
                     {QStringLiteral("NIVEL"), QStringLiteral("6")}};
 }
 
-FileDeclaration base(int number, const QString &name, const QString &title, const QString &tipo,
-                     int recordLength)
-{
-    FileDeclaration f;
-    f.number = number;
-    f.seq = number;
-    f.name = name;
-    f.title = title;
-    f.errorTipo = tipo;
-    f.setsAnyData = true;
-    f.recordLength = recordLength;
-    return f;
-}
-
 bool isBlank(const QString &text)
 {
     return text.trimmed().isEmpty();
@@ -185,9 +171,9 @@ AccountLevel levelOf(const QString &balco, int empresa)
 
 FileDeclaration elencoContas()
 {
-    FileDeclaration f =
-        base(6, QStringLiteral("ElencoContas.txt"), QStringLiteral("6. ELENCO CONTA CONTABIL"),
-             QStringLiteral("ELENCO CONTA CONTABIL"), 458);
+    FileDeclaration f = FileDeclaration::numbered(6, QStringLiteral("ElencoContas.txt"),
+                                                  QStringLiteral("6. ELENCO CONTA CONTABIL"),
+                                                  QStringLiteral("ELENCO CONTA CONTABIL"), 458);
     f.columns = {
         QStringLiteral("BALCO"),         QStringLiteral("TITCO"),    QStringLiteral("D_C"),
         QStringLiteral("ESCRITURADA"),   QStringLiteral("CONTABIL"), QStringLiteral("FUNCAO"),
@@ -273,9 +259,9 @@ FileDeclaration elencoContas()
 
 FileDeclaration cadastroContas()
 {
-    FileDeclaration f = base(7, QStringLiteral("CadastroContas.txt"),
-                             QStringLiteral("7. CADASTRO DE CONTA BANCÁRIA"),
-                             QStringLiteral("CADASTRO DE CONTA BANCARIA"), 108);
+    FileDeclaration f = FileDeclaration::numbered(
+        7, QStringLiteral("CadastroContas.txt"), QStringLiteral("7. CADASTRO DE CONTA BANCÁRIA"),
+        QStringLiteral("CADASTRO DE CONTA BANCARIA"), 108);
     f.columns = {QStringLiteral("CONTA"),  QStringLiteral("BANCO"),  QStringLiteral("AGENCIA"),
                  QStringLiteral("RECUR"),  QStringLiteral("BALCO"),  QStringLiteral("EMPRESA"),
                  QStringLiteral("CONTAC"), QStringLiteral("CLASSPI")};
@@ -285,8 +271,7 @@ FileDeclaration cadastroContas()
             "SELECT DESCON.CONTA, DESCON.BANCO, DESCON.AGENCIA, DESCON.RECUR, DESCON.BALCO, "
             "DESCON.EMPRESA, DESCON.CONTAC, DESCON.CLASSPI FROM DESCON "
             "WHERE DESCON.BALCO NOT LIKE '3111%'");
-        if (!c.january())
-            sql += run_statement::exportWindow(QStringLiteral("DESCON.DT_INSERIR"));
+        sql += run_statement::windowAfterJanuary(c, QStringLiteral("DESCON.DT_INSERIR"));
         sql +=
             run_statement::entityCondition(c, QStringLiteral("DESCON.EMPRESA")) +
             QStringLiteral(" ORDER BY DESCON.EMPRESA, DESCON.CONTA, DESCON.BANCO, DESCON.AGENCIA");

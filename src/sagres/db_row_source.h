@@ -2,15 +2,26 @@
 
 #include "sagres/row_source.h"
 
-class DbConnection;
+#include <memory>
+#include <unordered_map>
 
-// Reads the file writers' rows from the year's database, values bound as parameters.
+class DbConnection;
+class DbQuery;
+
+// Reads the file writers' rows from the year's database, values bound as parameters, one
+// row at a time from the engine's cursor. A statement text met again (a look-up repeated
+// with other values) reuses its prepared statement. Cursors must not outlive the source.
 class DbRowSource : public RowSource
 {
 public:
-    explicit DbRowSource(DbConnection &connection) : m_connection(connection) {}
-    QList<QueryRow> rows(const SqlStatement &statement) override; // throws DbError
+    explicit DbRowSource(DbConnection &connection);
+    ~DbRowSource() override;
+    std::unique_ptr<RowCursor> open(const SqlStatement &statement) override; // throws DbError
+
+    // A finished cursor hands its statement back for the next one of the same text.
+    void release(std::unique_ptr<DbQuery> query);
 
 private:
     DbConnection &m_connection;
+    std::unordered_map<QString, std::unique_ptr<DbQuery>> m_idle;
 };

@@ -55,7 +55,12 @@ QString entityDigits(const QVariant &v)
 FormattedField FieldFormatter::format(const FieldSpec &f, const QueryRow &row,
                                       const RunContext &context)
 {
-    const QVariant v = sourceValue(f, row, context);
+    return format(f, sourceValue(f, row, context), row, context);
+}
+
+FormattedField FieldFormatter::format(const FieldSpec &f, const QVariant &v, const QueryRow &row,
+                                      const RunContext &context)
+{
     const QString text = QueryRow::textOf(v);
     QString out;
     switch (f.kind) {
@@ -104,9 +109,10 @@ FormattedField FieldFormatter::format(const FieldSpec &f, const QueryRow &row,
     }
     out = BlankControlCharacters(out);
     FormattedField result;
-    result.unfitted = out;
     result.moneyCut =
         (f.kind == FieldKind::Value || f.kind == FieldKind::SignedValue) && out.size() > f.width;
+    if (result.moneyCut)
+        result.unfitted = out;
     result.text = f.kind == FieldKind::LedgerAccount ? CompletaZerosDireita(f.width, out)
                                                      : CompletaEspacos(f.width, out);
     return result;

@@ -5,7 +5,7 @@
 // The characters of one field of a record.
 struct FormattedField {
     QString text;          // exactly the field's width
-    QString unfitted;      // the value before fitting
+    QString unfitted;      // a cut money amount before fitting
     bool moneyCut = false; // a money amount lost characters to the width
 };
 
@@ -15,5 +15,9 @@ class FieldFormatter
 {
 public:
     static FormattedField format(const FieldSpec &field, const QueryRow &row,
+                                 const RunContext &context);
+    // The same with the field's source value already read (its column or its rule), for a
+    // writer that finds each column once per file.
+    static FormattedField format(const FieldSpec &field, const QVariant &value, const QueryRow &row,
                                  const RunContext &context);
 };

@@ -7,3 +7,17 @@ int FileDeclaration::fieldWidthSum() const
         sum += f.width;
     return sum;
 }
+
+FileDeclaration FileDeclaration::numbered(int number, const QString &name, const QString &title,
+                                          const QString &tipo, int recordLength)
+{
+    FileDeclaration f;
+    f.number = number;
+    f.seq = number;
+    f.name = name;
+    f.title = title;
+    f.errorTipo = tipo;
+    f.setsAnyData = number <= 21;
+    f.recordLength = recordLength;
+    return f;
+}

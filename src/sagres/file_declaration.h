@@ -37,4 +37,9 @@ struct FileDeclaration {
     std::function<QList<QueryRow>(const RunContext &)> trailer;
 
     int fieldWidthSum() const;
+
+    // A file of the run with its number (also its error-log SEQ), names, record kind of
+    // its error rows and record width; files 1 to 21 decide the "no data" end message.
+    static FileDeclaration numbered(int number, const QString &name, const QString &title,
+                                    const QString &tipo, int recordLength);
 };

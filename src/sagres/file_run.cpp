@@ -16,7 +16,7 @@ bool FileRun::exists(const SqlStatement &lookup)
     const auto found = m_lookups.constFind(key);
     if (found != m_lookups.cend())
         return *found;
-    const bool result = !m_source.rows(lookup).isEmpty();
+    const bool result = m_source.open(lookup)->next();
     m_lookups.insert(key, result);
     return result;
 }

@@ -21,6 +21,11 @@ QueryRow::QueryRow(std::initializer_list<std::pair<QString, QVariant>> pairs)
 
 int QueryRow::indexOf(const QString &column) const
 {
+    // Declarations name columns as the server spells them: the exact match is the cheap
+    // common case, the case-insensitive one the rule.
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns.at(i) == column)
+            return i;
     for (int i = 0; i < m_columns.size(); ++i)
         if (m_columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
             return i;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "sagres/query_row.h"
+#include "sagres/row_cursor.h"
 
-#include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 
 // A statement with its values bound by name (":DTINI"); nothing is pasted into the text.
 struct SqlStatement {
@@ -18,6 +18,6 @@ class RowSource
 {
 public:
     virtual ~RowSource() = default;
-    // All rows of the statement, in the order the database gives them.
-    virtual QList<QueryRow> rows(const SqlStatement &statement) = 0;
+    // Runs the statement; its rows come one at a time, in the order the database gives them.
+    virtual std::unique_ptr<RowCursor> open(const SqlStatement &statement) = 0;
 };

@@ -22,9 +22,14 @@ QString entityCondition(const RunContext &context, const QString &column)
     return context.consolidated ? QString() : QStringLiteral(" AND %1 = :EMPRESA").arg(column);
 }
 
-QString exportWindow(const QString &column)
+QString exportWindow(const QString &column, const QString &joiner)
 {
-    return QStringLiteral(" AND (%1 >= :DTINI AND %1 <= :DTFIM)").arg(column);
+    return joiner + QStringLiteral("(%1 >= :DTINI AND %1 <= :DTFIM)").arg(column);
+}
+
+QString windowAfterJanuary(const RunContext &context, const QString &column, const QString &joiner)
+{
+    return context.january() ? QString() : exportWindow(column, joiner);
 }
 
 } // namespace run_statement

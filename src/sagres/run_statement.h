@@ -14,7 +14,12 @@ SqlStatement bind(const QString &sql, const RunContext &context);
 // " AND <alias>.EMPRESA = :EMPRESA" when the run is not consolidated, else empty.
 QString entityCondition(const RunContext &context, const QString &column);
 
-// " AND (<column> >= :DTINI AND <column> <= :DTFIM)": the export-date window.
-QString exportWindow(const QString &column);
+// "<joiner>(<column> >= :DTINI AND <column> <= :DTFIM)": the export-date window.
+QString exportWindow(const QString &column, const QString &joiner = QStringLiteral(" AND "));
+
+// The export-date window outside January, nothing in January: a later month sends only the
+// rows whose export date falls in it.
+QString windowAfterJanuary(const RunContext &context, const QString &column,
+                           const QString &joiner = QStringLiteral(" AND "));
 
 } // namespace run_statement

@@ -1,8 +1,7 @@
 #include "sagres/sagres_file_writer.h"
 
-#include "platform/win1252.h"
 #include "sagres/error_log.h"
-#include "sagres/field_formatter.h"
+#include "sagres/record_builder.h"
 #include "sagres/run_reporter.h"
 #include "sagres/sagres_write_error.h"
 
@@ -51,24 +50,7 @@ private:
 QString SagresFileWriter::record(const FileDeclaration &file, const QueryRow &row,
                                  const RunContext &context, FileRun &run)
 {
-    QString text;
-    text.reserve(file.recordLength);
-    for (const FieldSpec &field : file.fields) {
-        const FormattedField f = FieldFormatter::format(field, row, context);
-        if (f.moneyCut) {
-            // The court's width cuts the amount; the error row makes the lost digits seen.
-            const QString key = file.key ? file.key(row) : QString();
-            run.logError((key.isEmpty() ? QString() : key + QLatin1Char(' ')) + field.name,
-                         QStringLiteral("VALOR %1 MAIOR QUE O CAMPO %2 (%3 POSIÇÕES)")
-                             .arg(f.unfitted, field.name)
-                             .arg(field.width),
-                         QStringLiteral("CONFIRA O VALOR NA ORIGEM: O ARQUIVO LEVA SOMENTE AS "
-                                        "PRIMEIRAS %1 POSIÇÕES")
-                             .arg(field.width));
-        }
-        text += f.text;
-    }
-    return text;
+    return RecordBuilder(file, context).text(row, run);
 }
 
 SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
@@ -83,31 +65,35 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
     reporter.progressTitle(file.title);
 
     Outcome outcome;
+    RecordBuilder records(file, context);
     const auto writeRecord = [&](const QueryRow &row) {
-        QByteArray bytes = win1252::encode(record(file, row, context, run));
-        if (file.crlf)
-            bytes += "\r\n";
-        out.append(bytes);
+        out.append(records.bytes(row, run));
         ++outcome.records;
     };
-    QList<QueryRow> rows;
-    if (!(file.skip && file.skip(context)))
-        rows = source.rows(file.query(context));
-    if (rows.isEmpty()) {
-        if (!(file.skip && file.skip(context)) && file.onNoRows)
+    const bool skipped = file.skip && file.skip(context);
+    std::unique_ptr<RowCursor> rows;
+    if (!skipped)
+        rows = source.open(file.query(context));
+    // The first fetch tells whether the query has rows; none is kept after its record.
+    if (!rows || !rows->next()) {
+        if (!skipped && file.onNoRows)
             file.onNoRows(run);
         run.setCondition(FileCondition::NoInformation);
     } else {
         outcome.hadRows = true;
-        if (file.firstRowOnly)
-            rows = rows.mid(0, 1);
-        reporter.partProgress(0, int(rows.size()));
+        // The number of rows is known only after the last one: the bar has no maximum
+        // while the file is written (a busy bar), and is full once it is done.
+        const int maximum = file.firstRowOnly ? 1 : 0;
+        reporter.partProgress(0, maximum);
         int position = 0;
-        for (const QueryRow &row : std::as_const(rows)) {
+        do {
+            const QueryRow &row = rows->row();
             if (!file.checkRow || file.checkRow(row, run))
                 writeRecord(row);
-            reporter.partProgress(++position, int(rows.size()));
-        }
+            reporter.partProgress(++position, maximum);
+        } while (!file.firstRowOnly && rows->next());
+        rows.reset();
+        reporter.partProgress(position, position);
         if (file.trailer)
             for (const QueryRow &row : file.trailer(context))
                 writeRecord(row);

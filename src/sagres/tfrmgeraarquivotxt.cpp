@@ -401,6 +401,7 @@ void TfrmGeraArquivoTXT::runStarting()
 {
     RzSplitter1->statusList()->clearRows();
     GTodos->setValue(0);
+    GParte->setRange(0, 1);
     GParte->setValue(0);
     lblStatus->clear();
     btnVisualizar->hide();
@@ -415,6 +416,7 @@ void TfrmGeraArquivoTXT::runEnded()
 {
     closeWaitWindow();
     GTodos->setValue(0);
+    GParte->setRange(0, 1); // a file that failed may have left the bar busy
     GParte->setValue(0);
     lblStatus->clear();
     setInputsEnabled(true);

@@ -10,11 +10,12 @@
 namespace
 {
 
+// A maximum of 0 is an advance whose end is not known yet: the bar shows it is busy.
 void setBar(QProgressBar *bar, int position, int maximum)
 {
     if (!bar)
         return;
-    bar->setMaximum(qMax(1, maximum));
+    bar->setRange(0, qMax(0, maximum));
     bar->setValue(position);
 }
 

@@ -1,48 +1,14 @@
-#include "fake_run.h"
+#include "file_fixture.h"
 #include "platform/decimal.h"
 #include "sagres/budget_files.h"
 #include "sagres/declared_files.h"
 #include "sagres/error_log.h"
 #include "sagres/sagres_file_writer.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace
 {
-
-struct FileRunFixture {
-    QTemporaryDir dir;
-    RunContext context;
-    FakeRowSource source;
-    ErrorLog log;
-    RecordingReporter reporter;
-
-    explicit FileRunFixture(int month = 3)
-    {
-        context = RunContext::forMonth(2012, month);
-        context.outputFolder = dir.path();
-        context.unit = QStringLiteral("201001");
-    }
-
-    SagresFileWriter::Outcome write(const FileDeclaration &file)
-    {
-        return SagresFileWriter::write(file, context, source, log, reporter);
-    }
-
-    QList<QByteArray> lines(const FileDeclaration &file)
-    {
-        return readLines(context.filePath(file.name));
-    }
-
-    QStringList errors() const
-    {
-        QStringList out;
-        for (const ErrorLogRow &r : log.rows())
-            out.append(r.id + QLatin1Char('|') + r.erro);
-        return out;
-    }
-};
 
 QueryRow plan(const QVariant &lei, const QVariant &ppaDate, const QVariant &leiLdo,
               const QVariant &ldoDate)
@@ -95,7 +61,7 @@ TEST(DeclaredFiles, WidthsAddUpAndNoRecordHoldsALineBreak)
 
 TEST(BudgetFiles, OrcamentoIsOneRecordOf48BytesWithoutLineEnd)
 {
-    FileRunFixture r;
+    FileFixture r;
     r.source.answer("PPA_CADASTRO", {plan(15, QDate(2009, 12, 20), "123", QDate(2011, 7, 1)),
                                      plan(99, QDate(), "1", QDate())});
     EXPECT_EQ(r.write(budget_files::orcamento()).condition, FileCondition::Written);
@@ -106,7 +72,7 @@ TEST(BudgetFiles, OrcamentoIsOneRecordOf48BytesWithoutLineEnd)
 
 TEST(BudgetFiles, OrcamentoLawsAndDates)
 {
-    FileRunFixture r;
+    FileFixture r;
     r.source.answer("PPA_CADASTRO", {plan(12345, QVariant(), QVariant(), QDate(2011, 7, 1))});
     EXPECT_EQ(r.write(budget_files::orcamento()).condition, FileCondition::Errors);
     const QByteArray bytes = readAll(r.context.filePath("Orcamento.txt"));
@@ -120,12 +86,12 @@ TEST(BudgetFiles, OrcamentoLawsAndDates)
 
 TEST(BudgetFiles, OrcamentoWithoutPlanOrWithInitialFilesSkipped)
 {
-    FileRunFixture r;
+    FileFixture r;
     EXPECT_EQ(r.write(budget_files::orcamento()).condition, FileCondition::NoInformation);
     EXPECT_EQ(r.errors(), QStringList{"0|CADASTRO NÃO ENCONTRADO"});
     EXPECT_TRUE(QFile::exists(r.context.filePath("Orcamento.txt")));
 
-    FileRunFixture skipped;
+    FileFixture skipped;
     skipped.context.skipInitialFiles = true;
     skipped.source.answer("PPA_CADASTRO", {plan(1, QDate(2009, 1, 1), 2, QDate(2009, 1, 1))});
     EXPECT_EQ(skipped.write(budget_files::orcamento()).condition, FileCondition::NoInformation);
@@ -135,7 +101,7 @@ TEST(BudgetFiles, OrcamentoWithoutPlanOrWithInitialFilesSkipped)
 
 TEST(BudgetFiles, UnidadeOrcamentariaChecksAndRecord)
 {
-    FileRunFixture r;
+    FileFixture r;
     const auto unit = [](const char *codlo, const QVariant &unidade, const char *nome,
                          const char *cpf) {
         return QueryRow{{"CODLO", codlo},
@@ -165,7 +131,7 @@ TEST(BudgetFiles, UnidadeOrcamentariaChecksAndRecord)
 
 TEST(BudgetFiles, UnidadeOrcamentariaLogsAUnitMissingFromTheYear)
 {
-    FileRunFixture r;
+    FileFixture r;
     r.source.answer(
         "UNION",
         {QueryRow{
@@ -177,7 +143,7 @@ TEST(BudgetFiles, UnidadeOrcamentariaLogsAUnitMissingFromTheYear)
 
 TEST(BudgetFiles, ProgramasCutsFreeTextAndFillsMissingObjectives)
 {
-    FileRunFixture r;
+    FileFixture r;
     r.source.answer(
         "TABPROGRAMA",
         {QueryRow{{"PROGRAMA", "12"}, {"NOME", QString(100, 'n')}, {"OBJETIVOS", QVariant()}},
@@ -191,7 +157,7 @@ TEST(BudgetFiles, ProgramasCutsFreeTextAndFillsMissingObjectives)
     EXPECT_EQ(r.errors(), QStringList{"13|DENOMINACAO DO PROGRAMA INVALIDO"});
     // Outside January the export-date window is bound; in January every row goes.
     EXPECT_TRUE(r.source.statements.first().sql.contains("A.DT_INSERIR >= :DTINI"));
-    FileRunFixture january(1);
+    FileFixture january(1);
     january.write(budget_files::programas());
     EXPECT_FALSE(january.source.statements.first().sql.contains("DT_INSERIR"));
     EXPECT_TRUE(january.source.statements.first().params.isEmpty());
@@ -199,7 +165,7 @@ TEST(BudgetFiles, ProgramasCutsFreeTextAndFillsMissingObjectives)
 
 TEST(BudgetFiles, AcaoWritesTheMappedType)
 {
-    FileRunFixture r;
+    FileFixture r;
     r.source.answer("TABPROJATIV",
                     {QueryRow{{"PROJATIV", "1001"}, {"NOME", "Obra"}, {"TIPO", "0"}},
                      QueryRow{{"PROJATIV", "2002"}, {"NOME", "x"}, {"TIPO", QVariant()}}});
@@ -212,7 +178,7 @@ TEST(BudgetFiles, AcaoWritesTheMappedType)
 
 TEST(BudgetFiles, DotacaoValueAndTrailingZeros)
 {
-    FileRunFixture r;
+    FileFixture r;
     r.context.consolidated = false;
     r.context.entity = 2;
     r.source.answer("FROM DESDIS",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qstring_print.h"
+#include "sagres/list_row_cursor.h"
 #include "sagres/row_source.h"
 #include "sagres/run_reporter.h"
 
@@ -18,13 +19,13 @@ public:
         m_rules.append({sqlFragment, rows});
     }
 
-    QList<QueryRow> rows(const SqlStatement &statement) override
+    std::unique_ptr<RowCursor> open(const SqlStatement &statement) override
     {
         statements.append(statement);
         for (const auto &[fragment, rows] : std::as_const(m_rules))
             if (statement.sql.contains(fragment))
-                return rows;
-        return {};
+                return std::make_unique<ListRowCursor>(rows);
+        return std::make_unique<ListRowCursor>(QList<QueryRow>());
     }
 
     QList<SqlStatement> statements;

@@ -7,10 +7,12 @@
 #include <QTemporaryDir>
 
 // One file written into a temporary folder for March 2012 (or another month) of managing
-// unit 201001, with its lines and logged errors ("ID|ERRO") at hand.
+// unit 201001, from canned rows or another source, with its lines and logged errors
+// ("ID|ERRO") at hand.
 struct FileFixture {
     QTemporaryDir dir;
     RunContext context;
+    FakeRowSource source;
     ErrorLog log;
     RecordingReporter reporter;
 
@@ -21,21 +23,16 @@ struct FileFixture {
         context.unit = QStringLiteral("201001");
     }
 
-    SagresFileWriter::Outcome write(const FileDeclaration &file, RowSource &source)
+    SagresFileWriter::Outcome write(const FileDeclaration &file, RowSource &rows)
     {
-        return SagresFileWriter::write(file, context, source, log, reporter);
+        return SagresFileWriter::write(file, context, rows, log, reporter);
     }
+    SagresFileWriter::Outcome write(const FileDeclaration &file) { return write(file, source); }
 
     // The file's records without their line ends.
     QList<QByteArray> lines(const FileDeclaration &file) const
     {
-        QList<QByteArray> out = readAll(context.filePath(file.name)).split('\n');
-        if (!out.isEmpty() && out.last().isEmpty())
-            out.removeLast();
-        for (QByteArray &l : out)
-            if (l.endsWith('\r'))
-                l.chop(1);
-        return out;
+        return readLines(context.filePath(file.name));
     }
 
     QStringList errors() const

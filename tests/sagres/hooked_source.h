@@ -13,10 +13,10 @@ public:
         : m_database(connection), m_hook(std::move(hook))
     {
     }
-    QList<QueryRow> rows(const SqlStatement &statement) override
+    std::unique_ptr<RowCursor> open(const SqlStatement &statement) override
     {
         m_hook(statement);
-        return m_database.rows(statement);
+        return m_database.open(statement);
     }
 
 private:

@@ -254,3 +254,65 @@ TEST(RecordEngine, OnlyFilesThatDecideTheEndMessageSetTheAnyDataFlag)
     EXPECT_EQ(SagresRun::writeFiles({late}, fx.context, fx.source, fx.log, fx.reporter).outcome,
               SagresRun::Outcome::Completed);
 }
+
+namespace
+{
+
+// Rows made on demand; before each one it notes how many records the file holds on disk
+// and how many rows were asked for, so a test sees whether rows are kept or records wait.
+class WatchedSource : public RowSource
+{
+public:
+    WatchedSource(int rows, QString path) : m_rows(rows), m_path(std::move(path)) {}
+
+    std::unique_ptr<RowCursor> open(const SqlStatement &) override
+    {
+        return std::make_unique<Cursor>(*this);
+    }
+
+    QList<int> recordsOnDiskAtFetch;
+    int fetched = 0;
+
+private:
+    class Cursor : public RowCursor
+    {
+    public:
+        explicit Cursor(WatchedSource &source) : m_source(source) {}
+        bool next() override
+        {
+            m_source.recordsOnDiskAtFetch.append(int(readAll(m_source.m_path).count('\n')));
+            if (m_source.fetched == m_source.m_rows)
+                return false;
+            const int n = ++m_source.fetched;
+            m_row = sampleRow(QString::number(n), QStringLiteral("linha"), money(n));
+            return true;
+        }
+        const QueryRow &row() const override { return m_row; }
+
+    private:
+        WatchedSource &m_source;
+        QueryRow m_row;
+    };
+
+    int m_rows;
+    QString m_path;
+};
+
+} // namespace
+
+TEST(RecordEngine, EachRecordIsInTheFileBeforeTheNextRowIsFetched)
+{
+    Fixture fx;
+    const FileDeclaration f = sampleFile();
+    WatchedSource source(3, fx.context.filePath(f.name));
+    const auto outcome = SagresFileWriter::write(f, fx.context, source, fx.log, fx.reporter);
+    EXPECT_EQ(outcome.records, 3);
+    EXPECT_EQ(source.recordsOnDiskAtFetch, QList<int>({0, 1, 2, 3}));
+
+    // A file of one record reads its first row only.
+    FileDeclaration single = sampleFile(QStringLiteral("Um.txt"));
+    single.firstRowOnly = true;
+    WatchedSource many(1000, fx.context.filePath(single.name));
+    EXPECT_EQ(SagresFileWriter::write(single, fx.context, many, fx.log, fx.reporter).records, 1);
+    EXPECT_EQ(many.fetched, 1);
+}

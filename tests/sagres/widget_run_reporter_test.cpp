@@ -63,6 +63,7 @@ TEST(WidgetRunReporter, ShowsStatusRowsAndProgressOnTheWindowControls)
     EXPECT_EQ(w.total.value(), 2);
     EXPECT_EQ(w.total.maximum(), 43);
     EXPECT_EQ(w.part.value(), 2);
+    EXPECT_EQ(w.part.maximum(), 2); // busy while the rows come, full when the file is done
     EXPECT_TRUE(w.messages.boxes().isEmpty());
 }
 

@@ -1,0 +1,79 @@
+#include "sagres/record_builder.h"
+
+#include "platform/win1252.h"
+#include "sagres/field_formatter.h"
+
+namespace
+{
+constexpr int kNoColumn = -1;
+constexpr int kMissing = -2;
+} // namespace
+
+RecordBuilder::RecordBuilder(const FileDeclaration &file, const RunContext &context)
+    : m_file(file), m_context(context)
+{
+}
+
+void RecordBuilder::locateColumns(const QueryRow &row)
+{
+    // Rows of one statement share their column list: the positions found for it hold until
+    // rows of another list come (the fixed records a file adds after its query).
+    if (m_located && row.columns().constData() == m_columns.constData())
+        return;
+    m_columns = row.columns();
+    m_located = true;
+    m_positions.clear();
+    for (const FieldSpec &field : m_file.fields) {
+        if (field.rule || field.column.isEmpty()) {
+            m_positions.append(kNoColumn);
+            continue;
+        }
+        const int position = row.indexOf(field.column);
+        m_positions.append(position >= 0 ? position : kMissing);
+    }
+}
+
+QVariant RecordBuilder::sourceValue(int field, const QueryRow &row) const
+{
+    const FieldSpec &f = m_file.fields.at(field);
+    const int position = m_positions.at(field);
+    if (position >= 0)
+        return row.at(position);
+    if (f.rule)
+        return f.rule(row, m_context);
+    if (position == kMissing)
+        return row.value(f.column); // throws: a misspelt column fails loudly
+    return QVariant();
+}
+
+QString RecordBuilder::text(const QueryRow &row, FileRun &run)
+{
+    locateColumns(row);
+    m_text.clear();
+    m_text.reserve(m_file.recordLength);
+    for (int i = 0; i < m_file.fields.size(); ++i) {
+        const FieldSpec &field = m_file.fields.at(i);
+        const FormattedField f = FieldFormatter::format(field, sourceValue(i, row), row, m_context);
+        if (f.moneyCut) {
+            // The court's width cuts the amount; the error row makes the lost digits seen.
+            const QString key = m_file.key ? m_file.key(row) : QString();
+            run.logError((key.isEmpty() ? QString() : key + QLatin1Char(' ')) + field.name,
+                         QStringLiteral("VALOR %1 MAIOR QUE O CAMPO %2 (%3 POSIÇÕES)")
+                             .arg(f.unfitted, field.name)
+                             .arg(field.width),
+                         QStringLiteral("CONFIRA O VALOR NA ORIGEM: O ARQUIVO LEVA SOMENTE AS "
+                                        "PRIMEIRAS %1 POSIÇÕES")
+                             .arg(field.width));
+        }
+        m_text += f.text;
+    }
+    return m_text;
+}
+
+const QByteArray &RecordBuilder::bytes(const QueryRow &row, FileRun &run)
+{
+    m_bytes = win1252::encode(text(row, run));
+    if (m_file.crlf)
+        m_bytes += "\r\n";
+    return m_bytes;
+}
