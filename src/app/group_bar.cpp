@@ -5,11 +5,46 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace
+{
+
+// Captions as raised bars in the banner's teal; pages on a light ground.
+const char *const kStyle =
+    "GroupBar { background: #e4eeee; }"
+    "GroupBar > QToolButton { color: white; font-weight: bold; padding: 4px 2px;"
+    " border: 1px solid #004d4d; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+    " stop:0 #2a9a9a, stop:1 #006666); }"
+    "GroupBar > QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+    " stop:0 #3ab0b0, stop:1 #007a7a); }"
+    "GroupBar > QWidget QToolButton { border: 1px solid transparent; border-radius: 3px;"
+    " padding: 3px 1px; }"
+    "GroupBar > QWidget QToolButton:hover { border-color: #5fa9a9; background: #f4fafa; }"
+    "GroupBar > QWidget QToolButton:pressed { background: #c9e0e0; }";
+
+} // namespace
+
 GroupBar::GroupBar(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
 {
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QString::fromLatin1(kStyle));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(1);
-    m_layout->addStretch();
+    // Holds the captions up when every group is hidden.
+    m_layout->addStretch(0);
+}
+
+void GroupBar::addButton(QWidget *page, QToolButton *button)
+{
+    auto *column = qobject_cast<QVBoxLayout *>(page->layout());
+    if (!column) {
+        column = new QVBoxLayout(page);
+        column->setContentsMargins(3, 6, 3, 6);
+        column->setSpacing(4);
+        column->addStretch(1);
+    }
+    button->setParent(page);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->insertWidget(column->count() - 1, button);
 }
 
 int GroupBar::addGroup(QWidget *page, const QString &caption)
@@ -25,7 +60,7 @@ int GroupBar::addGroup(QWidget *page, const QString &caption)
     const int index = int(m_groups.size());
     // Before the closing stretch, caption then its buttons.
     m_layout->insertWidget(m_layout->count() - 1, header);
-    m_layout->insertWidget(m_layout->count() - 1, page);
+    m_layout->insertWidget(m_layout->count() - 1, page, 1);
     m_groups.append({header, page, true});
     connect(header, &QToolButton::clicked, this, [this, index] { open(index); });
     if (m_open < 0)

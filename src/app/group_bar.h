@@ -15,8 +15,11 @@ class GroupBar : public QWidget
 public:
     explicit GroupBar(QWidget *parent = nullptr);
 
-    // Adds `page` (the group, named as the group) under `caption`; returns its index.
+    // Adds `page` (the group, named as the group) under `caption`; returns its index. The
+    // open group takes the bar's free height, as the other captions stack under it.
     int addGroup(QWidget *page, const QString &caption);
+    // Puts `button` in `page` under the buttons already there, as wide as the bar.
+    static void addButton(QWidget *page, QToolButton *button);
     int count() const { return int(m_groups.size()); }
     QWidget *page(int index) const { return m_groups.at(index).page; }
     QString caption(int index) const;

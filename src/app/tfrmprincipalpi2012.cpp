@@ -9,6 +9,7 @@
 #include "app/startup_fixups.h"
 #include "app/tdm.h"
 #include "app/version_text.h"
+#include "platform/dmimg.h"
 #include "platform/help_opener.h"
 #include "platform/messages.h"
 #include "platform/modal_presenter.h"
@@ -20,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +29,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -38,6 +42,10 @@ namespace
 {
 
 const QString CR = QStringLiteral("\r");
+using picture_painter::Picture;
+
+// The side bar's design width once laid out; wider only when the captions need it.
+constexpr int kSideBarWidth = 104;
 
 // One entry of the main menu: a top menu (no class), a separator (no name) or an item.
 struct MenuEntry {
@@ -147,17 +155,63 @@ QFrame *panel(QWidget *parent, const char *name, const QColor &colour)
     return frame;
 }
 
-QToolButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint)
+QToolButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint,
+                    TDMImg::List list, Picture picture)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(caption);
     b->setToolTip(hint);
+    b->setIcon(TDMImg::iconFor(list, picture));
+    b->setIconSize(TDMImg::imageSize(list));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus); // speed buttons never take the focus
     b->setProperty("tag", widget_tag::kLeftAlone);
     return b;
+}
+
+// The buttons on the black panels: white captions, a light frame under the mouse.
+const char *const kDarkButtonStyle =
+    "QToolButton { color: white; border: 1px solid transparent; border-radius: 3px; }"
+    "QToolButton:hover { border-color: #7fbfbf; background: #1e3c3c; }"
+    "QToolButton:pressed { background: #2d5a5a; }";
+
+// The banner picture: the court's emblem, its short name and its full name, white on the
+// banner's teal.
+QPixmap bannerPicture()
+{
+    const QString shortName = QStringLiteral("TCE-PI");
+    const QString fullName = QStringLiteral("Tribunal de Contas do Estado do Piauí");
+    const QString module = QStringLiteral("KEBA 8.0 - Módulo TCE-PI");
+    QFont big(QStringLiteral("Tahoma"));
+    big.setPixelSize(26);
+    big.setBold(true);
+    QFont small(QStringLiteral("Tahoma"));
+    small.setPixelSize(13);
+    const int textLeft = 70;
+    const int width = textLeft + qMax(QFontMetrics(big).horizontalAdvance(shortName),
+                                      QFontMetrics(small).horizontalAdvance(fullName)) +
+                      12;
+    QPixmap picture(width, 71);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawEllipse(QRectF(8, 7.5, 56, 56));
+    p.drawPixmap(12, 11, TDMImg::pixmapFor(TDMImg::ImgGeral48x48, Picture::Document));
+    p.setPen(Qt::white);
+    p.setFont(big);
+    p.drawText(QRect(textLeft, 6, width - textLeft, 32), Qt::AlignLeft | Qt::AlignBottom,
+               shortName);
+    p.setFont(small);
+    p.drawText(QRect(textLeft, 38, width - textLeft, 16), Qt::AlignLeft | Qt::AlignVCenter,
+               fullName);
+    p.setPen(QColor(200, 230, 230));
+    p.drawText(QRect(textLeft, 53, width - textLeft, 16), Qt::AlignLeft | Qt::AlignVCenter,
+               module);
+    return picture;
 }
 
 } // namespace
@@ -208,14 +262,16 @@ void TFrmPrincipalPI2012::buildBanner(QWidget *central)
     row->setSpacing(0);
 
     QFrame *panel14 = panel(painel2, "Panel14", QColor(0, 128, 128));
+    panel14->setStyleSheet(QStringLiteral(
+        "#Panel14 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #005f5f, "
+        "stop:0.6 #008080, stop:1 #008080); }"));
     auto *middle = new QHBoxLayout(panel14);
-    middle->setContentsMargins(8, 0, 8, 0);
+    middle->setContentsMargins(0, 0, 16, 0);
     auto *image1 = new QLabel(panel14);
     image1->setObjectName(QStringLiteral("Image1"));
-    image1->setText(QStringLiteral("TCE-PI"));
-    QFont bannerFont(QStringLiteral("Tahoma"), 22, QFont::Bold);
-    image1->setFont(bannerFont);
-    image1->setStyleSheet(QStringLiteral("color: white;"));
+    image1->setPixmap(bannerPicture());
+    image1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    image1->setAttribute(Qt::WA_TransparentForMouseEvents);
     middle->addWidget(image1);
     m_lblResolucao = new QLabel(panel14);
     m_lblResolucao->setObjectName(QStringLiteral("lblResolucao"));
@@ -228,9 +284,11 @@ void TFrmPrincipalPI2012::buildBanner(QWidget *central)
     QFrame *panel13 = panel(painel2, "Panel13", Qt::black);
     panel13->setFixedWidth(43);
     auto *exitColumn = new QVBoxLayout(panel13);
-    exitColumn->setContentsMargins(0, 0, 0, 0);
-    QToolButton *sair = button(panel13, "SpeedButton1", QStringLiteral("Sair"), QString());
-    sair->setStyleSheet(QStringLiteral("color: white;"));
+    exitColumn->setContentsMargins(1, 4, 1, 4);
+    QToolButton *sair = button(panel13, "SpeedButton1", QStringLiteral("Sair"), QString(),
+                               TDMImg::ImgGeral26x26, Picture::Exit);
+    sair->setStyleSheet(QString::fromLatin1(kDarkButtonStyle));
+    sair->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(sair, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     exitColumn->addWidget(sair);
     row->addWidget(panel13);
@@ -256,27 +314,28 @@ void TFrmPrincipalPI2012::buildSideBar(QWidget *central)
     m_groupBar->setObjectName(QStringLiteral("RzGroupBar1"));
     struct Group {
         const char *name, *caption, *buttonName, *buttonCaption, *hint;
+        Picture picture;
         void (TFrmPrincipalPI2012::*handler)();
         bool visible;
     };
     const Group groups[] = {
         {"RzGroup4", "S A G R E S", "SpeedButton3", "Gerar Arquivos",
-         "Gerar Arquivos para o SAGRES", &TFrmPrincipalPI2012::SpeedButton3Click, true},
+         "Gerar Arquivos para o SAGRES", Picture::Export, &TFrmPrincipalPI2012::SpeedButton3Click,
+         true},
         {"RzGroup2", "MUNICIPAL", "SpeedButton2", "ANEXOS", "Impressão dos Anexos",
-         &TFrmPrincipalPI2012::SpeedButton2Click, true},
+         Picture::Print, &TFrmPrincipalPI2012::SpeedButton2Click, true},
         {"RzGroup1", "ESTADUAL", "SpeedButton6", "ANEXOS", "Impressão dos Anexos",
-         &TFrmPrincipalPI2012::SpeedButton6Click, false},
+         Picture::Print, &TFrmPrincipalPI2012::SpeedButton6Click, false},
     };
     for (const Group &g : groups) {
         auto *page = new QWidget;
         page->setObjectName(QString::fromLatin1(g.name));
-        auto *pageColumn = new QVBoxLayout(page);
-        QToolButton *b = button(page, g.buttonName, QString::fromUtf8(g.buttonCaption),
-                                QString::fromUtf8(g.hint));
+        QToolButton *b =
+            button(page, g.buttonName, QString::fromUtf8(g.buttonCaption),
+                   QString::fromUtf8(g.hint), TDMImg::ImgGeral32x32, g.picture);
         const auto handler = g.handler;
         connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
-        pageColumn->addWidget(b, 0, Qt::AlignHCenter);
-        pageColumn->addStretch();
+        m_groupBar->addButton(page, b);
         const int index = m_groupBar->addGroup(page, QString::fromUtf8(g.caption));
         m_groupBar->setGroupVisible(index, g.visible);
     }
@@ -285,9 +344,12 @@ void TFrmPrincipalPI2012::buildSideBar(QWidget *central)
     QFrame *panel2 = panel(m_barra, "Panel2", Qt::black);
     panel2->setFixedHeight(56);
     auto *helpColumn = new QVBoxLayout(panel2);
+    helpColumn->setContentsMargins(2, 2, 2, 2);
     QToolButton *help = button(panel2, "BitHelp", QStringLiteral("Arquivo de Help"),
-                               QStringLiteral("Abrir Arquivo de Ajuda"));
-    help->setStyleSheet(QStringLiteral("color: white;"));
+                               QStringLiteral("Abrir Arquivo de Ajuda"), TDMImg::ImgGeral26x26,
+                               Picture::Help);
+    help->setStyleSheet(QString::fromLatin1(kDarkButtonStyle));
+    help->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     connect(help, &QToolButton::clicked, this, [this] { BitHelpClick(); });
     helpColumn->addWidget(help);
     column->addWidget(panel2);
@@ -295,8 +357,23 @@ void TFrmPrincipalPI2012::buildSideBar(QWidget *central)
 
     m_mdi = new QMdiArea(body);
     m_mdi->setObjectName(QStringLiteral("MdiArea"));
+    m_mdi->setBackground(QColor(171, 171, 171));
     row->addWidget(m_mdi, 1);
     central->layout()->addWidget(body);
+}
+
+int TFrmPrincipalPI2012::sideBarWidth(int designWidth) const
+{
+    // Fonts differ from machine to machine: the bar widens rather than cut a caption.
+    return qMax(designWidth, m_barra->layout()->minimumSize().width());
+}
+
+void TFrmPrincipalPI2012::fillAvailableGeometry()
+{
+    // Without a window manager the maximised state alone moves nothing, so the window also
+    // takes the screen's available area itself.
+    if (QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(where->availableGeometry());
 }
 
 void TFrmPrincipalPI2012::buildStatusBar()
@@ -309,6 +386,8 @@ void TFrmPrincipalPI2012::buildStatusBar()
         label->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
         label->setAlignment(Qt::AlignCenter);
         label->setMinimumWidth(widths[i]);
+        label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        label->setContentsMargins(6, 0, 6, 0);
         bar->addWidget(label);
         m_panels << label;
     }
@@ -382,6 +461,7 @@ void TFrmPrincipalPI2012::FormCreate()
     m_panels[2]->setText(QStringLiteral("Versão : ") + version);
     m_panels[3]->setText(QStringLiteral("Usuário: ") + launch_check::userName(m_arguments));
     // Dates are shown dd/mm/yyyy throughout; the forms format them explicitly.
+    fillAvailableGeometry();
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -413,9 +493,9 @@ void TFrmPrincipalPI2012::FormShow()
         module.ResolucaoPI = annexTitle(year);
         m_lblResolucao->setText(resolutionLabel(year));
 
-        m_barra->setFixedWidth(100);
+        m_barra->setFixedWidth(sideBarWidth(100));
         m_barra->repaint();
-        m_barra->setFixedWidth(104);
+        m_barra->setFixedWidth(sideBarWidth(kSideBarWidth));
         m_barra->repaint();
 
         startup_fixups::run(module);

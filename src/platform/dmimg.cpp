@@ -98,3 +98,19 @@ QIcon TDMImg::icon(List list, int index) const
     const QPixmap picture = pixmap(list, index);
     return picture.isNull() ? QIcon() : QIcon(picture);
 }
+
+QPixmap TDMImg::pixmapFor(List list, Picture picture)
+{
+    const int index = indexOf(list, picture);
+    if (index < 0)
+        return QPixmap();
+    if (DMImg != nullptr)
+        return DMImg->pixmap(list, index);
+    return picture_painter::paint(picture, kLists[list].size);
+}
+
+QIcon TDMImg::iconFor(List list, Picture picture)
+{
+    const QPixmap drawn = pixmapFor(list, picture);
+    return drawn.isNull() ? QIcon() : QIcon(drawn);
+}

@@ -43,6 +43,11 @@ public:
     QPixmap pixmap(List list, int index) const;
     QIcon icon(List list, int index) const;
 
+    // The picture of a list that shows `picture`, taken from the program's image module
+    // (drawn directly when none exists, as in tests); a null pixmap when the list lacks it.
+    static QPixmap pixmapFor(List list, picture_painter::Picture picture);
+    static QIcon iconFor(List list, picture_painter::Picture picture);
+
 private:
     mutable QHash<int, QPixmap> cache_;
 };

@@ -1,6 +1,7 @@
 #include "sagres/tfrmgeraarquivotxt.h"
 
 #include "platform/database.h"
+#include "platform/dmimg.h"
 #include "platform/frmaguarde.h"
 #include "platform/help_opener.h"
 #include "platform/ini_file.h"
@@ -23,6 +24,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,13 +51,36 @@ template <typename W> W *named(W *widget, const char *name)
     return widget;
 }
 
-QGroupBox *group(const QString &title, const QList<QWidget *> &widgets)
+using picture_painter::Picture;
+
+// `widgets` side by side in a titled box; a widget's stretch is taken from `stretches`
+// (0 when missing).
+QGroupBox *group(const QString &title, const QList<QWidget *> &widgets,
+                 const QList<int> &stretches = {})
 {
     auto *box = new QGroupBox(title);
     auto *row = new QHBoxLayout(box);
-    for (QWidget *w : widgets)
-        row->addWidget(w);
+    row->setContentsMargins(8, 4, 8, 8);
+    for (int i = 0; i < widgets.size(); ++i)
+        row->addWidget(widgets.at(i), i < stretches.size() ? stretches.at(i) : 0);
     return box;
+}
+
+void withPicture(QAbstractButton *button, Picture picture)
+{
+    button->setIcon(TDMImg::iconFor(TDMImg::Img16x16, picture));
+    button->setIconSize(TDMImg::imageSize(TDMImg::Img16x16));
+}
+
+// The run's buttons: a picture from the 24-pixel list and room around the caption.
+QPushButton *runButton(const char *name, const QString &caption, Picture picture)
+{
+    auto *b = named(new QPushButton(caption), name);
+    b->setIcon(TDMImg::iconFor(TDMImg::ImgGeral26x26, picture));
+    b->setIconSize(TDMImg::imageSize(TDMImg::ImgGeral26x26));
+    b->setMinimumHeight(34);
+    b->setMinimumWidth(b->sizeHint().width() + 16);
+    return b;
 }
 
 QProgressBar *progressBar(const char *name)
@@ -77,15 +103,21 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
     setWindowTitle(QStringLiteral("Gera Arquivo TXT"));
     setAttribute(Qt::WA_DeleteOnClose);
 
+    // The title panel: the year's title on the left, the layout version on the right.
+    auto *titlePanel = named(new QFrame, "pTituloPanel");
+    titlePanel->setStyleSheet(QStringLiteral(
+        "#pTituloPanel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #004d4d, "
+        "stop:1 #008080); border-radius: 3px; } #pTituloPanel QLabel { color: white; }"));
     pTitulo = named(new QLabel(QStringLiteral("S A G R E S  -  ")), "pTitulo");
     QFont titleFont = pTitulo->font();
     titleFont.setPointSize(16);
     titleFont.setBold(true);
     pTitulo->setFont(titleFont);
     auto *version = named(new QLabel(QStringLiteral("Versão Layout 2011. v1.0")), "lblVersao");
-    auto *titleRow = new QHBoxLayout;
+    auto *titleRow = new QHBoxLayout(titlePanel);
+    titleRow->setContentsMargins(12, 6, 12, 6);
     titleRow->addWidget(pTitulo, 1);
-    titleRow->addWidget(version);
+    titleRow->addWidget(version, 0, Qt::AlignRight | Qt::AlignBottom);
 
     cboMesSAGRES = named(new QComboBox, "cboMesSAGRES");
     cboMesSAGRES->addItems({QStringLiteral("01 - Janeiro"), QStringLiteral("02 - Fevereiro"),
@@ -101,20 +133,31 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
     edCaminho = named(new QLineEdit, "edCaminho");
     btnAbrir = named(new QToolButton, "btnAbrir");
     btnAbrir->setText(QStringLiteral("..."));
+    btnAbrir->setToolTip(QStringLiteral("Escolher a pasta"));
+    withPicture(btnAbrir, Picture::Folder);
     connect(btnAbrir, &QToolButton::clicked, this, [this] { btnAbrirClick(); });
     edUnidade = named(new QLineEdit, "edUnidade");
     edEmpresa = named(new QLineEdit, "edEmpresa");
     btnEntidade = named(new QToolButton, "btnEntidade");
     btnEntidade->setText(QStringLiteral("..."));
+    btnEntidade->setToolTip(QStringLiteral("Pesquisar a entidade"));
+    withPicture(btnEntidade, Picture::Search);
+    // The entity is a short number; its name takes the rest of the box.
+    edEmpresa->setMaximumWidth(90);
     connect(btnEntidade, &QToolButton::clicked, this, [this] { btnEntidadeClick(); });
     lblNome = named(new QLabel, "lblNome");
+    lblNome->setMinimumWidth(120);
 
-    auto *choices = new QHBoxLayout;
-    choices->addWidget(group(QStringLiteral(" Selecione a Referência "), {cboMesSAGRES}));
-    choices->addWidget(group(QStringLiteral(" Salvo Arquivos em: "), {edCaminho, btnAbrir}), 2);
-    choices->addWidget(group(QStringLiteral(" Unidade Gestora: "), {edUnidade}));
-    choices->addWidget(
-        group(QStringLiteral(" Entidade Contábil: "), {edEmpresa, btnEntidade, lblNome}), 2);
+    // Two rows, so that the folder and the entity's name keep room on a small screen.
+    auto *choices = new QGridLayout;
+    choices->addWidget(group(QStringLiteral(" Selecione a Referência "), {cboMesSAGRES}), 0, 0);
+    choices->addWidget(group(QStringLiteral(" Salvo Arquivos em: "), {edCaminho, btnAbrir}, {1}),
+                       0, 1);
+    choices->addWidget(group(QStringLiteral(" Unidade Gestora: "), {edUnidade}), 1, 0);
+    choices->addWidget(group(QStringLiteral(" Entidade Contábil: "),
+                             {edEmpresa, btnEntidade, lblNome}, {0, 0, 1}),
+                       1, 1);
+    choices->setColumnStretch(1, 1);
 
     chINICIAL = named(new QCheckBox(QStringLiteral("Não Exportar Arquivos Iniciais")), "chINICIAL");
     chINICIAL->setToolTip(QStringLiteral("01. ORÇAMENTO\n24. RESTOS INSCRITOS\n29. SALDO INICIAL"));
@@ -128,8 +171,9 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
               "chObra");
     chValidar =
         named(new QCheckBox(QStringLiteral("Exportar Apenas Registros Válidos")), "chValidar");
-    BitVerificacao =
-        named(new QPushButton(QStringLiteral("Verificar Unid. Orçamentária")), "BitVerificacao");
+    BitVerificacao = named(new QPushButton(QStringLiteral("Verificar Unid. Orçamentária")),
+                           "BitVerificacao");
+    withPicture(BitVerificacao, Picture::Search);
     connect(BitVerificacao, &QPushButton::clicked, this, [this] { BitVerificacaoClick(); });
     auto *options = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{chINICIAL, chConsolidado, chElenco,
@@ -143,6 +187,9 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
     options->addWidget(BitVerificacao);
 
     lblStatus = named(new QLabel(QStringLiteral("...")), "lblStatus");
+    QFont statusFont = lblStatus->font();
+    statusFont.setBold(true);
+    lblStatus->setFont(statusFont);
     RzSplitter1 = new RunPanes(*m_log, this);
     RzSplitter1->setStoredPercent([this] {
         try {
@@ -161,15 +208,18 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
     GTodos = progressBar("GTodos");
     GParte = progressBar("GParte");
 
-    BitParar = named(new QPushButton(QStringLiteral("Cancelar")), "BitParar");
+    BitParar = runButton("BitParar", QStringLiteral("Cancelar"), Picture::Cancel);
     connect(BitParar, &QPushButton::clicked, this, [this] { BitPararClick(); });
-    btnVisualizar = named(new QPushButton(QStringLiteral("Imprimir Erros")), "btnVisualizar");
+    btnVisualizar = runButton("btnVisualizar", QStringLiteral("Imprimir Erros"), Picture::Print);
     btnVisualizar->hide();
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
-    btnGeraArq = named(new QPushButton(QStringLiteral("Gerar Arquivos")), "btnGeraArq");
+    btnGeraArq = runButton("btnGeraArq", QStringLiteral("Gerar Arquivos"), Picture::Export);
     connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
     spHelp = named(new QToolButton, "spHelp");
     spHelp->setText(QStringLiteral("?"));
+    spHelp->setIcon(TDMImg::iconFor(TDMImg::ImgGeral26x26, Picture::Help));
+    spHelp->setIconSize(TDMImg::imageSize(TDMImg::ImgGeral26x26));
+    spHelp->setAutoRaise(true);
     spHelp->setToolTip(QStringLiteral("Abrir Arquivo de Ajuda"));
     connect(spHelp, &QToolButton::clicked, this, [this] { spHelpClick(); });
     auto *buttons = new QHBoxLayout;
@@ -180,7 +230,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
     buttons->addWidget(btnGeraArq);
 
     auto *column = new QVBoxLayout(this);
-    column->addLayout(titleRow);
+    column->addWidget(titlePanel);
     column->addLayout(choices);
     column->addLayout(options);
     column->addWidget(lblStatus);

@@ -15,7 +15,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
@@ -336,6 +338,38 @@ TEST_F(MainWindow, EscClosesTheWindowWhenItHasTheFocus)
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &esc);
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainWindow, FillsTheScreensAvailableAreaEvenWithoutAWindowManager)
+{
+    // Created maximised: the place is taken before showing, whatever the platform does with
+    // the maximised state.
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_EQ(window->geometry(), area);
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(MainWindow, SideBarAndBannerButtonsShowPicturesAndWholeCaptions)
+{
+    window->show();
+    auto *barra = window->findChild<QWidget *>("Barra");
+    ASSERT_NE(barra, nullptr);
+    EXPECT_GE(barra->width(), 104);
+    for (const char *name : {"SpeedButton3", "SpeedButton2", "BitHelp", "SpeedButton1"}) {
+        auto *b = window->findChild<QToolButton *>(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_FALSE(b->icon().isNull()) << name;
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << name;
+        if (!b->isVisible())
+            continue;
+        // The whole caption fits and the button lies inside its panel.
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << name;
+        EXPECT_GE(b->width(), b->sizeHint().width()) << name;
+        EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry())) << name;
+    }
+    auto *banner = window->findChild<QLabel *>("Image1");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->pixmap().isNull());
 }
 
 } // namespace

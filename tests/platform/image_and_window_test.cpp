@@ -119,3 +119,19 @@ TEST(FocusColourer, PaintsTheFocusedEditAndRestoresIt)
     EXPECT_EQ(first->palette().color(QPalette::Base), QColor(232, 232, 232));
     EXPECT_EQ(spin->palette().color(QPalette::Base), FocusColourer::kMoneyGreen);
 }
+
+TEST(TDMImg, PicturesByWhatTheyShowWithOrWithoutTheModule)
+{
+    using picture_painter::Picture;
+    ASSERT_EQ(DMImg, nullptr);
+    // Without the module the picture is drawn at the list's size all the same.
+    EXPECT_EQ(TDMImg::pixmapFor(TDMImg::ImgGeral32x32, Picture::Export).size(), QSize(32, 32));
+    EXPECT_TRUE(TDMImg::iconFor(TDMImg::ImgGeral48x48, Picture::Hourglass).isNull());
+    TDMImg images;
+    const QPixmap fromModule = TDMImg::pixmapFor(TDMImg::ImgGeral26x26, Picture::Help);
+    EXPECT_EQ(fromModule.cacheKey(),
+              images.pixmap(TDMImg::ImgGeral26x26,
+                            TDMImg::indexOf(TDMImg::ImgGeral26x26, Picture::Help))
+                  .cacheKey());
+    EXPECT_FALSE(TDMImg::iconFor(TDMImg::ImgImpressao, Picture::Print).isNull());
+}
