@@ -14,7 +14,7 @@ namespace chart_files
 namespace
 {
 
-using F = FieldSpec;
+using F = RecordField;
 
 const QString kChartSolution =
     QStringLiteral("INFORME NO MODULO DIARIO/RAZAO MENU PLANO DE CONTAS");
