@@ -3,6 +3,8 @@
 #include "sagres/field_format.h"
 #include "sagres/run_statement.h"
 
+#include <memory>
+
 using namespace sagres;
 
 namespace chart_files
@@ -133,13 +135,24 @@ int entityOf(const QueryRow &row)
     return row.value(QStringLiteral("EMPRESA")).toInt();
 }
 
-// The level rule, unless the row brings its own parent and level (the cash record).
-AccountLevel rowLevel(const QueryRow &row)
-{
-    if (row.has(QStringLiteral("PAI")))
-        return {row.text(QStringLiteral("PAI")), row.text(QStringLiteral("NIVEL"))};
-    return levelOf(row.text(QStringLiteral("BALCO")), entityOf(row));
-}
+// The level rule, unless the row brings its own parent and level (the cash record). Three
+// fields of a record read the level: the last account's is kept, so the rule runs once a row.
+struct RowLevel {
+    QString balco;
+    int empresa = 0;
+    AccountLevel level;
+
+    AccountLevel of(const QueryRow &row)
+    {
+        if (row.has(QStringLiteral("PAI")))
+            return {row.text(QStringLiteral("PAI")), row.text(QStringLiteral("NIVEL"))};
+        const QString account = row.text(QStringLiteral("BALCO"));
+        const int entity = entityOf(row);
+        if (level.level.isEmpty() || account != balco || entity != empresa)
+            *this = {account, entity, levelOf(account, entity)};
+        return level;
+    }
+};
 
 QueryRow cashRecord()
 {
@@ -205,9 +218,10 @@ FileDeclaration elencoContas()
     };
     f.trailer = [](const RunContext &) { return QList<QueryRow>{cashRecord()}; };
 
-    const auto fromLevel = [](auto part) {
-        return [part](const QueryRow &row, const RunContext &) {
-            return QVariant(part(rowLevel(row)));
+    const auto rowLevel = std::make_shared<RowLevel>();
+    const auto fromLevel = [rowLevel](auto part) {
+        return [rowLevel, part](const QueryRow &row, const RunContext &) {
+            return QVariant(part(rowLevel->of(row)));
         };
     };
     f.fields = {
