@@ -11,7 +11,7 @@ namespace budget_files
 namespace
 {
 
-using F = FieldSpec;
+using F = RecordField;
 using run_statement::bind;
 using run_statement::windowAfterJanuary;
 

@@ -3,7 +3,6 @@
 #include "sagres/field_format.h"
 #include "sagres/run_statement.h"
 
-#include <QSet>
 #include <memory>
 
 using namespace sagres;
@@ -14,7 +13,7 @@ namespace chart_files
 namespace
 {
 
-using F = FieldSpec;
+using F = RecordField;
 
 const QString kChartSolution =
     QStringLiteral("INFORME NO MODULO DIARIO/RAZAO MENU PLANO DE CONTAS");
@@ -63,12 +62,12 @@ QString elencoSql(const RunContext &c)
         chartColumns(QStringLiteral("CONPLA_KEBA"), kEscriturada, kEmpresa, 1) +
         accountsWithEntries +
         // 2. The same accounts consolidated under entity 0, never posting accounts.
-        QStringLiteral(" UNION ") +
+        QStringLiteral(" UNION ALL ") +
         chartColumns(QStringLiteral("CONPLA_KEBA"), QStringLiteral("CAST('00' AS VARCHAR(2))"),
                      QStringLiteral("CAST('0' AS INTEGER)"), 2) +
         accountsWithEntries +
         // 3. Accounts of extra-budgetary revenue lines.
-        QStringLiteral(" UNION ") +
+        QStringLiteral(" UNION ALL ") +
         chartColumns(QStringLiteral("CONPLA_KEBA"), kEscriturada, kEmpresa, 3) +
         QStringLiteral("FROM RECDIS INNER JOIN CONPLA_KEBA ON CONPLA_KEBA.BALCO = RECDIS.BALCO "
                        "AND CONPLA_KEBA.EMPRESA = RECDIS.EMPRESA") +
@@ -78,7 +77,7 @@ QString elencoSql(const RunContext &c)
         window + entity +
         // 4. Accounts of extra-budgetary expense lines: every such line's account, and the
         //    accounts of lines marked for export within the window and entity.
-        QStringLiteral(" UNION ") +
+        QStringLiteral(" UNION ALL ") +
         chartColumns(QStringLiteral("CONPLA_KEBA"), kEscriturada, kEmpresa, 4) +
         QStringLiteral("FROM DESDIS INNER JOIN CONPLA_KEBA ON CONPLA_KEBA.BALCO = DESDIS.BALCO "
                        "AND CONPLA_KEBA.EMPRESA = DESDIS.EMPRESA") +
@@ -87,13 +86,13 @@ QString elencoSql(const RunContext &c)
                        "OR (DESDIS.EXP_TCE='S')") +
         window + entity +
         // 5. Accounts of bank accounts.
-        QStringLiteral(" UNION ") +
+        QStringLiteral(" UNION ALL ") +
         chartColumns(QStringLiteral("CONPLA_KEBA"), kEscriturada, kEmpresa, 5) +
         QStringLiteral("FROM DESCON INNER JOIN CONPLA_KEBA ON CONPLA_KEBA.BALCO = DESCON.BALCO "
                        "AND CONPLA_KEBA.EMPRESA = DESCON.EMPRESA") +
         kFuncaoJoin + QStringLiteral("WHERE (NOT CONPLA_KEBA.BALCO IS NULL)") + window + entity +
         // 6. Accounts derived from the revenue classification of the period (no window).
-        QStringLiteral(" UNION ") +
+        QStringLiteral(" UNION ALL ") +
         chartColumns(QStringLiteral("CONPLA_KEBA"), kEscriturada, kEmpresa, 6) +
         QStringLiteral("FROM RECEITA_NIVEL(:DTINI, :DTFIM) A INNER JOIN RECDIS ON RECDIS.FICHA = "
                        "A.FICHA LEFT JOIN CONPLA_KEBA ON CONPLA_KEBA.BALCO = ('111'||SUBSTRING("
@@ -104,14 +103,25 @@ QString elencoSql(const RunContext &c)
     // 7. In January, the headings of the general chart under entity 0.
     if (c.january())
         sql +=
-            QStringLiteral(" UNION ") +
+            QStringLiteral(" UNION ALL ") +
             chartColumns(QStringLiteral("CONPLA"),
                          QStringLiteral("CAST(SUBSTRING(CONPLA.BALCO FROM 5 FOR 2) AS VARCHAR(2))"),
                          QStringLiteral("CAST('0' AS INTEGER)"), 7) +
             QStringLiteral("FROM CONPLA LEFT JOIN CONPLA_FUNCAO ON CONPLA_FUNCAO.BALCO = "
                            "CONPLA.BALCO WHERE CONPLA.BALCO LIKE '%00'");
-    // Branch, account, entity, description: the same accounts always win.
-    return sql + QStringLiteral(" ORDER BY 9, 1, 8, 6");
+    // An account listed by several branches is written once, from the first branch that
+    // lists it. The engine keeps that row itself, so the program holds no set of the
+    // accounts written, whose size would grow with the chart. Among rows of one branch,
+    // the description and then the remaining columns decide, so the choice never depends
+    // on the engine's sort. The branches are joined with UNION ALL: each is DISTINCT and
+    // their rows differ in RAMO, so a UNION's own sort would remove nothing.
+    return QStringLiteral("SELECT BALCO, TITCO, D_C, ESCRITURADA, CONTABIL, FUNCAO, "
+                          "FUNCIONAMENTO, EMPRESA, RAMO FROM (SELECT U.*, ROW_NUMBER() OVER "
+                          "(PARTITION BY U.BALCO, U.EMPRESA ORDER BY U.RAMO, U.FUNCAO, U.TITCO, "
+                          "U.D_C, U.ESCRITURADA, U.CONTABIL) AS PRIMEIRA FROM (") +
+           sql +
+           // The file's order: branch, account, entity, description.
+           QStringLiteral(") U) R WHERE R.PRIMEIRA = 1 ORDER BY 9, 1, 8, 6");
 }
 
 QString entityDigits(const QueryRow &row)
@@ -125,13 +135,24 @@ int entityOf(const QueryRow &row)
     return row.value(QStringLiteral("EMPRESA")).toInt();
 }
 
-// The level rule, unless the row brings its own parent and level (the cash record).
-AccountLevel rowLevel(const QueryRow &row)
-{
-    if (row.has(QStringLiteral("PAI")))
-        return {row.text(QStringLiteral("PAI")), row.text(QStringLiteral("NIVEL"))};
-    return levelOf(row.text(QStringLiteral("BALCO")), entityOf(row));
-}
+// The level rule, unless the row brings its own parent and level (the cash record). Three
+// fields of a record read the level: the last account's is kept, so the rule runs once a row.
+struct RowLevel {
+    QString balco;
+    int empresa = 0;
+    AccountLevel level;
+
+    AccountLevel of(const QueryRow &row)
+    {
+        if (row.has(QStringLiteral("PAI")))
+            return {row.text(QStringLiteral("PAI")), row.text(QStringLiteral("NIVEL"))};
+        const QString account = row.text(QStringLiteral("BALCO"));
+        const int entity = entityOf(row);
+        if (level.level.isEmpty() || account != balco || entity != empresa)
+            *this = {account, entity, levelOf(account, entity)};
+        return level;
+    }
+};
 
 QueryRow cashRecord()
 {
@@ -179,18 +200,9 @@ FileDeclaration elencoContas()
         QStringLiteral("ESCRITURADA"),   QStringLiteral("CONTABIL"), QStringLiteral("FUNCAO"),
         QStringLiteral("FUNCIONAMENTO"), QStringLiteral("EMPRESA"),  QStringLiteral("RAMO")};
 
-    // The accounts written so far by this file, by account and entity: an account met again
-    // is skipped. Emptied when the file's query is built, at the start of each run's file.
-    auto written = std::make_shared<QSet<QString>>();
-    f.query = [written](const RunContext &c) {
-        written->clear();
-        return run_statement::bind(elencoSql(c), c);
-    };
-    f.checkRow = [written](const QueryRow &row, FileRun &run) {
+    f.query = [](const RunContext &c) { return run_statement::bind(elencoSql(c), c); };
+    f.checkRow = [](const QueryRow &row, FileRun &run) {
         const QString balco = row.text(QStringLiteral("BALCO"));
-        const QString key = balco + QLatin1Char('|') + QString::number(entityOf(row));
-        if (written->contains(key))
-            return false;
         if (LimpaTexto(row.text(QStringLiteral("TITCO"))).size() < 5)
             run.logError(balco, QStringLiteral("TITULO DA CONTA CONTABIL INVALIDO"),
                          kChartSolution);
@@ -202,14 +214,14 @@ FileDeclaration elencoContas()
         const int accountClass = row.text(QStringLiteral("CONTABIL")).trimmed().toInt(&digit);
         if (!digit || accountClass > 4)
             run.logError(balco, QStringLiteral("NATUREZA DO SALDO INVALIDO"), kChartSolution);
-        written->insert(key);
         return true;
     };
     f.trailer = [](const RunContext &) { return QList<QueryRow>{cashRecord()}; };
 
-    const auto fromLevel = [](auto part) {
-        return [part](const QueryRow &row, const RunContext &) {
-            return QVariant(part(rowLevel(row)));
+    const auto rowLevel = std::make_shared<RowLevel>();
+    const auto fromLevel = [rowLevel](auto part) {
+        return [rowLevel, part](const QueryRow &row, const RunContext &) {
+            return QVariant(part(rowLevel->of(row)));
         };
     };
     f.fields = {

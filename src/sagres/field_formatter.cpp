@@ -36,7 +36,7 @@ QDate dateOf(const QVariant &v)
     return v.toDate();
 }
 
-QVariant sourceValue(const FieldSpec &f, const QueryRow &row, const RunContext &context)
+QVariant sourceValue(const RecordField &f, const QueryRow &row, const RunContext &context)
 {
     if (f.rule)
         return f.rule(row, context);
@@ -52,13 +52,13 @@ QString entityDigits(const QVariant &v)
 
 } // namespace
 
-FormattedField FieldFormatter::format(const FieldSpec &f, const QueryRow &row,
+FormattedField FieldFormatter::format(const RecordField &f, const QueryRow &row,
                                       const RunContext &context)
 {
     return format(f, sourceValue(f, row, context), row, context);
 }
 
-FormattedField FieldFormatter::format(const FieldSpec &f, const QVariant &v, const QueryRow &row,
+FormattedField FieldFormatter::format(const RecordField &f, const QVariant &v, const QueryRow &row,
                                       const RunContext &context)
 {
     const QString text = QueryRow::textOf(v);

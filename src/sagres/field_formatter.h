@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/field_spec.h"
+#include "sagres/record_field.h"
 
 // The characters of one field of a record.
 struct FormattedField {
@@ -14,10 +14,10 @@ struct FormattedField {
 class FieldFormatter
 {
 public:
-    static FormattedField format(const FieldSpec &field, const QueryRow &row,
+    static FormattedField format(const RecordField &field, const QueryRow &row,
                                  const RunContext &context);
     // The same with the field's source value already read (its column or its rule), for a
     // writer that finds each column once per file.
-    static FormattedField format(const FieldSpec &field, const QVariant &value, const QueryRow &row,
-                                 const RunContext &context);
+    static FormattedField format(const RecordField &field, const QVariant &value,
+                                 const QueryRow &row, const RunContext &context);
 };

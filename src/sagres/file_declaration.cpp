@@ -3,7 +3,7 @@
 int FileDeclaration::fieldWidthSum() const
 {
     int sum = 0;
-    for (const FieldSpec &f : fields)
+    for (const RecordField &f : fields)
         sum += f.width;
     return sum;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/field_spec.h"
+#include "sagres/record_field.h"
 #include "sagres/file_run.h"
 
 #include <QList>
@@ -21,7 +21,7 @@ struct FileDeclaration {
     int recordLength = 0;     // the record's width, the sum of the field widths
     QStringList columns;      // the columns the query returns
     std::function<SqlStatement(const RunContext &)> query;
-    QList<FieldSpec> fields;
+    QList<RecordField> fields;
 
     // True when an option or the month leaves the file empty (condition "3").
     std::function<bool(const RunContext &)> skip;

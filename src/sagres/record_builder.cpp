@@ -23,7 +23,7 @@ void RecordBuilder::locateColumns(const QueryRow &row)
     m_columns = row.columns();
     m_located = true;
     m_positions.clear();
-    for (const FieldSpec &field : m_file.fields) {
+    for (const RecordField &field : m_file.fields) {
         if (field.rule || field.column.isEmpty()) {
             m_positions.append(kNoColumn);
             continue;
@@ -35,7 +35,7 @@ void RecordBuilder::locateColumns(const QueryRow &row)
 
 QVariant RecordBuilder::sourceValue(int field, const QueryRow &row) const
 {
-    const FieldSpec &f = m_file.fields.at(field);
+    const RecordField &f = m_file.fields.at(field);
     const int position = m_positions.at(field);
     if (position >= 0)
         return row.at(position);
@@ -52,7 +52,7 @@ QString RecordBuilder::text(const QueryRow &row, FileRun &run)
     m_text.clear();
     m_text.reserve(m_file.recordLength);
     for (int i = 0; i < m_file.fields.size(); ++i) {
-        const FieldSpec &field = m_file.fields.at(i);
+        const RecordField &field = m_file.fields.at(i);
         const FormattedField f = FieldFormatter::format(field, sourceValue(i, row), row, m_context);
         if (f.moneyCut) {
             // The court's width cuts the amount; the error row makes the lost digits seen.

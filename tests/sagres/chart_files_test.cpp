@@ -76,6 +76,7 @@ TEST(ChartFiles, LevelAndParentOfEntityAndConsolidatedRows)
     }
 }
 
+// The query itself keeps one row per account and entity (see the database cases below).
 TEST(ChartFiles, ElencoWritesEachAccountOnceAndClosesWithTheCashAccount)
 {
     FileFixture r;
@@ -83,8 +84,6 @@ TEST(ChartFiles, ElencoWritesEachAccountOnceAndClosesWithTheCashAccount)
     source.answer("CONPLA_KEBA",
                   {account("311101", 1, "Banco do Brasil S/A"),
                    account("311101", 0, "Banco do Brasil S/A", "D", "00"),
-                   // The same account and entity from a later branch: the first row wins.
-                   account("311101", 1, "OUTRO TITULO"),
                    account("211100", 12, "Fornecedores", "C", nullptr, "Registra\r\nas dívidas")});
     const FileDeclaration file = chart_files::elencoContas();
     EXPECT_EQ(r.write(file, source).records, 4);
@@ -294,4 +293,42 @@ TEST(ChartFiles, OnTheYearDatabase)
     EXPECT_EQ(fieldsOf(lines[3]).account, "31110000000000");
     EXPECT_EQ(fieldsOf(lines[3]).level, "04");
     EXPECT_EQ(lines[4], kCashLine);
+}
+
+// An account listed by several branches is written once, from the first branch; within one
+// branch, from the first title. In January the general chart's heading (branch 7) meets the
+// same account consolidated from the entities (branch 2).
+TEST(ChartFiles, OnTheYearDatabaseAnAccountOfSeveralBranchesIsWrittenOnce)
+{
+    TestDatabase db;
+    const std::pair<int, const char *> entities[] = {{1, "Caixa do Fundo"},
+                                                     {2, "Caixa da Prefeitura"}};
+    for (const auto &[entity, title] : entities) {
+        db.exec("INSERT INTO CONPLA_KEBA (EMPRESA, BALCO, TITCO, D_C, DT_INSERIR) VALUES "
+                "(?, '31110100', ?, 'D', '2012-01-05')",
+                {entity, title});
+        db.exec("INSERT INTO CONDIA (BALCO, EMPRESA, DATAE, DEBIT) VALUES "
+                "('31110100', ?, '2012-01-10', 1)",
+                {entity});
+    }
+    db.exec("INSERT INTO CONPLA (BALCO, TITCO, D_C) VALUES ('31110100', 'Caixa do Plano', 'C')");
+
+    const std::unique_ptr<DbConnection> connection = db.connect();
+    DbRowSource source(*connection);
+    FileFixture january(1);
+    january.context.exportChart = true;
+    const FileDeclaration elenco = chart_files::elencoContas();
+    january.write(elenco, source);
+    const QList<QByteArray> lines = january.lines(elenco);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(fieldsOf(lines[0]).account, "31110100010000");
+    EXPECT_EQ(lines[0].mid(24, 14), "CAIXA DO FUNDO");
+    EXPECT_EQ(fieldsOf(lines[1]).account, "31110100020000");
+    // Consolidated: branch 2's row (not posting, nature of the entities' account), the
+    // entities' titles in order, never the general chart's.
+    EXPECT_EQ(fieldsOf(lines[2]).account, "31110100000000");
+    EXPECT_EQ(lines[2].mid(24, 20), "CAIXA DA PREFEITURA ");
+    EXPECT_EQ(lines[2].at(232), '0');
+    EXPECT_EQ(lines[2].at(433), 'N');
+    EXPECT_EQ(lines[3], kCashLine);
 }

@@ -16,7 +16,7 @@ using namespace sagres;
 namespace
 {
 
-QString fmt(const FieldSpec &f, const QVariant &v,
+QString fmt(const RecordField &f, const QVariant &v,
             const RunContext &c = RunContext::forMonth(2012, 3))
 {
     return FieldFormatter::format(
@@ -46,9 +46,9 @@ FileDeclaration sampleFile(const QString &name = QStringLiteral("Teste.txt"))
                             {{QStringLiteral("DTINI"), c.periodStart}}};
     };
     f.key = [](const QueryRow &row) { return row.text(QStringLiteral("COD")); };
-    f.fields = {FieldSpec::frame(), FieldSpec::code(QStringLiteral("COD"), 4),
-                FieldSpec::text(QStringLiteral("NOME"), 12),
-                FieldSpec::value(QStringLiteral("VALOR")), FieldSpec::frame()};
+    f.fields = {RecordField::frame(), RecordField::code(QStringLiteral("COD"), 4),
+                RecordField::text(QStringLiteral("NOME"), 12),
+                RecordField::value(QStringLiteral("VALOR")), RecordField::frame()};
     return f;
 }
 
@@ -80,25 +80,25 @@ TEST(FieldKinds, EveryKindFormatsAndFits)
 {
     RunContext c = RunContext::forMonth(2012, 3);
     c.tipoNempg = QStringLiteral("D");
-    EXPECT_EQ(fmt(FieldSpec::frame(), {}), "000000");
-    EXPECT_EQ(fmt(FieldSpec::year(), {}), "2012");
-    EXPECT_EQ(fmt(FieldSpec::text("T", 12), "Ação - São João/PI"), "ACAO  SAO JO");
-    EXPECT_EQ(fmt(FieldSpec::freeText("T", 6, 5), "ab\r\ncdefg"), "AB CD ");
-    EXPECT_EQ(fmt(FieldSpec::code("C", 5), "123456"), "12345");
-    EXPECT_EQ(fmt(FieldSpec::code("C", 5), QVariant()), "00000");
-    EXPECT_EQ(fmt(FieldSpec::code("C", 6), 42), "000042");
-    EXPECT_EQ(fmt(FieldSpec::digits("D", 6), "12.3-4"), "1234  ");
-    EXPECT_EQ(fmt(FieldSpec::zeroPadded("Z", 5), "a-1"), "00a-1");
-    EXPECT_EQ(fmt(FieldSpec::date("D"), QDate(2012, 3, 5)), "05032012");
-    EXPECT_EQ(fmt(FieldSpec::date("D"), QDateTime(QDate(2012, 3, 5), QTime(10, 0))), "05032012");
-    EXPECT_EQ(fmt(FieldSpec::date("D"), QVariant()), "30121899");
-    EXPECT_EQ(fmt(FieldSpec::constant("K", 3, "4"), {}), "4  ");
-    EXPECT_EQ(fmt(FieldSpec::constant("K", 1, "").from("X"), QVariant()), " ");
-    EXPECT_EQ(fmt(FieldSpec::plain("P", 3), "a-b/c"), "a-b");
-    EXPECT_EQ(fmt(FieldSpec::commitmentNumber("N"), "123/456", c), "0123456");
-    EXPECT_EQ(fmt(FieldSpec::commitmentNumber("N"), "12", c), "0000012"); // 'D' on 2 chars
+    EXPECT_EQ(fmt(RecordField::frame(), {}), "000000");
+    EXPECT_EQ(fmt(RecordField::year(), {}), "2012");
+    EXPECT_EQ(fmt(RecordField::text("T", 12), "Ação - São João/PI"), "ACAO  SAO JO");
+    EXPECT_EQ(fmt(RecordField::freeText("T", 6, 5), "ab\r\ncdefg"), "AB CD ");
+    EXPECT_EQ(fmt(RecordField::code("C", 5), "123456"), "12345");
+    EXPECT_EQ(fmt(RecordField::code("C", 5), QVariant()), "00000");
+    EXPECT_EQ(fmt(RecordField::code("C", 6), 42), "000042");
+    EXPECT_EQ(fmt(RecordField::digits("D", 6), "12.3-4"), "1234  ");
+    EXPECT_EQ(fmt(RecordField::zeroPadded("Z", 5), "a-1"), "00a-1");
+    EXPECT_EQ(fmt(RecordField::date("D"), QDate(2012, 3, 5)), "05032012");
+    EXPECT_EQ(fmt(RecordField::date("D"), QDateTime(QDate(2012, 3, 5), QTime(10, 0))), "05032012");
+    EXPECT_EQ(fmt(RecordField::date("D"), QVariant()), "30121899");
+    EXPECT_EQ(fmt(RecordField::constant("K", 3, "4"), {}), "4  ");
+    EXPECT_EQ(fmt(RecordField::constant("K", 1, "").from("X"), QVariant()), " ");
+    EXPECT_EQ(fmt(RecordField::plain("P", 3), "a-b/c"), "a-b");
+    EXPECT_EQ(fmt(RecordField::commitmentNumber("N"), "123/456", c), "0123456");
+    EXPECT_EQ(fmt(RecordField::commitmentNumber("N"), "12", c), "0000012"); // 'D' on 2 chars
     const QueryRow account{{"BALCO", "31110199"}, {"EMPRESA", 1}};
-    const FieldSpec ledger = FieldSpec::ledgerAccount("BALCO", "EMPRESA");
+    const RecordField ledger = RecordField::ledgerAccount("BALCO", "EMPRESA");
     EXPECT_EQ(FieldFormatter::format(ledger, account, c).text, "31110199010000");
     const QueryRow account123{{"BALCO", "31110199"}, {"EMPRESA", 123}};
     EXPECT_EQ(FieldFormatter::format(ledger, account123, c).text, "31110199123000");
@@ -112,13 +112,13 @@ TEST(FieldKinds, MoneyIsExactWithACommaWhateverTheLocale)
     for (const QLocale &locale : {QLocale(QLocale::English), QLocale(QLocale::C),
                                   QLocale(QLocale::Portuguese, QLocale::Brazil)}) {
         QLocale::setDefault(locale);
-        EXPECT_EQ(fmt(FieldSpec::value("V"), money(123456)), "0000000001234,56");
-        EXPECT_EQ(fmt(FieldSpec::value("V"), money(12345, 1)), "0000000001234,50");
-        EXPECT_EQ(fmt(FieldSpec::value("V"), money(-12345, 1)), "0000000001234,50");
-        EXPECT_EQ(fmt(FieldSpec::signedValue("V"), money(-12345, 1)), "-000000001234,50");
-        EXPECT_EQ(fmt(FieldSpec::signedValue("V"), money(12345, 1)), "0000000001234,50");
-        EXPECT_EQ(fmt(FieldSpec::value("V"), QVariant()), "0000000000000,00");
-        EXPECT_EQ(fmt(FieldSpec::value("V"), 7), "0000000000007,00");
+        EXPECT_EQ(fmt(RecordField::value("V"), money(123456)), "0000000001234,56");
+        EXPECT_EQ(fmt(RecordField::value("V"), money(12345, 1)), "0000000001234,50");
+        EXPECT_EQ(fmt(RecordField::value("V"), money(-12345, 1)), "0000000001234,50");
+        EXPECT_EQ(fmt(RecordField::signedValue("V"), money(-12345, 1)), "-000000001234,50");
+        EXPECT_EQ(fmt(RecordField::signedValue("V"), money(12345, 1)), "0000000001234,50");
+        EXPECT_EQ(fmt(RecordField::value("V"), QVariant()), "0000000000000,00");
+        EXPECT_EQ(fmt(RecordField::value("V"), 7), "0000000000007,00");
     }
     QLocale::setDefault(saved);
     // Half away from zero, in decimal.
@@ -132,10 +132,10 @@ TEST(FieldKinds, MoneyIsExactWithACommaWhateverTheLocale)
 TEST(FieldKinds, AMoneyAmountTooLongIsCutAndReported)
 {
     const FormattedField f = FieldFormatter::format(
-        FieldSpec::value("V"), QueryRow{{"V", money(12345678901234567LL)}}, RunContext());
+        RecordField::value("V"), QueryRow{{"V", money(12345678901234567LL)}}, RunContext());
     EXPECT_EQ(f.text, "123456789012345,");
     EXPECT_TRUE(f.moneyCut);
-    EXPECT_FALSE(FieldFormatter::format(FieldSpec::value("V"),
+    EXPECT_FALSE(FieldFormatter::format(RecordField::value("V"),
                                         QueryRow{{"V", money(99999999999999LL)}},
                                         RunContext())
                      .moneyCut); // "999999999999,99": 15 characters fit

@@ -27,7 +27,7 @@ FileDeclaration oneFieldFile(const QString &name)
     f.query = [](const RunContext &) {
         return SqlStatement{QStringLiteral("SELECT C FROM T"), {}};
     };
-    f.fields = {FieldSpec::frame(), FieldSpec::code(QStringLiteral("C"), 4)};
+    f.fields = {RecordField::frame(), RecordField::code(QStringLiteral("C"), 4)};
     return f;
 }
 

@@ -26,7 +26,7 @@ enum class FieldKind {
 
 // One line of a record table: name, kind, width and where the value comes from (a query
 // column of the same name unless another column, a literal or a rule is given).
-struct FieldSpec {
+struct RecordField {
     using Rule = std::function<QVariant(const QueryRow &, const RunContext &)>;
 
     QString name;
@@ -38,21 +38,21 @@ struct FieldSpec {
     QString literal;      // constant
     Rule rule;            // a computed value instead of the column
 
-    FieldSpec from(const QString &sourceColumn) const;
-    FieldSpec computed(Rule valueRule) const;
+    RecordField from(const QString &sourceColumn) const;
+    RecordField computed(Rule valueRule) const;
 
-    static FieldSpec frame();
-    static FieldSpec year(const QString &name = QStringLiteral("ANO"));
-    static FieldSpec text(const QString &name, int width);
-    static FieldSpec freeText(const QString &name, int width, int cut);
-    static FieldSpec code(const QString &name, int width);
-    static FieldSpec digits(const QString &name, int width);
-    static FieldSpec zeroPadded(const QString &name, int width);
-    static FieldSpec value(const QString &name, int width = 16);
-    static FieldSpec signedValue(const QString &name, int width = 16);
-    static FieldSpec date(const QString &name);
-    static FieldSpec constant(const QString &name, int width, const QString &literal);
-    static FieldSpec plain(const QString &name, int width);
-    static FieldSpec ledgerAccount(const QString &name, const QString &entityColumn);
-    static FieldSpec commitmentNumber(const QString &name);
+    static RecordField frame();
+    static RecordField year(const QString &name = QStringLiteral("ANO"));
+    static RecordField text(const QString &name, int width);
+    static RecordField freeText(const QString &name, int width, int cut);
+    static RecordField code(const QString &name, int width);
+    static RecordField digits(const QString &name, int width);
+    static RecordField zeroPadded(const QString &name, int width);
+    static RecordField value(const QString &name, int width = 16);
+    static RecordField signedValue(const QString &name, int width = 16);
+    static RecordField date(const QString &name);
+    static RecordField constant(const QString &name, int width, const QString &literal);
+    static RecordField plain(const QString &name, int width);
+    static RecordField ledgerAccount(const QString &name, const QString &entityColumn);
+    static RecordField commitmentNumber(const QString &name);
 };
