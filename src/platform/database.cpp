@@ -713,9 +713,18 @@ struct DbQuery::Impl
         if (!cursor)
             return false;
         Status st;
-        if (cursor->fetchNext(&st, outBuffer.data()) == IStatus::RESULT_OK) {
-            readRow(cursorTransaction);
-            return true;
+        try {
+            if (cursor->fetchNext(&st, outBuffer.data()) == IStatus::RESULT_OK) {
+                readRow(cursorTransaction);
+                return true;
+            }
+        } catch (...) {
+            // What a failing cursor wrote before its error must not be committed with
+            // its own transaction later: give the cursor back and roll that one back.
+            finish(cursor, &IResultSet::close<CheckStatusWrapper>);
+            abandon(ownTransaction);
+            cursorTransaction = nullptr;
+            throw;
         }
         // The rows are over: give back the cursor and its own transaction at once.
         closeCursor();

@@ -332,6 +332,43 @@ TEST_F(Database, CursorOutsideTransactionCommitsWhenClosed)
     EXPECT_TRUE(q.next());
 }
 
+TEST_F(Database, CursorThatFailsWhileFetchingKeepsNothingOfItsWork)
+{
+    // A selectable block writes, hands out a row, then fails: what it wrote must not be
+    // committed when the cursor closes after the error.
+    DbQuery q(*conn, "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN "
+                     "  INSERT INTO T_TEXT (ID) VALUES (1); N = 1; SUSPEND; "
+                     "  INSERT INTO T_TEXT (ID) VALUES (1); N = 2; SUSPEND; END");
+    EXPECT_THROW(
+        {
+            q.open();
+            while (q.next()) {
+            }
+        },
+        DbError);
+    q.close();
+    EXPECT_EQ(count("T_TEXT"), 0);
+    EXPECT_FALSE(conn->inTransaction());
+}
+
+TEST_F(Database, DetachingOrDestroyingRollsBackAnOpenTransaction)
+{
+    conn->startTransaction();
+    conn->execute("INSERT INTO T_TEXT (ID) VALUES (1)");
+    DbQuery q(*conn, "SELECT ID FROM T_TEXT");
+    q.open();
+    ASSERT_TRUE(q.next());
+    conn->detach();
+    EXPECT_FALSE(conn->inTransaction());
+    conn = db.connect();
+    EXPECT_EQ(count("T_TEXT"), 0);
+
+    conn->startTransaction();
+    conn->execute("INSERT INTO T_TEXT (ID) VALUES (2)");
+    conn = db.connect(); // the old connection is destroyed with its transaction open
+    EXPECT_EQ(count("T_TEXT"), 0);
+}
+
 TEST_F(Database, TwoConnectionsAndASnapshot)
 {
     auto other = db.connect();
