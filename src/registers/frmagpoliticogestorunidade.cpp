@@ -14,7 +14,8 @@ const UnitAgentRegister::Kind &TFrmAgPoliticoGestorUnidade::gestores()
         QStringLiteral("Gestores Cadastrados Com Sucesso!"),
         QStringLiteral("Deseja Realmente Excluir Toda a Lista de Gestores?"),
         QStringLiteral("::/IDH_Topic2220.htm"),
-        false};
+        false,
+        true};
     return kind;
 }
 

@@ -15,7 +15,8 @@ const UnitAgentRegister::Kind &TFrmAgPoliticoOrdenador::ordenadores()
         QStringLiteral("Ordenadores de Despesa Cadastrados Com Sucesso!"),
         QStringLiteral("Deseja Realmente Excluir Toda a Lista de Ordenadores?"),
         QStringLiteral("::/IDH_Topic2210.htm"),
-        true};
+        true,
+        false};
     return kind;
 }
 

@@ -154,6 +154,17 @@ QWidget *UnitAgentRegister::firstEditControl() const
     return DBEdit1;
 }
 
+bool UnitAgentRegister::podeSalvar()
+{
+    CachedDataset *ds = registro();
+    if (!m_kind.unitRequired || ds->state() == CachedDataset::State::Browse ||
+        !ds->value(kUnidade).toString().trimmed().isEmpty())
+        return true;
+    messages::information(QStringLiteral("Selecione a Unidade Orçamentária Antes de Continuar!"));
+    DBEdit2->setFocus();
+    return false;
+}
+
 void UnitAgentRegister::mostraDescricoes()
 {
     CachedDataset *ds = registro();

@@ -29,6 +29,9 @@ public:
         QString deleteAllQuestion;
         QString helpTopic;
         bool fillAllKeepsUnitless; // part (c) of the units in use with a left join
+        // A row without a unit is refused: the managers pre-check would empty the
+        // whole register at its next opening because of it.
+        bool unitRequired;
     };
 
     const Kind &kind() const { return m_kind; }
@@ -63,6 +66,7 @@ protected:
 
     QString listQuery() const override;
     QWidget *firstEditControl() const override;
+    bool podeSalvar() override;
 
 private:
     // The record in insert or edit state, so lookups can write to it.

@@ -181,6 +181,32 @@ TEST_P(BothRegisters, FillAllFailureRollsBackAndNamesTheUnit)
     EXPECT_EQ(form->DBEdit1->text(), QString::number(agenteKey));
 }
 
+TEST_P(BothRegisters, AManagerIsNeverSavedWithoutAUnit)
+{
+    // A manager without a unit would make the managers pre-check empty the whole register
+    // at its next opening: the save refuses it and keeps the input. Authorisers may stay
+    // without a unit.
+    const bool managers = table() == QLatin1String("TCEPI_GESTOR");
+    form->BitInsirir->click();
+    type(form->DBEdit1, QString::number(agenteKey));
+    form->DBEdit1Exit();
+    form->DBDateEdit1->setDate(QDate(2012, 1, 1));
+    form->BitOk->click();
+    EXPECT_EQ(count(), managers ? 0 : 1);
+    EXPECT_EQ(form->emEdicao(), managers);
+    if (managers) {
+        EXPECT_EQ(recorder.texts(),
+                  QStringList{"Selecione a Unidade Orçamentária Antes de Continuar!"});
+        EXPECT_EQ(form->DBEdit1->text(), QString::number(agenteKey));
+        type(form->DBEdit2, "2001");
+        form->DBEdit2Exit();
+        form->BitOk->click();
+        EXPECT_EQ(count(" WHERE UNIDADE = '20010'"), 1);
+        EXPECT_FALSE(form->emEdicao());
+    }
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+}
+
 TEST_P(BothRegisters, ListWithEmptyOrOddUnitsReads)
 {
     const QString insert =
