@@ -381,7 +381,11 @@ void UnitAgentRegister::btnPasta2Click()
                 // The record loaded for change receives the first unit.
                 q.setSql(update);
                 q.setParams({agente, atual->codigo, inicio, fim, chaveAtual});
-                q.exec();
+                // A record deleted meanwhile would otherwise count as registered.
+                if (q.exec() != 1)
+                    throw DbError(QStringLiteral("O registro %1 em alteração não existe mais "
+                                                 "no banco de dados.")
+                                      .arg(chaveAtual));
             } else {
                 q.setSql(insert);
                 q.setParams({agente, atual->codigo, inicio, fim});

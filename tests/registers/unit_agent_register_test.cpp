@@ -181,6 +181,24 @@ TEST_P(BothRegisters, FillAllFailureRollsBackAndNamesTheUnit)
     EXPECT_EQ(form->DBEdit1->text(), QString::number(agenteKey));
 }
 
+TEST_P(BothRegisters, FillAllOnARecordGoneMeanwhileFailsWhole)
+{
+    db.exec("INSERT INTO " + table() + " (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, ?, '20010')",
+            {agenteKey});
+    form->spFirst->click();
+    form->BitAlterar->click();
+    form->DBDateEdit1->setDate(QDate(2012, 1, 1));
+    db.exec("DELETE FROM " + table()); // someone else deleted the record being changed
+    recorder.answer(messages::mrYes);
+    form->btnPasta2->click();
+    EXPECT_EQ(dbErrors.size(), 1);
+    EXPECT_EQ(count(), 0);
+    for (const QString &text : recorder.texts())
+        EXPECT_FALSE(text.contains("Com Sucesso")) << text.toStdString();
+    EXPECT_TRUE(form->emEdicao());
+    EXPECT_FALSE(connection->inTransaction());
+}
+
 TEST_P(BothRegisters, AManagerIsNeverSavedWithoutAUnit)
 {
     // A manager without a unit would make the managers pre-check empty the whole register
