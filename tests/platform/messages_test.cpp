@@ -130,14 +130,16 @@ TEST(Messages, RealServiceShowsPortugueseButtonsAndReturnsTheClickedOne)
     QStringList seenButtons;
     QString seenText;
     QString seenTitle;
+    // A timer of its own polls until the box is open and stops once it has clicked; a
+    // function that rescheduled a copy of itself would keep itself alive for good.
     auto clickWhenOpen = [&](const QString &which) {
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [&, which, poll]() {
+        auto *poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [&, which, poll]() {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box == nullptr) {
-                QTimer::singleShot(10, *poll);
+            if (box == nullptr)
                 return;
-            }
+            poll->stop();
+            poll->deleteLater();
             seenTitle = box->windowTitle();
             seenText = box->text();
             seenButtons.clear();
@@ -146,8 +148,8 @@ TEST(Messages, RealServiceShowsPortugueseButtonsAndReturnsTheClickedOne)
             for (QAbstractButton *b : box->buttons())
                 if (b->text() == which)
                     b->click();
-        };
-        QTimer::singleShot(0, *poll);
+        });
+        poll->start(10);
     };
 
     clickWhenOpen("Não");
