@@ -44,13 +44,6 @@ QString trimControls(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-QString withoutDots(const QString &text)
-{
-    QString out = text;
-    out.remove(QLatin1Char('.'));
-    return out;
-}
-
 // Steps 2 to 4 of the numeric field: clean, drop blanks, pad with zeros.
 QString numericFromDotless(const QString &text, int width)
 {
@@ -72,15 +65,6 @@ bool startsWithAny(const QString &text, std::initializer_list<const char *> pref
 int DiasNoMes(int month, int year)
 {
     return QDate(year, month, 1).daysInMonth();
-}
-
-QString SoDigitos(const QString &text)
-{
-    QString out;
-    for (QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            out += c;
-    return out;
 }
 
 QString TiraAcentos(const QString &text)
@@ -106,12 +90,12 @@ QString TiraQuebras(const QString &text)
 
 QString CampoNumerico(const QString &text, int width)
 {
-    return numericFromDotless(withoutDots(text), width);
+    return numericFromDotless(TiraPontos(text), width);
 }
 
 QString CampoNumericoSinal(const QString &text, int width)
 {
-    const QString dotless = withoutDots(text);
+    const QString dotless = TiraPontos(text);
     if (dotless.contains(QLatin1Char('-')))
         return QLatin1Char('-') + numericFromDotless(dotless, width - 1);
     return numericFromDotless(dotless, width);

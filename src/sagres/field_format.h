@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text_routines.h"
+
 #include <QDate>
 #include <QString>
 
@@ -21,8 +23,9 @@ Decimal Arredonda(int decimals, const Decimal &value);
 // process locale (the court reads ","), a leading "-" for negative values.
 QString FormataDecimal(int decimals, const Decimal &value);
 
-// The characters '0'-'9' of the text, in order.
-QString SoDigitos(const QString &text);
+// The characters '0'-'9' of the text, in order: the platform's routine, under the name
+// the layouts use here too.
+using ::SoDigitos;
 
 QString TiraAcentos(const QString &text);
 
