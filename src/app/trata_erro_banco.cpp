@@ -4,6 +4,7 @@
 #include "app/tdm.h"
 #include "platform/database.h"
 #include "platform/messages.h"
+#include "platform/text_routines.h"
 
 #include <QCoreApplication>
 
@@ -75,15 +76,6 @@ void setDeadlockEnd(std::function<void()> end)
     g_deadlockEnd = std::move(end);
 }
 
-QString upperAsciiLetters(const QString &text)
-{
-    QString upper = text;
-    for (QChar &c : upper)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - ('a' - 'A'));
-    return upper;
-}
-
 QString TrechoAteAspas(const QString &text, qsizetype position)
 {
     const qsizetype quote = text.indexOf(QLatin1Char('"'), position);
@@ -96,7 +88,9 @@ QString TrechoAteAspas(const QString &text, qsizetype position)
 bool TrataErroBanco(const QString &message)
 {
     using namespace trata_erro_banco;
-    const QString upper = upperAsciiLetters(message);
+    // Only the letters a to z are upper-cased, so accented letters keep their case and the
+    // positions of the fragments stay those of the message.
+    const QString upper = asciiUpper(message);
     bool shown = false;
 
     if (upper.contains(QLatin1String("DEADLOCK"))) {

@@ -30,10 +30,6 @@ void setLockProbe(LockProbe probe);
 // transaction and asks the program to end. Tests may replace it.
 void setDeadlockEnd(std::function<void()> end);
 
-// The copy of the text the fragments are looked for in: only the letters a to z are
-// upper-cased, so accented letters keep their case and the positions stay the same.
-QString upperAsciiLetters(const QString &text);
-
 // A line feed and the text from `position` up to and including the first double quote at
 // or after it (or to the end).
 QString TrechoAteAspas(const QString &text, qsizetype position);

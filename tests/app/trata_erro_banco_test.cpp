@@ -1,4 +1,5 @@
 #include "app/trata_erro_banco.h"
+#include "platform/text_routines.h"
 #include "year_fixture.h"
 
 #include <QStringList>
@@ -131,7 +132,7 @@ TEST_F(TrataErroBancoTexts, DeadlockWarnsEndsTheProgramAndStillRunsTheOtherTests
                               "representante ou suporte técnico, informando o problema abaixo." +
                               CR + CR + "Descrição do problema: " + CR + message);
     EXPECT_EQ(recorder.boxes().at(1).text,
-              primaryKey(trata_erro_banco::upperAsciiLetters(message)));
+              primaryKey(asciiUpper(message)));
     EXPECT_EQ(ends, 1);
 }
 
@@ -169,7 +170,6 @@ TEST(TrataErroBancoExcerpt, RunsFromThePositionToTheFirstQuote)
 {
     EXPECT_EQ(trata_erro_banco::TrechoAteAspas("ab \"FK_X\" c", 4), "\nFK_X\"");
     EXPECT_EQ(trata_erro_banco::TrechoAteAspas("ab FK_X", 3), "\nFK_X");
-    EXPECT_EQ(trata_erro_banco::upperAsciiLetters("ação fk_"), "AçãO FK_");
 }
 
 // Real errors of the embedded engine, with the default lock probe on the test database.
@@ -204,13 +204,13 @@ TEST_F(TrataErroBancoEngine, ForeignPrimaryKeyAndColumnErrorsOfTheEngine)
     recorder.clear();
     const QString pk = errorOf("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (7, 'X')");
     TrataErroBanco(pk);
-    EXPECT_EQ(recorder.texts(), QStringList{primaryKey(trata_erro_banco::upperAsciiLetters(pk))});
+    EXPECT_EQ(recorder.texts(), QStringList{primaryKey(asciiUpper(pk))});
 
     recorder.clear();
     const QString column = errorOf("UPDATE TCEPI_AGENTEPOLITICO SET NOMEX = 'A'");
     TrataErroBanco(column);
     EXPECT_EQ(recorder.texts(),
-              QStringList{unknownColumn(trata_erro_banco::upperAsciiLetters(column))});
+              QStringList{unknownColumn(asciiUpper(column))});
 }
 
 TEST_F(TrataErroBancoEngine, MaintenanceLockReadThroughAConnectionOfItsOwn)

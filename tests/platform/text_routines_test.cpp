@@ -33,6 +33,7 @@ TEST(TextRoutines, SmallTextRoutines)
     EXPECT_EQ(SoDigitos("٣٤"), ""); // other scripts' digits are not 0 to 9
     EXPECT_EQ(TiraPontos("3.1.90.01"), "319001");
     EXPECT_EQ(asciiUpper("são joão, ç"), "SãO JOãO, ç");
+    EXPECT_EQ(asciiUpper("ação fk_"), "AçãO FK_");
 }
 
 TEST(SqlFilters, FiltroLike)
