@@ -1,9 +1,9 @@
 #include "help_opener.h"
 
 #include "messages.h"
+#include "product_paths.h"
 #include "program_runner.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -15,7 +15,8 @@ QString viewerProgram;
 
 QString helpFolder()
 {
-    return folderFunction ? folderFunction() : QCoreApplication::applicationDirPath();
+    // The help file sits beside keba.ini, wherever TCEPI_HOME or the program put that folder.
+    return folderFunction ? folderFunction() : executableFolder();
 }
 
 QString findViewer()

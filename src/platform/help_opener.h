@@ -12,8 +12,7 @@ namespace help {
 
 inline const QString kFileName = QStringLiteral("KEBA9.chm");
 
-// Where the help file is looked for; the folder of the running executable until the
-// program sets its own.
+// Where the help file is looked for; executableFolder() until a test sets its own.
 void setFolderFunction(std::function<QString()> folder);
 // The viewer to start; empty (the default) looks for xchm on the PATH.
 void setViewer(const QString &program);

@@ -1,4 +1,5 @@
 #include "platform/help_opener.h"
+#include "platform/product_paths.h"
 #include "support/message_recorder.h"
 
 #include <QDeadlineTimer>
@@ -33,6 +34,19 @@ protected:
         return script;
     }
 
+    // What the stand-in viewer wrote down, once it has run; empty when it never did.
+    QString viewerArguments()
+    {
+        QFile args(dir.filePath("viewer-args.txt"));
+        QDeadlineTimer deadline(10000);
+        while (!args.exists() && !deadline.hasExpired())
+            QThread::msleep(20);
+        QThread::msleep(50);
+        if (!args.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromUtf8(args.readAll());
+    }
+
     MessageRecorder recorder;
     QTemporaryDir dir;
 };
@@ -64,13 +78,24 @@ TEST_F(AbreAjudaTest, OpensTheTopicInTheViewer)
     AbreAjuda("::/IDH_Topic2310.htm");
 
     EXPECT_TRUE(recorder.boxes().isEmpty());
-    QFile args(dir.filePath("viewer-args.txt"));
-    QDeadlineTimer deadline(10000);
-    while (!args.exists() && !deadline.hasExpired())
-        QThread::msleep(20);
-    QThread::msleep(50);
-    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(args.readAll()),
+    EXPECT_EQ(viewerArguments(),
+              "file:" + dir.filePath("KEBA9.chm") + "#xchm:/IDH_Topic2310.htm\n");
+}
+
+TEST_F(AbreAjudaTest, ByDefaultLooksInTheExecutableFolder)
+{
+    // Without a folder function the file is looked for where keba.ini is.
+    help::setFolderFunction(nullptr);
+    setExecutableFolder(dir.path());
+    QFile chm(dir.filePath("KEBA9.chm"));
+    ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
+    chm.close();
+    help::setViewer(writeViewer());
+    AbreAjuda("::/IDH_Topic2310.htm");
+    setExecutableFolder(QString());
+
+    EXPECT_TRUE(recorder.boxes().isEmpty());
+    EXPECT_EQ(viewerArguments(),
               "file:" + dir.filePath("KEBA9.chm") + "#xchm:/IDH_Topic2310.htm\n");
 }
 
