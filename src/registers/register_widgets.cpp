@@ -3,6 +3,7 @@
 #include "platform/cached_dataset.h"
 #include "platform/dataset_table_model.h"
 #include "platform/ordena_por_coluna.h"
+#include "platform/tcolor.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -11,11 +12,6 @@
 
 namespace register_widgets
 {
-
-QColor fromTColor(int bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
 
 void configureGrid(QTableView &grid, DatasetTableModel &model, GridColours colours)
 {

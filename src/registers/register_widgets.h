@@ -16,9 +16,6 @@ class QWidget;
 namespace register_widgets
 {
 
-// A colour written as the platform's number, blue-green-red (12966618 is RGB 218, 218, 197).
-QColor fromTColor(int bgr);
-
 // Registers paint their lists 12966618 / 16251385 with the selected row 7124735; searches
 // and lookups 15134703 / 15726583 with 10280695.
 enum class GridColours { Register, Search };

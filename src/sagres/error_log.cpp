@@ -2,6 +2,7 @@
 
 #include "platform/client_dataset_xml.h"
 #include "platform/product_paths.h"
+#include "platform/tcolor.h"
 
 #include <QColor>
 #include <QDir>
@@ -20,12 +21,6 @@ QList<XmlPacketField> logFields()
             {QStringLiteral("ID"), string, ErrorLog::kIdWidth, 0, fixedChar},
             {QStringLiteral("ERRO"), string, ErrorLog::kErroWidth, 0, fixedChar},
             {QStringLiteral("SOLUCAO"), QStringLiteral("bin.hex"), 0, 0, QStringLiteral("Text")}};
-}
-
-// Grid colours, given by the product in blue-green-red order.
-QColor fromBgr(int value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
 } // namespace
@@ -154,7 +149,7 @@ QVariant ErrorLog::data(const QModelIndex &index, int role) const
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         // Record numbers count from 1: odd records take the first colour.
-        return fromBgr(index.row() % 2 == 0 ? 15856098 : 14474424);
+        return fromTColor(index.row() % 2 == 0 ? 15856098 : 14474424);
     case Qt::ForegroundRole:
         return QColor(Qt::black);
     case Qt::ToolTipRole:
