@@ -1,6 +1,7 @@
 #include "platform/db_date_edit.h"
 
 #include "platform/cached_dataset.h"
+#include "platform/field_def.h"
 #include "platform/field_link.h"
 
 #include <QAction>
@@ -9,11 +10,6 @@
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QStyle>
-
-namespace
-{
-const QString kFormat = QStringLiteral("dd/MM/yyyy");
-}
 
 DbDateEdit::DbDateEdit(QWidget *parent)
     : QLineEdit(parent), m_calendarAction(addAction(style()->standardIcon(QStyle::SP_ArrowDown),
@@ -44,12 +40,12 @@ DbDateEdit::DbDateEdit(QWidget *parent)
 
 QDate DbDateEdit::date() const
 {
-    return QDate::fromString(text(), kFormat);
+    return QDate::fromString(text(), kDisplayDateFormat);
 }
 
 void DbDateEdit::setDate(const QDate &date)
 {
-    const QString shown = date.isValid() ? date.toString(kFormat) : QString();
+    const QString shown = date.isValid() ? date.toString(kDisplayDateFormat) : QString();
     setText(shown);
     store(shown);
 }
@@ -70,7 +66,7 @@ void DbDateEdit::showValue()
     if (!link()->dataset())
         return; // unbound: the edit keeps its own text
     const QVariant value = link()->value();
-    const QString shown = value.isValid() ? value.toDate().toString(kFormat) : QString();
+    const QString shown = value.isValid() ? value.toDate().toString(kDisplayDateFormat) : QString();
     if (shown != text())
         setText(shown);
 }
@@ -78,7 +74,7 @@ void DbDateEdit::showValue()
 void DbDateEdit::store(const QString &typed)
 {
     const QString trimmed = typed.trimmed();
-    const QDate date = QDate::fromString(trimmed, kFormat);
+    const QDate date = QDate::fromString(trimmed, kDisplayDateFormat);
     if (!trimmed.isEmpty() && !date.isValid())
         return; // not a whole date yet
     if (link()->dataset() && !link()->write(date.isValid() ? QVariant(date) : QVariant()))

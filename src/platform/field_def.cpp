@@ -7,7 +7,6 @@
 
 namespace
 {
-const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 const QString kDateTimeFormat = QStringLiteral("dd/MM/yyyy hh:mm:ss");
 } // namespace
 
@@ -17,7 +16,7 @@ QString FieldDef::toText(const QVariant &value) const
         return {};
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return value.toDate().toString(kDateFormat);
+        return value.toDate().toString(kDisplayDateFormat);
     case QMetaType::QDateTime:
         return value.toDateTime().toString(kDateTimeFormat);
     case QMetaType::QTime:
@@ -58,7 +57,7 @@ QVariant FieldDef::fromText(const QString &text, bool *ok) const
         result = QString(text.trimmed()).replace(',', '.').toDouble(&good);
         break;
     case FieldType::Date: {
-        const QDate date = QDate::fromString(text.trimmed(), kDateFormat);
+        const QDate date = QDate::fromString(text.trimmed(), kDisplayDateFormat);
         good = date.isValid();
         result = date;
         break;
@@ -66,7 +65,7 @@ QVariant FieldDef::fromText(const QString &text, bool *ok) const
     case FieldType::DateTime: {
         QDateTime stamp = QDateTime::fromString(text.trimmed(), kDateTimeFormat);
         if (!stamp.isValid())
-            stamp = QDateTime(QDate::fromString(text.trimmed(), kDateFormat), QTime(0, 0));
+            stamp = QDateTime(QDate::fromString(text.trimmed(), kDisplayDateFormat), QTime(0, 0));
         good = stamp.isValid();
         result = stamp;
         break;

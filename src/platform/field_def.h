@@ -6,6 +6,9 @@
 
 class RecordView;
 
+// How the controls show and read a date.
+inline const QString kDisplayDateFormat = QStringLiteral("dd/MM/yyyy");
+
 // The kinds of value a dataset field holds (how it is shown, typed and compared).
 enum class FieldType {
     Auto,
