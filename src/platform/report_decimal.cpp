@@ -37,13 +37,6 @@ Decimal fromText(QString text, bool *ok)
 
 } // namespace
 
-bool isNumeric(const QVariant &value)
-{
-    bool ok = false;
-    fromVariant(value, &ok);
-    return ok;
-}
-
 Decimal fromVariant(const QVariant &value, bool *ok)
 {
     if (ok)

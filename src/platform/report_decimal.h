@@ -12,7 +12,6 @@ namespace report_decimal {
 // Decimal, integer, floating (rounded to 6 places) or numeric text; false through ok
 // for anything else (null, dates, words).
 Decimal fromVariant(const QVariant &value, bool *ok = nullptr);
-bool isNumeric(const QVariant &value);
 
 // The value with another scale, rounded half away from zero when digits are lost.
 Decimal rescaled(const Decimal &value, int scale);
