@@ -79,7 +79,7 @@ Decimal ReportData::sum(const QString &field, ReportRange range, const RowFilter
         bool ok = false;
         const Decimal v = report_decimal::fromVariant(value(row, field), &ok);
         if (ok)
-            total = report_decimal::add(total, v);
+            total += v;
     }
     return total;
 }
@@ -108,9 +108,8 @@ Decimal ReportData::addRunningBalance(const QString &field, const Decimal &openi
     addField(field);
     Decimal balance = opening;
     for (int row = 0; row < rowCount(); ++row) {
-        balance = report_decimal::add(balance, report_decimal::fromVariant(value(row, plusField)));
-        balance = report_decimal::subtract(balance,
-                                           report_decimal::fromVariant(value(row, minusField)));
+        balance += report_decimal::fromVariant(value(row, plusField));
+        balance -= report_decimal::fromVariant(value(row, minusField));
         setValue(row, field, QVariant::fromValue(balance));
     }
     return balance;

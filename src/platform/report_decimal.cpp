@@ -6,14 +6,6 @@ namespace report_decimal {
 
 namespace {
 
-std::int64_t powerOfTen(int exponent)
-{
-    std::int64_t result = 1;
-    for (int i = 0; i < exponent; ++i)
-        result *= 10;
-    return result;
-}
-
 Decimal fromText(QString text, bool *ok)
 {
     text = text.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
@@ -66,35 +58,6 @@ Decimal fromVariant(const QVariant &value, bool *ok)
     if (ok)
         *ok = false;
     return Decimal();
-}
-
-Decimal rescaled(const Decimal &value, int scale)
-{
-    if (scale >= value.scale())
-        return Decimal(value.units() * powerOfTen(scale - value.scale()), scale);
-    const std::int64_t divisor = powerOfTen(value.scale() - scale);
-    std::int64_t quotient = value.units() / divisor;
-    const std::int64_t remainder = value.units() % divisor;
-    if (2 * (remainder < 0 ? -remainder : remainder) >= divisor)
-        quotient += value.units() < 0 ? -1 : 1;
-    return Decimal(quotient, scale);
-}
-
-Decimal add(const Decimal &a, const Decimal &b)
-{
-    const int scale = std::max(a.scale(), b.scale());
-    return Decimal(rescaled(a, scale).units() + rescaled(b, scale).units(), scale);
-}
-
-Decimal subtract(const Decimal &a, const Decimal &b)
-{
-    return add(a, Decimal(-b.units(), b.scale()));
-}
-
-int compare(const Decimal &a, const Decimal &b)
-{
-    const std::int64_t d = subtract(a, b).units();
-    return d < 0 ? -1 : (d > 0 ? 1 : 0);
 }
 
 } // namespace report_decimal

@@ -13,11 +13,4 @@ namespace report_decimal {
 // for anything else (null, dates, words).
 Decimal fromVariant(const QVariant &value, bool *ok = nullptr);
 
-// The value with another scale, rounded half away from zero when digits are lost.
-Decimal rescaled(const Decimal &value, int scale);
-Decimal add(const Decimal &a, const Decimal &b);
-Decimal subtract(const Decimal &a, const Decimal &b);
-// -1, 0 or 1.
-int compare(const Decimal &a, const Decimal &b);
-
 } // namespace report_decimal

@@ -70,7 +70,7 @@ QString grouped(const QString &digits)
 // The digits of a non-negative value through one parsed section.
 QString render(const Decimal &magnitude, const Picture &p)
 {
-    const Decimal rounded = report_decimal::rescaled(magnitude, p.maxDecimals);
+    const Decimal rounded = magnitude.rescaled(p.maxDecimals);
     QString digits = QString::number(rounded.units());
     if (digits.size() <= p.maxDecimals)
         digits = QString(p.maxDecimals - digits.size() + 1, QLatin1Char('0')) + digits;
@@ -96,7 +96,7 @@ QString formatNumber(const Decimal &value, const QString &picture)
 {
     const QStringList sections = picture.split(QLatin1Char(';'));
     const Picture positive = parse(sections.at(0));
-    const bool zero = report_decimal::rescaled(value, positive.maxDecimals).isZero();
+    const bool zero = value.rescaled(positive.maxDecimals).isZero();
     if (zero && sections.size() > 2 && !sections.at(2).isEmpty())
         return render(Decimal(), parse(sections.at(2)));
     if (zero)
@@ -106,7 +106,7 @@ QString formatNumber(const Decimal &value, const QString &picture)
         return render(magnitude, parse(sections.at(1)));
     // A single section shows the sign itself; a negative value that rounds to zero drops it.
     const QString text = render(magnitude, positive);
-    const bool roundsToZero = report_decimal::rescaled(magnitude, positive.maxDecimals).isZero();
+    const bool roundsToZero = magnitude.rescaled(positive.maxDecimals).isZero();
     return value.isNegative() && !roundsToZero ? QLatin1Char('-') + text : text;
 }
 

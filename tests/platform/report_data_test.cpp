@@ -93,13 +93,11 @@ TEST(ReportData, RunningBalanceEndsAtTheStatedClosingBalance)
     data.addRow({QDate(2012, 3, 9), money(0), money(99)});
     const Decimal closing = data.addRunningBalance("SALDO", Decimal(100000, 2), "DEBITO", "CREDITO");
     const Decimal stated(100000 + 50000 - 12345 + 1010 - 99, 2);
-    EXPECT_EQ(report_decimal::compare(closing, stated), 0);
-    EXPECT_EQ(report_decimal::compare(data.last("SALDO", data.all()).value<Decimal>(), stated), 0);
+    EXPECT_EQ(closing, stated);
+    EXPECT_EQ(data.last("SALDO", data.all()).value<Decimal>(), stated);
     EXPECT_EQ(text(data.value(1, "SALDO").value<Decimal>()), "1.376,55");
     // Refilling re-seeds from the opening: two prints give the same numbers.
-    EXPECT_EQ(report_decimal::compare(
-                  data.addRunningBalance("SALDO", Decimal(100000, 2), "DEBITO", "CREDITO"), stated),
-              0);
+    EXPECT_EQ(data.addRunningBalance("SALDO", Decimal(100000, 2), "DEBITO", "CREDITO"), stated);
     EXPECT_EQ(data.fields().size(), 4);
 }
 
