@@ -71,15 +71,21 @@ FileDeclaration orcamento()
     f.crlf = false;
     f.firstRowOnly = true;
     f.columns = {QStringLiteral("LEI"), QStringLiteral("DTVIGENCIA_PPA"), QStringLiteral("LEI_LDO"),
-                 QStringLiteral("DTVIGENCIA_LDO")};
+                 QStringLiteral("DTVIGENCIA_LDO"), QStringLiteral("QTD_LDO")};
     f.skip = [](const RunContext &c) { return c.skipInitialFiles; };
     f.query = [](const RunContext &c) {
+        // More than one guidelines law would make a plain sub-select fail and end the run:
+        // the latest approved one is taken (both sub-selects pick the same row) and the count
+        // lets the file log the duplicate.
         return bind(
             QStringLiteral(
-                "SELECT P.LEI, P.DTAPROV AS DTVIGENCIA_PPA, (SELECT P.LEI FROM PPA_CADASTRO P "
-                "WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'LDO')  AS LEI_LDO, (SELECT P.DTAPROV "
-                "FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'LDO') AS "
-                "DTVIGENCIA_LDO FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'PPA'"),
+                "SELECT P.LEI, P.DTAPROV AS DTVIGENCIA_PPA, (SELECT FIRST 1 L.LEI FROM "
+                "PPA_CADASTRO L WHERE L.TIPO_LANC = 'NV' AND L.MODULO = 'LDO' ORDER BY "
+                "L.DTAPROV DESC NULLS LAST, L.LEI DESC) AS LEI_LDO, (SELECT FIRST 1 L.DTAPROV "
+                "FROM PPA_CADASTRO L WHERE L.TIPO_LANC = 'NV' AND L.MODULO = 'LDO' ORDER BY "
+                "L.DTAPROV DESC NULLS LAST, L.LEI DESC) AS DTVIGENCIA_LDO, (SELECT COUNT(*) "
+                "FROM PPA_CADASTRO L WHERE L.TIPO_LANC = 'NV' AND L.MODULO = 'LDO') AS QTD_LDO "
+                "FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'PPA'"),
             c);
     };
     f.fields = {
@@ -103,6 +109,10 @@ FileDeclaration orcamento()
             run.logError({}, QStringLiteral("NUMERO DA LEI ORCAMENTARIA INVALIDO"), kPpaSolution);
         if (row.text(QStringLiteral("LEI_LDO")).isEmpty())
             run.logError({}, QStringLiteral("NUMERO DA LEI LDO INVALIDO"), kLdoSolution);
+        if (row.value(QStringLiteral("QTD_LDO")).toInt() > 1)
+            run.logError(QStringLiteral("LDO"),
+                         QStringLiteral("MAIS DE UMA LEI LDO CADASTRADA: FOI ENVIADA A MAIS RECENTE"),
+                         kLdoSolution);
         return true;
     };
     return f;

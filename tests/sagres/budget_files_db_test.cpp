@@ -136,3 +136,31 @@ TEST(BudgetFilesDb, JanuaryAndSingleEntityChoices)
     EXPECT_EQ(log.rows()[0].erro, QString("GESTOR NÃO ENCONTRADO"));
     EXPECT_EQ(log.rows()[0].id, "01001");
 }
+
+TEST(BudgetFilesDb, TwoGuidelinesLawsLogAnErrorAndSendTheLatest)
+{
+    TestDatabase db;
+    insertBudget(db);
+    db.exec("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) VALUES ('130', "
+            "'2011-09-15', 'NV', 'LDO')");
+    QTemporaryDir out;
+    RunContext context = RunContext::forMonth(2012, 3);
+    context.outputFolder = out.path();
+    DbRowSource source(db.connection());
+    ErrorLog log;
+    RecordingReporter reporter;
+    const auto result =
+        SagresRun::writeFiles({budget_files::orcamento()}, context, source, log, reporter);
+    ASSERT_EQ(result.outcome, SagresRun::Outcome::Completed) << result.error.toStdString();
+    EXPECT_EQ(readAll(context.filePath("Orcamento.txt")), QByteArray("000000"
+                                                                     "2012"
+                                                                     "20122009"
+                                                                     "00152012"
+                                                                     "15092011"
+                                                                     "01302012"
+                                                                     "000000"));
+    ASSERT_EQ(log.rows().size(), 1);
+    EXPECT_EQ(log.rows()[0].id, "LDO");
+    EXPECT_EQ(log.rows()[0].erro,
+              QString("MAIS DE UMA LEI LDO CADASTRADA: FOI ENVIADA A MAIS RECENTE"));
+}

@@ -16,7 +16,8 @@ QueryRow plan(const QVariant &lei, const QVariant &ppaDate, const QVariant &leiL
     return QueryRow{{"LEI", lei},
                     {"DTVIGENCIA_PPA", ppaDate},
                     {"LEI_LDO", leiLdo},
-                    {"DTVIGENCIA_LDO", ldoDate}};
+                    {"DTVIGENCIA_LDO", ldoDate},
+                    {"QTD_LDO", 1}};
 }
 
 } // namespace
