@@ -1,18 +1,9 @@
 #include "registers/registers_menu.h"
 
-#include "platform/modal_presenter.h"
 #include "registers/frmagpolitico.h"
 #include "registers/frmagpoliticogestorunidade.h"
 #include "registers/frmagpoliticoordenador.h"
 #include "registers/frmestatisticas.h"
-
-namespace
-{
-void mostra(std::unique_ptr<QDialog> form)
-{
-    MostraModalComFundo(*form);
-}
-} // namespace
 
 std::unique_ptr<QDialog> novoAgPolitico(DbConnection &conexao, QWidget *parent)
 {
@@ -32,24 +23,4 @@ std::unique_ptr<QDialog> novoOrdenadores(DbConnection &conexao, QWidget *parent)
 std::unique_ptr<QDialog> novoEstatisticas(DbConnection &conexao, QWidget *parent)
 {
     return std::make_unique<TFrmEstatisticas>(conexao, parent);
-}
-
-void abreAgPolitico(DbConnection &conexao, QWidget *parent)
-{
-    mostra(novoAgPolitico(conexao, parent));
-}
-
-void abreGestores(DbConnection &conexao, QWidget *parent)
-{
-    mostra(novoGestores(conexao, parent));
-}
-
-void abreOrdenadores(DbConnection &conexao, QWidget *parent)
-{
-    mostra(novoOrdenadores(conexao, parent));
-}
-
-void abreEstatisticas(DbConnection &conexao, QWidget *parent)
-{
-    mostra(novoEstatisticas(conexao, parent));
 }

@@ -2,6 +2,7 @@
 #include "platform/dataset_table_model.h"
 #include "platform/db_combo_box.h"
 #include "platform/db_line_edit.h"
+#include "platform/modal_presenter.h"
 #include "register_fixture.h"
 #include "registers/frmagpolitico.h"
 #include "registers/frmpesqagentepublico.h"
@@ -245,6 +246,6 @@ TEST_F(AgentRegister, MenuEntryShowsTheRegisterOverTheBackdrop)
         caption = d.windowTitle();
         return int(QDialog::Rejected);
     });
-    abreAgPolitico(*connection);
+    MostraModalComFundo(*novoAgPolitico(*connection, nullptr));
     EXPECT_EQ(caption, QStringLiteral("Cadastro de Agente Político"));
 }

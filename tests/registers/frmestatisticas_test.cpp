@@ -1,5 +1,6 @@
 #include "platform/cached_dataset.h"
 #include "platform/db_line_edit.h"
+#include "platform/modal_presenter.h"
 #include "register_fixture.h"
 #include "registers/frmestatisticas.h"
 #include "registers/registers_menu.h"
@@ -131,6 +132,6 @@ TEST_F(StatisticsRegister, MenuEntryShowsTheForm)
         caption = d.windowTitle();
         return int(QDialog::Rejected);
     });
-    abreEstatisticas(*connection);
+    MostraModalComFundo(*novoEstatisticas(*connection, nullptr));
     EXPECT_EQ(caption, QStringLiteral("Cadastro das Estatísticas do Município"));
 }

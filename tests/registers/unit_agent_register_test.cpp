@@ -1,6 +1,7 @@
 #include "platform/cached_dataset.h"
 #include "platform/db_date_edit.h"
 #include "platform/db_line_edit.h"
+#include "platform/modal_presenter.h"
 #include "register_fixture.h"
 #include "registers/frmagpoliticogestorunidade.h"
 #include "registers/frmagpoliticoordenador.h"
@@ -301,8 +302,8 @@ TEST_F(UnitRegisterFixture, MenuEntriesShowTheTwins)
         captions << d.windowTitle();
         return int(QDialog::Rejected);
     });
-    abreGestores(*connection);
-    abreOrdenadores(*connection);
+    MostraModalComFundo(*novoGestores(*connection, nullptr));
+    MostraModalComFundo(*novoOrdenadores(*connection, nullptr));
     EXPECT_EQ(captions, (QStringList{"Cadastro de Gestores por Unidade Orçamentária ",
                                      "Cadastro de Ordenador de Despesa"}));
 }
