@@ -57,30 +57,6 @@ QString yearDatabaseLocation(const QString &ano)
                             QStringLiteral("B"));
 }
 
-ConnectionParams withLogin(const QString &location)
-{
-    const ProductCredentials login = productCredentials();
-    ConnectionParams params;
-    params.location = location;
-    params.user = login.user;
-    params.password = login.password;
-    params.role = login.role;
-    return params;
-}
-
-// The test connection for a fixed location: a throw-away attachment that opens and closes.
-bool opensAndCloses(const ConnectionParams &params)
-{
-    try {
-        DbConnection test;
-        test.attach(params);
-        test.detach();
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
 } // namespace
 
 const QString Tdm::kSqlCliente = QStringLiteral("SELECT * FROM CADCLI");
@@ -139,7 +115,7 @@ DbConnection &Tdm::Conexao()
             throw ProgramEnding();
         if (!ConexaoBeforeConnect())
             throw ProgramEnding();
-        m_conexao->attach(withLogin(m_database));
+        m_conexao->attach(productConnectionParams(m_database));
     }
     return *m_conexao;
 }
@@ -163,7 +139,7 @@ bool Tdm::ConexaoBeforeConnect()
     const QString fileName = QStringLiteral("KEBA") + ANO + QStringLiteral(".FDB");
     const bool found = m_locationOverride.isEmpty()
                            ? TestaConexaoBanco(fileName, QStringLiteral("D"))
-                           : opensAndCloses(connectionParams());
+                           : databaseOpens(connectionParams());
     if (!found) {
         messages::show({QStringLiteral("Erro na Base de Dados"),
                         QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema "
@@ -178,7 +154,7 @@ bool Tdm::ConexaoBeforeConnect()
 
 ConnectionParams Tdm::connectionParams() const
 {
-    return withLogin(m_locationOverride.isEmpty() ? yearDatabaseLocation(KebaIni().ano())
+    return productConnectionParams(m_locationOverride.isEmpty() ? yearDatabaseLocation(KebaIni().ano())
                                                   : m_locationOverride);
 }
 
@@ -275,5 +251,5 @@ ConnectionParams yearDatabaseParams()
 {
     if (g_dm)
         return g_dm->connectionParams();
-    return withLogin(yearDatabaseLocation(KebaIni().ano()));
+    return productConnectionParams(yearDatabaseLocation(KebaIni().ano()));
 }

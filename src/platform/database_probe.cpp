@@ -12,18 +12,22 @@ bool TestaConexaoBanco(const QString &fileName, const QString &code)
         // The product names its client library here; this program links it, so the key is
         // read for completeness only.
         (void)keba.dll();
-        const ProductCredentials credentials = productCredentials();
-        ConnectionParams params;
-        params.location = databaseLocation(keba.settings(), fileName, code);
-        params.user = credentials.user;
-        params.password = credentials.password;
-        params.role = credentials.role;
+        return databaseOpens(
+            productConnectionParams(databaseLocation(keba.settings(), fileName, code)));
+    } catch (...) {
+        // A location that cannot be resolved is as much a failed test as a refused attach.
+        return false;
+    }
+}
+
+bool databaseOpens(const ConnectionParams &params)
+{
+    try {
         DbConnection connection;
         connection.attach(params);
         connection.detach();
         return true;
-    } catch (...) {
-        // A location that cannot be resolved is as much a failed test as a refused attach.
+    } catch (const std::exception &) {
         return false;
     }
 }

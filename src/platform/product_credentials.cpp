@@ -33,3 +33,14 @@ void resetProductCredentials()
 {
     overridden().reset();
 }
+
+ConnectionParams productConnectionParams(const QString &location)
+{
+    const ProductCredentials login = productCredentials();
+    ConnectionParams params;
+    params.location = location;
+    params.user = login.user;
+    params.password = login.password;
+    params.role = login.role;
+    return params;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/database.h"
+
 #include <QString>
 
 // The user, password and role that the program attaches to the product's databases with.
@@ -19,3 +21,6 @@ ProductCredentials productCredentials();
 void setProductCredentials(const ProductCredentials &credentials);
 // Back to the defaults and the environment.
 void resetProductCredentials();
+
+// The attachment settings for a database location with the credentials in force.
+ConnectionParams productConnectionParams(const QString &location);
