@@ -241,18 +241,14 @@ int main(int argc, char **argv)
             QDir().mkpath(lock);
             qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
         }
-        ConnectionParams params;
+        QString location = args.value("--db");
         if (args.contains("--install")) {
             setExecutableFolder(args.value("--install"));
             const KebaIni::Settings settings = KebaIni().settings();
-            params.location = databaseLocation(
-                settings, QStringLiteral("KEBA%1.FDB").arg(settings.ano), QStringLiteral("D"));
-        } else {
-            params.location = args.value("--db");
+            location = databaseLocation(settings, QStringLiteral("KEBA%1.FDB").arg(settings.ano),
+                                        QStringLiteral("D"));
         }
-        const ProductCredentials login = productCredentials();
-        params.user = login.user;
-        params.password = login.password;
+        const ConnectionParams params = productConnectionParams(location);
         DbConnection connection;
         connection.attach(params);
 
