@@ -7,9 +7,9 @@
 // The template defaults to $TCEPI_TEMPLATE_DB, else db/template.fdb of the build folder.
 // --tables also writes the court's code tables that hold the data's court codes into
 // FOLDER (the product's table folder), replacing files of the same names.
-#include "app/demo_court_tables.h"
-#include "app/demo_data_generator.h"
-#include "platform/database.h"
+#include "demo/demo_court_tables.h"
+#include "demo/demo_data_generator.h"
+#include "database/database.h"
 
 #include <QCoreApplication>
 #include <QDir>

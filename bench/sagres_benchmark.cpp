@@ -12,17 +12,17 @@
 // the database (for a copy of a year database): run it on larger and larger copies to see
 // whether time and memory follow the rows. --repeat (3 by default) runs both sides that many
 // times and keeps the fastest of each file.
-#include "platform/database.h"
-#include "platform/keba_ini.h"
-#include "platform/product_credentials.h"
-#include "platform/product_paths.h"
+#include "database/database.h"
+#include "core/keba_ini.h"
+#include "database/product_credentials.h"
+#include "core/product_paths.h"
 #include "sagres/declared_files.h"
 #include "sagres/error_log.h"
 #include "sagres/generator_run.h"
 #include "sagres/generator_view.h"
 #include "sagres/status_entry.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
@@ -226,7 +226,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QHash<QString, QString> args;
     const QStringList list = app.arguments();
     for (int i = 1; i + 1 < list.size(); i += 2)

@@ -1,7 +1,7 @@
 #include "app/default_error.h"
 
 #include "app/tdm.h"
-#include "platform/messages.h"
+#include "widgets/messages.h"
 
 void showDefaultError(const std::exception &error)
 {

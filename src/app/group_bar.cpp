@@ -1,6 +1,6 @@
 #include "app/group_bar.h"
 
-#include "platform/widget_tag.h"
+#include "widgets/widget_tag.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

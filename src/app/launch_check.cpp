@@ -1,6 +1,6 @@
 #include "app/launch_check.h"
 
-#include "platform/messages.h"
+#include "widgets/messages.h"
 
 namespace launch_check
 {

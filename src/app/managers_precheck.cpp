@@ -1,7 +1,7 @@
 #include "app/managers_precheck.h"
 
 #include "app/tdm.h"
-#include "platform/messages.h"
+#include "widgets/messages.h"
 
 bool managersPrecheck(Tdm &module)
 {

@@ -3,8 +3,8 @@
 #include "app/system_forms.h"
 #include "app/tdm.h"
 #include "app/tfrmprincipalpi2012.h"
-#include "platform/dmimg.h"
-#include "platform/focus_colourer.h"
+#include "widgets/dmimg.h"
+#include "widgets/focus_colourer.h"
 
 ProgramStart::ProgramStart(const QStringList &arguments) : m_arguments(arguments) {}
 

@@ -3,9 +3,9 @@
 #include "app/form_slots.h"
 #include "app/tdm.h"
 #include "app/trata_erro_banco.h"
-#include "registers/register_errors.h"
-#include "registers/registers_menu.h"
-#include "sagres/tfrmgeraarquivotxt.h"
+#include "registers_ui/register_errors.h"
+#include "registers_ui/registers_menu.h"
+#include "sagres_ui/tfrmgeraarquivotxt.h"
 
 #include <QDialog>
 

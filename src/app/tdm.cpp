@@ -1,11 +1,11 @@
 #include "app/tdm.h"
 
 #include "app/program_end.h"
-#include "platform/database_probe.h"
-#include "platform/keba_ini.h"
-#include "platform/messages.h"
-#include "platform/product_credentials.h"
-#include "platform/product_paths.h"
+#include "database/database_probe.h"
+#include "core/keba_ini.h"
+#include "widgets/messages.h"
+#include "database/product_credentials.h"
+#include "core/product_paths.h"
 
 namespace
 {

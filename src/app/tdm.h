@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/database.h"
-#include "platform/report_client_header.h"
+#include "database/database.h"
+#include "report/report_client_header.h"
 
 #include <QString>
 #include <QVariantMap>

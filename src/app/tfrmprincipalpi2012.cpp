@@ -9,13 +9,13 @@
 #include "app/startup_fixups.h"
 #include "app/tdm.h"
 #include "app/version_text.h"
-#include "platform/dmimg.h"
-#include "platform/help_opener.h"
-#include "platform/messages.h"
-#include "platform/modal_presenter.h"
-#include "platform/product_paths.h"
-#include "platform/program_runner.h"
-#include "platform/widget_tag.h"
+#include "widgets/dmimg.h"
+#include "widgets/help_opener.h"
+#include "widgets/messages.h"
+#include "widgets/modal_presenter.h"
+#include "core/product_paths.h"
+#include "core/program_runner.h"
+#include "widgets/widget_tag.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,9 +2,9 @@
 
 #include "app/program_end.h"
 #include "app/tdm.h"
-#include "platform/database.h"
-#include "platform/messages.h"
-#include "platform/text_routines.h"
+#include "database/database.h"
+#include "widgets/messages.h"
+#include "core/text_routines.h"
 
 #include <QCoreApplication>
 

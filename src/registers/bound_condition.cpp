@@ -1,6 +1,6 @@
 #include "registers/bound_condition.h"
 
-#include "platform/cached_dataset.h"
+#include "database/cached_dataset.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "registers/register_datasets.h"
 
-#include "platform/cached_dataset.h"
+#include "database/cached_dataset.h"
 
 namespace register_datasets
 {

@@ -1,6 +1,6 @@
 #include "registers/units_in_use.h"
 
-#include "platform/database.h"
+#include "database/database.h"
 
 namespace units_in_use
 {

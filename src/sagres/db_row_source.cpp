@@ -1,6 +1,6 @@
 #include "sagres/db_row_source.h"
 
-#include "platform/database.h"
+#include "database/database.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 // One logged field error.
@@ -18,15 +18,13 @@ struct ErrorLogRow {
 };
 
 // The generator's error log (LOG_ERROS.XML): one row per record kind and key, kept in the
-// order the file writers found them, shown by the error grid and saved as a client-dataset
-// XML data packet in one folder (the program's own).
-class ErrorLog : public QAbstractTableModel
+// order the file writers found them. It lives in one folder (the program's own); its file
+// format is error_log_file's and the grid's model is the window's.
+class ErrorLog : public QObject
 {
     Q_OBJECT
 
 public:
-    enum Column { ColStatus, ColSeq, ColTipo, ColId, ColErro, ColCorrigir, ColumnCount };
-
     static inline const QString kFileName = QStringLiteral("LOG_ERROS.XML");
     static constexpr int kTipoWidth = 60;
     static constexpr int kIdWidth = 60;
@@ -55,21 +53,18 @@ public:
     // Replaces the rows by those of a saved log. Throws ClientDatasetXmlError.
     void load(const QString &path);
 
-    // The share of the splitter's height the status list keeps when the error pane opens:
-    // the stored PNLERRO, or 70 when it is empty, "99" or not a number.
-    static int errorPanePercent(const QString &pnlerro);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-
 signals:
+    // Around a row's addition and a change of every row, so a model can follow.
+    void rowAboutToBeAdded(int row);
+    void rowAdded();
+    void aboutToReplaceRows();
+    void rowsReplaced();
     // A row was added: the window opens its error pane.
     void errorAdded();
 
 private:
+    void replaceRows(const QList<ErrorLogRow> &rows);
+
     QList<ErrorLogRow> m_rows;
     QString m_folder;
     bool m_errorFlag = false;

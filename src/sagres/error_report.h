@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report_document.h"
+#include "report/report_document.h"
 #include "sagres/error_log.h"
 
 // The printed error log "RELATORIO DE ERROS EXPORTAÇÃO SAGRES" (Relatorio): A4, a framed

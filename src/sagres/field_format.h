@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/text_routines.h"
+#include "core/text_routines.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "sagres/field_formatter.h"
 
-#include "platform/decimal.h"
+#include "core/decimal.h"
 #include "sagres/field_format.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "sagres/generator_request.h"
 
-#include "platform/product_paths.h"
+#include "core/product_paths.h"
 #include "sagres/field_format.h"
 
 #include <QDir>

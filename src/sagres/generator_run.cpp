@@ -1,8 +1,8 @@
 #include "sagres/generator_run.h"
 
-#include "platform/database.h"
-#include "platform/product_paths.h"
-#include "platform/tcepi_params.h"
+#include "database/database.h"
+#include "core/product_paths.h"
+#include "core/tcepi_params.h"
 #include "sagres/db_row_source.h"
 #include "sagres/error_log.h"
 #include "sagres/generator_view.h"

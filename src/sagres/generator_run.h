@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/messages.h"
+#include "core/message_box.h"
 #include "sagres/file_declaration.h"
 #include "sagres/generator_request.h"
 

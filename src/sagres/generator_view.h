@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/messages.h"
+#include "core/message_box.h"
 #include "sagres/run_reporter.h"
 
 // What a generator run tells the one who started it, beyond the files' status rows and

@@ -1,4 +1,4 @@
-#include "platform/decimal.h"
+#include "core/decimal.h"
 #include "sagres/field_format.h"
 
 namespace sagres

@@ -1,6 +1,6 @@
 #include "sagres/query_row.h"
 
-#include "platform/decimal.h"
+#include "core/decimal.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "sagres/record_builder.h"
 
-#include "platform/win1252.h"
+#include "core/win1252.h"
 #include "sagres/field_formatter.h"
 
 namespace

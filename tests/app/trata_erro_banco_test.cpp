@@ -1,5 +1,5 @@
 #include "app/trata_erro_banco.h"
-#include "platform/text_routines.h"
+#include "core/text_routines.h"
 #include "year_fixture.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "app/program_end.h"
 #include "app/tdm.h"
-#include "platform/product_paths.h"
+#include "core/product_paths.h"
 #include "support/message_recorder.h"
 #include "support/test_database.h"
 

@@ -1,4 +1,4 @@
-#include "fake_run.h"
+#include "support/fake_run.h"
 #include "sagres/budget_files.h"
 #include "sagres/db_row_source.h"
 #include "sagres/error_log.h"

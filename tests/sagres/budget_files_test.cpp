@@ -1,5 +1,5 @@
-#include "file_fixture.h"
-#include "platform/decimal.h"
+#include "support/file_fixture.h"
+#include "core/decimal.h"
 #include "sagres/budget_files.h"
 #include "sagres/declared_files.h"
 #include "sagres/error_log.h"

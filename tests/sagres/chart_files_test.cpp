@@ -1,4 +1,4 @@
-#include "file_fixture.h"
+#include "support/file_fixture.h"
 #include "sagres/chart_files.h"
 #include "sagres/db_row_source.h"
 #include "support/test_database.h"

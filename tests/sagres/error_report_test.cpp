@@ -1,4 +1,4 @@
-#include "qstring_print.h"
+#include "support/qstring_print.h"
 #include "sagres/error_report.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "qstring_print.h"
+#include "support/qstring_print.h"
 #include "sagres/field_format.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "fake_run.h"
-#include "platform/decimal.h"
+#include "support/fake_run.h"
+#include "core/decimal.h"
 #include "sagres/error_log.h"
 #include "sagres/field_format.h"
 #include "sagres/field_formatter.h"

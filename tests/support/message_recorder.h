@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/messages.h"
+#include "widgets/messages.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,0 +1,52 @@
+#include "registers_ui/frmpesqunidadeorc.h"
+
+#include "database/cached_dataset.h"
+#include "database/database.h"
+#include "registers/bound_condition.h"
+#include "registers_ui/register_errors.h"
+#include "registers/units_in_use.h"
+
+#include <QLineEdit>
+
+TFrmPesqUnidadeOrc::TFrmPesqUnidadeOrc(DbConnection &conexao, QWidget *parent)
+    : SearchDialog(conexao, QStringLiteral("FrmPesqUnidadeOrc"),
+                   QStringLiteral("Pesquisa Unidade Orçamentária"),
+                   {{QStringLiteral("UNIDADE"), QString()},
+                    {QStringLiteral("NOME"), QStringLiteral("DESCRIÇÃO DA UNIDADE")}},
+                   parent)
+{
+}
+
+void TFrmPesqUnidadeOrc::showEvent(QShowEvent *event)
+{
+    SearchDialog::showEvent(event);
+    MaskEdit1->setFocus();
+}
+
+bool TFrmPesqUnidadeOrc::preparaConsulta(const QString &texto, Opcao opcao)
+{
+    BoundCondition condicao;
+    if (!texto.isEmpty()) {
+        if (opcao == Codigo) {
+            // The court code is compared as text, so any typed text is just a code that
+            // matches or not.
+            condicao.sql = QStringLiteral(
+                "CAST(T.CODAUDESP AS VARCHAR(11)) STARTING WITH CAST(:CODIGO AS VARCHAR(60))");
+            condicao.params.append({QStringLiteral("CODIGO"), texto});
+        } else {
+            condicao = BoundCondition::likeTerms(QStringLiteral("T.NOME"),
+                                                 opcao == Contem ? ';' + texto : texto);
+        }
+    }
+    QDate inicio;
+    try {
+        inicio = units_in_use::inicioDoExercicio(conexao());
+    } catch (const DbError &e) {
+        registers::reportDbError(e.message());
+        return false;
+    }
+    Query1->setCommandText(units_in_use::sql(true, condicao.sql));
+    condicao.bindTo(*Query1);
+    Query1->setParam(QStringLiteral("INICIO"), inicio);
+    return true;
+}

@@ -1,0 +1,268 @@
+#include "registers_ui/record_editor_form.h"
+
+#include "database/cached_dataset.h"
+#include "database/database.h"
+#include "database/dataset_error.h"
+#include "database/dataset_table_model.h"
+#include "widgets/edit_mode.h"
+#include "widgets/help_opener.h"
+#include "widgets/messages.h"
+#include "registers_ui/register_errors.h"
+#include "registers_ui/register_save.h"
+#include "registers_ui/register_widgets.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using picture_painter::Picture;
+using register_widgets::button;
+
+namespace
+{
+const QString kOrdem = QStringLiteral(" ORDER BY 1");
+const QString kCodigo = QStringLiteral("CODIGO");
+} // namespace
+
+RecordEditorForm::RecordEditorForm(DbConnection &conexao, CachedDataset *registro,
+                                   const QString &helpTopic, QWidget *parent)
+    : QDialog(parent), m_conexao(conexao), m_registro(registro)
+{
+    m_registro->setParent(this);
+
+    cdsLista = new CachedDataset(this);
+    cdsLista->setObjectName(QStringLiteral("cdsLista"));
+    cdsLista->setConnection(&conexao);
+    listModel = new DatasetTableModel(this);
+    listModel->setDataset(cdsLista);
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setProperty("tag", 99);
+    register_widgets::configureGrid(*DBGrid1, *listModel, register_widgets::GridColours::Register);
+
+    spHelp = register_widgets::helpButton(this);
+    BitInsirir =
+        button(this, QStringLiteral("BitInsirir"), QStringLiteral("&Inserir"), Picture::Add);
+    BitAlterar =
+        button(this, QStringLiteral("BitAlterar"), QStringLiteral("&Alterar"), Picture::Edit);
+    BitExcluir =
+        button(this, QStringLiteral("BitExcluir"), QStringLiteral("&Excluir"), Picture::Delete);
+    BitOk = button(this, QStringLiteral("BitOk"), QStringLiteral("&Ok"), Picture::Ok, 55);
+    BitCancelar = button(this, QStringLiteral("BitCancelar"), QStringLiteral("&Cancelar"),
+                         Picture::Cancel, 55);
+    BitSair = button(this, QStringLiteral("BitSair"), QStringLiteral("&Voltar"), Picture::Exit);
+    spFirst = button(this, QStringLiteral("spFirst"), QString(), Picture::First);
+    spPrior = button(this, QStringLiteral("spPrior"), QString(), Picture::Prior);
+    spNext = button(this, QStringLiteral("spNext"), QString(), Picture::Next);
+    spLast = button(this, QStringLiteral("spLast"), QString(), Picture::Last);
+
+    m_topBar = new QHBoxLayout;
+    m_topBar->addStretch();
+    m_topBar->addWidget(spHelp);
+    m_topBar->addWidget(BitInsirir);
+    m_topBar->addWidget(BitAlterar);
+    m_topBar->addWidget(BitExcluir);
+    m_body = new QVBoxLayout;
+    auto *bottom = new QHBoxLayout;
+    for (QPushButton *b : {spFirst, spPrior, spNext, spLast})
+        bottom->addWidget(b);
+    bottom->addStretch();
+    bottom->addWidget(BitOk);
+    bottom->addWidget(BitCancelar);
+    bottom->addWidget(BitSair);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(m_topBar);
+    layout->addLayout(m_body, 1);
+    layout->addLayout(bottom);
+
+    connect(spHelp, &QToolButton::clicked, this, [helpTopic] { AbreAjuda(helpTopic); });
+    connect(BitInsirir, &QPushButton::clicked, this, &RecordEditorForm::BitInsirirClick);
+    connect(BitAlterar, &QPushButton::clicked, this, &RecordEditorForm::BitAlterarClick);
+    connect(BitExcluir, &QPushButton::clicked, this, &RecordEditorForm::BitExcluirClick);
+    connect(BitOk, &QPushButton::clicked, this, &RecordEditorForm::BitOkClick);
+    connect(BitCancelar, &QPushButton::clicked, this, &RecordEditorForm::BitCancelarClick);
+    connect(BitSair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(spFirst, &QPushButton::clicked, this, &RecordEditorForm::spFirstClick);
+    connect(spPrior, &QPushButton::clicked, this, &RecordEditorForm::spPriorClick);
+    connect(spNext, &QPushButton::clicked, this, &RecordEditorForm::spNextClick);
+    connect(spLast, &QPushButton::clicked, this, &RecordEditorForm::spLastClick);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &RecordEditorForm::DBGrid1DblClick);
+}
+
+RecordEditorForm::~RecordEditorForm() = default;
+
+void RecordEditorForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    try {
+        cdsLista->clearParams();
+        abreLista();
+    } catch (const DbError &e) {
+        registers::reportDbError(e.message());
+    }
+    modoNavegacao();
+}
+
+void RecordEditorForm::done(int result)
+{
+    m_registro->close();
+    cdsLista->close();
+    QDialog::done(result);
+}
+
+void RecordEditorForm::abreLista(const QString &condicao)
+{
+    cdsLista->close();
+    cdsLista->setCommandText(listQuery() + condicao + kOrdem);
+    cdsLista->open();
+}
+
+void RecordEditorForm::carregaRegistro(const QVariant &codigo)
+{
+    m_registro->close();
+    m_registro->setParam(kCodigo, codigo);
+    m_registro->open();
+}
+
+void RecordEditorForm::modoNavegacao()
+{
+    BloqueiaEdicao(*this);
+    m_emEdicao = false;
+}
+
+void RecordEditorForm::modoEdicao()
+{
+    LiberaEdicao(*this);
+    m_emEdicao = true;
+}
+
+void RecordEditorForm::BitInsirirClick()
+{
+    try {
+        carregaRegistro(0);
+        modoEdicao();
+        m_registro->append();
+    } catch (const std::exception &e) {
+        registers::reportDbError(DatasetError::textOf(e));
+        modoNavegacao();
+        return;
+    }
+    if (QWidget *w = firstEditControl())
+        w->setFocus();
+}
+
+void RecordEditorForm::BitAlterarClick()
+{
+    if (!m_registro->isActive() || m_registro->isEmpty())
+        return;
+    modoEdicao();
+    m_registro->edit();
+    if (QWidget *w = firstEditControl())
+        w->setFocus();
+}
+
+bool RecordEditorForm::salvaRegistro()
+{
+    return register_save::salva(*m_registro, m_conexao);
+}
+
+void RecordEditorForm::recarregaLista()
+{
+    try {
+        // The list keeps its search condition and parameters.
+        cdsLista->close();
+        cdsLista->open();
+    } catch (const DbError &e) {
+        registers::reportDbError(e.message());
+    }
+}
+
+bool RecordEditorForm::BitOkClick()
+{
+    if (!podeSalvar() || !salvaRegistro())
+        return false;
+    recarregaLista();
+    modoNavegacao();
+    return true;
+}
+
+void RecordEditorForm::BitCancelarClick()
+{
+    register_save::descarta(*m_registro, m_conexao);
+    modoNavegacao();
+}
+
+void RecordEditorForm::BitExcluirClick()
+{
+    if (!m_registro->isActive() || m_registro->isEmpty() || !podeExcluir())
+        return;
+    m_registro->remove();
+    // A refused deletion is undone: the record shows again as it is stored.
+    if (!salvaRegistro())
+        m_registro->cancelUpdates();
+    else
+        recarregaLista();
+    modoNavegacao();
+}
+
+void RecordEditorForm::navega(Move move)
+{
+    try {
+        if (move == Move::First || move == Move::Last || !cdsLista->isActive()) {
+            // First and last drop a search condition; next and prior keep an open list's.
+            cdsLista->clearParams();
+            abreLista();
+        }
+        if (move == Move::First) {
+            cdsLista->first();
+        } else if (move == Move::Last) {
+            cdsLista->last();
+        } else {
+            if (m_registro->isActive() && !m_registro->isEmpty())
+                cdsLista->locate(kCodigo, {m_registro->value(kCodigo)});
+            if (move == Move::Next)
+                cdsLista->next();
+            else
+                cdsLista->prior();
+        }
+        if (!cdsLista->isEmpty())
+            carregaRegistro(cdsLista->value(kCodigo));
+        modoNavegacao();
+    } catch (const std::exception &) {
+        messages::show({QStringLiteral("Erro"), QStringLiteral("Erro ao Abrir o Registro!"),
+                        messages::Icon::Error});
+    }
+}
+
+void RecordEditorForm::spFirstClick()
+{
+    navega(Move::First);
+}
+void RecordEditorForm::spPriorClick()
+{
+    navega(Move::Prior);
+}
+void RecordEditorForm::spNextClick()
+{
+    navega(Move::Next);
+}
+void RecordEditorForm::spLastClick()
+{
+    navega(Move::Last);
+}
+
+void RecordEditorForm::DBGrid1DblClick()
+{
+    // Loading another row while editing would throw the user's input away.
+    if (m_emEdicao || !cdsLista->isActive() || cdsLista->isEmpty())
+        return;
+    try {
+        carregaRegistro(cdsLista->value(kCodigo));
+    } catch (const DbError &e) {
+        registers::reportDbError(e.message());
+        return;
+    }
+    registroCarregadoDaLista();
+}

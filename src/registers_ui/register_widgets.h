@@ -1,0 +1,34 @@
+#pragma once
+
+#include "widgets/picture_painter.h"
+
+#include <QColor>
+#include <QString>
+
+class DatasetTableModel;
+class QPushButton;
+class QTableView;
+class QToolButton;
+class QWidget;
+
+// Building blocks the register forms and their searches share: the grids with their row
+// colours and title-click sort, and the buttons with their pictures and tags.
+namespace register_widgets
+{
+
+// Registers paint their lists 12966618 / 16251385 with the selected row 7124735; searches
+// and lookups 15134703 / 15726583 with 10280695.
+enum class GridColours { Register, Search };
+
+// Whole-row, read-only, single selection grid over the model, black text on the alternating
+// colours, the grid's current row kept with the dataset's; a click on a column title sorts
+// the dataset by that column (OrdenaPorColuna) when it has rows.
+void configureGrid(QTableView &grid, DatasetTableModel &model, GridColours colours);
+
+// A push button with a picture; tag 55 marks it edit mode only, 66 browse mode only.
+QPushButton *button(QWidget *parent, const QString &name, const QString &text,
+                    picture_painter::Picture picture, int tag = 0);
+// The help button: a tool button with tag 99, usable in both modes.
+QToolButton *helpButton(QWidget *parent);
+
+} // namespace register_widgets

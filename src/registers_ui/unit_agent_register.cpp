@@ -1,0 +1,419 @@
+#include "registers_ui/unit_agent_register.h"
+
+#include "database/cached_dataset.h"
+#include "database/database.h"
+#include "database/dataset_table_model.h"
+#include "widgets/db_date_edit.h"
+#include "widgets/db_line_edit.h"
+#include "widgets/focus_navigator.h"
+#include "widgets/messages.h"
+#include "widgets/modal_presenter.h"
+#include "registers_ui/frmpesqagentepublico.h"
+#include "registers_ui/frmpesqunidadeorc.h"
+#include "registers/register_datasets.h"
+#include "registers_ui/register_errors.h"
+#include "registers_ui/register_widgets.h"
+#include "registers/units_in_use.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using picture_painter::Picture;
+using register_widgets::button;
+
+namespace
+{
+
+CachedDataset *novoRegistro(DbConnection &conexao, const UnitAgentRegister::Kind &kind)
+{
+    auto *ds = new CachedDataset;
+    ds->setObjectName(kind.table == QLatin1String("TCEPI_GESTOR") ? QStringLiteral("cdsGESTOR")
+                                                                  : QStringLiteral("cdsORDENADOR"));
+    register_datasets::configuraRegistroUnidade(*ds, conexao, kind.table, kind.alias);
+    return ds;
+}
+
+QLabel *negrito(QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+const QString kCodigoAg = QStringLiteral("CODIGO_AG");
+const QString kCpf = QStringLiteral("CPF");
+const QString kNome = QStringLiteral("NOME");
+const QString kUnidade = QStringLiteral("UNIDADE");
+const QString kNomeUnidade = QStringLiteral("NOME_UNIDADE");
+
+} // namespace
+
+UnitAgentRegister::UnitAgentRegister(DbConnection &conexao, const Kind &kind, QWidget *parent)
+    : RecordEditorForm(conexao, novoRegistro(conexao, kind), kind.helpTopic, parent), m_kind(kind)
+{
+    setObjectName(kind.objectName);
+    setWindowTitle(kind.caption);
+    resize(860, 560);
+    CachedDataset *ds = registro();
+
+    PnTitulo = new QLabel(kind.title, this);
+    PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
+    QFont font = PnTitulo->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + 2);
+    PnTitulo->setFont(font);
+    auto *notice =
+        new QLabel(kind.notice + QStringLiteral("\npara a mesma unidade no mesmo período!"), this);
+    notice->setObjectName(QStringLiteral("lblAviso"));
+    notice->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    topBar()->insertWidget(0, notice);
+    BitExcluirTodos = button(this, QStringLiteral("BitExcluirTodos"),
+                             QStringLiteral("&Excluir Todos"), Picture::Delete);
+    topBar()->addWidget(BitExcluirTodos);
+
+    DBEdit1 = new DbLineEdit(this);
+    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+    DBEdit1->setField(ds, kCodigoAg);
+    btnPasta = button(this, QStringLiteral("btnPasta"), QString(), Picture::Search, 55);
+    lblCPF = negrito(this, QStringLiteral("lblCPF"));
+    lblNome = negrito(this, QStringLiteral("lblNome"));
+    DBEdit2 = new DbLineEdit(this);
+    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
+    DBEdit2->setField(ds, kUnidade);
+    btnPasta1 = button(this, QStringLiteral("btnPasta1"), QString(), Picture::Search, 55);
+    lblNomeUnidade = negrito(this, QStringLiteral("lblNomeUnidade"));
+    DBDateEdit1 = new DbDateEdit(this);
+    DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
+    DBDateEdit1->setField(ds, QStringLiteral("DTINI"));
+    DBDateEdit2 = new DbDateEdit(this);
+    DBDateEdit2->setObjectName(QStringLiteral("DBDateEdit2"));
+    DBDateEdit2->setField(ds, QStringLiteral("DTFIM"));
+    btnPasta2 = button(this, QStringLiteral("btnPasta2"), kind.fillAllButton, Picture::Copy, 55);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Selecione o Agente Político:"), this), 0, 0);
+    grid->addWidget(DBEdit1, 0, 1);
+    grid->addWidget(btnPasta, 0, 2);
+    grid->addWidget(lblCPF, 0, 3);
+    grid->addWidget(lblNome, 0, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Selecione a Unidade Orçamentária:"), this), 1, 0);
+    grid->addWidget(DBEdit2, 1, 1);
+    grid->addWidget(btnPasta1, 1, 2);
+    grid->addWidget(lblNomeUnidade, 1, 3, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Data Início:"), this), 2, 0);
+    grid->addWidget(DBDateEdit1, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Data Final:"), this), 3, 0);
+    grid->addWidget(DBDateEdit2, 3, 1);
+    grid->addWidget(btnPasta2, 2, 3, 2, 2);
+    grid->setColumnStretch(4, 1);
+    body()->addWidget(PnTitulo);
+    body()->addLayout(grid);
+    body()->addWidget(DBGrid1, 1);
+    listModel->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("COD")},
+                           {kCpf, {}},
+                           {kNome, {}},
+                           {kUnidade, QStringLiteral("COD")},
+                           {kNomeUnidade, QStringLiteral("UNIDADE")},
+                           {QStringLiteral("DTINI"), {}},
+                           {QStringLiteral("DTFIM"), {}}});
+
+    auto *navigator = new FocusNavigator(this);
+    navigator->add(DBEdit1);
+    navigator->add(DBEdit2);
+    navigator->add(DBDateEdit1);
+    QWidget::setTabOrder(DBEdit1, DBEdit2);
+    QWidget::setTabOrder(DBEdit2, DBDateEdit1);
+    QWidget::setTabOrder(DBDateEdit1, DBDateEdit2);
+
+    connect(btnPasta, &QPushButton::clicked, this, &UnitAgentRegister::btnPastaClick);
+    connect(btnPasta1, &QPushButton::clicked, this, &UnitAgentRegister::btnPasta1Click);
+    connect(btnPasta2, &QPushButton::clicked, this, &UnitAgentRegister::btnPasta2Click);
+    connect(BitExcluirTodos, &QPushButton::clicked, this, &UnitAgentRegister::BitExcluirTodosClick);
+    connect(DBEdit1, &QLineEdit::editingFinished, this, &UnitAgentRegister::DBEdit1Exit);
+    connect(DBEdit2, &QLineEdit::editingFinished, this, &UnitAgentRegister::DBEdit2Exit);
+    connect(ds, &CachedDataset::currentChanged, this, &UnitAgentRegister::mostraDescricoes);
+    connect(ds, &CachedDataset::fieldChanged, this, &UnitAgentRegister::mostraDescricoes);
+    connect(ds, &CachedDataset::stateChanged, this, &UnitAgentRegister::mostraDescricoes);
+}
+
+QString UnitAgentRegister::listQuery() const
+{
+    return register_datasets::sqlListaUnidade(m_kind.table, m_kind.alias);
+}
+
+QWidget *UnitAgentRegister::firstEditControl() const
+{
+    return DBEdit1;
+}
+
+bool UnitAgentRegister::podeSalvar()
+{
+    CachedDataset *ds = registro();
+    if (!m_kind.unitRequired || ds->state() == CachedDataset::State::Browse ||
+        !ds->value(kUnidade).toString().trimmed().isEmpty())
+        return true;
+    messages::information(QStringLiteral("Selecione a Unidade Orçamentária Antes de Continuar!"));
+    DBEdit2->setFocus();
+    return false;
+}
+
+void UnitAgentRegister::mostraDescricoes()
+{
+    CachedDataset *ds = registro();
+    const bool temLinha =
+        ds->isActive() && (!ds->isEmpty() || ds->state() == CachedDataset::State::Insert);
+    lblCPF->setText(temLinha ? ds->text(kCpf) : QString());
+    lblNome->setText(temLinha ? ds->text(kNome) : QString());
+    lblNomeUnidade->setText(temLinha ? ds->text(kNomeUnidade) : QString());
+}
+
+bool UnitAgentRegister::editavel()
+{
+    CachedDataset *ds = registro();
+    if (!emEdicao() || !ds->isActive())
+        return false;
+    if (ds->state() == CachedDataset::State::Browse) {
+        if (ds->isEmpty())
+            return false;
+        ds->edit();
+    }
+    return true;
+}
+
+void UnitAgentRegister::setValores(const QStringList &fields, const QVariantList &values)
+{
+    for (int i = 0; i < fields.size(); ++i)
+        registro()->setValue(fields.at(i), values.value(i));
+}
+
+void UnitAgentRegister::btnPastaClick()
+{
+    if (!editavel())
+        return;
+    TFrmPesqAgentePublico pesquisa(conexao(), this);
+    if (MostraModalComFundo(pesquisa) == messages::mrOk)
+        setValores({kCodigoAg, kCpf, kNome},
+                   {pesquisa.Query1->value(QStringLiteral("CODIGO")), pesquisa.Query1->value(kCpf),
+                    pesquisa.Query1->value(kNome)});
+    else
+        setValores({kCodigoAg, kCpf, kNome}, {});
+    DBEdit1->setFocus();
+}
+
+void UnitAgentRegister::btnPasta1Click()
+{
+    if (!editavel())
+        return;
+    TFrmPesqUnidadeOrc pesquisa(conexao(), this);
+    if (MostraModalComFundo(pesquisa) == messages::mrOk) {
+        const QVariant unidade = pesquisa.Query1->value(kUnidade);
+        setValores({kUnidade, kNomeUnidade},
+                   {unidade.isValid() ? QVariant(unidade.toString()) : QVariant(),
+                    pesquisa.Query1->value(kNome)});
+    } else {
+        setValores({kUnidade, kNomeUnidade}, {});
+    }
+    DBEdit1->setFocus();
+}
+
+void UnitAgentRegister::DBEdit1Exit()
+{
+    const QString texto = DBEdit1->text().trimmed();
+    if (texto.isEmpty() || !editavel())
+        return;
+    bool numero = false;
+    const int codigo = texto.toInt(&numero);
+    try {
+        if (numero) {
+            DbQuery q(conexao(),
+                      QStringLiteral("SELECT CODIGO, CPF, NOME FROM TCEPI_AGENTEPOLITICO "
+                                     "WHERE CODIGO = ?"));
+            q.setParam(0, codigo);
+            q.open();
+            if (q.next()) {
+                setValores({kCodigoAg, kCpf, kNome}, {q.value(0), q.value(1), q.value(2)});
+                return;
+            }
+        }
+    } catch (const DbError &e) {
+        registers::reportDbError(e.message());
+        return;
+    }
+    setValores({kCodigoAg, kCpf, kNome}, {});
+    messages::information(QStringLiteral("Código do Agente Político não Encontrada!"));
+}
+
+void UnitAgentRegister::DBEdit2Exit()
+{
+    const QString texto = DBEdit2->text().trimmed();
+    if (texto.isEmpty() || !editavel())
+        return;
+    try {
+        DbQuery q(conexao(),
+                  QStringLiteral("SELECT DISTINCT CODAUDESP AS UNIDADE, NOME FROM TABUNIDADE "
+                                 "WHERE PODER NOT LIKE '9%' AND CODAUDESP IS NOT NULL "
+                                 "AND CAST(CODAUDESP AS VARCHAR(11)) STARTING WITH "
+                                 "CAST(? AS VARCHAR(60)) ORDER BY 1"));
+        q.setParam(0, texto);
+        q.open();
+        if (q.next()) {
+            setValores({kUnidade, kNomeUnidade}, {q.value(0).toString(), q.value(1)});
+            return;
+        }
+    } catch (const DbError &e) {
+        registers::reportDbError(e.message());
+        return;
+    }
+    setValores({kUnidade, kNomeUnidade}, {});
+    messages::information(QStringLiteral("Unidade Orçamentária não Encontrada!"));
+}
+
+void UnitAgentRegister::BitExcluirTodosClick()
+{
+    const int resposta = messages::show({QStringLiteral("TCE-PE"), m_kind.deleteAllQuestion,
+                                         messages::Icon::Question, messages::Buttons::YesNo});
+    if (resposta != messages::mrYes)
+        return;
+    try {
+        conexao().execute(QStringLiteral("DELETE FROM ") + m_kind.table);
+        registro()->close();
+    } catch (const DbError &e) {
+        registers::reportDbError(e.message());
+        return;
+    }
+    recarregaLista();
+    messages::information(QStringLiteral("Operação Realizada com Sucesso!"));
+}
+
+void UnitAgentRegister::btnPasta2Click()
+{
+    CachedDataset *ds = registro();
+    if (!editavel())
+        return;
+    if (DBEdit1->text().trimmed().isEmpty()) {
+        messages::information(QStringLiteral("Selecione um Agente Político Antes de Continuar!, "
+                                             "Operação Cancelada."));
+        return;
+    }
+    if (!DBDateEdit1->date().isValid()) {
+        messages::information(
+            QStringLiteral("Data Inicial não pode Ser Vázia!, Operação Cancelada."));
+        return;
+    }
+    if (messages::show({QStringLiteral("TCE-PI"), m_kind.fillAllQuestion, messages::Icon::Question,
+                        messages::Buttons::YesNo}) != messages::mrYes)
+        return;
+
+    // The units with a court code, each once; those without one are named to the user.
+    struct Unidade {
+        QString codigo;
+        QString nome;
+    };
+    QList<Unidade> unidades;
+    QStringList semCodigo;
+    bool algumaLinha = false;
+    try {
+        DbQuery q(conexao(), units_in_use::sql(m_kind.fillAllKeepsUnitless));
+        q.setParam(QStringLiteral("INICIO"), units_in_use::inicioDoExercicio(conexao()));
+        q.open();
+        QSet<QString> vistas;
+        while (q.next()) {
+            algumaLinha = true;
+            const QVariant codigo = q.value(kUnidade);
+            const QString nome = q.value(kNome).toString();
+            if (!codigo.isValid()) {
+                const QString descricao =
+                    nome.isEmpty() ? QStringLiteral("código %1")
+                                         .arg(q.value(QStringLiteral("CODLO")).toString())
+                                   : nome;
+                if (!semCodigo.contains(descricao))
+                    semCodigo << descricao;
+            } else if (!vistas.contains(codigo.toString())) {
+                vistas.insert(codigo.toString());
+                unidades.append({codigo.toString(), nome});
+            }
+        }
+    } catch (const DbError &e) {
+        registers::reportDbError(e.message());
+        return;
+    }
+    if (!algumaLinha) {
+        messages::information(
+            QStringLiteral("Nenhuma Unidade Orçamentária Encontrada, Operação Cancelada!"));
+        return;
+    }
+    if (!semCodigo.isEmpty())
+        messages::warning(QStringLiteral("As Unidades Orçamentárias abaixo não têm o código do TCE "
+                                         "(CODAUDESP) e não foram cadastradas:\n") +
+                          semCodigo.join('\n'));
+    if (unidades.isEmpty())
+        return;
+
+    const QVariant agente = ds->value(kCodigoAg);
+    const QVariant inicio = ds->value(QStringLiteral("DTINI"));
+    const QVariant fim = ds->value(QStringLiteral("DTFIM"));
+    const int chaveAtual =
+        ds->state() == CachedDataset::State::Edit ? ds->value(QStringLiteral("CODIGO")).toInt() : 0;
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) "
+                       "VALUES (0, ?, ?, ?, ?) RETURNING CODIGO")
+            .arg(m_kind.table);
+    const QString update = QStringLiteral("UPDATE %1 SET CODIGO_AG = ?, UNIDADE = ?, DTINI = ?, "
+                                          "DTFIM = ? WHERE CODIGO = ?")
+                               .arg(m_kind.table);
+    QVariant primeiraChave = chaveAtual;
+    const Unidade *atual = nullptr;
+    try {
+        if (!conexao().inTransaction())
+            conexao().startTransaction();
+        for (int i = 0; i < unidades.size(); ++i) {
+            atual = &unidades.at(i);
+            DbQuery q(conexao());
+            if (i == 0 && chaveAtual > 0) {
+                // The record loaded for change receives the first unit.
+                q.setSql(update);
+                q.setParams({agente, atual->codigo, inicio, fim, chaveAtual});
+                // A record deleted meanwhile would otherwise count as registered.
+                if (q.exec() != 1)
+                    throw DbError(QStringLiteral("O registro %1 em alteração não existe mais "
+                                                 "no banco de dados.")
+                                      .arg(chaveAtual));
+            } else {
+                q.setSql(insert);
+                q.setParams({agente, atual->codigo, inicio, fim});
+                q.exec();
+                if (i == 0)
+                    primeiraChave = q.value(0);
+            }
+        }
+        conexao().commit();
+    } catch (const DbError &e) {
+        if (conexao().inTransaction())
+            conexao().rollback();
+        registers::reportDbError(e.message());
+        messages::error(
+            QStringLiteral("Não foi possível cadastrar a Unidade Orçamentária %1 (%2); "
+                           "nenhuma unidade foi cadastrada.")
+                .arg(atual ? atual->nome : QString(), atual ? atual->codigo : QString()));
+        return;
+    }
+    ds->cancelUpdates();
+    messages::information(
+        m_kind.fillAllDone +
+        QStringLiteral("\n%1 Unidade(s) Orçamentária(s) cadastrada(s).").arg(unidades.size()));
+    recarregaLista();
+    try {
+        carregaRegistro(primeiraChave);
+    } catch (const DbError &e) {
+        registers::reportDbError(e.message());
+    }
+    modoNavegacao();
+}

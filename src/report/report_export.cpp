@@ -1,0 +1,169 @@
+#include "report/report_export.h"
+#include "report/report_page_file.h"
+
+#include "report/report_html_writer.h"
+#include "report/report_painter.h"
+#include "report/report_rtf_writer.h"
+#include "report/report_text_writer.h"
+#include "report/report_xlsx_writer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace {
+
+// Graphic files are written at screen resolution, as the report engine's picture devices did.
+constexpr int kImageDpi = 96;
+constexpr int kPdfDpi = 1200;
+
+} // namespace
+
+QList<ReportExport::Device> ReportExport::devices()
+{
+    return {Device::Pdf, Device::Xlsx, Device::Html, Device::Rtf, Device::Text, Device::Png,
+            Device::Jpeg};
+}
+
+QString ReportExport::extension(Device device)
+{
+    switch (device) {
+    case Device::Pdf: return QStringLiteral("pdf");
+    case Device::Xlsx: return QStringLiteral("xlsx");
+    case Device::Html: return QStringLiteral("html");
+    case Device::Rtf: return QStringLiteral("rtf");
+    case Device::Text: return QStringLiteral("txt");
+    case Device::Png: return QStringLiteral("png");
+    case Device::Jpeg: return QStringLiteral("jpg");
+    }
+    return QString();
+}
+
+QString ReportExport::filter(Device device)
+{
+    static const QHash<Device, QString> names{
+        {Device::Pdf, QStringLiteral("PDF")},
+        {Device::Xlsx, QStringLiteral("Planilha Excel")},
+        {Device::Html, QStringLiteral("HTML")},
+        {Device::Rtf, QStringLiteral("RTF")},
+        {Device::Text, QStringLiteral("Texto")},
+        {Device::Png, QStringLiteral("Imagem PNG")},
+        {Device::Jpeg, QStringLiteral("Imagem JPEG")}};
+    return QStringLiteral("%1 (*.%2)").arg(names.value(device), extension(device));
+}
+
+ReportExport::Device ReportExport::deviceForFile(const QString &path, Device fallback)
+{
+    QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("jpeg"))
+        suffix = QStringLiteral("jpg");
+    else if (suffix == QLatin1String("htm"))
+        suffix = QStringLiteral("html");
+    for (Device d : devices())
+        if (extension(d) == suffix)
+            return d;
+    return fallback;
+}
+
+bool ReportExport::write(const ReportDocument &report, Device device, const QString &path,
+                         QString *error, QStringList *written)
+{
+    QString reason;
+    QStringList files{path};
+    bool ok = false;
+    const ReportLayout &layout = report.layout();
+    const QString title = report.definition().documentName;
+    switch (device) {
+    case Device::Pdf:
+        ok = writePdf(report, path, &reason);
+        break;
+    case Device::Xlsx:
+        ok = ReportXlsxWriter::write(layout, title, path, &reason);
+        break;
+    case Device::Html:
+        files = ReportHtmlWriter::write(layout, title, path, &reason);
+        ok = !files.isEmpty();
+        break;
+    case Device::Rtf:
+        ok = ReportRtfWriter::write(layout, path, &reason);
+        break;
+    case Device::Text:
+        ok = ReportTextWriter::write(layout, path, &reason);
+        break;
+    case Device::Png:
+    case Device::Jpeg:
+        files = writeImages(report, path, device == Device::Png ? "PNG" : "JPEG", &reason);
+        ok = !files.isEmpty();
+        break;
+    }
+    if (error)
+        *error = ok ? QString() : reason;
+    if (written)
+        *written = ok ? files : QStringList();
+    return ok;
+}
+
+bool ReportExport::writePdf(const ReportDocument &report, const QString &path, QString *error)
+{
+    const ReportLayout &layout = report.layout();
+    QPdfWriter writer(path);
+    writer.setResolution(kPdfDpi);
+    writer.setPageLayout(layout.pageSetup().pageLayout());
+    writer.setTitle(report.definition().documentName);
+    writer.setCreator(QStringLiteral("TCE-PI"));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        *error = QStringLiteral("Não foi possível criar o arquivo %1").arg(path);
+        return false;
+    }
+    for (int p = 0; p < layout.pageCount(); ++p) {
+        if (p > 0)
+            writer.newPage();
+        ReportPainter::paint(painter, layout.pages().at(p));
+    }
+    return painter.end();
+}
+
+QStringList ReportExport::writeImages(const ReportDocument &report, const QString &path,
+                                      const char *format, QString *error)
+{
+    const ReportLayout &layout = report.layout();
+    QStringList files;
+    for (int p = 0; p < layout.pageCount(); ++p) {
+        const QString file = report_page_file::pageFileName(path, p + 1);
+        const QImage image =
+            ReportPainter::render(layout.pages().at(p), layout.pageSetup().sizeMm(), kImageDpi);
+        if (!image.save(file, format)) {
+            *error = QStringLiteral("Não foi possível gravar o arquivo %1").arg(file);
+            return {};
+        }
+        files << file;
+    }
+    return files;
+}
+
+void ReportExport::setUpPrinter(const ReportDocument &report, QPrinter &printer)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(report.layout().pageSetup().pageLayout());
+    printer.setDocName(report.definition().documentName);
+}
+
+bool ReportExport::print(const ReportDocument &report, QPrinter &printer, int from, int to)
+{
+    const ReportLayout &layout = report.layout();
+    const int first = std::max(1, from);
+    const int last = to <= 0 ? layout.pageCount() : std::min(to, layout.pageCount());
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    for (int p = first; p <= last; ++p) {
+        if (p > first)
+            printer.newPage();
+        ReportPainter::paint(painter, layout.pages().at(p - 1));
+    }
+    return painter.end();
+}

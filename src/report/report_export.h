@@ -1,0 +1,38 @@
+#pragma once
+
+#include "report/report_document.h"
+
+#include <QList>
+#include <QStringList>
+
+class QPrinter;
+
+// The file devices of the reports, and writing a report to any of them without the
+// preview (the state annexes save straight into a folder). Devices that write one file
+// per page name page 1 by the path given and page N "name_N.ext".
+class ReportExport
+{
+public:
+    enum class Device { Pdf, Xlsx, Html, Rtf, Text, Png, Jpeg };
+
+    static QList<Device> devices();
+    static QString extension(Device device);
+    // The name shown in a save dialog's type list, such as "PDF (*.pdf)".
+    static QString filter(Device device);
+    static Device deviceForFile(const QString &path, Device fallback = Device::Pdf);
+
+
+    // Writes the report; on failure returns false with the reason in error.
+    // written receives every file made.
+    static bool write(const ReportDocument &report, Device device, const QString &path,
+                      QString *error = nullptr, QStringList *written = nullptr);
+    // Paints every page (or pages from..to, from 1) onto a printer set up for the report.
+    static bool print(const ReportDocument &report, QPrinter &printer, int from = 0, int to = 0);
+    // Sets the printer's paper, orientation and document name from the report.
+    static void setUpPrinter(const ReportDocument &report, QPrinter &printer);
+
+private:
+    static bool writePdf(const ReportDocument &report, const QString &path, QString *error);
+    static QStringList writeImages(const ReportDocument &report, const QString &path,
+                                   const char *format, QString *error);
+};

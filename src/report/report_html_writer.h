@@ -1,0 +1,15 @@
+#pragma once
+
+#include "report/report_layout.h"
+
+#include <QStringList>
+
+// Writes a report as HTML, one file per page, each element placed where it prints
+// (millimetres), with "<<" and ">>" links between the pages.
+class ReportHtmlWriter
+{
+public:
+    // Returns the files written (page 1 at the path given, then "name_2.html", ...).
+    static QStringList write(const ReportLayout &layout, const QString &title, const QString &path,
+                             QString *error = nullptr);
+};

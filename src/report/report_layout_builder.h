@@ -1,0 +1,60 @@
+#pragma once
+
+#include "report/report_layout.h"
+
+// Flows the bands of one report down its pages: the work behind ReportLayout::build.
+class ReportLayoutBuilder
+{
+public:
+    ReportLayoutBuilder(const ReportDefinition &definition, const ReportData &data,
+                        const QHash<QString, QString> &texts, const QHash<QString, QImage> &images);
+    ReportLayout run();
+
+private:
+    using Band = ReportDrawItem::Band;
+
+    struct Measured
+    {
+        double height = 0;
+        QVector<double> growth; // per item: extra height of a wrapping text
+        QVector<double> shift;  // per item: moved down under a text that grew
+        QVector<QString> texts;
+        QVector<QVariant> values;
+    };
+
+    ReportContext context(int row, ReportRange range) const;
+    bool visible(const ReportBand &band, const ReportContext &ctx) const;
+    double height(const ReportBand &band, const ReportContext &ctx) const;
+    Measured measure(const ReportBand &band, const ReportContext &ctx) const;
+    QVariant valueOf(const ReportItem &item, const ReportContext &ctx) const;
+    QString textOf(const ReportItem &item, const ReportContext &ctx, const QVariant &value) const;
+
+    void startPage(bool withColumnHeader = true);
+    void emitBand(const ReportBand &band, const ReportContext &ctx, Band kind, double top,
+                  int pageIndex = -1);
+    void place(const ReportBand &band, const ReportContext &ctx, Band kind);
+    // Continues in the page's next column, or on a new page after the last one.
+    void nextColumn();
+    bool flowsInColumns(Band kind) const;
+    void layoutRows(int level, ReportRange range);
+    double groupHeight(int level, ReportRange range) const;
+    // The height of a group's first printed line: its headings and its first row.
+    double firstLineHeight(int level, ReportRange range) const;
+    void finish();
+
+    const ReportDefinition &m_def;
+    const ReportData &m_data;
+    const QHash<QString, QString> &m_texts;
+    const QHash<QString, QImage> &m_images;
+    ReportLayout m_layout;
+    QRectF m_body;
+    double m_y = 0;
+    double m_bottom = 0;
+    bool m_atTop = true;
+    int m_currentRow = 0;
+    int m_column = 0;
+    double m_columnTop = 0;   // where the columns of the current page begin
+    double m_lowestY = 0;     // the lowest point any column of the page reached
+    int m_shadeCounter = 0;
+    QVector<QPair<int, int>> m_pageNumbers; // page index, item index
+};

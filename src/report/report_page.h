@@ -1,0 +1,37 @@
+#pragma once
+
+#include "report/report_item.h"
+
+#include <QStringList>
+#include <QVector>
+
+// One element placed on a page, in millimetres from the page's top-left corner: what the
+// painters draw and the exporters write. Texts keep the value they show, so a spreadsheet
+// gets numbers and dates rather than their formatted text.
+struct ReportDrawItem
+{
+    enum class Kind { Text, Line, Box, Image };
+    enum class Band { PageHeader, Title, ColumnHeader, GroupHeader, Detail, GroupFooter,
+                      Summary, PageFooter, NoData };
+
+    Kind kind = Kind::Text;
+    Band band = Band::Detail;
+    QRectF rectMm; // for lines: from topLeft() to bottomRight()
+    QString text;
+    QVariant value; // numbers (Decimal, int) and dates behind a text; null otherwise
+    QString format;
+    ReportFont font;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool wrap = false;
+    QStringList lines; // a wrapping text as broken by the layout, one entry a line
+    double lineSpacingMm = 0;
+    double penMm = 0.2;
+    QColor fill;
+    QImage image;
+};
+
+// A laid-out page: its elements in painting order.
+struct ReportPage
+{
+    QVector<ReportDrawItem> items;
+};

@@ -1,0 +1,123 @@
+#include "report/report_xlsx_writer.h"
+
+#include "report/report_decimal.h"
+#include "report/report_grid.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+#include <cmath>
+#include <xlsxwriter.h>
+
+namespace {
+
+// Excel column widths count characters of the default font, about 1.9 mm each.
+constexpr double kMmPerCharacter = 1.9;
+
+// One cell format per distinct look, as the library wants formats shared.
+class FormatCache
+{
+public:
+    explicit FormatCache(lxw_workbook *book) : m_book(book) {}
+    lxw_format *get(const ReportDrawItem &item, const QString &numberFormat)
+    {
+        const QString key = QStringLiteral("%1|%2|%3|%4").arg(item.font.points).arg(item.font.bold)
+                                .arg(int(item.alignment & Qt::AlignHorizontal_Mask)).arg(numberFormat);
+        if (lxw_format *f = m_formats.value(key))
+            return f;
+        lxw_format *f = workbook_add_format(m_book);
+        format_set_font_name(f, "Liberation Sans");
+        format_set_font_size(f, item.font.points);
+        if (item.font.bold)
+            format_set_bold(f);
+        if (item.alignment & Qt::AlignRight)
+            format_set_align(f, LXW_ALIGN_RIGHT);
+        else if (item.alignment & Qt::AlignHCenter)
+            format_set_align(f, LXW_ALIGN_CENTER);
+        if (!numberFormat.isEmpty())
+            format_set_num_format(f, numberFormat.toUtf8().constData());
+        m_formats.insert(key, f);
+        return f;
+    }
+
+private:
+    lxw_workbook *m_book;
+    QHash<QString, lxw_format *> m_formats;
+};
+
+// Amounts that reach the report as ready-made text ("1.234,56", set from code into a
+// label) still become numbers in the sheet; codes such as "0101" stay text.
+bool parseAmountText(const QString &text, double *value, QString *format)
+{
+    static const QRegularExpression amount(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,(\\d+)$"));
+    const QRegularExpressionMatch match = amount.match(text.trimmed());
+    if (!match.hasMatch())
+        return false;
+    QString plain = text.trimmed();
+    plain.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    *value = plain.toDouble();
+    *format = QStringLiteral("#,##0.") + QString(match.captured(2).size(), QLatin1Char('0'));
+    return true;
+}
+
+double toDouble(const Decimal &d)
+{
+    return double(d.units()) / std::pow(10.0, d.scale());
+}
+
+} // namespace
+
+bool ReportXlsxWriter::write(const ReportLayout &layout, const QString &sheetName,
+                             const QString &path, QString *error)
+{
+    const ReportGrid grid(layout);
+    lxw_workbook *book = workbook_new(path.toLocal8Bit().constData());
+    if (!book) {
+        if (error)
+            *error = QStringLiteral("Não foi possível criar o arquivo %1").arg(path);
+        return false;
+    }
+    // Sheet names are limited to 31 characters and a few forbidden ones.
+    QString name = sheetName.left(31);
+    for (QChar c : QStringLiteral("[]:*?/\\"))
+        name.replace(c, QLatin1Char(' '));
+    lxw_worksheet *sheet = workbook_add_worksheet(book, name.isEmpty() ? nullptr : name.toUtf8().constData());
+    FormatCache formats(book);
+    for (int c = 0; c < grid.columnCount(); ++c)
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
+                             grid.columnWidthMm(c) / kMmPerCharacter, nullptr);
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            const ReportGrid::Cell &cell = grid.cell(r, c);
+            if (!cell.item)
+                continue;
+            const ReportDrawItem &item = *cell.item;
+            QString amountFormat;
+            const bool single = cell.text == item.text;
+            const int type = item.value.metaType().id();
+            bool numeric = false;
+            const Decimal number = report_decimal::fromVariant(item.value, &numeric);
+            if (single && (type == QMetaType::QDate || type == QMetaType::QDateTime)) {
+                const QDate d = item.value.toDate();
+                lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
+                worksheet_write_datetime(sheet, r, c, &dt,
+                                         formats.get(item, item.format.isEmpty()
+                                                               ? QStringLiteral("dd/mm/yyyy")
+                                                               : item.format));
+            } else if (single && numeric && type != QMetaType::QString) {
+                worksheet_write_number(sheet, r, c, toDouble(number), formats.get(item, item.format));
+            } else if (double amount = 0; single && !item.value.isValid() &&
+                       parseAmountText(cell.text, &amount, &amountFormat)) {
+                worksheet_write_number(sheet, r, c, amount, formats.get(item, amountFormat));
+            } else {
+                worksheet_write_string(sheet, r, c, cell.text.toUtf8().constData(),
+                                       formats.get(item, QString()));
+            }
+        }
+    }
+    const lxw_error result = workbook_close(book);
+    if (result != LXW_NO_ERROR && error)
+        *error = QString::fromUtf8(lxw_strerror(result));
+    return result == LXW_NO_ERROR;
+}

@@ -1,0 +1,69 @@
+#include "report_ui/report_viewer.h"
+
+#include "widgets/messages.h"
+#include "report_ui/report_preview.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+
+void ReportViewer::preview(const ReportDocument &report, QWidget *parent)
+{
+    ReportPreview window(report, parent);
+    QObject::connect(&window, &ReportPreview::printRequested, &window,
+                     [&] { print(report, &window); });
+    QObject::connect(&window, &ReportPreview::saveRequested, &window,
+                     [&] { save(report, &window); });
+    messages::execDialog(window);
+}
+
+bool ReportViewer::print(const ReportDocument &report, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    ReportExport::setUpPrinter(report, printer);
+    printer.setFromTo(1, report.pageCount());
+    QPrintDialog dialog(&printer, parent);
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange |
+                                                       QAbstractPrintDialog::PrintShowPageSize;
+    if (report.definition().allowPrintToFile)
+        options |= QAbstractPrintDialog::PrintToFile;
+    dialog.setOptions(options);
+    dialog.setMinMax(1, report.pageCount());
+    if (messages::execDialog(dialog) != QDialog::Accepted)
+        return false;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    if (ReportExport::print(report, printer, range ? printer.fromPage() : 0,
+                            range ? printer.toPage() : 0))
+        return true;
+    messages::error(QStringLiteral("Não foi possível imprimir o relatório."));
+    return false;
+}
+
+bool ReportViewer::save(const ReportDocument &report, QWidget *parent)
+{
+    if (!report.definition().allowSaveToFile)
+        return false;
+    QStringList filters;
+    for (ReportExport::Device device : ReportExport::devices())
+        filters << ReportExport::filter(device);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QFileDialog dialog(parent, QStringLiteral("Salvar relatório"),
+                       QDir(documents).filePath(QStringLiteral("Report.pdf")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (messages::execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const ReportExport::Device device =
+        ReportExport::devices().value(filters.indexOf(dialog.selectedNameFilter()));
+    QString path = dialog.selectedFiles().constFirst();
+    if (ReportExport::deviceForFile(path, ReportExport::Device(-1)) != device)
+        path += QLatin1Char('.') + ReportExport::extension(device);
+    QString error;
+    if (ReportExport::write(report, device, path, &error))
+        return true;
+    messages::error(QStringLiteral("Não foi possível salvar o relatório em %1.\n%2").arg(path, error));
+    return false;
+}

@@ -1,0 +1,55 @@
+#include "sagres_ui/run_panes.h"
+
+#include "sagres_ui/error_grid_widget.h"
+#include "sagres/error_log.h"
+#include "sagres_ui/status_legend_widget.h"
+#include "sagres_ui/status_list_widget.h"
+
+#include <QVBoxLayout>
+
+RunPanes::RunPanes(ErrorLog &log, QWidget *parent)
+    : QSplitter(Qt::Vertical, parent), m_status(new StatusListWidget),
+      m_errors(new ErrorGridWidget(log))
+{
+    setObjectName(QStringLiteral("RzSplitter1"));
+    auto *top = new QWidget;
+    auto *layout = new QVBoxLayout(top);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_status);
+    layout->addWidget(new StatusLegendWidget(top));
+    addWidget(top);
+    addWidget(m_errors);
+    setChildrenCollapsible(true);
+    hideErrors();
+    connect(&log, &ErrorLog::errorAdded, this, &RunPanes::openErrorPane);
+}
+
+int RunPanes::statusPercent() const
+{
+    const QList<int> s = sizes();
+    const int total = s.value(0) + s.value(1);
+    if (total <= 0 || m_errors->isHidden())
+        return 100;
+    return qRound(100.0 * s.value(0) / total);
+}
+
+void RunPanes::setStatusPercent(int percent)
+{
+    m_errors->setVisible(percent < 100);
+    const int total = qMax(100, orientation() == Qt::Vertical ? height() : width());
+    setSizes({total * percent / 100, total - total * percent / 100});
+}
+
+void RunPanes::openErrorPane()
+{
+    setStatusPercent(errorPanePercent(m_stored ? m_stored() : QString()));
+}
+
+int RunPanes::errorPanePercent(const QString &pnlerro)
+{
+    bool ok = false;
+    const int value = pnlerro.trimmed().toInt(&ok);
+    if (!ok || value == 99 || value < 0 || value > 100)
+        return 70;
+    return value;
+}

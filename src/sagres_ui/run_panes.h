@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QSplitter>
+#include <functional>
+
+class ErrorLog;
+class ErrorGridWidget;
+class StatusListWidget;
+
+// The generator's splitter (RzSplitter1): the status list with its legend above, the error
+// grid below. The grid is hidden until the first error of a run, when the list takes the
+// share stored as PNLERRO.
+class RunPanes : public QSplitter
+{
+    Q_OBJECT
+
+public:
+    explicit RunPanes(ErrorLog &log, QWidget *parent = nullptr);
+
+    StatusListWidget *statusList() const { return m_status; }
+    ErrorGridWidget *errorGrid() const { return m_errors; }
+
+    // The stored PNLERRO text, read each time the error pane opens.
+    void setStoredPercent(std::function<QString()> provider) { m_stored = std::move(provider); }
+    // The status list's share of the height, as PNLERRO is written on close.
+    int statusPercent() const;
+    void setStatusPercent(int percent);
+    void hideErrors() { setStatusPercent(100); }
+    void openErrorPane();
+
+    // The share of the splitter's height the status list keeps when the error pane opens:
+    // the stored PNLERRO, or 70 when it is empty, "99" or not a number.
+    static int errorPanePercent(const QString &pnlerro);
+
+private:
+    StatusListWidget *m_status;
+    ErrorGridWidget *m_errors;
+    std::function<QString()> m_stored;
+};

@@ -1,0 +1,91 @@
+#include "sagres_ui/status_list_widget.h"
+
+#include "core/keba_ini.h"
+#include "core/product_paths.h"
+#include "core/program_runner.h"
+#include "sagres/status_entry.h"
+#include "sagres_ui/status_icons.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+
+namespace
+{
+constexpr int kConditionRole = Qt::UserRole + 1;
+}
+
+StatusListWidget::StatusListWidget(QWidget *parent) : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("lstStatus"));
+    setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"),
+                     QStringLiteral("Data"), QStringLiteral("Tamanho"),
+                     QStringLiteral("Arquivo Gerado em...")});
+    const int widths[] = {330, 75, 90, 95, 200};
+    for (int i = 0; i < 5; ++i)
+        setColumnWidth(i, widths[i]);
+    setRootIsDecorated(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIconSize(QSize(16, 16));
+    m_editorPath = [] {
+        const QString editor = KebaIni().blocoNotas().trimmed();
+        return editor.isEmpty() ? editor : localPath(editor);
+    };
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { lstStatusDblClick(); });
+}
+
+void StatusListWidget::setCondition(QTreeWidgetItem *item, FileCondition condition)
+{
+    item->setIcon(ColFile, statusIcon(condition));
+    item->setData(ColFile, kConditionRole, int(condition));
+}
+
+FileCondition StatusListWidget::conditionOf(const QTreeWidgetItem *item) const
+{
+    return FileCondition(item->data(ColFile, kConditionRole).toInt());
+}
+
+void StatusListWidget::clearRows()
+{
+    clear();
+    m_current = nullptr;
+}
+
+void StatusListWidget::ESCREVE_ESTATUS(const QString &arq, const QString &path,
+                                       FileCondition condition, const QDate &today)
+{
+    if (condition == FileCondition::Writing) {
+        m_current = new QTreeWidgetItem(this, {arq});
+        setCondition(m_current, condition);
+        scrollToItem(m_current);
+        QApplication::processEvents();
+        setFocus();
+        return;
+    }
+    if (!m_current)
+        return;
+    const StatusEntry entry = StatusEntry::finished(arq, path, condition, today);
+    if (entry.hasDetails) {
+        m_current->setText(ColLines, QString::number(entry.lines));
+        m_current->setText(ColDate, entry.date);
+        m_current->setText(ColSize, entry.size);
+        m_current->setText(ColPath, entry.path);
+    }
+    setCondition(m_current, entry.condition);
+}
+
+bool StatusListWidget::lstStatusDblClick()
+{
+    const QTreeWidgetItem *item = currentItem();
+    if (!item)
+        return false;
+    const QString path = item->text(ColPath).trimmed();
+    if (path.isEmpty() || !QFileInfo::exists(path) || !m_editorPath)
+        return false;
+    const QString editor = m_editorPath().trimmed();
+    if (editor.isEmpty() || !QFileInfo::exists(editor))
+        return false;
+    return ExecutaPrograma(editor, {path});
+}

@@ -1,0 +1,534 @@
+#include "sagres_ui/tfrmgeraarquivotxt.h"
+
+#include "widgets/messages.h"
+
+#include "database/database.h"
+#include "widgets/dmimg.h"
+#include "widgets/frmaguarde.h"
+#include "widgets/help_opener.h"
+#include "core/ini_file.h"
+#include "widgets/modal_presenter.h"
+#include "core/product_paths.h"
+#include "report_ui/report_viewer.h"
+#include "core/tcepi_params.h"
+#include "sagres/chart_files.h"
+#include "sagres/error_log.h"
+#include "sagres/error_report.h"
+#include "sagres_ui/frmhelp.h"
+#include "sagres_ui/frmopendiretorio.h"
+#include "sagres_ui/frmpesquisaempresa.h"
+#include "sagres/run_order.h"
+#include "sagres_ui/run_panes.h"
+#include "sagres_ui/status_list_widget.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfrmGeraArquivoTXT *frmGeraArquivoTXT = nullptr;
+
+namespace
+{
+
+// Between records the window handles what is pending at most this often, so painting and
+// the cancel button stay alive without slowing large files.
+constexpr qint64 kEventIntervalMs = 50;
+
+template <typename W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+using picture_painter::Picture;
+
+// `widgets` side by side in a titled box; a widget's stretch is taken from `stretches`
+// (0 when missing).
+QGroupBox *group(const QString &title, const QList<QWidget *> &widgets,
+                 const QList<int> &stretches = {})
+{
+    auto *box = new QGroupBox(title);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(8, 4, 8, 8);
+    for (int i = 0; i < widgets.size(); ++i)
+        row->addWidget(widgets.at(i), i < stretches.size() ? stretches.at(i) : 0);
+    return box;
+}
+
+void withPicture(QAbstractButton *button, Picture picture)
+{
+    button->setIcon(TDMImg::iconFor(TDMImg::Img16x16, picture));
+    button->setIconSize(TDMImg::imageSize(TDMImg::Img16x16));
+}
+
+// The run's buttons: a picture from the 24-pixel list and room around the caption.
+QPushButton *runButton(const char *name, const QString &caption, Picture picture)
+{
+    auto *b = named(new QPushButton(caption), name);
+    b->setIcon(TDMImg::iconFor(TDMImg::ImgGeral26x26, picture));
+    b->setIconSize(TDMImg::imageSize(TDMImg::ImgGeral26x26));
+    b->setMinimumHeight(34);
+    b->setMinimumWidth(b->sizeHint().width() + 16);
+    return b;
+}
+
+QProgressBar *progressBar(const char *name)
+{
+    auto *bar = named(new QProgressBar, name);
+    bar->setRange(0, 1);
+    bar->setValue(0);
+    bar->setTextVisible(true);
+    bar->setFormat(QStringLiteral("%p%"));
+    return bar;
+}
+
+} // namespace
+
+TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
+    : QWidget(parent), m_conexao(conexao), m_log(std::make_unique<ErrorLog>())
+{
+    frmGeraArquivoTXT = this;
+    setObjectName(QStringLiteral("frmGeraArquivoTXT"));
+    setWindowTitle(QStringLiteral("Gera Arquivo TXT"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    // The title panel: the year's title on the left, the layout version on the right.
+    auto *titlePanel = named(new QFrame, "pTituloPanel");
+    titlePanel->setStyleSheet(QStringLiteral(
+        "#pTituloPanel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #004d4d, "
+        "stop:1 #008080); border-radius: 3px; } #pTituloPanel QLabel { color: white; }"));
+    pTitulo = named(new QLabel(QStringLiteral("S A G R E S  -  ")), "pTitulo");
+    QFont titleFont = pTitulo->font();
+    titleFont.setPointSize(16);
+    titleFont.setBold(true);
+    pTitulo->setFont(titleFont);
+    auto *version = named(new QLabel(QStringLiteral("Versão Layout 2011. v1.0")), "lblVersao");
+    auto *titleRow = new QHBoxLayout(titlePanel);
+    titleRow->setContentsMargins(12, 6, 12, 6);
+    titleRow->addWidget(pTitulo, 1);
+    titleRow->addWidget(version, 0, Qt::AlignRight | Qt::AlignBottom);
+
+    cboMesSAGRES = named(new QComboBox, "cboMesSAGRES");
+    cboMesSAGRES->addItems({QStringLiteral("01 - Janeiro"), QStringLiteral("02 - Fevereiro"),
+                            QStringLiteral("03 - Março"), QStringLiteral("04 - Abril"),
+                            QStringLiteral("05 - Maio"), QStringLiteral("06 - Junho"),
+                            QStringLiteral("07 - Julho"), QStringLiteral("08 - Agosto"),
+                            QStringLiteral("09 - Setembro"), QStringLiteral("10 - Outubro"),
+                            QStringLiteral("11 - Novembro"), QStringLiteral("12 - Dezembro")});
+    cboMesSAGRES->setPlaceholderText(kMonthPrompt);
+    cboMesSAGRES->setCurrentIndex(-1);
+    connect(cboMesSAGRES, &QComboBox::currentIndexChanged, this, [this] { cboMesSAGRESChange(); });
+
+    edCaminho = named(new QLineEdit, "edCaminho");
+    btnAbrir = named(new QToolButton, "btnAbrir");
+    btnAbrir->setText(QStringLiteral("..."));
+    btnAbrir->setToolTip(QStringLiteral("Escolher a pasta"));
+    withPicture(btnAbrir, Picture::Folder);
+    connect(btnAbrir, &QToolButton::clicked, this, [this] { btnAbrirClick(); });
+    edUnidade = named(new QLineEdit, "edUnidade");
+    edEmpresa = named(new QLineEdit, "edEmpresa");
+    btnEntidade = named(new QToolButton, "btnEntidade");
+    btnEntidade->setText(QStringLiteral("..."));
+    btnEntidade->setToolTip(QStringLiteral("Pesquisar a entidade"));
+    withPicture(btnEntidade, Picture::Search);
+    // The entity is a short number; its name takes the rest of the box.
+    edEmpresa->setMaximumWidth(90);
+    connect(btnEntidade, &QToolButton::clicked, this, [this] { btnEntidadeClick(); });
+    lblNome = named(new QLabel, "lblNome");
+    lblNome->setMinimumWidth(120);
+
+    // Two rows, so that the folder and the entity's name keep room on a small screen.
+    auto *choices = new QGridLayout;
+    choices->addWidget(group(QStringLiteral(" Selecione a Referência "), {cboMesSAGRES}), 0, 0);
+    choices->addWidget(group(QStringLiteral(" Salvo Arquivos em: "), {edCaminho, btnAbrir}, {1}),
+                       0, 1);
+    choices->addWidget(group(QStringLiteral(" Unidade Gestora: "), {edUnidade}), 1, 0);
+    choices->addWidget(group(QStringLiteral(" Entidade Contábil: "),
+                             {edEmpresa, btnEntidade, lblNome}, {0, 0, 1}),
+                       1, 1);
+    choices->setColumnStretch(1, 1);
+
+    chINICIAL = named(new QCheckBox(QStringLiteral("Não Exportar Arquivos Iniciais")), "chINICIAL");
+    chINICIAL->setToolTip(QStringLiteral("01. ORÇAMENTO\n24. RESTOS INSCRITOS\n29. SALDO INICIAL"));
+    chConsolidado =
+        named(new QCheckBox(QStringLiteral("Exportar Dados Consolidados")), "chConsolidado");
+    chConsolidado->setChecked(true);
+    chElenco = named(new QCheckBox(QStringLiteral("Exportar Elenco Contábil")), "chElenco");
+    chFORNECEDOR = named(new QCheckBox(QStringLiteral("Não Exportar Fornecedor")), "chFORNECEDOR");
+    chObra =
+        named(new QCheckBox(QStringLiteral("Informar \"99992007\" para as Obras não Cadastradas")),
+              "chObra");
+    chValidar =
+        named(new QCheckBox(QStringLiteral("Exportar Apenas Registros Válidos")), "chValidar");
+    BitVerificacao = named(new QPushButton(QStringLiteral("Verificar Unid. Orçamentária")),
+                           "BitVerificacao");
+    withPicture(BitVerificacao, Picture::Search);
+    connect(BitVerificacao, &QPushButton::clicked, this, [this] { BitVerificacaoClick(); });
+    auto *options = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{chINICIAL, chConsolidado, chElenco,
+                                                       chFORNECEDOR, chObra, chValidar})
+        options->addWidget(w);
+    // Never offered to the user: the branches they guard stay untaken.
+    chFORNECEDOR->hide();
+    chObra->hide();
+    chValidar->hide();
+    options->addStretch();
+    options->addWidget(BitVerificacao);
+
+    lblStatus = named(new QLabel(QStringLiteral("...")), "lblStatus");
+    QFont statusFont = lblStatus->font();
+    statusFont.setBold(true);
+    lblStatus->setFont(statusFont);
+    RzSplitter1 = new RunPanes(*m_log, this);
+    RzSplitter1->setStoredPercent([this] {
+        try {
+            return TcepiParams(paramsPath()).pnlErro();
+        } catch (const std::exception &) {
+            return QString();
+        }
+    });
+    RzSplitter1->statusList()->setEditorPath([] {
+        try {
+            return KebaIni().blocoNotas();
+        } catch (const std::exception &) {
+            return QString();
+        }
+    });
+    GTodos = progressBar("GTodos");
+    GParte = progressBar("GParte");
+
+    BitParar = runButton("BitParar", QStringLiteral("Cancelar"), Picture::Cancel);
+    connect(BitParar, &QPushButton::clicked, this, [this] { BitPararClick(); });
+    btnVisualizar = runButton("btnVisualizar", QStringLiteral("Imprimir Erros"), Picture::Print);
+    btnVisualizar->hide();
+    connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
+    btnGeraArq = runButton("btnGeraArq", QStringLiteral("Gerar Arquivos"), Picture::Export);
+    connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+    spHelp = named(new QToolButton, "spHelp");
+    spHelp->setText(QStringLiteral("?"));
+    spHelp->setIcon(TDMImg::iconFor(TDMImg::ImgGeral26x26, Picture::Help));
+    spHelp->setIconSize(TDMImg::imageSize(TDMImg::ImgGeral26x26));
+    spHelp->setAutoRaise(true);
+    spHelp->setToolTip(QStringLiteral("Abrir Arquivo de Ajuda"));
+    connect(spHelp, &QToolButton::clicked, this, [this] { spHelpClick(); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(spHelp);
+    buttons->addStretch();
+    buttons->addWidget(BitParar);
+    buttons->addWidget(btnVisualizar);
+    buttons->addWidget(btnGeraArq);
+
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(titlePanel);
+    column->addLayout(choices);
+    column->addLayout(options);
+    column->addWidget(lblStatus);
+    column->addWidget(RzSplitter1, 1);
+    column->addWidget(GTodos);
+    column->addWidget(GParte);
+    column->addLayout(buttons);
+
+    m_reporter = std::make_unique<WidgetRunReporter>(
+        WidgetRunReporter::Controls{RzSplitter1->statusList(), lblStatus, GTodos, GParte});
+}
+
+TfrmGeraArquivoTXT::~TfrmGeraArquivoTXT()
+{
+    closeWaitWindow();
+    if (frmGeraArquivoTXT == this)
+        frmGeraArquivoTXT = nullptr;
+}
+
+QString TfrmGeraArquivoTXT::paramsPath() const
+{
+    return m_paramsPath.isEmpty() ? TcepiParams::defaultPath() : m_paramsPath;
+}
+
+void TfrmGeraArquivoTXT::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The product's generator has no close box: it closes through "Sair" of the main window.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    FormShow();
+}
+
+void TfrmGeraArquivoTXT::FormShow()
+{
+    try {
+        mexer = m_conexao.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
+    } catch (const DbError &e) {
+        messages::error(e.message());
+    }
+    pTitulo->setText(QStringLiteral("S A G R E S  -  ") + mexer);
+    try {
+        const TcepiParams params(paramsPath());
+        edCaminho->setText(params.caminho());
+        edUnidade->setText(params.unidade());
+    } catch (const std::exception &) {
+        // Without a data folder the fields start empty; the run's checks say what is missing.
+    }
+    RzSplitter1->hideErrors();
+}
+
+void TfrmGeraArquivoTXT::closeEvent(QCloseEvent *event)
+{
+    if (!canCloseNow()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TfrmGeraArquivoTXT::FormClose()
+{
+    try {
+        TcepiParams(paramsPath()).setPnlErro(QString::number(RzSplitter1->statusPercent()));
+    } catch (const std::exception &e) {
+        messages::error(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmGeraArquivoTXT::cboMesSAGRESChange()
+{
+    const int month = cboMesSAGRES->currentIndex() + 1;
+    if (month < 1)
+        return;
+    const PeriodLiterals period = PeriodLiterals::forMonth(month, mexer.toInt());
+    sDtIni = period.sDtIni;
+    sDtFim = period.sDtFim;
+    chINICIAL->setChecked(month != 1);
+    chElenco->setChecked(month == 1);
+}
+
+void TfrmGeraArquivoTXT::btnAbrirClick()
+{
+    TfrmOpenDiretorio picker(this);
+    MostraModalComFundo(picker);
+    const QString chosen = picker.DiretorioSelecionado;
+    if (!chosen.isEmpty() && QDir(localPath(chosen)).exists())
+        edCaminho->setText(chosen);
+}
+
+void TfrmGeraArquivoTXT::btnEntidadeClick()
+{
+    TFrmPesquisaEmpresa lookup(m_conexao, this);
+    if (MostraModalComFundo(lookup) == messages::mrOk) {
+        edEmpresa->setText(lookup.EMPRESA.toString());
+        lblNome->setText(lookup.NOME);
+        if (!lookup.CODAUDESP.isEmpty())
+            edUnidade->setText(lookup.CODAUDESP);
+        else
+            messages::warning(QStringLiteral(
+                "Antes de Gerar os Arquivos Certifique-se que os Relacionamentos da \"Unidade "
+                "Gestora\"\rEstão Corretos e de Acordo Com os Códigos do S A G R E S!\r\rPara isso "
+                "Utilize o Menu:\r   >Relacionamento das Tabelas\r   >    >Relacionamento das "
+                "Entidades Contábeis (KEBA - SAGRES)"));
+    }
+    edEmpresa->setFocus();
+}
+
+void TfrmGeraArquivoTXT::BitVerificacaoClick()
+{
+    if (m_verification)
+        m_verification();
+}
+
+QList<QWidget *> TfrmGeraArquivoTXT::inputs() const
+{
+    return {cboMesSAGRES, edCaminho,     btnAbrir, edUnidade,      edEmpresa,  btnEntidade,
+            chINICIAL,    chConsolidado, chElenco, BitVerificacao, btnGeraArq, btnVisualizar};
+}
+
+void TfrmGeraArquivoTXT::setInputsEnabled(bool enabled)
+{
+    for (QWidget *w : inputs())
+        w->setEnabled(enabled);
+}
+
+void TfrmGeraArquivoTXT::btnGeraArqClick()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    setInputsEnabled(false);
+    BitParar->setEnabled(true);
+    Parar = false;
+
+    GeneratorRequest request;
+    request.mexer = mexer;
+    request.month = cboMesSAGRES->currentIndex() + 1;
+    request.entityText = edEmpresa->text();
+    request.consolidated = chConsolidado->isChecked();
+    request.skipInitialFiles = chINICIAL->isChecked();
+    request.exportChart = chElenco->isChecked();
+    request.folder = edCaminho->text();
+    request.unit = edUnidade->text();
+
+    GeneratorRun run(m_conexao, *m_log, *this);
+    run.setRowSource(m_source);
+    run.setPreconditions(m_preconditions);
+    run.setLogFolder(m_logFolder);
+    RzSplitter1->hideErrors();
+    QString params;
+    try {
+        params = paramsPath();
+    } catch (const std::exception &) {
+        // No data folder: the run goes on without keeping its choices.
+    }
+    run.setParamsFile(params);
+    const GeneratorRun::Result result = run.run(request);
+    TipoNEMPG = result.context.tipoNempg;
+    runEnded();
+}
+
+void TfrmGeraArquivoTXT::BitPararClick()
+{
+    Parar = true;
+    QApplication::processEvents();
+}
+
+void TfrmGeraArquivoTXT::btnVisualizarClick()
+{
+    ErrorReport::Client client;
+    client.fiscalYear = mexer;
+    {
+        Tfrmaguarde wait(this);
+        wait.showNow();
+        try {
+            DbQuery q(m_conexao, QStringLiteral("SELECT CLNT1, ENDERE, CGC FROM CADCLI"));
+            q.open();
+            if (q.next()) {
+                client.name = q.value(0).toString();
+                client.address = q.value(1).toString();
+                client.cnpj = q.value(2).toString();
+            }
+        } catch (const DbError &e) {
+            messages::error(e.message());
+            return;
+        }
+    }
+    ReportViewer::preview(ErrorReport::document(m_log->rows(), client), this);
+}
+
+void TfrmGeraArquivoTXT::spHelpClick()
+{
+    AbreAjuda(QStringLiteral("::/IDH_Topic2310.htm"));
+}
+
+// --- what the run reports ---
+
+int TfrmGeraArquivoTXT::showBox(const messages::Box &box)
+{
+    closeWaitWindow();
+    return messages::show(box);
+}
+
+void TfrmGeraArquivoTXT::focusInput(const QString &objectName)
+{
+    if (auto *w = findChild<QWidget *>(objectName)) {
+        w->setEnabled(true);
+        w->setFocus();
+    }
+}
+
+void TfrmGeraArquivoTXT::runStarting()
+{
+    RzSplitter1->statusList()->clearRows();
+    GTodos->setValue(0);
+    GParte->setRange(0, 1);
+    GParte->setValue(0);
+    lblStatus->clear();
+    btnVisualizar->hide();
+    Parar = false;
+    setInputsEnabled(false);
+    BitParar->setEnabled(true);
+    repaint();
+    m_eventClock.start();
+}
+
+void TfrmGeraArquivoTXT::runEnded()
+{
+    closeWaitWindow();
+    GTodos->setValue(0);
+    GParte->setRange(0, 1); // a file that failed may have left the bar busy
+    GParte->setValue(0);
+    lblStatus->clear();
+    setInputsEnabled(true);
+    BitParar->setEnabled(true);
+    m_running = false;
+    repaint();
+}
+
+void TfrmGeraArquivoTXT::setPrintErrorsVisible(bool visible)
+{
+    btnVisualizar->setVisible(visible);
+}
+
+void TfrmGeraArquivoTXT::showCashHelp()
+{
+    TFrmHelp help(this);
+    MostraModalComFundo(help);
+}
+
+void TfrmGeraArquivoTXT::fileStatus(const QString &arq, const QString &path,
+                                    FileCondition condition)
+{
+    closeWaitWindow();
+    m_reporter->fileStatus(arq, path, condition);
+}
+
+void TfrmGeraArquivoTXT::progressTitle(const QString &title)
+{
+    m_reporter->progressTitle(title);
+    // The ledger-account query takes a while: the wait window shows until its rows come.
+    if (title == chart_files::elencoContas().title) {
+        closeWaitWindow();
+        m_wait = new Tfrmaguarde(this);
+        m_wait->showNow();
+    }
+}
+
+void TfrmGeraArquivoTXT::partProgress(int position, int maximum)
+{
+    closeWaitWindow();
+    m_reporter->partProgress(position, maximum);
+    if (m_eventClock.elapsed() >= kEventIntervalMs) {
+        QApplication::processEvents();
+        m_eventClock.restart();
+    }
+}
+
+void TfrmGeraArquivoTXT::totalProgress(int position, int maximum)
+{
+    m_reporter->totalProgress(position, maximum);
+}
+
+void TfrmGeraArquivoTXT::processEvents()
+{
+    m_reporter->processEvents();
+    m_eventClock.restart();
+}
+
+void TfrmGeraArquivoTXT::closeWaitWindow()
+{
+    delete m_wait;
+    m_wait = nullptr;
+}

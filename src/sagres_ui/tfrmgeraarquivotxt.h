@@ -1,0 +1,141 @@
+#pragma once
+
+#include "sagres/generator_run.h"
+#include "sagres/generator_view.h"
+#include "sagres_ui/widget_run_reporter.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class DbConnection;
+class ErrorLog;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class RunPanes;
+class Tfrmaguarde;
+
+// The SAGRES generator window: the user chooses the reference month, the accounting entity,
+// the managing unit, the output folder and the options, and "Gerar Arquivos" writes the
+// month's 43 files. The run itself is a GeneratorRun; the window gathers the choices, shows
+// the run's status rows, errors and progress, and keeps itself closed to other input while
+// a run is going on (the main window asks canCloseNow() before closing or replacing it).
+class TfrmGeraArquivoTXT : public QWidget, private GeneratorView
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent = nullptr);
+    ~TfrmGeraArquivoTXT() override;
+
+    static inline const QString kMonthPrompt = QStringLiteral(" <Escolha o Mês>");
+
+    // False while a run is going on: the window then refuses to close.
+    bool canCloseNow() const { return !m_running; }
+
+    // Where the run's pieces come from; the defaults serve the program, tests set others.
+    void setRowSource(RowSource *source) { m_source = source; } // not owned
+    void setPreconditions(GeneratorRun::Preconditions checks)
+    {
+        m_preconditions = std::move(checks);
+    }
+    // The budget-unit verification of "Verificar Unid. Orçamentária".
+    void setVerification(std::function<void()> verification)
+    {
+        m_verification = std::move(verification);
+    }
+    void setParamsPath(const QString &path) { m_paramsPath = path; }   // TCEPIPARAM.ini
+    void setLogFolder(const QString &folder) { m_logFolder = folder; } // LOG_ERROS.XML
+
+    ErrorLog &errorLog() { return *m_log; }
+    RunPanes *panes() const { return RzSplitter1; }
+
+    // Handlers, public so that the main window and tests can drive them.
+    void cboMesSAGRESChange();
+    void btnAbrirClick();
+    void btnEntidadeClick();
+    void BitVerificacaoClick();
+    void btnGeraArqClick();
+    void BitPararClick();
+    void btnVisualizarClick();
+    void spHelpClick();
+
+    QString mexer;  // fiscal year of the client record
+    QString ANO;    // declared by the product, never assigned
+    QString sDtIni; // "'01.03.2012'"
+    QString sDtFim; // "'31.03.2012'"
+    QString TipoNEMPG;
+    bool Parar = false; // "Cancelar" pressed
+
+    QLabel *pTitulo;
+    QComboBox *cboMesSAGRES;
+    QLineEdit *edCaminho;
+    QToolButton *btnAbrir;
+    QLineEdit *edUnidade;
+    QLineEdit *edEmpresa;
+    QToolButton *btnEntidade;
+    QLabel *lblNome;
+    QCheckBox *chINICIAL;
+    QCheckBox *chConsolidado;
+    QCheckBox *chElenco;
+    QCheckBox *chFORNECEDOR;
+    QCheckBox *chObra;
+    QCheckBox *chValidar;
+    QPushButton *BitVerificacao;
+    QLabel *lblStatus;
+    RunPanes *RzSplitter1;
+    QProgressBar *GTodos;
+    QProgressBar *GParte;
+    QPushButton *BitParar;
+    QPushButton *btnVisualizar;
+    QPushButton *btnGeraArq;
+    QToolButton *spHelp;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormShow();
+    void FormClose();
+    QString paramsPath() const;
+    QList<QWidget *> inputs() const;
+    void setInputsEnabled(bool enabled);
+    void closeWaitWindow();
+
+    // GeneratorView
+    int showBox(const messages::Box &box) override;
+    void focusInput(const QString &objectName) override;
+    void runStarting() override;
+    void runEnded() override;
+    void setPrintErrorsVisible(bool visible) override;
+    void showCashHelp() override;
+    void fileStatus(const QString &arq, const QString &path, FileCondition condition) override;
+    void progressTitle(const QString &title) override;
+    void partProgress(int position, int maximum) override;
+    void totalProgress(int position, int maximum) override;
+    void processEvents() override;
+    bool cancelRequested() override { return Parar; }
+
+    DbConnection &m_conexao;
+    std::unique_ptr<ErrorLog> m_log;
+    std::unique_ptr<WidgetRunReporter> m_reporter;
+    RowSource *m_source = nullptr;
+    GeneratorRun::Preconditions m_preconditions;
+    std::function<void()> m_verification;
+    QString m_paramsPath;
+    QString m_logFolder;
+    bool m_running = false;
+    bool m_shown = false;
+    QElapsedTimer m_eventClock;
+    Tfrmaguarde *m_wait = nullptr;
+};
+
+// The window while it is open (the product's global instance).
+extern TfrmGeraArquivoTXT *frmGeraArquivoTXT;

@@ -1,0 +1,61 @@
+#include "sagres_ui/widget_run_reporter.h"
+
+#include "widgets/messages.h"
+#include "sagres_ui/status_list_widget.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace
+{
+
+// A maximum of 0 is an advance whose end is not known yet: the bar shows it is busy.
+void setBar(QProgressBar *bar, int position, int maximum)
+{
+    if (!bar)
+        return;
+    bar->setRange(0, qMax(0, maximum));
+    bar->setValue(position);
+}
+
+} // namespace
+
+void WidgetRunReporter::fileStatus(const QString &arq, const QString &path, FileCondition condition)
+{
+    if (m_controls.status)
+        m_controls.status->ESCREVE_ESTATUS(arq, path, condition);
+}
+
+void WidgetRunReporter::progressTitle(const QString &title)
+{
+    if (m_controls.label) {
+        m_controls.label->setText(title);
+        m_controls.label->repaint();
+    }
+}
+
+void WidgetRunReporter::partProgress(int position, int maximum)
+{
+    setBar(m_controls.part, position, maximum);
+}
+
+void WidgetRunReporter::totalProgress(int position, int maximum)
+{
+    setBar(m_controls.total, position, maximum);
+}
+
+void WidgetRunReporter::processEvents()
+{
+    QApplication::processEvents();
+}
+
+void WidgetRunReporter::runCancelled()
+{
+    messages::information(QStringLiteral("Operação Cancelada!!"));
+}
+
+void WidgetRunReporter::runFailed(const QString &message)
+{
+    messages::error(message);
+}

@@ -1,0 +1,119 @@
+#include "widgets/help_opener.h"
+#include "core/product_paths.h"
+#include "support/message_recorder.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+class AbreAjudaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString folder = dir.path();
+        help::setFolderFunction([folder] { return folder; });
+    }
+    void TearDown() override
+    {
+        help::setFolderFunction(nullptr);
+        help::setViewer(QString());
+    }
+
+    QString writeViewer()
+    {
+        // A stand-in viewer that writes down the arguments it was given.
+        const QString script = dir.filePath("viewer.sh");
+        QFile f(script);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/viewer-args.txt\"\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return script;
+    }
+
+    // What the stand-in viewer wrote down, once it has run; empty when it never did.
+    QString viewerArguments()
+    {
+        QFile args(dir.filePath("viewer-args.txt"));
+        QDeadlineTimer deadline(10000);
+        while (!args.exists() && !deadline.hasExpired())
+            QThread::msleep(20);
+        QThread::msleep(50);
+        if (!args.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromUtf8(args.readAll());
+    }
+
+    MessageRecorder recorder;
+    QTemporaryDir dir;
+};
+
+TEST_F(AbreAjudaTest, WithoutTheHelpFileShowsTheWarningAndNothingElse)
+{
+    help::setViewer(writeViewer());
+    AbreAjuda("::/IDH_Topic1840.htm");
+
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    const messages::Box &box = recorder.boxes()[0];
+    EXPECT_EQ(box.caption, "Arquivo de Ajuda");
+    EXPECT_EQ(box.icon, messages::Icon::Warning);
+    EXPECT_EQ(box.buttons, messages::Buttons::Ok);
+    EXPECT_EQ(box.text, "O Arquivo de Ajuda do KEBA 8.0 (KEBA9.chm), \r\n"
+                        "Não foi Encontrado, Faça uma Atualização do Item "
+                        "\"Arquivo de Ajuda do KEBA 8.0\".");
+    EXPECT_TRUE(recorder.dialogs().isEmpty());
+    QThread::msleep(200);
+    EXPECT_FALSE(QFile::exists(dir.filePath("viewer-args.txt")));
+}
+
+TEST_F(AbreAjudaTest, OpensTheTopicInTheViewer)
+{
+    QFile chm(dir.filePath("KEBA9.chm"));
+    ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
+    chm.close();
+    help::setViewer(writeViewer());
+    AbreAjuda("::/IDH_Topic2310.htm");
+
+    EXPECT_TRUE(recorder.boxes().isEmpty());
+    EXPECT_EQ(viewerArguments(),
+              "file:" + dir.filePath("KEBA9.chm") + "#xchm:/IDH_Topic2310.htm\n");
+}
+
+TEST_F(AbreAjudaTest, ByDefaultLooksInTheExecutableFolder)
+{
+    // Without a folder function the file is looked for where keba.ini is.
+    help::setFolderFunction(nullptr);
+    setExecutableFolder(dir.path());
+    QFile chm(dir.filePath("KEBA9.chm"));
+    ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
+    chm.close();
+    help::setViewer(writeViewer());
+    AbreAjuda("::/IDH_Topic2310.htm");
+    setExecutableFolder(QString());
+
+    EXPECT_TRUE(recorder.boxes().isEmpty());
+    EXPECT_EQ(viewerArguments(),
+              "file:" + dir.filePath("KEBA9.chm") + "#xchm:/IDH_Topic2310.htm\n");
+}
+
+TEST_F(AbreAjudaTest, WithoutAViewerTellsTheUser)
+{
+    QFile chm(dir.filePath("KEBA9.chm"));
+    ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
+    chm.close();
+    help::setViewer(dir.filePath("no-such-viewer"));
+    AbreAjuda("::/IDH_Topic1840.htm");
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.boxes()[0].caption, "Arquivo de Ajuda");
+    EXPECT_TRUE(recorder.boxes()[0].text.contains("no-such-viewer"));
+}
+
+TEST(HelpViewerArgument, AddressesTheTopicInsideTheFile)
+{
+    EXPECT_EQ(help::viewerArgument("/opt/k/KEBA9.chm", "::/IDH_Topic1840.htm"),
+              "file:/opt/k/KEBA9.chm#xchm:/IDH_Topic1840.htm");
+    EXPECT_EQ(help::viewerArgument("/opt/k/KEBA9.chm", ""), "file:/opt/k/KEBA9.chm");
+}

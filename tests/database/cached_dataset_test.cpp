@@ -1,0 +1,511 @@
+#include "database/apply_updates_error.h"
+#include "database/cached_dataset.h"
+#include "database/dataset_error.h"
+#include "database/dataset_table_model.h"
+#include "database/ordena_por_coluna.h"
+#include "database/salvar_dataset.h"
+#include "support/test_database.h"
+
+#include <QDate>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// An agents dataset held in memory: CODIGO key, NOME required (60), TIPO, DATA.
+class MemoryDataset : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ds.setFields({FieldDef("CODIGO", FieldType::Integer).asKey().asRequired(),
+                      FieldDef("NOME", FieldType::String, 60).asRequired(),
+                      {"TIPO", FieldType::String, 1},
+                      {"DATA", FieldType::Date}});
+        ds.createDataSet();
+        ds.loadRows({{3, "CARLOS", "1", QDate(2012, 1, 5)},
+                     {1, "ANA", "3", QVariant()},
+                     {2, "BRUNO", "3", QDate(2011, 12, 31)},
+                     {4, "ANA", "5", QDate(2012, 2, 1)}});
+    }
+
+    QStringList column(const QString &field)
+    {
+        QStringList values;
+        for (int r = 1; r <= ds.recordCount(); ++r) {
+            ds.setRecNo(r);
+            values << ds.text(field);
+        }
+        return values;
+    }
+
+    CachedDataset ds;
+};
+
+TEST_F(MemoryDataset, NavigatesWithRecordNumberEofAndBof)
+{
+    EXPECT_EQ(ds.recordCount(), 4);
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_TRUE(ds.bof());
+    EXPECT_FALSE(ds.eof());
+    EXPECT_EQ(ds.value("codigo").toInt(), 3); // names are case-insensitive
+    ds.next();
+    EXPECT_FALSE(ds.bof());
+    EXPECT_EQ(ds.value("CODIGO").toInt(), 1);
+    ds.last();
+    EXPECT_TRUE(ds.eof());
+    EXPECT_EQ(ds.recNo(), 4);
+    ds.next(); // past the end stays on the last row
+    EXPECT_EQ(ds.recNo(), 4);
+    EXPECT_TRUE(ds.eof());
+    ds.first();
+    ds.prior();
+    EXPECT_TRUE(ds.bof());
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_FALSE(ds.isNull("DATA"));
+    ds.setRecNo(2);
+    EXPECT_TRUE(ds.isNull("DATA"));
+    EXPECT_EQ(ds.text("DATA"), "");
+    ds.first();
+    EXPECT_EQ(ds.text("DATA"), "05/01/2012");
+}
+
+TEST_F(MemoryDataset, PostRefusesEmptyRequiredFieldWithMustHaveAValue)
+{
+    QString reported;
+    ds.setPostErrorHandler([&](const QString &text) { reported = text; });
+    ds.setNewRecordHandler([](CachedDataset &d) { d.setValue("CODIGO", 0); });
+    ds.append();
+    EXPECT_EQ(ds.state(), CachedDataset::State::Insert);
+    EXPECT_EQ(ds.value("CODIGO").toInt(), 0); // the new-record hook ran
+    ds.setValue("TIPO", "2");
+    try {
+        ds.post();
+        FAIL() << "post accepted an empty NOME";
+    } catch (const DatasetError &e) {
+        EXPECT_EQ(e.message(), "Field 'NOME' must have a value");
+        EXPECT_TRUE(e.message().toUpper().contains("MUST HAVE A VALUE"));
+    }
+    EXPECT_EQ(reported, "Field 'NOME' must have a value");
+    // The input is kept: still inserting, with what was typed.
+    EXPECT_EQ(ds.state(), CachedDataset::State::Insert);
+    EXPECT_EQ(ds.value("TIPO").toString(), "2");
+    ds.setValue("NOME", "DIANA");
+    ds.post();
+    EXPECT_EQ(ds.recordCount(), 5);
+    EXPECT_EQ(ds.changeCount(), 1);
+    EXPECT_EQ(ds.value("NOME").toString(), "DIANA");
+}
+
+TEST_F(MemoryDataset, EditCancelDeleteAndCancelUpdates)
+{
+    EXPECT_THROW(ds.setValue("NOME", "X"), DatasetError); // browsing
+    ds.edit();
+    ds.setValue("NOME", "CARLA");
+    ds.cancel();
+    EXPECT_EQ(ds.value("NOME").toString(), "CARLOS");
+    EXPECT_EQ(ds.changeCount(), 0);
+
+    ds.edit();
+    ds.setValue("NOME", "CARLA");
+    ds.next(); // navigating posts
+    EXPECT_EQ(ds.state(), CachedDataset::State::Browse);
+    EXPECT_EQ(ds.changeCount(), 1);
+    ds.remove(); // ANA (1)
+    EXPECT_EQ(ds.recordCount(), 3);
+    EXPECT_EQ(ds.value("CODIGO").toInt(), 2);
+    ds.append();
+    ds.setValue("CODIGO", 9);
+    ds.setValue("NOME", "NOVO");
+    ds.post();
+    EXPECT_EQ(ds.changeCount(), 3);
+
+    ds.cancelUpdates();
+    EXPECT_EQ(ds.changeCount(), 0);
+    EXPECT_EQ(column("NOME"), QStringList({"CARLOS", "ANA", "BRUNO", "ANA"}));
+}
+
+TEST_F(MemoryDataset, SortsFiltersAndLocates)
+{
+    ds.setIndexFieldNames("NOME;CODIGO");
+    EXPECT_EQ(column("CODIGO"), QStringList({"1", "4", "2", "3"}));
+    ds.addIndexDef({"byDateDesc", "DATA", true});
+    ds.setIndexName("byDateDesc");
+    EXPECT_EQ(column("CODIGO"), QStringList({"4", "3", "2", "1"})); // NULL last descending
+    EXPECT_TRUE(ds.indexFieldNames().isEmpty());
+
+    ds.setFilter([](const RecordView &r) { return r.value("TIPO").toString() == "3"; });
+    ds.setFiltered(true);
+    EXPECT_EQ(ds.recordCount(), 2);
+    EXPECT_EQ(column("NOME"), QStringList({"BRUNO", "ANA"}));
+    EXPECT_FALSE(ds.locate("NOME", {"CARLOS"})); // hidden by the filter
+    ds.setFiltered(false);
+    EXPECT_EQ(ds.recordCount(), 4);
+
+    EXPECT_TRUE(ds.locate("NOME;TIPO", {"ANA", "5"}));
+    EXPECT_EQ(ds.value("CODIGO").toInt(), 4);
+    EXPECT_FALSE(ds.locate("NOME", {"bru"}));
+    EXPECT_TRUE(
+        ds.locate("NOME", {"bru"}, CachedDataset::CaseInsensitive | CachedDataset::PartialKey));
+    EXPECT_EQ(ds.value("CODIGO").toInt(), 2);
+    EXPECT_TRUE(ds.locate("CODIGO", {3}));
+    EXPECT_EQ(ds.recNo(), 2);
+}
+
+TEST_F(MemoryDataset, OrdenaPorColunaTogglesAscendingAndDescending)
+{
+    OrdenaPorColuna(&ds, "NOME");
+    EXPECT_EQ(ds.indexName(), "idxNOMEAsc");
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(ds.value("NOME").toString(), "ANA");
+    OrdenaPorColuna(&ds, "NOME");
+    EXPECT_EQ(ds.indexName(), "idxNOMEDec");
+    EXPECT_EQ(ds.value("NOME").toString(), "CARLOS");
+    OrdenaPorColuna(&ds, "NOME");
+    EXPECT_EQ(ds.indexName(), "idxNOMEAsc");
+    OrdenaPorColuna(&ds, "CODIGO"); // another column: ascending by it
+    EXPECT_EQ(ds.indexName(), "idxCODIGOAsc");
+    EXPECT_EQ(ds.indexDefs().size(), 2);
+    EXPECT_EQ(column("CODIGO"), QStringList({"1", "2", "3", "4"}));
+}
+
+TEST_F(MemoryDataset, OrdenaPorColunaOnADatasetOpenedSortedByThatFieldSortsDescendingFirst)
+{
+    ds.setIndexFieldNames("NOME");
+    OrdenaPorColuna(&ds, "NOME");
+    EXPECT_EQ(ds.indexName(), "idxNOMEDec");
+    EXPECT_EQ(ds.value("NOME").toString(), "CARLOS");
+    OrdenaPorColuna(nullptr, "NOME"); // nothing happens
+    OrdenaPorColuna(&ds, "NO_SUCH_FIELD");
+    EXPECT_EQ(ds.indexName(), "idxNOMEDec");
+}
+
+TEST(CachedDatasetCalculated, CalculatedFieldFollowsItsSources)
+{
+    CachedDataset ds;
+    const FieldDef total =
+        FieldDef("TOTAL", FieldType::Integer).calculatedBy([](const RecordView &r) {
+            return QVariant(r.value("A").toInt() + r.value("B").toInt());
+        });
+    ds.setFields({{"A", FieldType::Integer}, {"B", FieldType::Integer}, total});
+    ds.createDataSet();
+    ds.loadRows({{1, 2}});
+    EXPECT_EQ(ds.value("TOTAL").toInt(), 3);
+    QSignalSpy changed(&ds, &CachedDataset::fieldChanged);
+    ds.edit();
+    ds.setValue("A", "10"); // text converted to the field's type
+    EXPECT_EQ(ds.value("A").typeId(), QMetaType::Int);
+    EXPECT_EQ(ds.value("TOTAL").toInt(), 12);
+    EXPECT_EQ(changed.count(), 2); // A and TOTAL
+    EXPECT_THROW(ds.setValue("TOTAL", 1), DatasetError);
+    EXPECT_THROW(ds.setValue("A", "abc"), DatasetError);
+    EXPECT_FALSE(total.isWritable());
+}
+
+TEST_F(MemoryDataset, TableModelShowsRowsAndFollowsTheCurrentRow)
+{
+    DatasetTableModel model;
+    model.setDataset(&ds);
+    model.setColumns({{"CODIGO", "COD"}, {"NOME", {}}, {"DATA", {}}});
+    model.setRowColours(QColor(218, 218, 197), QColor(249, 249, 247));
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "COD");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "NOME");
+    EXPECT_EQ(model.index(0, 2).data().toString(), "05/01/2012");
+    EXPECT_EQ(model.index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(218, 218, 197));
+    EXPECT_EQ(model.index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(249, 249, 247));
+
+    QItemSelectionModel selection(&model);
+    model.followCurrentRow(&selection);
+    EXPECT_EQ(selection.currentIndex().row(), 0);
+    ds.last();
+    EXPECT_EQ(selection.currentIndex().row(), 3);
+    selection.setCurrentIndex(model.index(1, 1), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(ds.recNo(), 2);
+
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    OrdenaPorColuna(&model, 1); // a click on the NOME header
+    EXPECT_GE(reset.count(), 1);
+    EXPECT_EQ(model.index(0, 1).data().toString(), "ANA");
+    ds.edit();
+    ds.setValue("NOME", "AAA"); // the row being edited shows the typed value
+    EXPECT_EQ(model.index(ds.recNo() - 1, 1).data().toString(), "AAA");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- against the database
+
+namespace
+{
+
+// The agents register dataset on a private copy of the year database.
+class AgentsDataset : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        conn = &db.connection();
+        ds.setConnection(conn);
+        ds.setTableName("TCEPI_AGENTEPOLITICO");
+        ds.setCommandText("SELECT * FROM TCEPI_AGENTEPOLITICO AG\r\nWHERE CODIGO =:CODIGO");
+        ds.setFields({FieldDef("CODIGO", FieldType::Integer).asKey().asRequired(),
+                      {"CPF", FieldType::String, 15},
+                      {"NOME", FieldType::String, 60},
+                      {"TIPO", FieldType::String, 1},
+                      {"DATA", FieldType::Date}});
+        ds.setNewRecordHandler([](CachedDataset &d) { d.setValue("CODIGO", 0); });
+    }
+
+    void addAgent(int codigo, const QString &nome)
+    {
+        db.exec("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (?, ?)", {codigo, nome});
+    }
+    QVariant nameInDatabase(const QVariant &codigo)
+    {
+        return conn->scalar("SELECT NOME FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = ?", {codigo});
+    }
+    void openAll()
+    {
+        ds.close();
+        ds.setCommandText("SELECT * FROM TCEPI_AGENTEPOLITICO ORDER BY CODIGO");
+        ds.open();
+    }
+    // Saves as the register forms do and returns the error text ("" when saved).
+    QString save()
+    {
+        try {
+            salvarDataset(ds, *conn);
+            return {};
+        } catch (const std::exception &e) {
+            return DatasetError::textOf(e);
+        }
+    }
+
+    TestDatabase db;
+    DbConnection *conn = nullptr;
+    CachedDataset ds;
+};
+
+TEST_F(AgentsDataset, RowSavedWithCodigoZeroGetsItsKeyAndCanBeEditedAndDeletedRightAfter)
+{
+    ds.setParam("CODIGO", 0);
+    ds.open();
+    EXPECT_TRUE(ds.isEmpty());
+    ds.append();
+    ds.setValue("NOME", "Maria da Silva");
+    ds.setValue("DATA", QDate(2012, 1, 1));
+    ds.post();
+    ds.append();
+    ds.setValue("NOME", "José Sousa");
+    ASSERT_EQ(save(), "");
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(ds.changeCount(), 0);
+
+    ds.first();
+    const QVariant maria = ds.value("CODIGO");
+    ds.next();
+    const QVariant jose = ds.value("CODIGO");
+    EXPECT_GT(maria.toInt(), 0);
+    EXPECT_GT(jose.toInt(), 0);
+    EXPECT_NE(maria, jose);
+    EXPECT_EQ(nameInDatabase(maria).toString(), "Maria da Silva");
+
+    ds.first();
+    ds.edit();
+    ds.setValue("NOME", "Maria da Silva Santos");
+    ASSERT_EQ(save(), "");
+    EXPECT_EQ(nameInDatabase(maria).toString(), "Maria da Silva Santos");
+    EXPECT_EQ(nameInDatabase(jose).toString(), "José Sousa");
+
+    ds.remove();
+    ASSERT_EQ(save(), "");
+    EXPECT_FALSE(nameInDatabase(maria).isValid());
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
+}
+
+TEST_F(AgentsDataset, RequiredFieldLeftEmptyIsRefusedWithTheInputKept)
+{
+    ds.setParam("CODIGO", 0);
+    ds.open();
+    ds.append();
+    ds.setValue("NOME", "Sem Código");
+    ds.setValue("CODIGO", QVariant());
+    const QString error = save();
+    EXPECT_EQ(error, "Field 'CODIGO' must have a value");
+    EXPECT_TRUE(error.toUpper().contains("MUST HAVE A VALUE"));
+    EXPECT_EQ(ds.state(), CachedDataset::State::Insert);
+    EXPECT_EQ(ds.value("NOME").toString(), "Sem Código");
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 0);
+}
+
+TEST_F(AgentsDataset, RefusedDeleteIsReportedRolledBackAndTheRowShowsAgain)
+{
+    addAgent(1, "PREFEITO");
+    addAgent(2, "VICE");
+    db.exec("CREATE TABLE T_DEPENDENTE (ID INTEGER NOT NULL PRIMARY KEY, AG INTEGER, "
+            "CONSTRAINT FK_DEPENDENTE_AGENTE FOREIGN KEY (AG) "
+            "REFERENCES TCEPI_AGENTEPOLITICO (CODIGO))");
+    db.exec("INSERT INTO T_DEPENDENTE (ID, AG) VALUES (1, 1)");
+    openAll();
+    ds.last();
+    ds.edit();
+    ds.setValue("NOME", "VICE-PREFEITO"); // a change that would succeed on its own
+    ds.first();
+    ds.remove();
+    EXPECT_EQ(ds.recordCount(), 1);
+
+    const QString error = save();
+    EXPECT_TRUE(error.contains("FK_DEPENDENTE_AGENTE")) << error.toStdString();
+    EXPECT_FALSE(conn->inTransaction());
+    // Nothing was written: the refused deletion and the good edit were rolled back together.
+    EXPECT_EQ(nameInDatabase(1).toString(), "PREFEITO");
+    EXPECT_EQ(nameInDatabase(2).toString(), "VICE");
+    // The deleted row shows again; the edit is still pending with the user's value.
+    EXPECT_EQ(ds.recordCount(), 2);
+    EXPECT_TRUE(ds.locate("CODIGO", {1}));
+    EXPECT_EQ(ds.changeCount(), 1);
+    EXPECT_TRUE(ds.locate("CODIGO", {2}));
+    EXPECT_EQ(ds.value("NOME").toString(), "VICE-PREFEITO");
+    ASSERT_EQ(save(), "");
+    EXPECT_EQ(nameInDatabase(2).toString(), "VICE-PREFEITO");
+}
+
+TEST_F(AgentsDataset, SecondOfTwoEditsFailingLeavesTheDatabaseUnchangedAndBothEditsPending)
+{
+    addAgent(1, "ANA");
+    addAgent(2, "BRUNO");
+    addAgent(3, "CARLOS");
+    openAll();
+    ds.edit();
+    ds.setValue("NOME", "ANA MARIA");
+    ds.next();
+    ds.edit();
+    ds.setValue("CODIGO", 3); // the key of another row: the database refuses it
+    ds.post();
+
+    const QString error = save();
+    EXPECT_TRUE(error.contains("PK_TCEPI_AGENTEPOLITICO")) << error.toStdString();
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(nameInDatabase(1).toString(), "ANA");
+    EXPECT_EQ(nameInDatabase(2).toString(), "BRUNO");
+    EXPECT_EQ(ds.changeCount(), 2);
+    ds.first();
+    EXPECT_EQ(ds.value("NOME").toString(), "ANA MARIA");
+    ds.next();
+    EXPECT_EQ(ds.value("CODIGO").toInt(), 3);
+
+    // The user corrects the second row and saves both.
+    ds.edit();
+    ds.setValue("CODIGO", 20);
+    ASSERT_EQ(save(), "");
+    EXPECT_EQ(nameInDatabase(1).toString(), "ANA MARIA");
+    EXPECT_EQ(nameInDatabase(20).toString(), "BRUNO");
+    EXPECT_FALSE(nameInDatabase(2).isValid());
+}
+
+TEST_F(AgentsDataset, RowChangedOrDeletedBehindTheDatasetIsAnErrorNotASilentSuccess)
+{
+    addAgent(1, "ANA");
+    openAll();
+    db.exec("DELETE FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = 1");
+    ds.edit();
+    ds.setValue("NOME", "ANA MARIA");
+    EXPECT_EQ(save(), "Record not found or changed by another user");
+    EXPECT_EQ(ds.changeCount(), 1);
+
+    // Applied inside the caller's own transaction, the caller decides: it rolls back.
+    conn->startTransaction();
+    EXPECT_THROW(ds.applyUpdates(), ApplyUpdatesError);
+    EXPECT_TRUE(conn->inTransaction());
+    conn->rollback();
+}
+
+TEST_F(AgentsDataset, DisplayOnlyFieldsOfAJoinAreNeverWrittenBack)
+{
+    addAgent(7, "GESTORA");
+    db.exec("INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (100, 7, '02001')");
+    CachedDataset gestor;
+    gestor.setConnection(conn);
+    gestor.setTableName("TCEPI_GESTOR");
+    gestor.setCommandText("SELECT G.CODIGO, G.CODIGO_AG, A.CPF, A.NOME, G.UNIDADE, G.DTINI, "
+                          "G.DTFIM FROM TCEPI_GESTOR G "
+                          "INNER JOIN TCEPI_AGENTEPOLITICO A ON A.CODIGO = G.CODIGO_AG "
+                          "WHERE G.CODIGO =:CODIGO");
+    gestor.setFields({FieldDef("CODIGO", FieldType::Integer).asKey().asRequired(),
+                      {"CODIGO_AG", FieldType::Integer},
+                      FieldDef("CPF", FieldType::String, 15).asDisplayOnly(),
+                      FieldDef("NOME", FieldType::String, 60).asDisplayOnly(),
+                      {"UNIDADE", FieldType::String, 10},
+                      {"DTINI", FieldType::Date},
+                      {"DTFIM", FieldType::Date}});
+    gestor.setNewRecordHandler([](CachedDataset &d) { d.setValue("CODIGO", 0); });
+    gestor.setParam("CODIGO", 100);
+    gestor.open();
+    ASSERT_EQ(gestor.recordCount(), 1);
+    EXPECT_EQ(gestor.value("NOME").toString(), "GESTORA");
+    gestor.edit();
+    gestor.setValue("NOME", "OUTRO NOME"); // shown only; TCEPI_GESTOR has no such column
+    gestor.setValue("DTINI", QDate(2012, 1, 1));
+    gestor.append();
+    gestor.setValue("CODIGO_AG", 7);
+    gestor.setValue("NOME", "GESTORA");
+    gestor.setValue("UNIDADE", "02002");
+    salvarDataset(gestor, *conn);
+    EXPECT_EQ(conn->scalar("SELECT DTINI FROM TCEPI_GESTOR WHERE CODIGO = 100").toDate(),
+              QDate(2012, 1, 1));
+    EXPECT_EQ(conn->scalar("SELECT COUNT(*) FROM TCEPI_GESTOR WHERE UNIDADE = '02002'").toInt(), 1);
+    EXPECT_EQ(nameInDatabase(7).toString(), "GESTORA");
+}
+
+TEST_F(AgentsDataset, WithoutDeclaredFieldsTheTablesPrimaryKeyLocatesTheRows)
+{
+    db.exec("INSERT INTO TCEPI_ESTATISTICA (REFERENCIA, CAMPO_01) VALUES ('01/2012', 5)");
+    db.exec("INSERT INTO TCEPI_ESTATISTICA (REFERENCIA, CAMPO_01) VALUES ('02/2012', 6)");
+    CachedDataset estat;
+    estat.setConnection(conn);
+    estat.setTableName("TCEPI_ESTATISTICA");
+    estat.setCommandText("SELECT * FROM TCEPI_ESTATISTICA WHERE REFERENCIA =:REFERENCIA");
+    estat.setParam("REFERENCIA", "02/2012");
+    estat.open();
+    EXPECT_EQ(estat.fieldCount(), 22);
+    EXPECT_EQ(estat.field(estat.fieldIndex("CAMPO_01")).type, FieldType::Integer);
+    EXPECT_EQ(estat.fieldByName("REFERENCIA").size, 10); // from the table
+    estat.edit();
+    estat.setValue("CAMPO_01", "60");
+    EXPECT_EQ(estat.applyUpdates(), 1); // no transaction active: one of its own, committed
+    EXPECT_EQ(estat.changeCount(), 0);
+    EXPECT_TRUE(estat.field(0).key);
+    EXPECT_EQ(conn->scalar("SELECT CAMPO_01 FROM TCEPI_ESTATISTICA WHERE REFERENCIA = "
+                           "'01/2012'")
+                  .toInt(),
+              5);
+    EXPECT_EQ(conn->scalar("SELECT CAMPO_01 FROM TCEPI_ESTATISTICA WHERE REFERENCIA = "
+                           "'02/2012'")
+                  .toInt(),
+              60);
+}
+
+TEST_F(AgentsDataset, WhereAllRefusesToOverwriteARowChangedMeanwhile)
+{
+    addAgent(1, "ANA");
+    openAll();
+    ds.setUpdateMode(CachedDataset::UpdateMode::WhereAll);
+    db.exec("UPDATE TCEPI_AGENTEPOLITICO SET CPF = '123' WHERE CODIGO = 1");
+    ds.edit();
+    ds.setValue("NOME", "ANA MARIA");
+    EXPECT_EQ(save(), "Record not found or changed by another user");
+    ds.cancelUpdates();
+    ds.close();
+    ds.open();
+    ds.edit();
+    ds.setValue("NOME", "ANA MARIA");
+    ASSERT_EQ(save(), "");
+    EXPECT_EQ(nameInDatabase(1).toString(), "ANA MARIA");
+}
+
+} // namespace

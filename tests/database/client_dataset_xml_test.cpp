@@ -1,0 +1,106 @@
+#include "database/client_dataset_xml.h"
+#include "core/decimal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(ClientDatasetXml, ReadsWindows1252WithoutDeclarationAndSkipsChangeLogRows)
+{
+    const QByteArray bytes =
+        "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"8\"/>"
+        "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"256\"/>"
+        "<FIELD attrname=\"N\" fieldtype=\"i4\"/></FIELDS>"
+        "<PARAMS CHANGE_LOG=\"1 0 4 2 3 8\" LCID=\"1046\"/><INDEXDEFS/></METADATA><ROWDATA>"
+        "<ROW RowState=\"4\" CODIGO=\"100  \" DESCRICAO=\"CONSIGNA\xC7\xD5"
+        "ES &amp; &#13;x\" N=\"7\"/>\n"
+        "<ROW RowState=\"1\" CODIGO=\"old\"/>"
+        "<ROW RowState=\"8\" CODIGO=\"new\"/>"
+        "<ROW RowState=\"2\" CODIGO=\"gone\"/>"
+        "<ROW CODIGO=\"plain\" Extra=\"ignored\"/></ROWDATA></DATAPACKET>";
+    const XmlPacket p = ClientDatasetXml::read(bytes);
+    ASSERT_EQ(p.fields.size(), 3);
+    EXPECT_EQ(p.fields[0].subtype, "FixedChar");
+    EXPECT_EQ(p.fieldIndex("descricao"), 1);
+    ASSERT_EQ(p.rows.size(), 3);
+    EXPECT_EQ(p.rows[0][0].toString(), "100");
+    EXPECT_EQ(p.rows[0][1].toString(), "CONSIGNAÇÕES & \rx");
+    EXPECT_EQ(p.rows[0][2], QVariant(7));
+    EXPECT_EQ(p.rows[1][0].toString(), "new");
+    EXPECT_FALSE(p.rows[1][1].isValid()); // an absent attribute is NULL
+    EXPECT_EQ(p.rows[2][0].toString(), "plain");
+}
+
+TEST(ClientDatasetXml, HonoursAUtf8Declaration)
+{
+    const QByteArray bytes =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"D\" fieldtype=\"string\" WIDTH=\"20\"/></FIELDS>"
+        "<PARAMS/></METADATA><ROWDATA><ROW D=\"Ação\"/></ROWDATA></DATAPACKET>";
+    EXPECT_EQ(ClientDatasetXml::read(bytes).rows.at(0).at(0).toString(), "Ação");
+}
+
+TEST(ClientDatasetXml, WritesOneLineInWindows1252AndReadsEveryTypeBack)
+{
+    XmlPacket p;
+    p.fields = {XmlPacketField("SEQ", "i4"),
+                XmlPacketField("STATUS", "string", 1, 0, "FixedChar"),
+                XmlPacketField("VALOR", "fixed", 15, 2),
+                XmlPacketField("DATA", "date"),
+                XmlPacketField("QUANDO", "dateTime"),
+                XmlPacketField("ATIVO", "boolean"),
+                XmlPacketField("TAXA", "r8"),
+                XmlPacketField("SOLUCAO", "bin.hex", 0, 0, "Text")};
+    const QDateTime when(QDate(2012, 3, 15), QTime(10, 20, 30, 450));
+    p.rows = {{1, "E", QVariant::fromValue(Decimal(-123405, 2)), QDate(2012, 2, 29), when, true,
+               1.5, "Nº 1 <a & \"b\">\r\nlinha 2 €"},
+              {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), false, QVariant(),
+               QString("中")}};
+    const QByteArray bytes = ClientDatasetXml::write(p);
+    EXPECT_FALSE(bytes.contains('\n'));
+    EXPECT_FALSE(bytes.contains("encoding"));
+    EXPECT_FALSE(bytes.contains("RowState"));
+    EXPECT_TRUE(bytes.contains("N\xBA 1")); // "º" as its Windows-1252 byte
+    EXPECT_TRUE(bytes.contains("VALOR=\"-1234.05\""));
+    EXPECT_TRUE(bytes.contains("DATA=\"20120229\""));
+
+    const XmlPacket back = ClientDatasetXml::read(bytes);
+    ASSERT_EQ(back.rows.size(), 2);
+    EXPECT_EQ(back.fields.at(2).decimals, 2);
+    EXPECT_EQ(back.rows[0][0], QVariant(1));
+    EXPECT_EQ(back.rows[0][1].toString(), "E");
+    EXPECT_EQ(back.rows[0][2].value<Decimal>(), Decimal(-123405, 2));
+    EXPECT_EQ(back.rows[0][3].toDate(), QDate(2012, 2, 29));
+    EXPECT_EQ(back.rows[0][4].toDateTime(), when);
+    EXPECT_EQ(back.rows[0][5], QVariant(true));
+    EXPECT_EQ(back.rows[0][6].toDouble(), 1.5);
+    EXPECT_EQ(back.rows[0][7].toString(), "Nº 1 <a & \"b\">\r\nlinha 2 €");
+    EXPECT_FALSE(back.rows[1][0].isValid());
+    EXPECT_EQ(back.rows[1][5], QVariant(false));
+    EXPECT_EQ(back.rows[1][7].toString(), "中"); // outside the code page: kept as a reference
+}
+
+TEST(ClientDatasetXml, FileErrorsAreReported)
+{
+    QTemporaryDir dir;
+    const QString blocked = dir.filePath("file");
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_THROW(ClientDatasetXml::writeFile(blocked + "/x.xml", XmlPacket{}),
+                 ClientDatasetXmlError);
+    EXPECT_THROW(ClientDatasetXml::readFile(dir.filePath("missing.xml")), ClientDatasetXmlError);
+    EXPECT_THROW(ClientDatasetXml::read("<DATAPACKET><ROW"), ClientDatasetXmlError);
+    EXPECT_THROW(ClientDatasetXml::read("<other/>"), ClientDatasetXmlError);
+
+    XmlPacket p;
+    p.fields = {XmlPacketField("A", "string", 10)};
+    p.rows = {{"x"}};
+    ClientDatasetXml::writeFile(dir.filePath("ok.xml"), p);
+    EXPECT_EQ(ClientDatasetXml::readFile(dir.filePath("ok.xml")).rows.size(), 1);
+}

@@ -1,0 +1,251 @@
+#include "database/cached_dataset.h"
+#include "database/dataset_table_model.h"
+#include "widgets/db_combo_box.h"
+#include "widgets/db_line_edit.h"
+#include "widgets/modal_presenter.h"
+#include "register_fixture.h"
+#include "registers_ui/frmagpolitico.h"
+#include "registers_ui/frmpesqagentepublico.h"
+#include "registers_ui/radio_group.h"
+#include "registers_ui/registers_menu.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace
+{
+
+const QString kCpfValido = QStringLiteral("529.982.247-25");
+
+class AgentRegister : public RegisterFixture
+{
+protected:
+    AgentRegister()
+    {
+        form = std::make_unique<TFrmAgPolitico>(*connection);
+        form->show();
+    }
+
+    QList<int> listed() const
+    {
+        QList<int> keys;
+        CachedDataset *lista = form->cdsLista;
+        for (int row = 0; row < lista->recordCount(); ++row)
+            keys << lista->valueAt(row, lista->fieldIndex("CODIGO")).toInt();
+        return keys;
+    }
+
+    std::unique_ptr<TFrmAgPolitico> form;
+};
+
+} // namespace
+
+TEST_F(AgentRegister, InsertThenAlterAtOnceActsOnTheSavedRow)
+{
+    EXPECT_FALSE(form->BitOk->isEnabled());
+    EXPECT_TRUE(form->BitInsirir->isEnabled());
+    form->BitInsirir->click();
+    ASSERT_TRUE(form->emEdicao());
+    EXPECT_TRUE(form->BitOk->isEnabled());
+    EXPECT_FALSE(form->BitInsirir->isEnabled());
+    EXPECT_FALSE(form->spNext->isEnabled());
+    type(form->DBEdit9, kCpfValido);
+    type(form->DBEdit2, QStringLiteral("JOSÉ D'ÁVILA"));
+    type(form->DBEdit5, QStringLiteral("PI"));
+    choose(form->DBComboBox1, 4);
+    form->BitOk->click();
+    EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join('|').toStdString();
+    EXPECT_TRUE(dbErrors.isEmpty());
+    EXPECT_FALSE(form->emEdicao());
+
+    const int key = scalar("SELECT MAX(CODIGO) FROM TCEPI_AGENTEPOLITICO").toInt();
+    EXPECT_GT(key, 0);
+    EXPECT_EQ(form->cdsAGENTE()->value("CODIGO").toInt(), key);
+    EXPECT_EQ(form->DBEdit1->text(), QString::number(key));
+    EXPECT_EQ(listed(), QList<int>{key});
+    EXPECT_EQ(form->pnMsg->text(), QStringLiteral(".: 1 Registros encontrados."));
+    EXPECT_EQ(form->cdsLista->value("TIPO").toString(), QStringLiteral("SECRETARIO MUNICIPAL"));
+
+    form->BitAlterar->click();
+    ASSERT_TRUE(form->emEdicao());
+    type(form->DBEdit2, QStringLiteral("JOSÉ D'ÁVILA NETO"));
+    form->BitOk->click();
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT NOME FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = ?", {key}).toString(),
+              QStringLiteral("JOSÉ D'ÁVILA NETO"));
+    EXPECT_EQ(scalar("SELECT TIPO FROM TCEPI_AGENTEPOLITICO").toString(), QStringLiteral("5"));
+
+    // Deleting right after the insert removes that same row.
+    form->BitExcluir->click();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 0);
+    EXPECT_TRUE(listed().isEmpty());
+}
+
+TEST_F(AgentRegister, CpfWithWrongCheckDigitsIsRefused)
+{
+    form->BitInsirir->click();
+    type(form->DBEdit9, QStringLiteral("529.982.247-24"));
+    QTest::keyClick(form->DBEdit9, Qt::Key_Return);
+    EXPECT_EQ(recorder.texts(), QStringList{"CPF do Agente Político Inválido!"});
+    EXPECT_EQ(form->focusWidget(), form->DBEdit9);
+
+    type(form->DBEdit2, QStringLiteral("FULANO"));
+    form->BitOk->click();
+    EXPECT_EQ(recorder.texts().size(), 2);
+    EXPECT_TRUE(form->emEdicao());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 0);
+
+    // Corrected, the agent is saved; an empty CPF passes the check too.
+    type(form->DBEdit9, kCpfValido);
+    QTest::keyClick(form->DBEdit9, Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget(), form->DBEdit3);
+    form->BitOk->click();
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(scalar("SELECT CPF FROM TCEPI_AGENTEPOLITICO").toString(), kCpfValido);
+}
+
+TEST_F(AgentRegister, RefusedSaveKeepsTheInputAndShowsTheError)
+{
+    db.exec(
+        "ALTER TABLE TCEPI_AGENTEPOLITICO ADD CONSTRAINT CK_FIX_NOME CHECK (NOME <> 'RECUSADO')");
+    form->BitInsirir->click();
+    type(form->DBEdit9, kCpfValido);
+    type(form->DBEdit2, QStringLiteral("RECUSADO"));
+    form->BitOk->click();
+    ASSERT_EQ(dbErrors.size(), 1);
+    EXPECT_TRUE(dbErrors.first().contains("CK_FIX_NOME")) << dbErrors.first().toStdString();
+    EXPECT_TRUE(form->emEdicao());
+    EXPECT_TRUE(form->BitOk->isEnabled());
+    EXPECT_EQ(form->DBEdit2->text(), QStringLiteral("RECUSADO"));
+    EXPECT_EQ(form->DBEdit9->text(), kCpfValido);
+    EXPECT_FALSE(connection->inTransaction());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 0);
+
+    type(form->DBEdit2, QStringLiteral("ACEITO"));
+    form->BitOk->click();
+    EXPECT_EQ(dbErrors.size(), 1);
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT NOME FROM TCEPI_AGENTEPOLITICO").toString(), QStringLiteral("ACEITO"));
+}
+
+TEST_F(AgentRegister, ListSearchBindsTypedText)
+{
+    const int jose = agente("JOSÉ D'ÁVILA");
+    agente("MARIA SILVA");
+    form->PagMan->setCurrentWidget(form->TabVis);
+    form->edPesquisar->setText("D'Á");
+    form->BitPesquisar->click();
+    EXPECT_EQ(listed(), QList<int>{jose});
+
+    // Case as typed: the list search is case-sensitive.
+    form->edPesquisar->setText("silva");
+    form->BitPesquisar->click();
+    EXPECT_TRUE(listed().isEmpty());
+
+    form->rdOpcao->setItemIndex(0);
+    form->edPesquisar->setText("1 or 1=1");
+    form->BitPesquisar->click();
+    EXPECT_EQ(recorder.texts(), QStringList{"Informe um Código numérico para a Pesquisa!"});
+    form->edPesquisar->setText(QString::number(jose));
+    form->BitPesquisar->click();
+    EXPECT_EQ(listed(), QList<int>{jose});
+    EXPECT_TRUE(dbErrors.isEmpty());
+
+    // A double click loads the row on the register page.
+    form->DBGrid1->doubleClicked(form->listModel->index(0, 0));
+    EXPECT_EQ(form->PagMan->currentWidget(), form->TabCad);
+    EXPECT_EQ(form->DBEdit2->text(), QStringLiteral("JOSÉ D'ÁVILA"));
+}
+
+TEST_F(AgentRegister, NavigationWalksTheListInKeyOrder)
+{
+    const int a = agente("PRIMEIRO");
+    agente("SEGUNDO");
+    const int c = agente("TERCEIRO", QString(), "7");
+    form->spLast->click();
+    EXPECT_EQ(form->cdsAGENTE()->value("CODIGO").toInt(), c);
+    form->spNext->click(); // at the end the same row is reopened
+    EXPECT_EQ(form->DBEdit2->text(), QStringLiteral("TERCEIRO"));
+    form->spPrior->click();
+    EXPECT_EQ(form->DBEdit2->text(), QStringLiteral("SEGUNDO"));
+    form->spFirst->click();
+    EXPECT_EQ(form->cdsAGENTE()->value("CODIGO").toInt(), a);
+    // A type outside 1 to 5 shows empty in the list.
+    form->cdsLista->last();
+    EXPECT_EQ(form->cdsLista->value("TIPO").toString(), QString());
+}
+
+TEST_F(AgentRegister, AgentInUseIsNotDeleted)
+{
+    const int key = agente("GESTOR EM USO");
+    db.exec("INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, ?, '101')", {key});
+    db.exec("INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, ?, '101')", {key});
+    db.exec("INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, ?, '102')", {key});
+    form->spFirst->click();
+    form->BitExcluir->click();
+    ASSERT_EQ(recorder.texts().size(), 1);
+    EXPECT_TRUE(recorder.texts().first().contains("1 registro(s) de Gestores e 2"))
+        << recorder.texts().first().toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
+    EXPECT_EQ(form->DBEdit2->text(), QStringLiteral("GESTOR EM USO"));
+}
+
+TEST_F(AgentRegister, SearchDialogFindsNamesWithApostrophes)
+{
+    const int jose = agente("JOSÉ D'ÁVILA", kCpfValido);
+    const int joao = agente("JOÃO SILVA");
+    agente("MARIA SILVA");
+    TFrmPesqAgentePublico search(*connection);
+    search.show();
+    EXPECT_EQ(search.Query1->isActive(), false);
+    auto keys = [&] {
+        QList<int> result;
+        for (int row = 0; row < search.Query1->recordCount(); ++row)
+            result << search.Query1->valueAt(row, 0).toInt();
+        return result;
+    };
+    search.RadioGroup1->setItemIndex(SearchDialog::Contem);
+    search.MaskEdit1->setText("d'");
+    QTest::keyClick(search.MaskEdit1, Qt::Key_Return);
+    EXPECT_EQ(keys(), QList<int>{jose});
+    EXPECT_EQ(search.statusText(), QStringLiteral(" Registro 1 de 1"));
+
+    search.RadioGroup1->setItemIndex(SearchDialog::ComecaCom);
+    search.MaskEdit1->setText("jo;silva");
+    search.BitBtn3->click();
+    EXPECT_EQ(keys(), QList<int>{joao});
+
+    // Accented letters typed in lower case find the upper-case name.
+    search.RadioGroup1->setItemIndex(SearchDialog::Contem);
+    search.MaskEdit1->setText("josé d'á");
+    search.BitBtn3->click();
+    EXPECT_EQ(keys(), QList<int>{jose});
+
+    search.RadioGroup1->setItemIndex(SearchDialog::Codigo);
+    search.MaskEdit1->setText("x'");
+    search.BitBtn3->click();
+    EXPECT_EQ(recorder.texts(), QStringList{"Informe um Código numérico para a Pesquisa!"});
+    search.MaskEdit1->setText(QString());
+    search.BitBtn3->click();
+    EXPECT_EQ(keys().size(), 3);
+    EXPECT_TRUE(dbErrors.isEmpty());
+    search.BitBtn5->click();
+    QTest::keyClick(search.DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(search.result(), QDialog::Accepted);
+    EXPECT_EQ(search.Query1->value("CPF").toString(), kCpfValido);
+}
+
+TEST_F(AgentRegister, MenuEntryShowsTheRegisterOverTheBackdrop)
+{
+    QString caption;
+    recorder.setDialogHook([&](QDialog &d) {
+        caption = d.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    MostraModalComFundo(*novoAgPolitico(*connection, nullptr));
+    EXPECT_EQ(caption, QStringLiteral("Cadastro de Agente Político"));
+}

@@ -1,0 +1,309 @@
+#include "database/cached_dataset.h"
+#include "widgets/db_date_edit.h"
+#include "widgets/db_line_edit.h"
+#include "widgets/modal_presenter.h"
+#include "register_fixture.h"
+#include "registers_ui/frmagpoliticogestorunidade.h"
+#include "registers_ui/frmagpoliticoordenador.h"
+#include "registers_ui/frmpesqagentepublico.h"
+#include "registers_ui/frmpesqunidadeorc.h"
+#include "registers_ui/radio_group.h"
+#include "registers_ui/registers_menu.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace
+{
+
+// Three budget units in use through the year's budget lines, one without a court code.
+class UnitRegisterFixture : public RegisterFixture
+{
+protected:
+    UnitRegisterFixture()
+    {
+        db.exec(
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 201001)");
+        const QString unit =
+            "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) "
+            "VALUES ('02', ?, '01', ?, ?, ?)";
+        db.exec(unit, {"001", "0200101", "GABINETE DO PREFEITO", 20010});
+        db.exec(unit, {"002", "0200201", "SECRETARIA D'ADMINISTRAÇÃO", 20020});
+        db.exec(unit, {"003", "0200301", "FUNDO SEM CÓDIGO", QVariant()});
+        const QString line =
+            "INSERT INTO DESDIS (FICHA, CODLO, EMPRESA, EXTRA) VALUES (?, ?, 1, 'N')";
+        db.exec(line, {1, "0200101"});
+        db.exec(line, {2, "0200201"});
+        db.exec(line, {3, "0200301"});
+        db.exec(line, {4, "0200201"});
+        agenteKey = agente("JOSÉ D'ÁVILA", "529.982.247-25");
+    }
+
+    // Answers the next search dialog: the hook types the text, searches and picks the first
+    // row (or goes back when ok is false).
+    void answerSearch(int option, const QString &text, bool ok = true)
+    {
+        recorder.setDialogHook([=](QDialog &d) {
+            auto &search = dynamic_cast<SearchDialog &>(d);
+            search.RadioGroup1->setItemIndex(option);
+            search.MaskEdit1->setText(text);
+            search.BitBtn3Click();
+            if (ok)
+                search.BitBtn1Click();
+            else
+                search.reject();
+            return d.result();
+        });
+    }
+
+    int agenteKey = 0;
+};
+
+struct Case {
+    const char *table;
+    std::function<UnitAgentRegister *(DbConnection &)> make;
+};
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.table;
+}
+
+class BothRegisters : public UnitRegisterFixture, public ::testing::WithParamInterface<Case>
+{
+protected:
+    BothRegisters()
+    {
+        form.reset(GetParam().make(*connection));
+        form->show();
+    }
+    QString table() const { return GetParam().table; }
+    int count(const QString &where = QString())
+    {
+        return scalar("SELECT COUNT(*) FROM " + table() + where).toInt();
+    }
+
+    std::unique_ptr<UnitAgentRegister> form;
+};
+
+} // namespace
+
+TEST_P(BothRegisters, InsertByTheSearchesThenAlterAtOnce)
+{
+    form->BitInsirir->click();
+    ASSERT_TRUE(form->emEdicao());
+    EXPECT_TRUE(form->btnPasta->isEnabled());
+    answerSearch(SearchDialog::Contem, "d'");
+    form->btnPasta->click();
+    EXPECT_EQ(form->DBEdit1->text(), QString::number(agenteKey));
+    EXPECT_EQ(form->lblNome->text(), QStringLiteral("JOSÉ D'ÁVILA"));
+    answerSearch(SearchDialog::ComecaCom, "secretaria d'");
+    form->btnPasta1->click();
+    EXPECT_EQ(form->DBEdit2->text(), QStringLiteral("20020"));
+    EXPECT_EQ(form->lblNomeUnidade->text(), QStringLiteral("SECRETARIA D'ADMINISTRAÇÃO"));
+    form->DBDateEdit1->setDate(QDate(2012, 1, 1));
+    form->BitOk->click();
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    EXPECT_FALSE(form->emEdicao());
+    const int key = form->registro()->value("CODIGO").toInt();
+    EXPECT_GT(key, 0);
+    EXPECT_EQ(scalar("SELECT UNIDADE FROM " + table() + " WHERE CODIGO = ?", {key}).toString(),
+              QStringLiteral("20020"));
+
+    form->BitAlterar->click();
+    form->DBDateEdit2->setDate(QDate(2012, 6, 30));
+    // A typed unit code takes the unit whose court code starts with it.
+    type(form->DBEdit2, "2001");
+    form->DBEdit2Exit();
+    EXPECT_EQ(form->lblNomeUnidade->text(), QStringLiteral("GABINETE DO PREFEITO"));
+    form->BitOk->click();
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(scalar("SELECT UNIDADE FROM " + table()).toString(), QStringLiteral("20010"));
+    EXPECT_EQ(scalar("SELECT DTFIM FROM " + table()).toDate(), QDate(2012, 6, 30));
+    EXPECT_EQ(form->cdsLista->value("NOME_UNIDADE").toString(),
+              QStringLiteral("GABINETE DO PREFEITO"));
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+}
+
+TEST_P(BothRegisters, TypedCodesThatMatchNothingEmptyTheFields)
+{
+    form->BitInsirir->click();
+    type(form->DBEdit1, "999");
+    form->DBEdit1Exit();
+    type(form->DBEdit2, "x'1");
+    form->DBEdit2Exit();
+    EXPECT_EQ(recorder.texts(), (QStringList{"Código do Agente Político não Encontrada!",
+                                             "Unidade Orçamentária não Encontrada!"}));
+    EXPECT_TRUE(form->DBEdit1->text().isEmpty());
+    EXPECT_TRUE(form->DBEdit2->text().isEmpty());
+    // The unit search by a code that is no number finds nothing and fails nowhere.
+    answerSearch(SearchDialog::Codigo, "abc'", false);
+    form->btnPasta1->click();
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+}
+
+TEST_P(BothRegisters, FillAllSkipsUnitsWithoutCourtCodeInOneTransaction)
+{
+    form->BitInsirir->click();
+    type(form->DBEdit1, QString::number(agenteKey));
+    form->DBEdit1Exit();
+    form->DBDateEdit1->setDate(QDate(2012, 1, 1));
+    form->btnPasta2->click();
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    const QStringList texts = recorder.texts();
+    ASSERT_EQ(texts.size(), 3) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts[0].startsWith("Deseja Cadastrar o Mesmo"));
+    EXPECT_TRUE(texts[1].contains("FUNDO SEM CÓDIGO")) << texts[1].toStdString();
+    EXPECT_TRUE(texts[2].contains("Com Sucesso!\n2 Unidade(s)")) << texts[2].toStdString();
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(
+        count(" WHERE UNIDADE IN ('20010', '20020') AND DTINI = '2012-01-01' AND CODIGO_AG = " +
+              QString::number(agenteKey)),
+        2);
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(form->cdsLista->recordCount(), 2);
+    EXPECT_EQ(form->registro()->value("UNIDADE").toString(), QStringLiteral("20010"));
+}
+
+TEST_P(BothRegisters, FillAllFailureRollsBackAndNamesTheUnit)
+{
+    db.exec("ALTER TABLE " + table() + " ADD CONSTRAINT CK_FIX_UNIDADE CHECK (UNIDADE <> '20020')");
+    recorder.answer(messages::mrYes);
+    form->BitInsirir->click();
+    type(form->DBEdit1, QString::number(agenteKey));
+    form->DBDateEdit1->setDate(QDate(2012, 1, 1));
+    form->btnPasta2->click();
+    ASSERT_EQ(dbErrors.size(), 1);
+    EXPECT_TRUE(recorder.texts().last().contains("SECRETARIA D'ADMINISTRAÇÃO (20020)"))
+        << recorder.texts().last().toStdString();
+    EXPECT_EQ(count(), 0);
+    EXPECT_FALSE(connection->inTransaction());
+    EXPECT_TRUE(form->emEdicao());
+    EXPECT_EQ(form->DBEdit1->text(), QString::number(agenteKey));
+}
+
+TEST_P(BothRegisters, FillAllOnARecordGoneMeanwhileFailsWhole)
+{
+    db.exec("INSERT INTO " + table() + " (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, ?, '20010')",
+            {agenteKey});
+    form->spFirst->click();
+    form->BitAlterar->click();
+    form->DBDateEdit1->setDate(QDate(2012, 1, 1));
+    db.exec("DELETE FROM " + table()); // someone else deleted the record being changed
+    recorder.answer(messages::mrYes);
+    form->btnPasta2->click();
+    EXPECT_EQ(dbErrors.size(), 1);
+    EXPECT_EQ(count(), 0);
+    for (const QString &text : recorder.texts())
+        EXPECT_FALSE(text.contains("Com Sucesso")) << text.toStdString();
+    EXPECT_TRUE(form->emEdicao());
+    EXPECT_FALSE(connection->inTransaction());
+}
+
+TEST_P(BothRegisters, AManagerIsNeverSavedWithoutAUnit)
+{
+    // A manager without a unit would make the managers pre-check empty the whole register
+    // at its next opening: the save refuses it and keeps the input. Authorisers may stay
+    // without a unit.
+    const bool managers = table() == QLatin1String("TCEPI_GESTOR");
+    form->BitInsirir->click();
+    type(form->DBEdit1, QString::number(agenteKey));
+    form->DBEdit1Exit();
+    form->DBDateEdit1->setDate(QDate(2012, 1, 1));
+    form->BitOk->click();
+    EXPECT_EQ(count(), managers ? 0 : 1);
+    EXPECT_EQ(form->emEdicao(), managers);
+    if (managers) {
+        EXPECT_EQ(recorder.texts(),
+                  QStringList{"Selecione a Unidade Orçamentária Antes de Continuar!"});
+        EXPECT_EQ(form->DBEdit1->text(), QString::number(agenteKey));
+        type(form->DBEdit2, "2001");
+        form->DBEdit2Exit();
+        form->BitOk->click();
+        EXPECT_EQ(count(" WHERE UNIDADE = '20010'"), 1);
+        EXPECT_FALSE(form->emEdicao());
+    }
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+}
+
+TEST_P(BothRegisters, ListWithEmptyOrOddUnitsReads)
+{
+    const QString insert =
+        "INSERT INTO " + table() + " (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, ?, ?)";
+    db.exec(insert, {agenteKey, ""});
+    db.exec(insert, {agenteKey, QVariant()});
+    db.exec(insert, {agenteKey, "ABC"});
+    db.exec(insert, {agenteKey, "20010"});
+    db.exec(insert, {agenteKey + 100, "20020"}); // its agent is gone
+    form->close();
+    form->show();
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    ASSERT_EQ(form->cdsLista->recordCount(), 5);
+    form->cdsLista->locate("UNIDADE", {"20010"});
+    EXPECT_EQ(form->cdsLista->value("NOME_UNIDADE").toString(),
+              QStringLiteral("GABINETE DO PREFEITO"));
+    form->spFirst->click();
+    form->spNext->click();
+    form->spLast->click();
+    EXPECT_TRUE(dbErrors.isEmpty());
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    EXPECT_EQ(form->registro()->value("UNIDADE").toString(), QStringLiteral("20020"));
+}
+
+TEST_P(BothRegisters, DeleteAllEmptiesTheTableOnYes)
+{
+    db.exec("INSERT INTO " + table() + " (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, ?, '20010')",
+            {agenteKey});
+    recorder.answer(messages::mrNo);
+    form->BitExcluirTodos->click();
+    EXPECT_EQ(count(), 1);
+    form->BitExcluirTodos->click();
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(recorder.boxes().first().caption, QStringLiteral("TCE-PE"));
+    EXPECT_EQ(recorder.texts().last(), QStringLiteral("Operação Realizada com Sucesso!"));
+    EXPECT_EQ(form->cdsLista->recordCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, BothRegisters,
+                         ::testing::Values(Case{"TCEPI_GESTOR",
+                                                [](DbConnection &c) -> UnitAgentRegister * {
+                                                    return new TFrmAgPoliticoGestorUnidade(c);
+                                                }},
+                                           Case{"TCEPI_ORDENADOR",
+                                                [](DbConnection &c) -> UnitAgentRegister * {
+                                                    return new TFrmAgPoliticoOrdenador(c);
+                                                }}),
+                         [](const ::testing::TestParamInfo<Case> &info) {
+                             return std::string(info.param.table).substr(6);
+                         });
+
+TEST_F(UnitRegisterFixture, UnitSearchListsUnitsInUseOnceByCourtCode)
+{
+    TFrmPesqUnidadeOrc search(*connection);
+    search.show();
+    search.MaskEdit1->setText(QString());
+    search.BitBtn3Click();
+    ASSERT_TRUE(search.Query1->isActive());
+    EXPECT_EQ(search.Query1->recordCount(), 3);
+    search.RadioGroup1->setItemIndex(SearchDialog::Codigo);
+    search.MaskEdit1->setText("2002");
+    search.BitBtn3Click();
+    EXPECT_EQ(search.Query1->recordCount(), 1);
+    EXPECT_EQ(search.Query1->value("NOME").toString(),
+              QStringLiteral("SECRETARIA D'ADMINISTRAÇÃO"));
+    EXPECT_EQ(search.statusText(), QStringLiteral(" Registro 1 de 1"));
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+}
+
+TEST_F(UnitRegisterFixture, MenuEntriesShowTheTwins)
+{
+    QStringList captions;
+    recorder.setDialogHook([&](QDialog &d) {
+        captions << d.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    MostraModalComFundo(*novoGestores(*connection, nullptr));
+    MostraModalComFundo(*novoOrdenadores(*connection, nullptr));
+    EXPECT_EQ(captions, (QStringList{"Cadastro de Gestores por Unidade Orçamentária ",
+                                     "Cadastro de Ordenador de Despesa"}));
+}

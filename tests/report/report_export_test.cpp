@@ -1,0 +1,177 @@
+#include "support/report_demo_fixture.h"
+
+#include "report/report_export.h"
+#include "report/report_page_file.h"
+#include "report/report_rtf_writer.h"
+#include "report/report_text_writer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class ReportExportTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+};
+
+} // namespace
+
+TEST_F(ReportExportTest, PdfHasThePagesPaperHeaderMoneyAndPageNumbers)
+{
+    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(3, 3));
+    QString error;
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Pdf, path("Report.pdf"), &error))
+        << error.toStdString();
+    const QString info = run("pdfinfo", {path("Report.pdf")});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString();
+    const QString text = run("pdftotext", {"-layout", path("Report.pdf"), "-"});
+    EXPECT_TRUE(text.contains("PREFEITURA MUNICIPAL DE EXEMPLO"));
+    EXPECT_TRUE(text.contains("CNPJ: 06.553.564/0001-38"));
+    EXPECT_TRUE(text.contains("CONCILIAÇÃO BANCÁRIA"));
+    EXPECT_TRUE(text.contains("1.234,56"));
+    EXPECT_TRUE(text.contains("Página 1 de 2"));
+    EXPECT_TRUE(text.contains("Página 2 de 2"));
+    EXPECT_TRUE(text.contains("JOSÉ DA SILVA"));
+    const QString fonts = run("pdffonts", {path("Report.pdf")});
+    EXPECT_TRUE(fonts.contains("LiberationSans")) << fonts.toStdString();
+    // pdffonts' columns end with "emb sub uni object-id generation".
+    for (const QString &line : fonts.split('\n')) {
+        const QStringList columns = line.split(' ', Qt::SkipEmptyParts);
+        if (line.startsWith("Liberation") && columns.size() >= 5) {
+            EXPECT_EQ(columns.at(columns.size() - 5), "yes") << line.toStdString();
+        }
+    }
+}
+
+TEST_F(ReportExportTest, PdfOfA4Landscape)
+{
+    ReportDefinition definition = report_demo::definition();
+    definition.page.paper = ReportPageSetup::Paper::A4;
+    definition.page.orientation = QPageLayout::Landscape;
+    const ReportDocument doc = report_demo::document(definition, report_demo::data(1, 1));
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Pdf, path("a4.pdf")));
+    const QString info = run("pdfinfo", {path("a4.pdf")});
+    EXPECT_TRUE(info.contains("842 x 595 pts")) << info.toStdString();
+}
+
+TEST_F(ReportExportTest, SpreadsheetHoldsTitlesHeadingsAndNumbersAsNumbers)
+{
+    ReportDefinition definition = report_demo::definition();
+    definition.summary.add(ReportItem::makeLabel({0, 8, 30, 5}, "pprecmes").right())
+        .add(ReportItem::makeText({40, 8, 20, 5}, "0101"));
+    ReportDocument doc = report_demo::document(definition, report_demo::data(2, 2));
+    doc.setText("pprecmes", "-4.321,50");
+    QString error;
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Xlsx, path("Anexo.xlsx"), &error))
+        << error.toStdString();
+    ASSERT_FALSE(QStandardPaths::findExecutable("unzip").isEmpty());
+    const QString strings = run("unzip", {"-p", path("Anexo.xlsx"), "xl/sharedStrings.xml"});
+    for (const char *text : {"PREFEITURA MUNICIPAL DE EXEMPLO", "CONCILIAÇÃO BANCÁRIA", "DESCRIÇÃO",
+                             "DOCUMENTO", "Valor", "Lançamento 1", "TOTAL GERAL"})
+        EXPECT_TRUE(strings.contains(text)) << text;
+    // Formatted money never reaches the sheet as text: it is a number cell.
+    EXPECT_FALSE(strings.contains("1.234,56"));
+    const QString sheet = run("unzip", {"-p", path("Anexo.xlsx"), "xl/worksheets/sheet1.xml"});
+    EXPECT_TRUE(sheet.contains("<v>1234.56</v>")) << sheet.left(2000).toStdString();
+    EXPECT_TRUE(sheet.contains("<v>14814.72</v>")); // the grand total
+    EXPECT_TRUE(sheet.contains("<v>-4321.5</v>")); // an amount set as text into a label
+    EXPECT_TRUE(strings.contains("<t>0101</t>"));  // a code stays text
+    // Headings repeat on every page of paper, but once in the sheet.
+    EXPECT_EQ(strings.count("DESCRIÇÃO"), 1);
+}
+
+TEST_F(ReportExportTest, HtmlOneFilePerPageWithLinks)
+{
+    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(3, 3));
+    QStringList files;
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Html, path("Report.html"), nullptr, &files));
+    ASSERT_EQ(files, QStringList({path("Report.html"), path("Report_2.html")}));
+    const QString first = readFile(files.at(0));
+    const QString second = readFile(files.at(1));
+    EXPECT_TRUE(first.contains("&lt;&lt; <a href=\"Report_2.html\">&gt;&gt;</a>"));
+    EXPECT_TRUE(second.contains("<a href=\"Report.html\">&lt;&lt;</a> &gt;&gt;"));
+    EXPECT_TRUE(first.contains("PREFEITURA MUNICIPAL DE EXEMPLO"));
+    EXPECT_TRUE(first.contains("1.234,56"));
+    EXPECT_TRUE(second.contains("Página 2 de 2"));
+}
+
+TEST_F(ReportExportTest, RtfTextAndPictures)
+{
+    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(3, 3));
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Rtf, path("Report.rtf")));
+    const QString rtf = readFile(path("Report.rtf"));
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
+    EXPECT_TRUE(rtf.contains("\\paperw12240\\paperh15840"));
+    EXPECT_TRUE(rtf.contains("CONCILIA\\u199?\\u195?O BANC\\u193?RIA"));
+    EXPECT_TRUE(rtf.contains("1.234,56"));
+    EXPECT_EQ(rtf.count("\\page\n"), 1);
+    EXPECT_EQ(rtf.count('{') , rtf.count('}'));
+
+    const QString text = ReportTextWriter::toText(doc.layout());
+    EXPECT_TRUE(text.contains(QRegularExpression("TOTAL GERAL +44.444,16")));
+
+    QStringList files;
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Png, path("page.png"), nullptr, &files));
+    ASSERT_EQ(files.size(), 2);
+    const QImage page(files.at(1));
+    EXPECT_EQ(page.size(), QSize(816, 1056)); // Letter at 96 dpi
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Jpeg, path("page.jpg"), nullptr, &files));
+    EXPECT_EQ(files.last(), path("page_2.jpg"));
+    EXPECT_FALSE(QImage(files.last()).isNull());
+}
+
+TEST_F(ReportExportTest, DevicesByFileNameAndFailures)
+{
+    EXPECT_EQ(ReportExport::deviceForFile("x/Anexo.XLSX"), ReportExport::Device::Xlsx);
+    EXPECT_EQ(ReportExport::deviceForFile("a.htm"), ReportExport::Device::Html);
+    EXPECT_EQ(ReportExport::deviceForFile("a.jpeg"), ReportExport::Device::Jpeg);
+    EXPECT_EQ(ReportExport::deviceForFile("a.doc"), ReportExport::Device::Pdf);
+    EXPECT_EQ(report_page_file::pageFileName("/t/Report.html", 3), "/t/Report_3.html");
+    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(1, 1));
+    for (ReportExport::Device device : ReportExport::devices()) {
+        QString error;
+        EXPECT_FALSE(ReportExport::write(doc, device, path("missing/folder/x." +
+                                                           ReportExport::extension(device)), &error))
+            << ReportExport::extension(device).toStdString();
+        EXPECT_FALSE(error.isEmpty()) << ReportExport::extension(device).toStdString();
+    }
+}
+
+TEST_F(ReportExportTest, TextOfTheDemoReportMatchesItsReference)
+{
+    // The whole report as text, compared with a reference checked by eye: any change in
+    // the data, the flow of bands or the formats shows up here.
+    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(2, 2));
+    const QString reference = qEnvironmentVariable("TCEPI_SOURCE_DIR", TCEPI_SOURCE_DIR_DEFAULT) +
+                              "/tests/report/report_demo_expected.txt";
+    const QString actual = ReportTextWriter::toText(doc.layout());
+    if (qEnvironmentVariableIsSet("TCEPI_UPDATE_REFERENCES")) {
+        QFile out(reference);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(actual.toUtf8());
+    }
+    EXPECT_EQ(actual.toStdString(), readFile(reference).toStdString());
+}

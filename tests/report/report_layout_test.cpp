@@ -1,0 +1,296 @@
+#include "support/report_demo_fixture.h"
+
+#include "report/report_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Band = ReportDrawItem::Band;
+
+QVector<const ReportDrawItem *> items(const ReportLayout &layout, int page, Band band)
+{
+    QVector<const ReportDrawItem *> out;
+    for (const ReportDrawItem &item : layout.pages().at(page - 1).items)
+        if (item.band == band)
+            out << &item;
+    return out;
+}
+
+// The pages (from 1) on which a text prints.
+QVector<int> pagesOf(const ReportLayout &layout, const QString &text)
+{
+    QVector<int> pages;
+    for (int p = 0; p < layout.pageCount(); ++p)
+        for (const ReportDrawItem &item : layout.pages().at(p).items)
+            if (item.kind == ReportDrawItem::Kind::Text && item.text == text)
+                pages << p + 1;
+    return pages;
+}
+
+QVector<int> startPages(const ReportLayout &layout, int level)
+{
+    QVector<int> pages;
+    for (const ReportLayout::GroupStart &start : layout.groupStarts())
+        if (start.level == level)
+            pages << start.page;
+    return pages;
+}
+
+ReportLayout demoLayout(const report_demo::Options &options, const ReportData &data)
+{
+    return report_demo::document(report_demo::definition(options), data).layout();
+}
+
+const QString kCheques = "Cheques Emitidos e ainda não debitados pelo Banco";
+
+} // namespace
+
+TEST(ReportLayout, PageCountAndThePageEachGroupStartsOn)
+{
+    const ReportLayout onePerPage = demoLayout({.accountOnNewPage = true}, report_demo::data(3, 3));
+    EXPECT_EQ(onePerPage.pageCount(), 3);
+    EXPECT_EQ(startPages(onePerPage, 0), (QVector<int>{1, 2, 3}));
+    EXPECT_EQ(startPages(onePerPage, 1), (QVector<int>{1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}));
+    EXPECT_EQ(pagesOf(onePerPage, "Página 2 de 3"), QVector<int>{2});
+    EXPECT_EQ(pagesOf(onePerPage, "ANEXO I"), (QVector<int>{1, 2, 3})); // header on every page
+    EXPECT_EQ(pagesOf(onePerPage, "DESCRIÇÃO"), (QVector<int>{1, 2, 3}));
+
+    // Flowing: the three accounts fill page 1 and the summary no longer fits under them.
+    const ReportLayout flowing = demoLayout({}, report_demo::data(3, 3));
+    EXPECT_EQ(flowing.pageCount(), 2);
+    EXPECT_EQ(startPages(flowing, 0), (QVector<int>{1, 1, 1}));
+    EXPECT_EQ(pagesOf(flowing, "TOTAL GERAL"), QVector<int>{2});
+}
+
+TEST(ReportLayout, AKeptTogetherGroupMovesWholeToTheNextPage)
+{
+    // Twenty deposits fill more than half a page: the cheques do not fit under them.
+    const ReportLayout kept = demoLayout({}, report_demo::data(1, 20));
+    EXPECT_EQ(startPages(kept, 1), (QVector<int>{1, 1, 2, 2}));
+    EXPECT_EQ(pagesOf(kept, kCheques), QVector<int>{2});
+    int chequeRowsOnPage2 = 0;
+    for (const ReportDrawItem *item : items(kept, 2, Band::Detail))
+        chequeRowsOnPage2 += item->text.startsWith("Lançamento");
+    EXPECT_EQ(chequeRowsOnPage2, 20);
+
+    const ReportLayout split = demoLayout({.keepKindsTogether = false}, report_demo::data(1, 20));
+    EXPECT_EQ(startPages(split, 1), (QVector<int>{1, 1, 1, 2}));
+    EXPECT_EQ(pagesOf(split, kCheques), QVector<int>{1});
+}
+
+TEST(ReportLayout, TheSummaryAndSignaturesNeverSplit)
+{
+    // From a short report to ones whose summary falls at every height of a page's foot.
+    for (int rows = 1; rows <= 24; ++rows) {
+        const ReportLayout layout = demoLayout({}, report_demo::data(1, rows));
+        const QVector<int> gestor = pagesOf(layout, "JOSÉ DA SILVA");
+        ASSERT_EQ(gestor.size(), 1) << rows;
+        EXPECT_EQ(gestor.first(), layout.pageCount()) << rows;
+        for (const char *text : {"TOTAL GERAL", "PREFEITO MUNICIPAL", "MARIA SOUZA", "CRC-PI 1234"})
+            EXPECT_EQ(pagesOf(layout, text), gestor) << rows << text;
+        for (const ReportDrawItem *item : items(layout, layout.pageCount(), Band::Summary))
+            EXPECT_LE(item->rectMm.bottom(), 279.4 - 6.35 - 3 + 0.01) << rows;
+    }
+}
+
+TEST(ReportLayout, TextsInOneColumnNeverOverlap)
+{
+    const QString memo = "Transferência entre contas da prefeitura para pagamento da folha de "
+                         "pessoal do mês de março, conforme ofício da secretaria de finanças, "
+                         "com retenções de impostos e consignações em folha.";
+    const ReportLayout layout = demoLayout({}, report_demo::data(3, 9, memo));
+    ASSERT_GE(layout.pageCount(), 2);
+    int memos = 0;
+    for (int p = 0; p < layout.pageCount(); ++p) {
+        QVector<const ReportDrawItem *> texts;
+        for (const ReportDrawItem &item : layout.pages().at(p).items)
+            if (item.kind == ReportDrawItem::Kind::Text)
+                texts << &item;
+        for (const ReportDrawItem *item : texts) {
+            memos += item->text == memo;
+            if (item->text == memo) {
+                EXPECT_GT(item->rectMm.height(), 9.0); // it wrapped and grew
+            }
+            EXPECT_LE(item->rectMm.bottom(), 279.4 - 6.35 + 0.01);
+        }
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                const QRectF a = texts.at(i)->rectMm.adjusted(0.01, 0.01, -0.01, -0.01);
+                const QRectF b = texts.at(j)->rectMm.adjusted(0.01, 0.01, -0.01, -0.01);
+                EXPECT_FALSE(a.intersects(b)) << "page " << p + 1 << ": "
+                                              << texts.at(i)->text.toStdString() << " / "
+                                              << texts.at(j)->text.toStdString();
+            }
+    }
+    EXPECT_EQ(memos, 6);
+}
+
+TEST(ReportLayout, GroupBandsHiddenPerGroupAndValuesOfTheGroup)
+{
+    const ReportLayout layout = demoLayout({}, report_demo::data(2, 2));
+    // Kinds 1 and 6 print nothing of their own; they give the opening and closing balances.
+    EXPECT_EQ(pagesOf(layout, "TOTAL").size(), 4);
+    EXPECT_EQ(pagesOf(layout, "1.000,00"), QVector<int>{1});
+    EXPECT_EQ(pagesOf(layout, "1.000,99"), QVector<int>{1});
+    EXPECT_EQ(pagesOf(layout, "2.000,99"), QVector<int>{1});
+    EXPECT_EQ(pagesOf(layout, "Depósitos Contabilizados e não Creditados em Banco").size(), 2);
+    // Each kind's total is the sum of its own rows: 1.234,56 + 2.469,12.
+    EXPECT_EQ(pagesOf(layout, "3.703,68").size(), 4);
+    EXPECT_EQ(pagesOf(layout, "14.814,72"), QVector<int>{1}); // the grand total
+    int detailRows = 0, shades = 0;
+    for (const ReportDrawItem *item : items(layout, 1, Band::Detail)) {
+        detailRows += item->text.startsWith("Lançamento");
+        shades += item->kind == ReportDrawItem::Kind::Box;
+    }
+    EXPECT_EQ(detailRows, 8);
+    EXPECT_EQ(shades, 4); // every other printed row
+}
+
+TEST(ReportLayout, NoDataGivesTheHeaderAndAMessageOnABlankPage)
+{
+    const ReportDefinition definition = report_demo::definition();
+    const ReportLayout layout = report_demo::document(definition, report_demo::data(0, 0)).layout();
+    ASSERT_EQ(layout.pageCount(), 1);
+    EXPECT_EQ(pagesOf(layout, "PREFEITURA MUNICIPAL DE EXEMPLO"), QVector<int>{1});
+    EXPECT_EQ(pagesOf(layout, definition.noDataText), QVector<int>{1});
+    EXPECT_EQ(pagesOf(layout, "Página 1 de 1"), QVector<int>{1});
+    EXPECT_TRUE(pagesOf(layout, "TOTAL GERAL").isEmpty());
+    EXPECT_TRUE(pagesOf(layout, "DESCRIÇÃO").isEmpty());
+}
+
+TEST(ReportLayout, PaperAndOrientation)
+{
+    ReportDefinition definition = report_demo::definition();
+    EXPECT_NEAR(definition.page.sizeMm().width(), 215.9, 0.1);
+    definition.page.paper = ReportPageSetup::Paper::A4;
+    definition.page.orientation = QPageLayout::Landscape;
+    EXPECT_NEAR(definition.page.sizeMm().width(), 297, 0.1);
+    EXPECT_NEAR(definition.page.bodyMm().height(), 210 - 2 * 6.35, 0.1);
+    // Wider body: the page footer sits at the new foot.
+    const ReportLayout layout = report_demo::document(definition, report_demo::data(1, 1)).layout();
+    const auto footer = items(layout, 1, Band::PageFooter);
+    ASSERT_EQ(footer.size(), 1);
+    EXPECT_NEAR(footer.first()->rectMm.top(), 210 - 6.35 - 2, 0.01);
+}
+
+TEST(ReportLayout, TwoColumnsPerPageFillTheLeftColumnFirst)
+{
+    // Budget lines listed by unit, two columns a page.
+    ReportDefinition definition;
+    definition.columns = 2;
+    definition.pageHeader.heightMm = 10;
+    definition.pageHeader.add(ReportItem::makeText({0, 0, 203.2, 8}, "UNIDADES").centre());
+    ReportGroup unit;
+    unit.field = "CODLO";
+    unit.keepTogether = true;
+    unit.header.heightMm = 6;
+    unit.header.add(ReportItem::makeText({0, 0, 50, 5}, "UNIDADE:"))
+        .add(ReportItem::makeField({50, 0, 40, 5}, "CODLO"));
+    definition.groups = {unit};
+    definition.detail.heightMm = 5;
+    definition.detail.add(ReportItem::makeField({5, 0, 40, 5}, "FICHA"));
+    definition.summary.heightMm = 6;
+    definition.summary.add(ReportItem::makeText({0, 0, 203.2, 5}, "FIM"));
+    ReportData data({"CODLO", "FICHA"});
+    for (int u = 1; u <= 12; ++u)
+        for (int f = 1; f <= 8; ++f)
+            data.addRow({QString("0%1").arg(u), u * 100 + f});
+    const ReportLayout layout = ReportLayout::build(definition, data);
+    // A page holds 255 mm: five units of 46 mm a column, ten a page.
+    ASSERT_EQ(layout.pageCount(), 2);
+    QMap<int, int> lefts; // by tenths of a millimetre
+    double lowest = 0;
+    for (const ReportDrawItem *item : items(layout, 1, Band::GroupHeader))
+        if (item->text == "UNIDADE:")
+            ++lefts[qRound(item->rectMm.left() * 10)];
+    EXPECT_EQ(lefts.keys(), (QList<int>{64, 1080}));
+    EXPECT_EQ(lefts.values(), (QList<int>{5, 5}));
+    for (const ReportDrawItem *item : items(layout, 2, Band::Detail))
+        lowest = std::max(lowest, item->rectMm.bottom());
+    const auto end = items(layout, 2, Band::Summary);
+    ASSERT_EQ(end.size(), 1);
+    EXPECT_NEAR(end.first()->rectMm.left(), 6.35, 0.01); // the summary spans the page
+    EXPECT_GE(end.first()->rectMm.top(), lowest - 0.01);
+}
+
+TEST(ReportLayout, TwoListsSideBySideEachPrintTheirWholeList)
+{
+    ReportData receipts({"Nome_Conta", "Valor2"});
+    ReportData expenses({"Nome_Conta", "Valor2"});
+    for (int i = 1; i <= 70; ++i)
+        receipts.addRow({QString("Receita %1").arg(i), report_demo::money(i * 100)});
+    for (int i = 1; i <= 3; ++i)
+        expenses.addRow({QString("Despesa %1").arg(i), report_demo::money(i * 10001)});
+    ReportDefinition definition;
+    definition.detail.heightMm = 4;
+    definition.detail.add(ReportItem::makeField({0, 0, 70, 4}, "R_Nome_Conta").size(7))
+        .add(ReportItem::makeField({70, 0, 30, 4}, "R_Valor2", report_format::kMoney).size(7).right())
+        .add(ReportItem::makeField({103.2, 0, 70, 4}, "D_Nome_Conta").size(7))
+        .add(ReportItem::makeField({173.2, 0, 30, 4}, "D_Valor2", report_format::kMoney).size(7).right());
+    definition.summary.heightMm = 5;
+    definition.summary.add(ReportItem::makeSum({70, 0, 30, 5}, "R_Valor2", report_format::kMoney))
+        .add(ReportItem::makeSum({173.2, 0, 30, 5}, "D_Valor2", report_format::kMoney));
+    const ReportLayout layout =
+        ReportLayout::build(definition, ReportData::sideBySide(receipts, expenses, "R_", "D_"));
+    ASSERT_EQ(layout.pageCount(), 2);
+    EXPECT_EQ(pagesOf(layout, "Receita 70"), QVector<int>{2});
+    EXPECT_EQ(pagesOf(layout, "Despesa 3"), QVector<int>{1});
+    EXPECT_EQ(pagesOf(layout, "2.485,00"), QVector<int>{2}); // 1 + ... + 70 cents × 100
+    EXPECT_EQ(pagesOf(layout, "600,06"), QVector<int>{2});
+    // The shorter list leaves its side blank: no empty texts are placed.
+    int rightTexts = 0;
+    for (int p = 1; p <= 2; ++p)
+        for (const ReportDrawItem *item : items(layout, p, Band::Detail))
+            rightTexts += item->rectMm.left() > 100;
+    EXPECT_EQ(rightTexts, 6);
+}
+
+TEST(ReportLayout, FieldsHiddenPerRowAndTextsMovedUnderAGrowingMemo)
+{
+    ReportDefinition definition;
+    definition.detail.heightMm = 12;
+    definition.detail.add(ReportItem::makeText({0, 0, 15, 5}, "Erro:"))
+        .add(ReportItem::makeField({15, 0, 60, 5}, "ERRO").wrap())
+        .add(ReportItem::makeText({0, 6, 15, 5}, "Solução:"))
+        .add(ReportItem::makeField({15, 6, 100, 5}, "SOLUCAO"))
+        .add(ReportItem::makeField({120, 0, 30, 5}, "CREDIT", report_format::kMoney)
+                 .when([](const ReportContext &c) { return c.value("GRUPO").toInt() == 2; }));
+    ReportData data({"GRUPO", "ERRO", "SOLUCAO", "CREDIT"});
+    data.addRow({2, "CPF INVALIDO", "Corrija o CPF", report_demo::money(500)});
+    data.addRow({3, QString("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL ").repeated(3),
+                 "Altere o empenho", report_demo::money(700)});
+    const ReportLayout layout = ReportLayout::build(definition, data);
+    const auto detail = items(layout, 1, Band::Detail);
+    QMap<QString, QRectF> rects;
+    for (const ReportDrawItem *item : detail)
+        rects.insert(item->text, item->rectMm);
+    EXPECT_TRUE(rects.contains("5,00"));
+    EXPECT_FALSE(rects.contains("7,00")); // hidden on the kind 3 row
+    const QRectF memo = rects.value(data.value(1, "ERRO").toString());
+    EXPECT_GT(memo.height(), 10);
+    // "Solução:" of the second row stands 1 mm under the memo, as designed.
+    EXPECT_NEAR(rects.value("Altere o empenho").top(), memo.bottom() + 1, 0.01);
+    EXPECT_NEAR(rects.value("Corrija o CPF").top(), 6.35 + 6, 0.01);
+}
+
+TEST(ReportLayout, AGroupHeadingNeverEndsAPageAlone)
+{
+    ReportDefinition definition;
+    ReportGroup group;
+    group.field = "G";
+    group.header.heightMm = 10;
+    group.header.add(ReportItem::makeField({0, 0, 50, 10}, "G"));
+    definition.groups = {group};
+    definition.detail.heightMm = 10;
+    definition.detail.add(ReportItem::makeField({0, 0, 50, 10}, "N"));
+    ReportData data({"G", "N"});
+    // Group A leaves 16.7 mm: room for B's heading but not for its first row too.
+    for (int n = 1; n <= 24; ++n)
+        data.addRow({"A", n});
+    data.addRow({"B", 100});
+    const ReportLayout layout = ReportLayout::build(definition, data);
+    EXPECT_EQ(pagesOf(layout, "B"), QVector<int>{2});
+    EXPECT_EQ(pagesOf(layout, "100"), QVector<int>{2});
+    EXPECT_EQ(startPages(layout, 0), (QVector<int>{1, 2}));
+}

@@ -1,0 +1,128 @@
+#include "support/report_demo_fixture.h"
+
+#include "report/report_export.h"
+#include "report_ui/report_preview.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+TEST(ReportPreview, OpensAtFullSizeNavigatesAndCloses)
+{
+    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(3, 3));
+    ReportPreview preview(doc);
+    preview.show();
+    EXPECT_TRUE(preview.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(preview.pageCount(), 2);
+    EXPECT_EQ(preview.findChild<QLabel *>("lblPaginas")->text(), "de 2");
+    EXPECT_EQ(preview.zoom(), 100);
+    // 100 % is the paper's real size on the screen.
+    const double width = 215.9 / 25.4 * preview.logicalDpiX();
+    EXPECT_NEAR(preview.pagePixmap().width(), width, 1.0);
+
+    preview.findChild<QToolButton *>("btnProxima")->click();
+    EXPECT_EQ(preview.currentPage(), 2);
+    EXPECT_EQ(preview.findChild<QSpinBox *>("spnPagina")->value(), 2);
+    preview.findChild<QToolButton *>("btnProxima")->click(); // stays on the last page
+    EXPECT_EQ(preview.currentPage(), 2);
+    preview.findChild<QToolButton *>("btnPrimeira")->click();
+    EXPECT_EQ(preview.currentPage(), 1);
+    preview.findChild<QSpinBox *>("spnPagina")->setValue(2);
+    EXPECT_EQ(preview.currentPage(), 2);
+
+    preview.setZoom(200);
+    EXPECT_NEAR(preview.pagePixmap().width(), 2 * width, 2.0);
+    preview.setZoom(int(ReportPreview::Zoom::WholePage));
+    EXPECT_LT(preview.pagePixmap().height(), preview.height());
+
+    QSignalSpy printed(&preview, &ReportPreview::printRequested);
+    QSignalSpy saved(&preview, &ReportPreview::saveRequested);
+    preview.findChild<QToolButton *>("btnImprimir")->click();
+    preview.findChild<QToolButton *>("btnSalvar")->click();
+    EXPECT_EQ(printed.size(), 1);
+    EXPECT_EQ(saved.size(), 1);
+
+    preview.findChild<QToolButton *>("btnFechar")->click();
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_EQ(preview.result(), QDialog::Rejected);
+}
+
+TEST(ReportPreview, RunsModallyUntilClosed)
+{
+    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(1, 1));
+    ReportPreview preview(doc);
+    QTimer::singleShot(0, &preview, [&] { preview.findChild<QToolButton *>("btnFechar")->click(); });
+    EXPECT_EQ(preview.exec(), QDialog::Rejected);
+}
+
+TEST(ReportPreview, AReportWithoutRowsShowsTheNoDataPage)
+{
+    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(0, 0));
+    ReportPreview preview(doc);
+    preview.show();
+    EXPECT_EQ(preview.pageCount(), 1);
+    const QImage page = preview.pagePixmap().toImage();
+    ASSERT_FALSE(page.isNull());
+    // The message prints on the page: some dark pixels in the band under the header.
+    const double pxPerMm = preview.logicalDpiX() / 25.4;
+    int dark = 0;
+    for (int y = int(52 * pxPerMm); y < int(64 * pxPerMm); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 50);
+    bool message = false;
+    for (const ReportDrawItem &item : doc.layout().pages().first().items)
+        message = message || item.text == doc.definition().noDataText;
+    EXPECT_TRUE(message);
+}
+
+TEST(ReportPreview, SaveIsHiddenWhereTheReportForbidsIt)
+{
+    ReportDefinition definition = report_demo::definition();
+    definition.allowSaveToFile = false;
+    const ReportDocument doc = report_demo::document(definition, report_demo::data(1, 1));
+    ReportPreview preview(doc);
+    preview.show();
+    EXPECT_FALSE(preview.findChild<QToolButton *>("btnSalvar")->isVisible());
+    EXPECT_TRUE(preview.findChild<QToolButton *>("btnImprimir")->isVisible());
+}
+
+TEST(ReportPreview, PrintingToAFileGivesEveryPageOrTheRangeAsked)
+{
+    QTemporaryDir dir;
+    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(3, 3));
+    for (const auto &[from, to, pages] : {std::tuple{0, 0, 2}, std::tuple{2, 2, 1}}) {
+        QPrinter printer(QPrinter::HighResolution);
+        ReportExport::setUpPrinter(doc, printer);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString file = dir.filePath(QStringLiteral("print%1.pdf").arg(from));
+        printer.setOutputFileName(file);
+        ASSERT_TRUE(ReportExport::print(doc, printer, from, to));
+        QProcess info;
+        info.start("pdfinfo", {file});
+        ASSERT_TRUE(info.waitForFinished());
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QStringLiteral("Pages:           %1").arg(pages))) << out.toStdString();
+        EXPECT_TRUE(out.contains("612 x 792 pts")) << out.toStdString();
+    }
+}
+
+TEST(ReportPreview, OpensAtThePageWidthWhereTheReportAsks)
+{
+    ReportDefinition definition = report_demo::definition();
+    definition.previewZoom = int(ReportPreview::Zoom::PageWidth);
+    const ReportDocument doc = report_demo::document(definition, report_demo::data(1, 1));
+    ReportPreview preview(doc);
+    preview.resize(1000, 700);
+    preview.show();
+    EXPECT_EQ(preview.findChild<QComboBox *>("cboZoom")->currentText(), "Largura da página");
+    EXPECT_LT(preview.pagePixmap().width(), 1000);
+    EXPECT_GT(preview.pagePixmap().width(), 900);
+}

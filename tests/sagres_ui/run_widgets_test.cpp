@@ -1,0 +1,96 @@
+#include "core/product_paths.h"
+#include "support/qstring_print.h"
+#include "sagres_ui/error_grid_widget.h"
+#include "sagres/error_log.h"
+#include "sagres_ui/run_panes.h"
+#include "sagres_ui/status_list_widget.h"
+
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile f(dir.filePath(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return f.fileName();
+}
+
+} // namespace
+
+TEST(StatusList, RowGoesFromWritingToItsFinalCondition)
+{
+    QTemporaryDir dir;
+    StatusListWidget list;
+    EXPECT_EQ(list.objectName(), "lstStatus");
+    EXPECT_EQ(list.headerItem()->text(4), "Arquivo Gerado em...");
+    const QString full = writeFile(dir, "a.txt", QByteArray(2046, 'x') + "\r\n");
+    list.ESCREVE_ESTATUS("201001032012a.txt", full, FileCondition::Writing);
+    QTreeWidgetItem *row = list.ilst();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(list.conditionOf(row), FileCondition::Writing);
+    EXPECT_TRUE(row->text(StatusListWidget::ColLines).isEmpty());
+    list.ESCREVE_ESTATUS("201001032012a.txt", full, FileCondition::Errors, QDate(2012, 3, 31));
+    EXPECT_EQ(list.conditionOf(row), FileCondition::Errors);
+    EXPECT_EQ(row->text(StatusListWidget::ColLines), "1");
+    EXPECT_EQ(row->text(StatusListWidget::ColDate), "31/03/2012");
+    EXPECT_EQ(row->text(StatusListWidget::ColSize), "2 Kb");
+    EXPECT_EQ(row->text(StatusListWidget::ColPath), full);
+
+    const QString empty = writeFile(dir, "b.txt", "");
+    list.ESCREVE_ESTATUS("b.txt", empty, FileCondition::Writing);
+    list.ESCREVE_ESTATUS("b.txt", empty, FileCondition::Written);
+    EXPECT_EQ(list.conditionOf(list.ilst()), FileCondition::NoInformation);
+    EXPECT_TRUE(list.ilst()->text(StatusListWidget::ColPath).isEmpty());
+    EXPECT_EQ(list.topLevelItemCount(), 2);
+}
+
+TEST(StatusList, DoubleClickOpensOnlyAnExistingFileWithAnExistingEditor)
+{
+    QTemporaryDir dir;
+    StatusListWidget list;
+    const QString full = writeFile(dir, "a.txt", "x\r\n");
+    list.ESCREVE_ESTATUS("a.txt", full, FileCondition::Writing);
+    EXPECT_FALSE(list.lstStatusDblClick()); // no row selected
+    list.setCurrentItem(list.ilst());
+    EXPECT_FALSE(list.lstStatusDblClick()); // still being written: no path
+    list.ESCREVE_ESTATUS("a.txt", full, FileCondition::Written);
+    setExecutableFolder(dir.path()); // no keba.ini there: no editor configured
+    EXPECT_FALSE(list.lstStatusDblClick());
+    {
+        QFile ini(dir.filePath("keba.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[TCEPI]\r\nBLOCO_NOTAS=/bin/true\r\n");
+    }
+    EXPECT_TRUE(list.lstStatusDblClick());
+    setExecutableFolder(QString());
+    list.setEditorPath([] { return QStringLiteral("/nonexistent/editor"); });
+    EXPECT_FALSE(list.lstStatusDblClick());
+    list.setEditorPath([] { return QStringLiteral("/bin/true"); });
+    EXPECT_TRUE(list.lstStatusDblClick());
+}
+
+TEST(RunPanes, TheFirstErrorOpensTheGridAtTheStoredShare)
+{
+    ErrorLog log;
+    RunPanes panes(log);
+    panes.resize(400, 1000);
+    panes.show();
+    EXPECT_EQ(panes.statusPercent(), 100);
+    QString stored = "99";
+    panes.setStoredPercent([&] { return stored; });
+    log.ESCREVE_ERRO(1, "A", "1", "e", "s");
+    EXPECT_NEAR(panes.statusPercent(), 70, 2);
+    stored = "40";
+    log.ESCREVE_ERRO(1, "A", "2", "e", "s");
+    EXPECT_NEAR(panes.statusPercent(), 40, 2);
+    panes.hideErrors();
+    EXPECT_EQ(panes.statusPercent(), 100);
+    EXPECT_EQ(panes.errorGrid()->grid()->objectName(), "DBGrid1");
+    EXPECT_EQ(panes.errorGrid()->grid()->model()->rowCount(), 2);
+}

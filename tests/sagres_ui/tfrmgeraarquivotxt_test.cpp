@@ -1,0 +1,295 @@
+#include "support/hooked_source.h"
+#include "core/ini_file.h"
+#include "support/qstring_print.h"
+#include "sagres/error_log.h"
+#include "sagres_ui/frmopendiretorio.h"
+#include "sagres_ui/frmpesquisaempresa.h"
+#include "sagres/generator_run.h"
+#include "sagres_ui/run_panes.h"
+#include "sagres_ui/status_list_widget.h"
+#include "sagres_ui/tfrmgeraarquivotxt.h"
+#include "support/message_recorder.h"
+#include "support/test_database.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The generator window, shown offscreen over a private database of 2012, with its output
+// folder and managing unit stored in its parameters file.
+struct WindowFixture {
+    MessageRecorder recorder;
+    TestDatabase db;
+    std::unique_ptr<DbConnection> connection = db.connect();
+    QTemporaryDir out;
+    QTemporaryDir data;
+    std::unique_ptr<TfrmGeraArquivoTXT> window;
+    std::function<void(const SqlStatement &)> hook = [](const SqlStatement &) {};
+    HookedSource source{*connection, [this](const SqlStatement &s) { hook(s); }};
+
+    WindowFixture()
+    {
+        db.exec("INSERT INTO CADCLI (CGC, MEXER, CLNT1) VALUES ('01.234.567/0001-89', '2012', "
+                "'PREFEITURA MUNICIPAL')");
+        IniFile params(paramsPath());
+        params.writeString("PCEPI", "CAMINHO", out.path() + '/');
+        params.writeString("PCEPI", "UNIDADE", "201001");
+        window = std::make_unique<TfrmGeraArquivoTXT>(*connection);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->setParamsPath(paramsPath());
+        window->setLogFolder(data.path());
+        window->setRowSource(&source);
+        window->resize(1000, 700);
+        window->show();
+        window->edEmpresa->setText("1");
+    }
+
+    QString paramsPath() const { return data.filePath("TCEPIPARAM.ini"); }
+
+    void generate(int month)
+    {
+        window->cboMesSAGRES->setCurrentIndex(month - 1);
+        window->btnGeraArq->click();
+    }
+
+    void addProgram(const char *code, const char *name)
+    {
+        db.exec("INSERT INTO TABPROGRAMA (PROGRAMA, NOME, DT_INSERIR) VALUES (?, ?, '2012-03-01')",
+                {QString::fromLatin1(code), QString::fromLatin1(name)});
+    }
+
+    QList<QWidget *> inputs() const
+    {
+        TfrmGeraArquivoTXT &w = *window;
+        return {w.cboMesSAGRES, w.edCaminho,      w.btnAbrir,  w.edUnidade,
+                w.edEmpresa,    w.btnEntidade,    w.chINICIAL, w.chConsolidado,
+                w.chElenco,     w.BitVerificacao, w.btnGeraArq};
+    }
+};
+
+} // namespace
+
+TEST(GeneratorWindow, ControlsAndTheirStartingState)
+{
+    WindowFixture f;
+    TfrmGeraArquivoTXT &w = *f.window;
+    EXPECT_EQ(w.windowTitle(), "Gera Arquivo TXT");
+    EXPECT_EQ(frmGeraArquivoTXT, &w);
+    EXPECT_EQ(w.pTitulo->text(), "S A G R E S  -  2012");
+    EXPECT_EQ(w.mexer, "2012");
+    EXPECT_EQ(w.cboMesSAGRES->count(), 12);
+    EXPECT_EQ(w.cboMesSAGRES->itemText(2), "03 - Março");
+    EXPECT_EQ(w.cboMesSAGRES->currentIndex(), -1);
+    EXPECT_EQ(w.cboMesSAGRES->placeholderText(), " <Escolha o Mês>");
+    EXPECT_EQ(w.edCaminho->text(), f.out.path() + '/');
+    EXPECT_EQ(w.edUnidade->text(), "201001");
+    EXPECT_TRUE(w.chConsolidado->isChecked());
+    EXPECT_FALSE(w.chINICIAL->isChecked());
+    EXPECT_EQ(w.chINICIAL->toolTip(), "01. ORÇAMENTO\n24. RESTOS INSCRITOS\n29. SALDO INICIAL");
+    for (const char *hidden : {"chFORNECEDOR", "chObra", "chValidar", "btnVisualizar"}) {
+        auto *control = w.findChild<QWidget *>(hidden);
+        ASSERT_NE(control, nullptr) << hidden;
+        EXPECT_FALSE(control->isVisible()) << hidden;
+    }
+    for (const char *name :
+         {"lstStatus", "DBGrid1", "RzSplitter1", "GTodos", "GParte", "BitParar", "btnGeraArq",
+          "spHelp", "lblStatus", "lblNome", "btnAbrir", "btnEntidade", "BitVerificacao"})
+        EXPECT_NE(w.findChild<QWidget *>(name), nullptr) << name;
+    EXPECT_EQ(w.BitParar->text(), "Cancelar");
+    EXPECT_EQ(w.btnVisualizar->text(), "Imprimir Erros");
+    EXPECT_EQ(w.BitVerificacao->text(), "Verificar Unid. Orçamentária");
+    EXPECT_EQ(w.panes()->statusPercent(), 100);
+}
+
+TEST(GeneratorWindow, MonthChoiceSetsThePeriodAndTheOptionDefaults)
+{
+    WindowFixture f;
+    TfrmGeraArquivoTXT &w = *f.window;
+    w.cboMesSAGRES->setCurrentIndex(2);
+    EXPECT_EQ(w.sDtIni, "'01.03.2012'");
+    EXPECT_EQ(w.sDtFim, "'31.03.2012'");
+    EXPECT_TRUE(w.chINICIAL->isChecked());
+    EXPECT_FALSE(w.chElenco->isChecked());
+    w.cboMesSAGRES->setCurrentIndex(1);
+    EXPECT_EQ(w.sDtFim, "'29.02.2012'");
+    w.cboMesSAGRES->setCurrentIndex(0);
+    EXPECT_EQ(w.sDtIni, "'01.01.2012'");
+    EXPECT_EQ(w.sDtFim, "'31.01.2012'");
+    EXPECT_FALSE(w.chINICIAL->isChecked());
+    EXPECT_TRUE(w.chElenco->isChecked());
+}
+
+TEST(GeneratorWindow, InputsAreDisabledAndTheWindowStaysOpenDuringARun)
+{
+    WindowFixture f;
+    QList<bool> enabledDuringRun;
+    bool closable = true;
+    bool cancelEnabled = false;
+    f.hook = [&](const SqlStatement &) {
+        if (!enabledDuringRun.isEmpty())
+            return;
+        for (QWidget *input : f.inputs())
+            enabledDuringRun.append(input->isEnabled());
+        cancelEnabled = f.window->BitParar->isEnabled();
+        closable = f.window->canCloseNow();
+        f.window->close();
+    };
+    f.generate(3);
+    ASSERT_FALSE(enabledDuringRun.isEmpty());
+    EXPECT_FALSE(enabledDuringRun.contains(true));
+    EXPECT_TRUE(cancelEnabled);
+    EXPECT_FALSE(closable);
+    EXPECT_TRUE(f.window->isVisible()); // the close was refused
+    for (QWidget *input : f.inputs())
+        EXPECT_TRUE(input->isEnabled()) << input->objectName().toStdString();
+    EXPECT_TRUE(f.window->canCloseNow());
+    EXPECT_EQ(f.window->panes()->statusList()->topLevelItemCount(), 43);
+    EXPECT_EQ(f.recorder.texts(), QStringList{GeneratorRun::kEndedWithoutData});
+    EXPECT_EQ(f.window->lblStatus->text(), "");
+    EXPECT_EQ(f.window->GTodos->value(), 0);
+}
+
+TEST(GeneratorWindow, CancelWhileFile3IsWritten)
+{
+    WindowFixture f;
+    f.addProgram("12", "Saúde");
+    f.hook = [&](const SqlStatement &s) {
+        if (s.sql.contains("TABPROGRAMA"))
+            f.window->BitParar->click();
+    };
+    f.generate(3);
+    EXPECT_EQ(f.recorder.texts(), QStringList{"Operação Cancelada!!"});
+    EXPECT_EQ(f.recorder.boxes().first().caption, "Atenção");
+    StatusListWidget *list = f.window->panes()->statusList();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(2)->text(StatusListWidget::ColFile), "201001032012Programas.txt");
+    EXPECT_EQ(list->topLevelItem(2)->text(StatusListWidget::ColLines), "1");
+    EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012Acao.txt")));
+    EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
+}
+
+TEST(GeneratorWindow, PrintErrorsFollowsTheLastRun)
+{
+    WindowFixture f;
+    f.addProgram("12", ""); // a program without a name logs an error
+    f.generate(3);
+    EXPECT_TRUE(f.window->btnVisualizar->isVisible());
+    EXPECT_EQ(f.recorder.texts(), QStringList{GeneratorRun::kEndedWithErrors});
+    EXPECT_LT(f.window->panes()->statusPercent(), 100); // the error pane opened
+    f.window->btnVisualizar->click();                   // the log's report, previewed
+    ASSERT_EQ(f.recorder.dialogs().size(), 1);
+    EXPECT_EQ(f.recorder.dialogs().first().className, "ReportPreview");
+
+    f.db.exec("UPDATE TABPROGRAMA SET NOME = 'Saúde'");
+    f.recorder.clear();
+    f.generate(3);
+    EXPECT_FALSE(f.window->btnVisualizar->isVisible());
+    EXPECT_EQ(f.recorder.texts(), QStringList{GeneratorRun::kEndedWithData});
+}
+
+TEST(GeneratorWindow, JanuaryRunShowsTheReminderAndTheCashHelp)
+{
+    WindowFixture f;
+    f.db.exec("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) VALUES ('15', "
+              "'2009-12-20', 'NV', 'PPA')");
+    f.db.exec("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) VALUES ('123', "
+              "'2011-07-01', 'NV', 'LDO')");
+    f.generate(1);
+    EXPECT_EQ(f.recorder.texts(),
+              QStringList({GeneratorRun::kEndedWithData, GeneratorRun::kCashReminder}));
+    ASSERT_EQ(f.recorder.dialogs().size(), 1);
+    EXPECT_EQ(f.recorder.dialogs().first().className, "TFrmHelp");
+    EXPECT_TRUE(QFile::exists(f.out.filePath("201001012012Orcamento.txt")));
+}
+
+TEST(GeneratorWindow, AnEntityThatIsNotANumberStopsAConsolidatedlessRun)
+{
+    WindowFixture f;
+    f.window->chConsolidado->setChecked(false);
+    f.window->edEmpresa->setText("1 OR 1=1");
+    f.generate(3);
+    ASSERT_EQ(f.recorder.texts().size(), 1);
+    EXPECT_TRUE(f.recorder.texts().first().startsWith("Entidade Contábil Inválida!"));
+    EXPECT_EQ(f.window->panes()->statusList()->topLevelItemCount(), 0);
+    EXPECT_TRUE(QDir(f.out.path()).isEmpty());
+    EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
+}
+
+TEST(GeneratorWindow, ClosingKeepsTheSplitterShare)
+{
+    WindowFixture f;
+    EXPECT_TRUE(f.window->close());
+    EXPECT_EQ(IniFile(f.paramsPath()).readString("PCEPI", "PNLERRO"), "100");
+}
+
+TEST(GeneratorWindow, AsAMaximisedMdiChildWithoutCloseBox)
+{
+    WindowFixture f;
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    auto *window = new TfrmGeraArquivoTXT(*f.connection);
+    window->setParamsPath(f.paramsPath());
+    QMdiSubWindow *sub = area.addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->showMaximized();
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(frmGeraArquivoTXT, window);
+    QPointer<QMdiSubWindow> guard(sub);
+    EXPECT_TRUE(sub->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(frmGeraArquivoTXT, nullptr); // the global instance goes with the window
+}
+
+TEST(GeneratorWindow, EntityLookupAndFolderPickerFillTheirFields)
+{
+    WindowFixture f;
+    TfrmGeraArquivoTXT &w = *f.window;
+    QString codaudesp = "201003";
+    f.recorder.setDialogHook([&](QDialog &dialog) {
+        if (auto *lookup = qobject_cast<TFrmPesquisaEmpresa *>(&dialog)) {
+            lookup->EMPRESA = 3;
+            lookup->NOME = "CAMARA MUNICIPAL";
+            lookup->CODAUDESP = codaudesp;
+            return int(QDialog::Accepted);
+        }
+        if (auto *picker = qobject_cast<TfrmOpenDiretorio *>(&dialog)) {
+            picker->DiretorioSelecionado = f.data.path() + '/';
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+    w.btnEntidadeClick();
+    EXPECT_EQ(w.edEmpresa->text(), "3");
+    EXPECT_EQ(w.lblNome->text(), "CAMARA MUNICIPAL");
+    EXPECT_EQ(w.edUnidade->text(), "201003");
+    EXPECT_TRUE(f.recorder.texts().isEmpty());
+
+    // An entity without its court code keeps the managing unit and warns.
+    codaudesp.clear();
+    w.btnEntidadeClick();
+    EXPECT_EQ(w.edUnidade->text(), "201003");
+    ASSERT_EQ(f.recorder.boxes().size(), 1);
+    EXPECT_EQ(f.recorder.boxes().first().icon, messages::Icon::Warning);
+
+    w.btnAbrirClick();
+    EXPECT_EQ(w.edCaminho->text(), f.data.path() + '/');
+}

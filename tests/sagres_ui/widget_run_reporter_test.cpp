@@ -1,0 +1,89 @@
+#include "support/fake_run.h"
+#include "core/decimal.h"
+#include "sagres/error_log.h"
+#include "sagres/sagres_run.h"
+#include "sagres_ui/status_list_widget.h"
+#include "sagres_ui/widget_run_reporter.h"
+#include "support/message_recorder.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+FileDeclaration oneFieldFile(const QString &name)
+{
+    FileDeclaration f;
+    f.number = 1;
+    f.seq = 1;
+    f.name = name;
+    f.title = QStringLiteral("1. ") + name;
+    f.setsAnyData = true;
+    f.recordLength = 10;
+    f.columns = {QStringLiteral("C")};
+    f.query = [](const RunContext &) {
+        return SqlStatement{QStringLiteral("SELECT C FROM T"), {}};
+    };
+    f.fields = {RecordField::frame(), RecordField::code(QStringLiteral("C"), 4)};
+    return f;
+}
+
+struct WindowFixture {
+    QTemporaryDir dir;
+    StatusListWidget list;
+    QLabel label;
+    QProgressBar total, part;
+    WidgetRunReporter reporter{{&list, &label, &total, &part}};
+    MessageRecorder messages;
+    FakeRowSource source;
+    ErrorLog log;
+    RunContext context = RunContext::forMonth(2012, 3);
+
+    WindowFixture()
+    {
+        context.outputFolder = dir.path();
+        source.answer("FROM T", {QueryRow{{"C", "1"}}, QueryRow{{"C", "2"}}});
+    }
+};
+
+} // namespace
+
+TEST(WidgetRunReporter, ShowsStatusRowsAndProgressOnTheWindowControls)
+{
+    WindowFixture w;
+    const auto result = SagresRun::writeFiles({oneFieldFile("A.txt"), oneFieldFile("B.txt")},
+                                              w.context, w.source, w.log, w.reporter, 43);
+    EXPECT_EQ(result.outcome, SagresRun::Outcome::Completed);
+    EXPECT_EQ(w.list.topLevelItemCount(), 2);
+    EXPECT_EQ(w.list.topLevelItem(1)->text(StatusListWidget::ColLines), "2");
+    EXPECT_EQ(w.label.text(), "1. B.txt");
+    EXPECT_EQ(w.total.value(), 2);
+    EXPECT_EQ(w.total.maximum(), 43);
+    EXPECT_EQ(w.part.value(), 2);
+    EXPECT_EQ(w.part.maximum(), 2); // busy while the rows come, full when the file is done
+    EXPECT_TRUE(w.messages.boxes().isEmpty());
+}
+
+TEST(WidgetRunReporter, CancelAndFailureAreShownInMessageBoxes)
+{
+    WindowFixture w;
+    w.reporter.requestCancel();
+    EXPECT_EQ(SagresRun::writeFiles({oneFieldFile("A.txt")}, w.context, w.source, w.log, w.reporter)
+                  .outcome,
+              SagresRun::Outcome::Cancelled);
+    ASSERT_EQ(w.messages.boxes().size(), 1);
+    EXPECT_EQ(w.messages.boxes()[0].text, "Operação Cancelada!!");
+    EXPECT_EQ(w.messages.boxes()[0].caption, "Atenção");
+
+    w.reporter.clearCancel();
+    w.context.outputFolder = w.dir.filePath("missing/folder");
+    EXPECT_EQ(SagresRun::writeFiles({oneFieldFile("A.txt")}, w.context, w.source, w.log, w.reporter)
+                  .outcome,
+              SagresRun::Outcome::Failed);
+    ASSERT_EQ(w.messages.boxes().size(), 2);
+    EXPECT_EQ(w.messages.boxes()[1].caption, "Erro");
+    EXPECT_TRUE(w.messages.boxes()[1].text.contains("032012A.txt"));
+}

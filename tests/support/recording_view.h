@@ -1,0 +1,55 @@
+#pragma once
+
+#include "support/fake_run.h"
+#include "sagres/generator_view.h"
+
+#include <QStringList>
+#include <functional>
+
+// A generator view without a window: records the run's messages, status rows, titles and
+// control states, and asks to cancel when a hook says so.
+class RecordingView : public GeneratorView
+{
+public:
+    int showBox(const messages::Box &box) override
+    {
+        boxes.append(box.text);
+        return messages::mrOk;
+    }
+    void focusInput(const QString &objectName) override { focused = objectName; }
+    void runStarting() override
+    {
+        ++started;
+        running = true;
+        statuses.clear();
+    }
+    void runEnded() override { running = false; }
+    void setPrintErrorsVisible(bool visible) override { printErrorsVisible = visible; }
+    void showCashHelp() override { ++cashHelp; }
+
+    void fileStatus(const QString &arq, const QString &, FileCondition c) override
+    {
+        statuses.append(arq + QLatin1Char(':') + conditionText(c));
+    }
+    void progressTitle(const QString &title) override
+    {
+        titles.append(title);
+        if (onTitle)
+            onTitle(title);
+    }
+    void partProgress(int, int) override {}
+    void totalProgress(int position, int) override { total = position; }
+    bool cancelRequested() override { return cancel; }
+
+    QStringList boxes;
+    QStringList statuses;
+    QStringList titles;
+    QString focused;
+    int started = 0;
+    bool running = false;
+    bool printErrorsVisible = false;
+    int cashHelp = 0;
+    int total = 0;
+    bool cancel = false;
+    std::function<void(const QString &)> onTitle;
+};

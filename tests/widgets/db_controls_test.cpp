@@ -1,0 +1,228 @@
+#include "database/cached_dataset.h"
+#include "widgets/db_check_box.h"
+#include "widgets/db_combo_box.h"
+#include "widgets/db_date_edit.h"
+#include "widgets/db_line_edit.h"
+#include "widgets/edit_mode.h"
+#include "widgets/focus_navigator.h"
+#include "database/salvar_dataset.h"
+#include "support/test_database.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDate>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A small register form: the controls of the agents register on an in-memory dataset.
+class ControlsForm : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ds.setFields({FieldDef("CODIGO", FieldType::Integer).asKey().asRequired(),
+                      {"CPF", FieldType::String, 15},
+                      {"NOME", FieldType::String, 60},
+                      {"TIPO", FieldType::String, 1},
+                      {"DATA", FieldType::Date},
+                      {"ATIVO", FieldType::String, 1}});
+        ds.createDataSet();
+        ds.loadRows({{1, "111", "ANA", "1", QDate(2012, 1, 2), "S"},
+                     {2, "222", "BRUNO", "9", QVariant(), "N"}});
+        auto *layout = new QVBoxLayout(&form);
+        for (QWidget *w : std::initializer_list<QWidget *>{&cpf, &nome, &data, &tipo, &ativo})
+            layout->addWidget(w);
+        cpf.setField(&ds, "CPF");
+        cpf.setDigitsOnly(true);
+        nome.setField(&ds, "NOME");
+        data.setField(&ds, "DATA");
+        tipo.setItems({{"PREFEITO", "1"}, {"VICE-PREFEITO", "2"}, {"VEREADOR", "3"}});
+        tipo.setField(&ds, "TIPO");
+        ativo.setField(&ds, "ATIVO");
+    }
+
+    void typeInto(QLineEdit *edit, const QString &text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    CachedDataset ds;
+    QWidget form;
+    DbLineEdit cpf{&form};
+    DbLineEdit nome{&form};
+    DbDateEdit data{&form};
+    DbComboBox tipo{&form};
+    DbCheckBox ativo{&form};
+};
+
+TEST_F(ControlsForm, ControlsShowTheCurrentRowAndFollowNavigation)
+{
+    EXPECT_EQ(nome.text(), "ANA");
+    EXPECT_EQ(nome.maxLength(), 60);
+    EXPECT_EQ(cpf.maxLength(), 15);
+    EXPECT_EQ(data.text(), "02/01/2012");
+    EXPECT_EQ(tipo.currentText(), "PREFEITO");
+    EXPECT_TRUE(ativo.isChecked());
+    ds.next();
+    EXPECT_EQ(nome.text(), "BRUNO");
+    EXPECT_EQ(data.text(), "");
+    EXPECT_FALSE(data.date().isValid());
+    EXPECT_EQ(tipo.currentIndex(), -1); // a code outside the items shows nothing
+    EXPECT_FALSE(ativo.isChecked());
+    ds.close();
+    EXPECT_EQ(nome.text(), "");
+    for (QWidget *w : std::initializer_list<QWidget *>{&cpf, &nome, &data, &tipo, &ativo}) {
+        EXPECT_TRUE(w->property("dataAware").toBool());
+        EXPECT_TRUE(DataAwareControl::isDataAware(w));
+        EXPECT_NE(DbControl::of(w), nullptr);
+    }
+    QLineEdit plain;
+    EXPECT_FALSE(DataAwareControl::isDataAware(&plain));
+    EXPECT_EQ(DbControl::of(&plain), nullptr);
+}
+
+TEST_F(ControlsForm, TypingEditsTheCurrentRow)
+{
+    typeInto(&nome, "ANABELA");
+    EXPECT_EQ(ds.state(), CachedDataset::State::Edit); // typing starts the edit
+    EXPECT_EQ(ds.value("NOME").toString(), "ANABELA");
+    EXPECT_EQ(nome.text(), "ANABELA");
+    typeInto(&cpf, "12a3");
+    EXPECT_EQ(cpf.text(), "123"); // digits only
+    EXPECT_EQ(ds.value("CPF").toString(), "123");
+    tipo.setCurrentIndex(2);
+    emit tipo.activated(2);
+    EXPECT_EQ(ds.value("TIPO").toString(), "3");
+    ativo.click();
+    EXPECT_EQ(ds.value("ATIVO").toString(), "N");
+    ds.post();
+    EXPECT_EQ(ds.changeCount(), 1);
+    ds.next();
+    ds.prior();
+    EXPECT_EQ(nome.text(), "ANABELA");
+    EXPECT_EQ(tipo.currentText(), "VEREADOR");
+
+    nome.selectAll();
+    QTest::keyClick(&nome, Qt::Key_Delete);
+    EXPECT_FALSE(ds.value("NOME").isValid()); // empty text is NULL
+}
+
+TEST_F(ControlsForm, CheckBoxStoresItsOwnValues)
+{
+    ativo.setValues(1, 0);
+    ds.edit();
+    ds.setValue("ATIVO", "1");
+    EXPECT_TRUE(ativo.isChecked());
+    ativo.click();
+    EXPECT_EQ(ds.value("ATIVO").toString(), "0");
+}
+
+TEST_F(ControlsForm, DateEditTypesPicksAndClearsToNull)
+{
+    QLineEdit *text = &data;
+    typeInto(text, "15/03/20");
+    EXPECT_EQ(ds.value("DATA").toDate(), QDate(2012, 1, 2)); // not a whole date yet
+    QTest::keyClicks(text, "13");
+    EXPECT_EQ(ds.value("DATA").toDate(), QDate(2013, 3, 15));
+
+    typeInto(text, "31/02/2013"); // no such day: not stored
+    EXPECT_EQ(ds.value("DATA").toDate(), QDate(2013, 3, 15));
+
+    text->selectAll();
+    QTest::keyClick(text, Qt::Key_Backspace);
+    EXPECT_EQ(text->text(), "");
+    EXPECT_FALSE(ds.value("DATA").isValid()); // cleared to NULL
+    ds.post();
+    EXPECT_FALSE(ds.value("DATA").isValid());
+
+    data.calendarAction()->trigger();
+    EXPECT_TRUE(data.calendar()->isVisible());
+    emit data.calendar()->clicked(QDate(2012, 12, 31));
+    EXPECT_FALSE(data.calendar()->isVisible());
+    EXPECT_EQ(ds.value("DATA").toDate(), QDate(2012, 12, 31));
+    EXPECT_EQ(text->text(), "31/12/2012");
+    data.clearDate();
+    EXPECT_FALSE(ds.value("DATA").isValid());
+
+    data.setReadOnly(true);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_FALSE(data.calendarAction()->isEnabled());
+}
+
+TEST_F(ControlsForm, EnterAndArrowsMoveBetweenControls)
+{
+    FocusNavigator navigator;
+    navigator.install(&form);
+    bool cpfValid = false;
+    navigator.setCheck(&cpf, [&] { return cpfValid; });
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    cpf.setFocus();
+    QTest::keyClick(&cpf, Qt::Key_Return);
+    EXPECT_TRUE(cpf.hasFocus()); // the check failed: the focus stays
+    cpfValid = true;
+    QTest::keyClick(&cpf, Qt::Key_Return);
+    EXPECT_TRUE(nome.hasFocus());
+    QTest::keyClick(&nome, Qt::Key_Down);
+    EXPECT_TRUE(data.hasFocus());
+    QTest::keyClick(&data, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(tipo.hasFocus());
+    QTest::keyClick(&tipo, Qt::Key_Up);
+    EXPECT_TRUE(data.hasFocus());
+    QTest::keyClick(&data, Qt::Key_Up);
+    EXPECT_TRUE(nome.hasFocus());
+    EXPECT_EQ(tipo.currentText(), "PREFEITO"); // the arrows did not change the choice
+}
+
+TEST_F(ControlsForm, BrowseAndEditModesLockTheControlsAndKeepTheirValues)
+{
+    BloqueiaEdicao(form);
+    for (QWidget *w : std::initializer_list<QWidget *>{&cpf, &nome, &data, &tipo, &ativo})
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+    EXPECT_FALSE(data.calendarAction()->isEnabled());
+    EXPECT_EQ(nome.text(), "ANA");
+    EXPECT_EQ(data.text(), "02/01/2012");
+    LiberaEdicao(form);
+    for (QWidget *w : std::initializer_list<QWidget *>{&cpf, &nome, &data, &tipo, &ativo})
+        EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
+    EXPECT_TRUE(data.calendarAction()->isEnabled());
+    EXPECT_EQ(nome.text(), "ANA"); // data-aware edits are not cleared
+    EXPECT_EQ(data.text(), "02/01/2012");
+    EXPECT_EQ(tipo.currentText(), "PREFEITO");
+}
+
+TEST(DbControlsOnTheDatabase, DateClearedInTheEditIsSavedAsNull)
+{
+    TestDatabase db;
+    db.exec("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME, DATA) VALUES (5, 'ANA', "
+            "'2012-01-02')");
+    CachedDataset ds;
+    ds.setConnection(&db.connection());
+    ds.setTableName("TCEPI_AGENTEPOLITICO");
+    ds.setCommandText("SELECT * FROM TCEPI_AGENTEPOLITICO WHERE CODIGO =:CODIGO");
+    ds.setParam("CODIGO", 5);
+    ds.open();
+    DbDateEdit data;
+    DbLineEdit nome;
+    data.setField(&ds, "DATA");
+    nome.setField(&ds, "NOME");
+    EXPECT_EQ(nome.maxLength(), 60); // the column's size
+    EXPECT_EQ(data.text(), "02/01/2012");
+    data.selectAll();
+    QTest::keyClick(&data, Qt::Key_Delete);
+    salvarDataset(ds, db.connection());
+    EXPECT_FALSE(
+        db.connection().scalar("SELECT DATA FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = 5").isValid());
+    EXPECT_EQ(db.connection().scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "widgets/dmimg.h"
+#include "widgets/focus_colourer.h"
+#include "widgets/frmaguarde.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+TEST(TDMImg, EightListsWithTheirSizesAndCounts)
+{
+    struct Row
+    {
+        TDMImg::List list;
+        const char *name;
+        int size;
+        int count;
+    };
+    const Row rows[] = {
+        {TDMImg::Img16x16, "Img16x16", 16, 50},
+        {TDMImg::ImgImpressao, "ImgImpressao", 24, 6},
+        {TDMImg::ImgCadastro32x32, "ImgCadastro32x32", 32, 36},
+        {TDMImg::Img24x24, "Img24x24", 24, 17},
+        {TDMImg::ImgCadastro26x26, "ImgCadastro26x26", 24, 19},
+        {TDMImg::ImgGeral32x32, "ImgGeral32x32", 32, 88},
+        {TDMImg::ImgGeral26x26, "ImgGeral26x26", 24, 133},
+        {TDMImg::ImgGeral48x48, "ImgGeral48x48", 48, 2},
+    };
+    TDMImg images;
+    EXPECT_EQ(DMImg, &images);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(TDMImg::listName(row.list), row.name);
+        EXPECT_EQ(TDMImg::count(row.list), row.count);
+        for (int index : {0, row.count - 1}) {
+            const QPixmap picture = images.pixmap(row.list, index);
+            EXPECT_EQ(picture.size(), QSize(row.size, row.size));
+            // Something is drawn: not every pixel is transparent.
+            const QImage image = picture.toImage();
+            bool drawn = false;
+            for (int y = 0; y < image.height() && !drawn; ++y)
+                for (int x = 0; x < image.width() && !drawn; ++x)
+                    drawn = qAlpha(image.pixel(x, y)) != 0;
+            EXPECT_TRUE(drawn);
+        }
+        EXPECT_TRUE(images.pixmap(row.list, row.count).isNull());
+        EXPECT_TRUE(images.icon(row.list, -1).isNull());
+    }
+}
+
+TEST(TDMImg, PicturesCanBeFoundByWhatTheyShow)
+{
+    using picture_painter::Picture;
+    const int print = TDMImg::indexOf(TDMImg::ImgImpressao, Picture::Print);
+    ASSERT_GE(print, 0);
+    EXPECT_EQ(TDMImg::pictureAt(TDMImg::ImgImpressao, print), Picture::Print);
+    EXPECT_EQ(TDMImg::indexOf(TDMImg::ImgGeral48x48, Picture::Hourglass), -1);
+    for (int p = 0; p < picture_painter::kPictureCount; ++p)
+        EXPECT_GE(TDMImg::indexOf(TDMImg::ImgGeral26x26, Picture(p)), 0);
+}
+
+TEST(Tfrmaguarde, BorderlessWaitBox)
+{
+    Tfrmaguarde wait;
+    wait.showNow();
+    EXPECT_TRUE(wait.isVisible());
+    EXPECT_EQ(wait.windowTitle(), "Aguarde...");
+    EXPECT_EQ(wait.size(), QSize(402, 103));
+    EXPECT_TRUE(wait.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(wait.pST->text(), "Aguarde...");
+    EXPECT_TRUE(wait.pST->font().bold());
+    EXPECT_EQ(wait.Image1->size(), QSize(96, 96));
+}
+
+TEST(FocusColourer, PaintsTheFocusedEditAndRestoresIt)
+{
+    FocusColourer::install();
+    FocusColourer::install(); // a second install changes nothing
+    EXPECT_EQ(qApp->findChildren<FocusColourer *>().size(), 1);
+
+    QWidget form;
+    auto *layout = new QVBoxLayout(&form);
+    auto *first = new QLineEdit(&form);
+    auto *skipped = new QLineEdit(&form);
+    skipped->setProperty("tag", 99);
+    auto *spin = new QSpinBox(&form);
+    for (QWidget *w : {static_cast<QWidget *>(first), static_cast<QWidget *>(skipped),
+                       static_cast<QWidget *>(spin)})
+        layout->addWidget(w);
+    const QColor normal = first->palette().color(QPalette::Base);
+    ASSERT_NE(normal, FocusColourer::kMoneyGreen);
+    form.show();
+    QApplication::setActiveWindow(&form);
+
+    first->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_EQ(first->palette().color(QPalette::Base), FocusColourer::kMoneyGreen);
+
+    skipped->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(first->palette().color(QPalette::Base), normal);
+    EXPECT_EQ(skipped->palette().color(QPalette::Base), normal);
+
+    spin->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(spin->palette().color(QPalette::Base), FocusColourer::kMoneyGreen);
+
+    // A colour set while the control has the focus (a mode switch) is kept on leaving.
+    first->setFocus();
+    QApplication::processEvents();
+    QPalette grey = first->palette();
+    grey.setColor(QPalette::Base, QColor(232, 232, 232));
+    first->setPalette(grey);
+    spin->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(first->palette().color(QPalette::Base), QColor(232, 232, 232));
+    EXPECT_EQ(spin->palette().color(QPalette::Base), FocusColourer::kMoneyGreen);
+}
+
+TEST(TDMImg, PicturesByWhatTheyShowWithOrWithoutTheModule)
+{
+    using picture_painter::Picture;
+    ASSERT_EQ(DMImg, nullptr);
+    // Without the module the picture is drawn at the list's size all the same.
+    EXPECT_EQ(TDMImg::pixmapFor(TDMImg::ImgGeral32x32, Picture::Export).size(), QSize(32, 32));
+    EXPECT_TRUE(TDMImg::iconFor(TDMImg::ImgGeral48x48, Picture::Hourglass).isNull());
+    TDMImg images;
+    const QPixmap fromModule = TDMImg::pixmapFor(TDMImg::ImgGeral26x26, Picture::Help);
+    EXPECT_EQ(fromModule.cacheKey(),
+              images.pixmap(TDMImg::ImgGeral26x26,
+                            TDMImg::indexOf(TDMImg::ImgGeral26x26, Picture::Help))
+                  .cacheKey());
+    EXPECT_FALSE(TDMImg::iconFor(TDMImg::ImgImpressao, Picture::Print).isNull());
+}
