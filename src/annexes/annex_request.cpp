@@ -1,5 +1,11 @@
 #include "annexes/annex_request.h"
 
+QString AnnexRequest::resolutionTitle(int fiscalYear)
+{
+    return fiscalYear >= 2010 ? QStringLiteral("Anexos - Resolução nº 905/2009")
+                              : QStringLiteral("Anexos - Resolução nº 1.605/2007");
+}
+
 QDate AnnexRequest::periodStart(int year, int month)
 {
     return QDate(year, month, month == 1 ? 2 : 1);

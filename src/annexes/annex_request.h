@@ -28,6 +28,9 @@ struct AnnexRequest
     // The whole month, from the 1st (annexes that take the month itself).
     QDate monthStart() const { return QDate(fiscalYear, month, 1); }
 
+    // The annexes' resolution title by fiscal year (the data module's ResolucaoPI).
+    static QString resolutionTitle(int fiscalYear);
+
     static QDate periodStart(int year, int month);
     static QDate periodEnd(int year, int month);
 
