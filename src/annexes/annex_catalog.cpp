@@ -1,8 +1,12 @@
 #include "annexes/annex_i.h"
 #include "annexes/annex_ix.h"
 #include "annexes/annex_report.h"
+#include "annexes/annex_v.h"
+#include "annexes/annex_vi.h"
 #include "annexes/annex_vii.h"
 #include "annexes/annex_viii.h"
+#include "annexes/annex_x.h"
+#include "annexes/annex_xii.h"
 
 #include <functional>
 
@@ -20,9 +24,13 @@ const std::vector<Entry> &entries()
 {
     static const std::vector<Entry> table = {
         {"I", [] { return std::make_unique<AnnexI>(); }},
+        {"V", [] { return std::make_unique<AnnexV>(); }},
+        {"VI", [] { return std::make_unique<AnnexVI>(); }},
         {"VII", [] { return std::make_unique<AnnexVII>(); }},
         {"VIII", [] { return std::make_unique<AnnexVIII>(); }},
         {"IX", [] { return std::make_unique<AnnexIX>(); }},
+        {"X", [] { return std::make_unique<AnnexX>(); }},
+        {"XII", [] { return std::make_unique<AnnexXII>(); }},
     };
     return table;
 }
