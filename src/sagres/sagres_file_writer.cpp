@@ -63,6 +63,8 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
     FileRun run(context, source, log, file.seq, file.errorTipo);
     RecordFile out(path);
     reporter.progressTitle(file.title);
+    if (file.slowQuery)
+        reporter.slowQueryStarting();
 
     Outcome outcome;
     RecordBuilder records(file, context);

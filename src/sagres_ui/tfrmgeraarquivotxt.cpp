@@ -11,7 +11,6 @@
 #include "core/product_paths.h"
 #include "report_ui/report_viewer.h"
 #include "core/tcepi_params.h"
-#include "sagres/chart_files.h"
 #include "sagres/error_log.h"
 #include "sagres/error_report.h"
 #include "sagres_ui/frmhelp.h"
@@ -498,12 +497,14 @@ void TfrmGeraArquivoTXT::fileStatus(const QString &arq, const QString &path,
 void TfrmGeraArquivoTXT::progressTitle(const QString &title)
 {
     m_reporter->progressTitle(title);
-    // The ledger-account query takes a while: the wait window shows until its rows come.
-    if (title == chart_files::elencoContas().title) {
-        closeWaitWindow();
-        m_wait = new Tfrmaguarde(this);
-        m_wait->showNow();
-    }
+}
+
+void TfrmGeraArquivoTXT::slowQueryStarting()
+{
+    // The wait window shows until the query's rows come.
+    closeWaitWindow();
+    m_wait = new Tfrmaguarde(this);
+    m_wait->showNow();
 }
 
 void TfrmGeraArquivoTXT::partProgress(int position, int maximum)
