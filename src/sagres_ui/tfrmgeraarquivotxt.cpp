@@ -1,5 +1,6 @@
 #include "sagres_ui/tfrmgeraarquivotxt.h"
 
+#include "core/month_list.h"
 #include "widgets/messages.h"
 
 #include "database/database.h"
@@ -121,12 +122,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
     titleRow->addWidget(version, 0, Qt::AlignRight | Qt::AlignBottom);
 
     cboMesSAGRES = named(new QComboBox, "cboMesSAGRES");
-    cboMesSAGRES->addItems({QStringLiteral("01 - Janeiro"), QStringLiteral("02 - Fevereiro"),
-                            QStringLiteral("03 - Março"), QStringLiteral("04 - Abril"),
-                            QStringLiteral("05 - Maio"), QStringLiteral("06 - Junho"),
-                            QStringLiteral("07 - Julho"), QStringLiteral("08 - Agosto"),
-                            QStringLiteral("09 - Setembro"), QStringLiteral("10 - Outubro"),
-                            QStringLiteral("11 - Novembro"), QStringLiteral("12 - Dezembro")});
+    cboMesSAGRES->addItems(monthListItems());
     cboMesSAGRES->setPlaceholderText(kMonthPrompt);
     cboMesSAGRES->setCurrentIndex(-1);
     connect(cboMesSAGRES, &QComboBox::currentIndexChanged, this, [this] { cboMesSAGRESChange(); });
