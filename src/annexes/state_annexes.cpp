@@ -1,5 +1,6 @@
 #include "annexes/state_annexes.h"
 
+#include "annexes/annex_request.h"
 #include "core/product_paths.h"
 #include "database/database.h"
 #include "report/report_export.h"
@@ -241,10 +242,7 @@ const QList<Layout> &layouts()
 
 Period Period::forMonth(int year, int month)
 {
-    Period p;
-    p.dtIni = QDate(year, month, month == 1 ? 2 : 1);
-    p.dtFim = QDate(year, month, QDate(year, month, 1).daysInMonth());
-    return p;
+    return {AnnexRequest::periodStart(year, month), AnnexRequest::periodEnd(year, month)};
 }
 
 Header readHeader(DbConnection &connection)

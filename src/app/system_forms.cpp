@@ -4,6 +4,7 @@
 #include "app/tdm.h"
 #include "app/trata_erro_banco.h"
 #include "annexes_ui/tfrmanexosestaduais.h"
+#include "annexes_ui/tfrmanexostce.h"
 #include "registers_ui/register_errors.h"
 #include "registers_ui/registers_menu.h"
 #include "sagres_ui/tfrmgeraarquivotxt.h"
@@ -35,4 +36,7 @@ void registerSystemForms()
                               [] { return new TfrmGeraArquivoTXT(dm().Conexao()); });
     form_slots::registerChild(QStringLiteral("TfrmAnexosEstaduais"),
                               [] { return new TfrmAnexosEstaduais(dm().Conexao()); });
+    form_slots::registerChild(QStringLiteral("TfrmAnexosTCE"), [] {
+        return new TfrmAnexosTCE(dm().Conexao(), dm().MEXER, dm().ResolucaoPI);
+    });
 }
