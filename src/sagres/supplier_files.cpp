@@ -46,7 +46,9 @@ FileDeclaration fornecedores()
         // First the document and name pairs held by more than one supplier of the whole
         // register (ORDEM 0, logged, never written), then the creditors of the year's
         // commitments dated up to the end of the month (ORDEM 1). A commitment whose
-        // category or modality is not filled in still brings its creditor.
+        // category or modality is not filled in still brings its creditor. "+ 0" keeps the
+        // engine on the supplier index alone: with the date index too it would read every
+        // commitment up to the month for each supplier.
         return run_statement::bind(
             QStringLiteral(
                 "SELECT 0 AS ORDEM, A.INSMF, A.NOME, CAST(NULL AS INTEGER) AS CODIF, "
@@ -56,7 +58,7 @@ FileDeclaration fornecedores()
                 "AS CEPCI, COALESCE(A.UF, K.EST) AS UF FROM DESFOR A LEFT JOIN (SELECT FIRST 1 "
                 "CADCLI.CID, CADCLI.EST FROM CADCLI) K ON 1 = 1 WHERE EXISTS (SELECT 1 FROM "
                 "DESPES E INNER JOIN DESDIS D ON D.FICHA = E.FICHA WHERE E.CODIF = A.CODIF AND "
-                "(E.DATAE <= :DTFIM) AND ") +
+                "(E.DATAE + 0 <= :DTFIM) AND ") +
                 kPersonnelExclusion + run_statement::entityCondition(c, QStringLiteral("D.EMPRESA")) +
                 QStringLiteral(") ORDER BY 1, 2, 3, 4"),
             c);
