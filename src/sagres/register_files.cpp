@@ -89,6 +89,10 @@ FileDeclaration agentePolitico()
             log("ORGAO EXPEDITOR NO CADASTRO INVALIDA");
         return true;
     };
+    // Outside January a month without new agents is no fault: the file ends written.
+    f.noRowsCondition = [](const RunContext &c) {
+        return c.january() ? FileCondition::NoInformation : FileCondition::Written;
+    };
     f.onNoRows = [](FileRun &run) {
         if (run.context().january())
             run.logError({}, QStringLiteral("NENHUM AGENTE POLITICO CADASTRADO OU DATA NÃO INFORMADA!"),

@@ -178,7 +178,9 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
         if (!rows || !rows->next()) {
             if (!skipped && file.onNoRows)
                 file.onNoRows(run);
-            run.setCondition(skipped ? file.skipCondition : FileCondition::NoInformation);
+            run.setCondition(skipped                ? file.skipCondition
+                             : file.noRowsCondition ? file.noRowsCondition(context)
+                                                    : FileCondition::NoInformation);
         } else {
             outcome.hadRows = true;
             // The number of rows is known only after the last one: the bar has no maximum

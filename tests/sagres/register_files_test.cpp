@@ -89,7 +89,8 @@ TEST(RegisterFiles, NoAgentOfTheMonthIsLoggedInJanuaryOnly)
         FileFixture r(month);
         FakeRowSource none;
         const FileDeclaration file = register_files::agentePolitico();
-        r.write(file, none);
+        EXPECT_EQ(r.write(file, none).condition,
+                  month == 1 ? FileCondition::NoInformation : FileCondition::Written);
         EXPECT_TRUE(r.lines(file).isEmpty());
         EXPECT_EQ(r.errors(),
                   month == 1 ? QStringList{QString("|NENHUM AGENTE POLITICO CADASTRADO OU DATA NÃO "
