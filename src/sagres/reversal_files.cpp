@@ -99,9 +99,9 @@ QList<RecordField> reversalRecord(const RecordField &year, const QString &parcel
 }
 
 FileDeclaration reversalFile(int number, const QString &name, const QString &title,
-                             const QString &tipo)
+                             const QString &tipo, int recordLength = 209)
 {
-    FileDeclaration f = FileDeclaration::numbered(number, name, title, tipo, 209);
+    FileDeclaration f = FileDeclaration::numbered(number, name, title, tipo, recordLength);
     f.key = commitmentKey;
     f.checkRow = [](const QueryRow &row, FileRun &run) {
         return complete(row, run, commitmentKey(row));
@@ -224,8 +224,7 @@ FileDeclaration liquidacaoResto()
 {
     FileDeclaration f = reversalFile(36, QStringLiteral("LiquidacaoResto.txt"),
                                      QStringLiteral("36. LIQUIDACAO RESTO"),
-                                     QStringLiteral("LIQUIDACAO RESTO"));
-    f.recordLength = 87;
+                                     QStringLiteral("LIQUIDACAO RESTO"), 87);
     f.columns = {QStringLiteral("UNIDADE"), QStringLiteral("NEMPG"), QStringLiteral("NUMSUB"),
                  QStringLiteral("DATAE"),   QStringLiteral("NOTA"),  QStringLiteral("SERIE"),
                  QStringLiteral("UF"),      QStringLiteral("VADEM"), QStringLiteral("FALTA")};
