@@ -40,38 +40,40 @@ FileDeclaration fornecedores()
     FileDeclaration f =
         FileDeclaration::numbered(31, QStringLiteral("Fornecedores.txt"),
                                   QStringLiteral("31. FORNECEDORES"), QStringLiteral("FORNECEDORES"), 169);
-    f.columns = {QStringLiteral("ORDEM"), QStringLiteral("INSMF"), QStringLiteral("NOME"),
-                 QStringLiteral("CODIF"), QStringLiteral("CEPCI"), QStringLiteral("UF")};
+    f.columns = {QStringLiteral("INSMF"), QStringLiteral("NOME"), QStringLiteral("CODIF"),
+                 QStringLiteral("CEPCI"), QStringLiteral("UF")};
+    // Before the creditors: the document and name pairs held by more than one supplier of
+    // the whole register. They are logged and still written below.
+    f.prepare = [](FileRun &run) {
+        const auto duplicates = run.source().open(
+            {QStringLiteral("SELECT A.INSMF, A.NOME, COUNT(*) FROM DESFOR A WHERE NOT A.INSMF IS "
+                            "NULL GROUP BY A.INSMF, A.NOME HAVING COUNT(*) > 1"),
+             {}});
+        while (duplicates->next())
+            run.logError(duplicates->row().text(QStringLiteral("INSMF")),
+                         QStringLiteral("FORNECEDOR EM DUPLICIDADE"),
+                         QStringLiteral("INFORME NESSE MESMO MÓDULO EM UTILITÁRIOS > ACERTA "
+                                        "CADASTRO DUPLICADOS"));
+    };
     f.query = [](const RunContext &c) {
-        // First the document and name pairs held by more than one supplier of the whole
-        // register (ORDEM 0, logged, never written), then the creditors of the year's
-        // commitments dated up to the end of the month (ORDEM 1). A commitment whose
-        // category or modality is not filled in still brings its creditor. "+ 0" keeps the
-        // engine on the supplier index alone: with the date index too it would read every
-        // commitment up to the month for each supplier.
+        // The creditors of the year's commitments dated up to the end of the month. A
+        // commitment whose category or modality is not filled in still brings its creditor.
+        // "+ 0" keeps the engine on the supplier index alone: with the date index too it
+        // would read every commitment up to the month for each supplier.
         return run_statement::bind(
             QStringLiteral(
-                "SELECT 0 AS ORDEM, A.INSMF, A.NOME, CAST(NULL AS INTEGER) AS CODIF, "
-                "CAST(NULL AS VARCHAR(60)) AS CEPCI, CAST(NULL AS VARCHAR(2)) AS UF FROM DESFOR "
-                "A WHERE NOT A.INSMF IS NULL GROUP BY A.INSMF, A.NOME HAVING COUNT(*) > 1 "
-                "UNION ALL SELECT 1 AS ORDEM, A.INSMF, A.NOME, A.CODIF, COALESCE(A.CEPCI, K.CID) "
-                "AS CEPCI, COALESCE(A.UF, K.EST) AS UF FROM DESFOR A LEFT JOIN (SELECT FIRST 1 "
-                "CADCLI.CID, CADCLI.EST FROM CADCLI) K ON 1 = 1 WHERE EXISTS (SELECT 1 FROM "
-                "DESPES E INNER JOIN DESDIS D ON D.FICHA = E.FICHA WHERE E.CODIF = A.CODIF AND "
-                "(E.DATAE + 0 <= :DTFIM) AND ") +
+                "SELECT A.INSMF, A.NOME, A.CODIF, COALESCE(A.CEPCI, K.CID) AS CEPCI, "
+                "COALESCE(A.UF, K.EST) AS UF FROM DESFOR A LEFT JOIN (SELECT FIRST 1 CADCLI.CID, "
+                "CADCLI.EST FROM CADCLI) K ON 1 = 1 WHERE EXISTS (SELECT 1 FROM DESPES E INNER "
+                "JOIN DESDIS D ON D.FICHA = E.FICHA WHERE E.CODIF = A.CODIF AND (E.DATAE + 0 <= "
+                ":DTFIM) AND ") +
                 kPersonnelExclusion + run_statement::entityCondition(c, QStringLiteral("D.EMPRESA")) +
-                QStringLiteral(") ORDER BY 1, 2, 3, 4"),
+                QStringLiteral(") ORDER BY 1, 2, 3"),
             c);
     };
     f.key = [](const QueryRow &row) { return row.text(QStringLiteral("CODIF")); };
     f.checkRow = [](const QueryRow &row, FileRun &run) {
         const QString insmf = row.text(QStringLiteral("INSMF"));
-        if (row.value(QStringLiteral("ORDEM")).toInt() == 0) {
-            run.logError(insmf, QStringLiteral("FORNECEDOR EM DUPLICIDADE"),
-                         QStringLiteral("INFORME NESSE MESMO MÓDULO EM UTILITÁRIOS > ACERTA "
-                                        "CADASTRO DUPLICADOS"));
-            return false;
-        }
         const QString codif = row.text(QStringLiteral("CODIF"));
         const auto log = [&](const char *erro) {
             run.logError(codif, QString::fromUtf8(erro), kSupplierSolution);

@@ -125,3 +125,16 @@ TEST(SupplierFiles, ExcessRevenueSendsEveryChangeOfTheMonth)
     single.write(file, source);
     EXPECT_EQ(single.lines(file).size(), 1);
 }
+
+TEST(SupplierFiles, DuplicatesAreLoggedEvenWithoutCreditors)
+{
+    TestDatabase db;
+    const QString supplier = "INSERT INTO DESFOR (CODIF, INSMF, NOME) VALUES (?, ?, 'ANA')";
+    db.exec(supplier, {1, "123.456.789-09"});
+    db.exec(supplier, {2, "123.456.789-09"});
+    FileFixture r;
+    DbRowSource source(db.connection());
+    const FileDeclaration file = supplier_files::fornecedores();
+    EXPECT_EQ(r.write(file, source).condition, FileCondition::NoInformation);
+    EXPECT_EQ(r.errors(), QStringList{"123.456.789-09|FORNECEDOR EM DUPLICIDADE"});
+}
