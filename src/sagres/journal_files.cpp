@@ -71,11 +71,11 @@ QString historyOf(const QString &accounts)
     });
     QString history = QStringLiteral("CONTAS: ");
     for (const Account &a : std::as_const(list)) {
-        history += a.balco == kCashLedger
-                       ? chart_files::kCashAccount
-                       : CampoNumerico(a.balco + QStringLiteral("%1").arg(a.empresa, 2, 10,
-                                                                          QLatin1Char('0')),
-                                       8);
+        history +=
+            a.balco == kCashLedger
+                ? chart_files::kCashAccount
+                : CampoNumerico(
+                      a.balco + QStringLiteral("%1").arg(a.empresa, 2, 10, QLatin1Char('0')), 8);
         history += QStringLiteral(", ");
     }
     return history;

@@ -95,7 +95,8 @@ FileDeclaration agentePolitico()
     };
     f.onNoRows = [](FileRun &run) {
         if (run.context().january())
-            run.logError({}, QStringLiteral("NENHUM AGENTE POLITICO CADASTRADO OU DATA NÃO INFORMADA!"),
+            run.logError({},
+                         QStringLiteral("NENHUM AGENTE POLITICO CADASTRADO OU DATA NÃO INFORMADA!"),
                          kAgentSolution);
     };
     f.fields = {
@@ -153,8 +154,9 @@ FileDeclaration ordenador()
 
 FileDeclaration gestor()
 {
-    FileDeclaration f = FileDeclaration::numbered(
-        40, QStringLiteral("Gestor.txt"), QStringLiteral("40. GESTOR"), QStringLiteral("GESTOR"), 32);
+    FileDeclaration f =
+        FileDeclaration::numbered(40, QStringLiteral("Gestor.txt"), QStringLiteral("40. GESTOR"),
+                                  QStringLiteral("GESTOR"), 32);
     f.columns = {QStringLiteral("CPF"), QStringLiteral("DTINI"), QStringLiteral("DTFIM")};
     f.query = [](const RunContext &c) {
         return withMonth(
@@ -203,11 +205,12 @@ FileDeclaration dadosEstatisticos()
 FileDeclaration veiculos()
 {
     FileDeclaration f =
-        FileDeclaration::numbered(42, QStringLiteral("Veiculos.txt"), QStringLiteral("41. VEÍCULOS"),
-                                  QStringLiteral("VEICULOS"), 137);
+        FileDeclaration::numbered(42, QStringLiteral("Veiculos.txt"),
+                                  QStringLiteral("41. VEÍCULOS"), QStringLiteral("VEICULOS"), 137);
     f.seq = 41;
-    f.columns = {QStringLiteral("RENAVAM"), QStringLiteral("PLACA"),       QStringLiteral("ANO"),
-                 QStringLiteral("MODELO"),  QStringLiteral("COR"),         QStringLiteral("COMBUSTIVEL"),
+    f.columns = {QStringLiteral("RENAVAM"), QStringLiteral("PLACA"),
+                 QStringLiteral("ANO"),     QStringLiteral("MODELO"),
+                 QStringLiteral("COR"),     QStringLiteral("COMBUSTIVEL"),
                  QStringLiteral("UNIDADE"), QStringLiteral("SEM_DESTINO")};
     f.query = [](const RunContext &c) {
         // The destination is joined to find the vehicle's entity; a vehicle whose destination
@@ -258,8 +261,8 @@ FileDeclaration utilizacaoVeiculos()
     FileDeclaration f = FileDeclaration::numbered(43, QStringLiteral("UtilizacaoVeiculos.txt"),
                                                   QStringLiteral("42. UTILIZAÇÃO DOS VEICULOS"),
                                                   QStringLiteral("UTILIZACAO DOS VEICULOS"), 41);
-    f.columns = {QStringLiteral("RENAVAM"), QStringLiteral("PLACA"),       QStringLiteral("ANO"),
-                 QStringLiteral("MODELO"),  QStringLiteral("COR"),         QStringLiteral("COMBUSTIVEL"),
+    f.columns = {QStringLiteral("RENAVAM"), QStringLiteral("PLACA"), QStringLiteral("ANO"),
+                 QStringLiteral("MODELO"),  QStringLiteral("COR"),   QStringLiteral("COMBUSTIVEL"),
                  QStringLiteral("KMINI"),   QStringLiteral("KMFIM")};
     f.query = [](const RunContext &c) {
         // One pass over the month's gatehouse entries: per plate, the reading of the first
@@ -294,8 +297,8 @@ FileDeclaration utilizacaoVeiculos()
 
 QList<FileDeclaration> all()
 {
-    return {agentePolitico(), ordenador(),  gestor(),
-            dadosEstatisticos(), veiculos(), utilizacaoVeiculos()};
+    return {agentePolitico(),    ordenador(), gestor(),
+            dadosEstatisticos(), veiculos(),  utilizacaoVeiculos()};
 }
 
 } // namespace register_files

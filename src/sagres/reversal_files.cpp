@@ -74,8 +74,8 @@ F::Rule commitmentYear()
 {
     return [](const QueryRow &row, const RunContext &) {
         const QVariant v = row.value(QStringLiteral("DTEMP"));
-        const QDate d = v.metaType() == QMetaType::fromType<QDateTime>() ? v.toDateTime().date()
-                                                                         : v.toDate();
+        const QDate d =
+            v.metaType() == QMetaType::fromType<QDateTime>() ? v.toDateTime().date() : v.toDate();
         return d.isValid() ? QVariant(QString::number(d.year())) : QVariant();
     };
 }
@@ -145,7 +145,8 @@ FileDeclaration liquidacaoRestoEstorno()
                 QStringLiteral(
                     "SELECT T.CODAUDESP AS UNIDADE, D.DATAE AS DTEMP, D.NEMPG, A.NUMSUB, (SELECT "
                     "MAX(Q.DATAE) FROM VIEWLIQ Q WHERE Q.PKEMP = A.PKEMP AND Q.VADEM > 0 AND "
-                    "Q.DATAE <= A.DATAE AND (Q.NUMSUBA = A.NUMSUB OR Q.NUMSUB = COALESCE(A.NUMSUBA, "
+                    "Q.DATAE <= A.DATAE AND (Q.NUMSUBA = A.NUMSUB OR Q.NUMSUB = "
+                    "COALESCE(A.NUMSUBA, "
                     "A.NUMSUB))) AS DTLIQ, A.VADEM * -1 AS VALOR, ") +
                     kSupplierMissing + QStringLiteral(" AS FALTA") + kLiquidationJoins +
                     QStringLiteral(" AND (A.VADEM < 0)") + kRestos +
@@ -157,8 +158,9 @@ FileDeclaration liquidacaoRestoEstorno()
         if (!complete(row, run, id))
             return false;
         if (!row.value(QStringLiteral("DTLIQ")).isValid())
-            run.logError(id, QStringLiteral("ESTORNO SEM LIQUIDAÇÃO ANTERIOR: DATA DA LIQUIDAÇÃO "
-                                            "NÃO ENCONTRADA"),
+            run.logError(id,
+                         QStringLiteral("ESTORNO SEM LIQUIDAÇÃO ANTERIOR: DATA DA LIQUIDAÇÃO "
+                                        "NÃO ENCONTRADA"),
                          QStringLiteral("CONFIRA NO MODULO CONTAS A LIQUIDAÇÃO DO EMPENHO "
                                         "ESTORNADA"));
         return true;
@@ -171,9 +173,9 @@ FileDeclaration liquidacaoRestoEstorno()
 
 FileDeclaration pagamentoEstorno()
 {
-    FileDeclaration f = reversalFile(34, QStringLiteral("PagamentoEstorno.txt"),
-                                     QStringLiteral("34. PAGAMENTO ESTORNO"),
-                                     QStringLiteral("PAGAMENTO ESTORNO"));
+    FileDeclaration f =
+        reversalFile(34, QStringLiteral("PagamentoEstorno.txt"),
+                     QStringLiteral("34. PAGAMENTO ESTORNO"), QStringLiteral("PAGAMENTO ESTORNO"));
     f.columns = {QStringLiteral("DTEMP"),  QStringLiteral("UNIDADE"), QStringLiteral("NEMPG"),
                  QStringLiteral("NUMSUB"), QStringLiteral("DTLAN"),   QStringLiteral("VALOR"),
                  QStringLiteral("FALTA")};

@@ -37,9 +37,9 @@ QString personType(const QString &insmf)
 
 FileDeclaration fornecedores()
 {
-    FileDeclaration f =
-        FileDeclaration::numbered(31, QStringLiteral("Fornecedores.txt"),
-                                  QStringLiteral("31. FORNECEDORES"), QStringLiteral("FORNECEDORES"), 169);
+    FileDeclaration f = FileDeclaration::numbered(31, QStringLiteral("Fornecedores.txt"),
+                                                  QStringLiteral("31. FORNECEDORES"),
+                                                  QStringLiteral("FORNECEDORES"), 169);
     f.columns = {QStringLiteral("INSMF"), QStringLiteral("NOME"), QStringLiteral("CODIF"),
                  QStringLiteral("CEPCI"), QStringLiteral("UF")};
     // Before the creditors: the document and name pairs held by more than one supplier of
@@ -67,7 +67,8 @@ FileDeclaration fornecedores()
                 "CADCLI.EST FROM CADCLI) K ON 1 = 1 WHERE EXISTS (SELECT 1 FROM DESPES E INNER "
                 "JOIN DESDIS D ON D.FICHA = E.FICHA WHERE E.CODIF = A.CODIF AND (E.DATAE + 0 <= "
                 ":DTFIM) AND ") +
-                kPersonnelExclusion + run_statement::entityCondition(c, QStringLiteral("D.EMPRESA")) +
+                kPersonnelExclusion +
+                run_statement::entityCondition(c, QStringLiteral("D.EMPRESA")) +
                 QStringLiteral(") ORDER BY 1, 2, 3"),
             c);
     };

@@ -1,5 +1,3 @@
-#include "support/fake_run.h"
-#include "support/test_database.h"
 #include "demo/demo_data_generator.h"
 #include "sagres/db_row_source.h"
 #include "sagres/error_log.h"
@@ -8,6 +6,8 @@
 #include "sagres/reversal_files.h"
 #include "sagres/sagres_run.h"
 #include "sagres/supplier_files.h"
+#include "support/fake_run.h"
+#include "support/test_database.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "support/file_fixture.h"
-#include "support/test_database.h"
 #include "sagres/db_row_source.h"
 #include "sagres/journal_files.h"
+#include "support/file_fixture.h"
+#include "support/test_database.h"
 
 #include <gtest/gtest.h>
 
@@ -115,8 +115,8 @@ TEST(JournalFiles, HistoryInAccountOrderCutToItsField)
         many.append(QString("4111%1:1").arg(i));
     FileFixture r;
     FakeRowSource source;
-    source.answer("CONDIA", {QueryRow{{"IE", 1}, {"IMP", "7"}, {"TIPO", "1"},
-                                      {"CONTAS", many.join(';')}}});
+    source.answer("CONDIA",
+                  {QueryRow{{"IE", 1}, {"IMP", "7"}, {"TIPO", "1"}, {"CONTAS", many.join(';')}}});
     const FileDeclaration file = journal_files::lancamentoContabil();
     r.write(file, source);
     const QList<QByteArray> lines = r.lines(file);

@@ -1,7 +1,7 @@
-#include "support/file_fixture.h"
-#include "support/test_database.h"
 #include "sagres/db_row_source.h"
 #include "sagres/register_files.h"
+#include "support/file_fixture.h"
+#include "support/test_database.h"
 
 #include <gtest/gtest.h>
 
@@ -125,22 +125,21 @@ TEST(RegisterFiles, AuthorisersOfTheMonthWithTheirUnitComparedAsText)
     db.exec(insert, {1, 1, "2001", QDate(2012, 3, 5), QVariant()});
     db.exec(insert, {2, 2, "03001", QDate(2012, 1, 1), QDate(2012, 3, 20)}); // leading zero
     db.exec(insert, {3, 2, "2001", QDate(2012, 2, 15), QDate(2012, 4, 10)}); // not in March
-    db.exec(insert, {4, 1, "ABC", QDate(2012, 3, 1), QVariant()});            // no such unit
-    db.exec(insert, {5, 1, "", QDate(2012, 3, 1), QVariant()});               // none given
+    db.exec(insert, {4, 1, "ABC", QDate(2012, 3, 1), QVariant()});           // no such unit
+    db.exec(insert, {5, 1, "", QDate(2012, 3, 1), QVariant()});              // none given
     FileFixture march;
-    EXPECT_EQ(writeFromDb(db, march, register_files::ordenador()),
-              QList<QByteArray>({"000000"
-                                 "12345678909"
-                                 "02001"
-                                 "05032012"
-                                 "1"
-                                 "000000",
-                                 "000000"
-                                 "11144477735"
-                                 "03001"
-                                 "01012012"
-                                 "1"
-                                 "000000"}));
+    EXPECT_EQ(writeFromDb(db, march, register_files::ordenador()), QList<QByteArray>({"000000"
+                                                                                      "12345678909"
+                                                                                      "02001"
+                                                                                      "05032012"
+                                                                                      "1"
+                                                                                      "000000",
+                                                                                      "000000"
+                                                                                      "11144477735"
+                                                                                      "03001"
+                                                                                      "01012012"
+                                                                                      "1"
+                                                                                      "000000"}));
     FileFixture february(2), april(4);
     EXPECT_EQ(writeFromDb(db, february, register_files::ordenador()).size(), 1);
     EXPECT_EQ(writeFromDb(db, april, register_files::ordenador()).size(), 1);
@@ -166,19 +165,17 @@ TEST(RegisterFiles, AuthorisersOfOneEntityAndManagersOfTheMonth)
     ASSERT_EQ(authorisers.size(), 1);
     EXPECT_EQ(authorisers[0].mid(17, 5), "02001");
 
-    EXPECT_EQ(writeFromDb(db, r, register_files::gestor()),
-              QList<QByteArray>{"000000"
-                                "12345678909"
-                                "10032012"
-                                "1"
-                                "000000"});
+    EXPECT_EQ(writeFromDb(db, r, register_files::gestor()), QList<QByteArray>{"000000"
+                                                                              "12345678909"
+                                                                              "10032012"
+                                                                              "1"
+                                                                              "000000"});
     FileFixture february(2);
-    EXPECT_EQ(writeFromDb(db, february, register_files::gestor()),
-              QList<QByteArray>{"000000"
-                                "11144477735"
-                                "01012012"
-                                "1"
-                                "000000"});
+    EXPECT_EQ(writeFromDb(db, february, register_files::gestor()), QList<QByteArray>{"000000"
+                                                                                     "11144477735"
+                                                                                     "01012012"
+                                                                                     "1"
+                                                                                     "000000"});
 }
 
 TEST(RegisterFiles, StatisticsOfTheMonth)
@@ -208,15 +205,15 @@ TEST(RegisterFiles, VehiclesAndTheirMonthlyReadings)
                             "?, ?)";
     db.exec(vehicle, {"NIA1000", "123456789", "2010", QString("Fiat Uno - Econômico"), "Branca",
                       "G", 2001, "000000001", 0, "S"});
-    db.exec(vehicle, {"NIB2000", QVariant(), "2008", "Gol", "Prata", "E", QVariant(), "000000001",
-                      0, "S"});
-    db.exec(vehicle, {"NIC3000", "987654321", "2011", "Onibus", "Amarela", "D", 1001, "000000002",
-                      0, "S"});
+    db.exec(vehicle,
+            {"NIB2000", QVariant(), "2008", "Gol", "Prata", "E", QVariant(), "000000001", 0, "S"});
+    db.exec(vehicle,
+            {"NIC3000", "987654321", "2011", "Onibus", "Amarela", "D", 1001, "000000002", 0, "S"});
     db.exec(vehicle, {"NID4000", "555", "2011", "Velho", "Azul", "A", 1001, "000000001", 1, "S"});
-    db.exec(vehicle, {"NIE5000", "666", "2011", "Nao enviado", "Azul", "F", 1001, "000000001", 0,
-                      "N"});
-    db.exec(vehicle, {"NIF6000", "777", "2011", "Sem destino", "Azul", "F", 1001, "000000099", 0,
-                      "S"});
+    db.exec(vehicle,
+            {"NIE5000", "666", "2011", "Nao enviado", "Azul", "F", 1001, "000000001", 0, "N"});
+    db.exec(vehicle,
+            {"NIF6000", "777", "2011", "Sem destino", "Azul", "F", 1001, "000000099", 0, "S"});
     const QString entry = "INSERT INTO PORTARIA (CODIGO, PLACA, SAIDA, ENTRADA, KMINI, KMFIM) "
                           "VALUES (?, ?, ?, ?, ?, ?)";
     const auto at = [](int month, int day, int hour) {
@@ -230,43 +227,43 @@ TEST(RegisterFiles, VehiclesAndTheirMonthlyReadings)
     db.exec(entry, {6, "NID4000", at(3, 7, 8), at(3, 8, 0), 1, 2}); // inactive
 
     FileFixture r;
-    EXPECT_EQ(writeFromDb(db, r, register_files::veiculos()),
-              QList<QByteArray>({"000000"
-                                 "123456789"
-                                 "NIA1000"
-                                 "2010"
-                                 "2010" +
-                                     QByteArray("FIAT UNO  ECONOMICO").leftJustified(60) +
-                                     QByteArray("BRANCA").leftJustified(20) +
-                                     "1"
-                                     "1"
-                                     "00000000000000"
-                                     "02001"
-                                     "000000",
-                                 "000000"
-                                 "000000000"
-                                 "NIB2000"
-                                 "2008"
-                                 "2008" +
-                                     QByteArray("GOL").leftJustified(60) +
-                                     QByteArray("PRATA").leftJustified(20) +
-                                     "1"
-                                     " "
-                                     "00000000000000"
-                                     "00000"
-                                     "000000",
-                                 "000000"
-                                 "987654321"
-                                 "NIC3000"
-                                 "2011"
-                                 "2011" +
-                                     QByteArray("ONIBUS").leftJustified(60) +
-                                     QByteArray("AMARELA").leftJustified(20) +
-                                     "1"
-                                     "4"
-                                     "00000000000000"
-                                     "01001"
-                                     "000000"}));
+    EXPECT_EQ(
+        writeFromDb(db, r, register_files::veiculos()),
+        QList<QByteArray>(
+            {"000000"
+             "123456789"
+             "NIA1000"
+             "2010"
+             "2010" +
+                 QByteArray("FIAT UNO  ECONOMICO").leftJustified(60) +
+                 QByteArray("BRANCA").leftJustified(20) +
+                 "1"
+                 "1"
+                 "00000000000000"
+                 "02001"
+                 "000000",
+             "000000"
+             "000000000"
+             "NIB2000"
+             "2008"
+             "2008" +
+                 QByteArray("GOL").leftJustified(60) + QByteArray("PRATA").leftJustified(20) +
+                 "1"
+                 " "
+                 "00000000000000"
+                 "00000"
+                 "000000",
+             "000000"
+             "987654321"
+             "NIC3000"
+             "2011"
+             "2011" +
+                 QByteArray("ONIBUS").leftJustified(60) + QByteArray("AMARELA").leftJustified(20) +
+                 "1"
+                 "4"
+                 "00000000000000"
+                 "01001"
+                 "000000"}));
     EXPECT_EQ(r.errors(), QStringList({"NIB2000|RENAVAM INVALIDO OU NÃO INFORMADO",
                                        QString("NIF6000|VEICULO SEM DESTINO CADASTRADO - NÃO "
                                                "EXPORTADO")}));

@@ -1,7 +1,7 @@
-#include "support/file_fixture.h"
-#include "support/test_database.h"
 #include "sagres/db_row_source.h"
 #include "sagres/reversal_files.h"
+#include "support/file_fixture.h"
+#include "support/test_database.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,7 @@ const QByteArray kMotivo = QByteArray("NADA INFORMADO").leftJustified(150);
 QByteArray reversal(const char *year, const char *unit, const char *nempg, const char *parcela,
                     const char *date, const char *value)
 {
-    return QByteArray("000000") + year + unit + nempg + parcela + date + value + kMotivo +
-           "000000";
+    return QByteArray("000000") + year + unit + nempg + parcela + date + value + kMotivo + "000000";
 }
 
 QByteArray restosLiquidation(const char *nempg, const char *date, const char *value,
@@ -30,8 +29,9 @@ void insertReversals(TestDatabase &db)
 {
     db.exec("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES "
             "('01', '002', '01', '02001', 'SAUDE', 2001)");
-    const QString line = "INSERT INTO DESDIS (FICHA, EXTRA, BALCO, CODLO, EMPRESA) VALUES (?, ?, ?, "
-                         "?, 1)";
+    const QString line =
+        "INSERT INTO DESDIS (FICHA, EXTRA, BALCO, CODLO, EMPRESA) VALUES (?, ?, ?, "
+        "?, 1)";
     db.exec(line, {1, "N", "333901", "02001"}); // a line of the year
     db.exec(line, {2, "S", "321102", "02001"}); // restos a pagar
     db.exec(line, {3, "N", QVariant(), QVariant()});
@@ -107,11 +107,11 @@ struct ReversalFixture : ::testing::Test {
 
 TEST_F(ReversalFixture, RestosLiquidationReversalsTakeTheLatestLiquidationBeforeThem)
 {
-    EXPECT_EQ(write(reversal_files::liquidacaoRestoEstorno()),
-              QList<QByteArray>({reversal("2011", "02001", "0000007", "0000001", "01032012",
-                                          "0000000000100,00"),
-                                 reversal("2011", "02001", "0000008", "0000001", "30121899",
-                                          "0000000000010,00")}));
+    EXPECT_EQ(
+        write(reversal_files::liquidacaoRestoEstorno()),
+        QList<QByteArray>(
+            {reversal("2011", "02001", "0000007", "0000001", "01032012", "0000000000100,00"),
+             reversal("2011", "02001", "0000008", "0000001", "30121899", "0000000000010,00")}));
     EXPECT_EQ(r.errors(), QStringList{QString("EMPENHO: 8  PARCELA: 1|ESTORNO SEM LIQUIDAÇÃO "
                                               "ANTERIOR: DATA DA LIQUIDAÇÃO NÃO ENCONTRADA")});
     EXPECT_EQ(r.log.rows().first().seq, 33);
@@ -119,11 +119,11 @@ TEST_F(ReversalFixture, RestosLiquidationReversalsTakeTheLatestLiquidationBefore
 
 TEST_F(ReversalFixture, LiquidationReversalsOfTheYearAreSummedOnce)
 {
-    EXPECT_EQ(write(reversal_files::liquidacaoEstorno()),
-              QList<QByteArray>({reversal("2012", "00000", "0000017", "0000001", "15032012",
-                                          "0000000000010,00"),
-                                 reversal("2012", "02001", "0000015", "0000001", "09032012",
-                                          "0000000000200,00")}));
+    EXPECT_EQ(
+        write(reversal_files::liquidacaoEstorno()),
+        QList<QByteArray>(
+            {reversal("2012", "00000", "0000017", "0000001", "15032012", "0000000000010,00"),
+             reversal("2012", "02001", "0000015", "0000001", "09032012", "0000000000200,00")}));
     EXPECT_EQ(r.errors(), QStringList{QString("EMPENHO: 16  PARCELA: 1|EMPENHO SEM FORNECEDOR "
                                               "CADASTRADO - NÃO EXPORTADO")});
     EXPECT_EQ(r.log.rows().first().tipo, "LIQUIDACAO ESTORNO");
@@ -132,8 +132,8 @@ TEST_F(ReversalFixture, LiquidationReversalsOfTheYearAreSummedOnce)
 TEST_F(ReversalFixture, PaymentReversalsOfTheYearSummedPerInstalmentAndDay)
 {
     EXPECT_EQ(write(reversal_files::pagamentoEstorno()),
-              QList<QByteArray>{reversal("2012", "02001", "0000015", "0000001", "12032012",
-                                         "0000000000100,00")});
+              QList<QByteArray>{
+                  reversal("2012", "02001", "0000015", "0000001", "12032012", "0000000000100,00")});
     EXPECT_EQ(r.errors(),
               QStringList({QString("EMPENHO: 15  PARCELA: 1|PAGAMENTO SEM CONTA BANCARIA "
                                    "CADASTRADA - NÃO EXPORTADO"),
@@ -144,24 +144,23 @@ TEST_F(ReversalFixture, PaymentReversalsOfTheYearSummedPerInstalmentAndDay)
 TEST_F(ReversalFixture, RestosLiquidationsWithTheirLowestInvoice)
 {
     const QByteArray invoice = "1" + QByteArray("NF 0005").leftJustified(20) + "A    " + "PI";
-    EXPECT_EQ(write(reversal_files::liquidacaoResto()),
-              QList<QByteArray>(
-                  {restosLiquidation("0000007", "01032012", "0000000000100,00", invoice),
-                   restosLiquidation("0000007", "20032012", "0000000000050,00", invoice),
-                   restosLiquidation("0000008", "25032012", "0000000000070,00",
-                                     "9" + QByteArray(27, ' '))}));
+    EXPECT_EQ(
+        write(reversal_files::liquidacaoResto()),
+        QList<QByteArray>({restosLiquidation("0000007", "01032012", "0000000000100,00", invoice),
+                           restosLiquidation("0000007", "20032012", "0000000000050,00", invoice),
+                           restosLiquidation("0000008", "25032012", "0000000000070,00",
+                                             "9" + QByteArray(27, ' '))}));
     EXPECT_TRUE(r.errors().isEmpty());
 }
 
 TEST_F(ReversalFixture, RestosPaymentReversalsOnePerAllocation)
 {
-    EXPECT_EQ(write(reversal_files::pagamentoRestoEstorno()),
-              QList<QByteArray>({reversal("2012", "02001", "0000007", "0000110", "15032012",
-                                          "-000000000025,50"),
-                                 reversal("2012", "02001", "0000007", "0000111", "15032012",
-                                          "-000000000004,50"),
-                                 reversal("2012", "02001", "0000008", "0000112", "16032012",
-                                          "-000000000001,00")}));
+    EXPECT_EQ(
+        write(reversal_files::pagamentoRestoEstorno()),
+        QList<QByteArray>(
+            {reversal("2012", "02001", "0000007", "0000110", "15032012", "-000000000025,50"),
+             reversal("2012", "02001", "0000007", "0000111", "15032012", "-000000000004,50"),
+             reversal("2012", "02001", "0000008", "0000112", "16032012", "-000000000001,00")}));
     EXPECT_TRUE(r.errors().isEmpty());
 }
 
