@@ -79,39 +79,37 @@ FileDeclaration liquidacao()
 namespace
 {
 
-// One of the four kinds of payment row: from a bank or a cash account, by cheque or by
-// discount. A discount row is written under the instalment's cheque: the smallest cheque
-// text of the commitment's instalment, so a real cheque number comes before "DESCONTO".
-QString paymentPart(bool cash, bool discount, const QString &falta, const RunContext &c)
+// The payment rows of the month, each under its record's key. A row paid from a cash account
+// (ledger account 3111...) is written with the account number "000000000000" and class "1";
+// a discount row under the instalment's cheque: the smallest cheque text of the commitment's
+// instalment, so a real cheque number comes before "DESCONTO". Rows without a cheque text
+// are not payments of the layout. One pass over the month's rows serves the four kinds.
+QString paymentRows(const QString &falta, const RunContext &c)
 {
-    QString sql = QStringLiteral("SELECT T.CODAUDESP AS UNIDADE, A.NEMPG, A.NUMSUB, A.DTLAN, "
-                                 "E.BALCO, ");
-    sql += cash ? QStringLiteral("CAST('000000000000' AS VARCHAR(12)) AS CONTA, ")
-                : QStringLiteral("A.CONTA, ");
-    sql += QStringLiteral("G.VINCODIGO_TCE, ");
-    sql += cash ? QStringLiteral("CAST('1' AS VARCHAR(2)) AS CLASSPI, ")
-                : QStringLiteral("E.CLASSPI, ");
-    sql += discount ? QStringLiteral("(SELECT MIN(A2.CHEQN) FROM RATEIO_PAGAMENTO A2 WHERE "
-                                     "A2.PKEMP = A.PKEMP AND A2.NEMPG = A.NEMPG AND "
-                                     "A2.NUMSUB = A.NUMSUB) AS CHEQN, ")
-                    : QStringLiteral("A.CHEQN, ");
-    // Only amounts paid count: a reversal (negative) adds nothing to the record's value.
-    sql += QStringLiteral("IIF(A.VALOR > 0, A.VALOR, 0) AS VALOR, ") + falta;
-    // The same account number may stand in several entities: each distinct ledger account
-    // and class of it is read once, so no payment is counted twice.
-    sql += QStringLiteral(
-        " FROM RATEIO_PAGAMENTO A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
-        "LEFT JOIN DESFOR D ON D.CODIF = B.CODIF INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-        "LEFT JOIN (SELECT DISTINCT CONTA, BALCO, CLASSPI FROM DESCON) E ON E.CONTA = A.CONTA "
-        "LEFT JOIN VINCODIGO G ON G.VINGRUPO = B.VINGRUPO AND G.VINCODIGO = B.VINCODIGO "
-        "LEFT JOIN TABUNIDADE T ON T.CODLO = C.CODLO WHERE ");
-    sql += kPeriod.arg(QStringLiteral("A.DTLAN")) + QStringLiteral(" AND (C.EXTRA = 'N')") +
-           kNotRestos.arg(QStringLiteral("C")) + QStringLiteral(" AND (B.VADEM > 0)");
-    sql += cash ? QStringLiteral(" AND (E.BALCO LIKE '3111%')")
-                : QStringLiteral(" AND (NOT E.BALCO LIKE '3111%' OR E.BALCO IS NULL)");
-    sql += discount ? QStringLiteral(" AND (A.CHEQN = 'DESCONTO')")
-                    : QStringLiteral(" AND (A.CHEQN <> 'DESCONTO')");
-    return sql + run_statement::entityCondition(c, QStringLiteral("C.EMPRESA"));
+    const QString cash = QStringLiteral("E.BALCO LIKE '3111%'");
+    return QStringLiteral(
+               "SELECT T.CODAUDESP AS UNIDADE, A.NEMPG, A.NUMSUB, A.DTLAN, E.BALCO, "
+               "CAST(IIF(%1, '000000000000', A.CONTA) AS VARCHAR(12)) AS CONTA, "
+               "G.VINCODIGO_TCE, CAST(IIF(%1, '1', E.CLASSPI) AS VARCHAR(2)) AS CLASSPI, "
+               "IIF(A.CHEQN = 'DESCONTO', (SELECT MIN(A2.CHEQN) FROM RATEIO_PAGAMENTO A2 "
+               "WHERE A2.PKEMP = A.PKEMP AND A2.NEMPG = A.NEMPG AND A2.NUMSUB = A.NUMSUB), "
+               "A.CHEQN) AS CHEQN, ")
+               .arg(cash) +
+           // Only amounts paid count: a reversal (negative) adds nothing to the value.
+           QStringLiteral("IIF(A.VALOR > 0, A.VALOR, 0) AS VALOR, ") + falta +
+           // The same account number may stand in several entities: each distinct ledger
+           // account and class of it is read once, so no payment is counted twice.
+           QStringLiteral(
+               " FROM RATEIO_PAGAMENTO A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
+               "LEFT JOIN DESFOR D ON D.CODIF = B.CODIF INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
+               "LEFT JOIN (SELECT DISTINCT CONTA, BALCO, CLASSPI FROM DESCON) E ON "
+               "E.CONTA = A.CONTA "
+               "LEFT JOIN VINCODIGO G ON G.VINGRUPO = B.VINGRUPO AND G.VINCODIGO = B.VINCODIGO "
+               "LEFT JOIN TABUNIDADE T ON T.CODLO = C.CODLO WHERE ") +
+           kPeriod.arg(QStringLiteral("A.DTLAN")) + QStringLiteral(" AND (C.EXTRA = 'N')") +
+           kNotRestos.arg(QStringLiteral("C")) +
+           QStringLiteral(" AND (B.VADEM > 0) AND (A.CHEQN IS NOT NULL)") +
+           run_statement::entityCondition(c, QStringLiteral("C.EMPRESA"));
 }
 
 } // namespace
@@ -131,15 +129,10 @@ FileDeclaration pagamentos()
     f.query = [needs](const RunContext &c) {
         // One record per unit, commitment, instalment, date, account and cheque, carrying
         // what was paid under that key: the value is summed here, in the one query.
-        const QString falta = dropped_records::column(needs);
-        QStringList parts;
-        for (const bool discount : {false, true})
-            for (const bool cash : {false, true})
-                parts.append(paymentPart(cash, discount, falta, c));
         return bind(QStringLiteral("SELECT UNIDADE, NEMPG, NUMSUB, DTLAN, BALCO, CONTA, "
                                    "VINCODIGO_TCE, CLASSPI, CHEQN, SUM(VALOR) AS VALOR, FALTA "
                                    "FROM (") +
-                        parts.join(QStringLiteral(" UNION ALL ")) +
+                        paymentRows(dropped_records::column(needs), c) +
                         QStringLiteral(") P GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 11 "
                                        "ORDER BY 1, 2, 3, 4, 6, 9"),
                     c);
