@@ -54,7 +54,7 @@ FileDeclaration liquidacao()
                 kPeriod.arg(QStringLiteral("A.DATAE")) + QStringLiteral(" AND (B.EXTRA = 'N')") +
                 kNotRestos.arg(QStringLiteral("B")) + QStringLiteral(" AND (A.VADEM > 0)") +
                 run_statement::entityCondition(c, QStringLiteral("B.EMPRESA")) +
-                QStringLiteral(" GROUP BY 1, 2, 3, 4, 6"),
+                QStringLiteral(" GROUP BY 1, 2, 3, 4, 6 ORDER BY 1, 2, 3, 4"),
             c);
     };
     f.key = instalmentKey;
@@ -158,7 +158,8 @@ FileDeclaration pagamentos()
                 return QVariant(QStringLiteral("0"));
             return QVariant(row.text(QStringLiteral("CONTA")).trimmed());
         }),
-        F::code(QStringLiteral("CHEQN"), 6),
+        // The cheque text keeps its first six characters.
+        F::code(QStringLiteral("CHEQN"), 6).cutAllowed(),
         zeros(QStringLiteral("zeros11"), 11),
         zeros(QStringLiteral("zeros3"), 3),
         zeros(QStringLiteral("zeros6"), 6),
@@ -198,7 +199,7 @@ FileDeclaration retencao()
                                "LEFT JOIN TABUNIDADE T ON T.CODLO = C.CODLO WHERE ") +
                 kPeriod.arg(QStringLiteral("A.DTLAN")) +
                 run_statement::entityCondition(c, QStringLiteral("C.EMPRESA")) +
-                QStringLiteral(" AND C.EXTRA = 'N' GROUP BY 1, 2, 3, 4, 6"),
+                QStringLiteral(" AND C.EXTRA = 'N' GROUP BY 1, 2, 3, 4, 6 ORDER BY 1, 2, 3, 4"),
             c);
     };
     f.key = instalmentKey;

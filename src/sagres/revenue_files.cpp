@@ -40,8 +40,8 @@ FileDeclaration extraMovement(int number, const QString &name, const QString &ti
             .computed([amount](const QueryRow &row, const RunContext &) {
                 return QVariant(entryKind(row.value(amount)));
             }),
-        // The value kind drops the sign: a negative sum is written as its magnitude.
-        F::value(amount),
+        // A negative sum is written as its magnitude, with kind 2.
+        F::value(amount).negativeAllowed(),
         F::frame(),
     };
     return f;
@@ -67,7 +67,8 @@ FileDeclaration receitaOrcamentaria()
     };
     f.fields = {
         F::frame(),
-        F::digits(QStringLiteral("CODRE"), 9),
+        // The court's code has nine digits: a longer code keeps its first nine.
+        F::digits(QStringLiteral("CODRE"), 9).cutAllowed(),
         F::constant(QStringLiteral("TIPO"), 1, QString())
             .computed([](const QueryRow &row, const RunContext &) {
                 // Codes of 95 and 97 are deductions and adjustments: always kind 1.
@@ -76,7 +77,8 @@ FileDeclaration receitaOrcamentaria()
                     return QVariant(QStringLiteral("1"));
                 return QVariant(entryKind(row.value(QStringLiteral("VAREC"))));
             }),
-        F::value(QStringLiteral("VAREC")),
+        // A negative sum is written as its magnitude, with kind 2 (unless 95 or 97).
+        F::value(QStringLiteral("VAREC")).negativeAllowed(),
         F::frame(),
     };
     return f;

@@ -267,13 +267,22 @@ TEST_P(ExpenseFilesDb, AnnulmentsLiquidationsPaymentsAndWithholdingsOfMarch)
                       kFrame + "2012" + "02001" + n.n123456 + "0000002" + "0000000000007,00" +
                           "05" + kFrame}));
 
-    // The rows an inner join would have lost are error rows of their files.
-    EXPECT_EQ(r.errors(),
-              QStringList({"15|89|ESTORNO DE EMPENHO SEM FORNECEDOR CADASTRADO - NÃO EXPORTADO",
-                           "16|88/1|LIQUIDAÇÃO SEM FORNECEDOR CADASTRADO - NÃO EXPORTADO",
-                           "17|88/1|PAGAMENTO SEM FORNECEDOR CADASTRADO - NÃO EXPORTADO",
-                           "17|123456/1|PAGAMENTO SEM CONTA BANCÁRIA CADASTRADA - NÃO EXPORTADO",
-                           "18|88/1|RETENÇÃO SEM FORNECEDOR CADASTRADO - NÃO EXPORTADO"}));
+    // The rows an inner join would have lost are error rows of their files; so is a
+    // commitment number of eight digits that the format leaves longer than its field.
+    const bool eightDigitsCut = n.n20120345 == "2012034";
+    QStringList errors = {"15|89|ESTORNO DE EMPENHO SEM FORNECEDOR CADASTRADO - NÃO EXPORTADO",
+                          "15|20120346 NUMEST|CÓDIGO 20120345 MAIOR QUE O CAMPO NUMEST (7 "
+                          "POSIÇÕES)"};
+    if (eightDigitsCut)
+        errors << "15|20120346 NEMPG|CÓDIGO 20120346 MAIOR QUE O CAMPO NEMPG (7 POSIÇÕES)"
+               << "16|20120345/1 NEMPG|CÓDIGO 20120345 MAIOR QUE O CAMPO NEMPG (7 POSIÇÕES)";
+    errors << "16|88/1|LIQUIDAÇÃO SEM FORNECEDOR CADASTRADO - NÃO EXPORTADO";
+    if (eightDigitsCut)
+        errors << "17|20120345/1 NEMPG|CÓDIGO 20120345 MAIOR QUE O CAMPO NEMPG (7 POSIÇÕES)";
+    errors << "17|88/1|PAGAMENTO SEM FORNECEDOR CADASTRADO - NÃO EXPORTADO"
+           << "17|123456/1|PAGAMENTO SEM CONTA BANCÁRIA CADASTRADA - NÃO EXPORTADO"
+           << "18|88/1|RETENÇÃO SEM FORNECEDOR CADASTRADO - NÃO EXPORTADO";
+    EXPECT_EQ(r.errors(), errors);
     EXPECT_EQ(r.reporter.statuses,
               QStringList({"201001032012EmpenhoEstorno.txt:2", "201001032012EmpenhoEstorno.txt:0",
                            "201001032012Liquidacao.txt:2", "201001032012Liquidacao.txt:0",
