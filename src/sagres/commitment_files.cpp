@@ -304,7 +304,7 @@ FileDeclaration empenhos()
             }),
         F::date(QStringLiteral("DATAE")),
         F::value(QStringLiteral("VADEM")),
-        F::freeText(QStringLiteral("PRODU"), 510, 510).computed(text(history)),
+        F::freeText(QStringLiteral("PRODU"), 510, 510).breaksRemovedFirst().computed(text(history)),
         F::code(QStringLiteral("DOCUMENTO_CREDOR"), 14).computed(text(creditorDocument)),
         F::constant(QStringLiteral("TIPO_DESPESA"), 1, QString())
             .computed([](const QueryRow &row, const RunContext &) {
