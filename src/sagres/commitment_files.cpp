@@ -19,6 +19,10 @@ using F = RecordField;
 using run_statement::bind;
 
 const QString kPeriod = QStringLiteral(" AND (A.DATAE >= :DTINI AND A.DATAE <= :DTFIM)");
+// The issue date (a timestamp) as a date and its year, read by the fields: the engine
+// gives them without the process's local-time conversions a timestamp costs per row.
+const QString kIssueDate = QStringLiteral("CAST(A.DATAE AS DATE) AS DATA_EMISSAO, "
+                                          "EXTRACT(YEAR FROM A.DATAE) AS ANO_EMISSAO, ");
 
 // The error key of a commitment: its number as stored.
 QString commitmentKey(const QueryRow &row)
@@ -47,8 +51,8 @@ QString biddingNumber(const QString &numlic)
 QString biddingModality(const QString &licit)
 {
     static const std::pair<const char *, const char *> words[] = {
-        {"PREG", "0"},   {"CONCORR", "1"}, {"TOMADA", "2"},   {"CONVITE", "3"},
-        {"CONCURSO", "4"}, {"LEIL", "5"},  {"DISPENSA", "9"}, {"INEXI", "9"}};
+        {"PREG", "0"},     {"CONCORR", "1"}, {"TOMADA", "2"},   {"CONVITE", "3"},
+        {"CONCURSO", "4"}, {"LEIL", "5"},    {"DISPENSA", "9"}, {"INEXI", "9"}};
     for (const auto &[word, modality] : words)
         if (licit.contains(QLatin1String(word)))
             return QString::fromLatin1(modality);
@@ -83,11 +87,11 @@ QString expenseKind(const QString &grupo, const QString &elemento)
 namespace
 {
 
-const QStringList kPersonnelCodes = {
-    QStringLiteral("3.1.90.01"), QStringLiteral("3.1.90.03"), QStringLiteral("3.1.90.04"),
-    QStringLiteral("3.1.90.05"), QStringLiteral("3.1.90.08"), QStringLiteral("3.1.90.09"),
-    QStringLiteral("3.1.90.11"), QStringLiteral("3.1.90.16"), QStringLiteral("3.1.90.91"),
-    QStringLiteral("3.1.90.92")};
+const QStringList kPersonnelCodes = {QStringLiteral("3.1.90.01"), QStringLiteral("3.1.90.03"),
+                                     QStringLiteral("3.1.90.04"), QStringLiteral("3.1.90.05"),
+                                     QStringLiteral("3.1.90.08"), QStringLiteral("3.1.90.09"),
+                                     QStringLiteral("3.1.90.11"), QStringLiteral("3.1.90.16"),
+                                     QStringLiteral("3.1.90.91"), QStringLiteral("3.1.90.92")};
 
 const QString kSubElements = QStringLiteral("SUB");
 const QString kSubElementsLoaded = QStringLiteral("SUB_CARREGADA");
@@ -115,9 +119,8 @@ QString creditorDocument(const QueryRow &row)
     if (withoutCreditor(row))
         return CampoNumerico(QStringLiteral("0"), 14);
     const QString document = LimpaTexto(row.text(QStringLiteral("INSMF")));
-    return CampoNumerico(document.isEmpty() ? LimpaTexto(row.text(QStringLiteral("CODIF")))
-                                            : document,
-                         14);
+    return CampoNumerico(
+        document.isEmpty() ? LimpaTexto(row.text(QStringLiteral("CODIF"))) : document, 14);
 }
 
 // The history as the record sends it: line breaks first, then the cleaning, cut to 510.
@@ -176,56 +179,57 @@ QString biddingNumberOf(const QueryRow &row)
 
 FileDeclaration empenhos()
 {
-    FileDeclaration f = FileDeclaration::numbered(14, QStringLiteral("Empenhos.txt"),
-                                                  QStringLiteral("14. EMPENHOS "),
-                                                  QStringLiteral("EMPENHOS"), 639);
+    FileDeclaration f =
+        FileDeclaration::numbered(14, QStringLiteral("Empenhos.txt"),
+                                  QStringLiteral("14. EMPENHOS "), QStringLiteral("EMPENHOS"), 639);
     const QList<dropped_records::Requirement> needs = {
         dropped_records::supplier("C"), dropped_records::link("V"), dropped_records::category("Y")};
-    f.columns = {QStringLiteral("UNIDADE"),    QStringLiteral("FUNCAO"),
-                 QStringLiteral("SUBFUNCAO"),  QStringLiteral("PROGRAMA"),
-                 QStringLiteral("PROJATIV"),   QStringLiteral("CATEGORIA"),
-                 QStringLiteral("GRUPO"),      QStringLiteral("MODALIDADE"),
-                 QStringLiteral("ELEMENTO"),   QStringLiteral("DESDOBRO"),
-                 QStringLiteral("DESDOBRO_TCE"), QStringLiteral("LICIT"),
-                 QStringLiteral("NUMLIC"),     QStringLiteral("NEMPG"),
-                 QStringLiteral("TPEM"),       QStringLiteral("DATAE"),
-                 QStringLiteral("VADEM"),      QStringLiteral("INSMF"),
-                 QStringLiteral("PRODU"),      QStringLiteral("CODIF"),
-                 QStringLiteral("VINCODIGO_TCE"), QStringLiteral("FALTA")};
+    f.columns = {
+        QStringLiteral("UNIDADE"),  QStringLiteral("FUNCAO"),        QStringLiteral("SUBFUNCAO"),
+        QStringLiteral("PROGRAMA"), QStringLiteral("PROJATIV"),      QStringLiteral("CATEGORIA"),
+        QStringLiteral("GRUPO"),    QStringLiteral("MODALIDADE"),    QStringLiteral("ELEMENTO"),
+        QStringLiteral("DESDOBRO"), QStringLiteral("DESDOBRO_TCE"),  QStringLiteral("LICIT"),
+        QStringLiteral("NUMLIC"),   QStringLiteral("NEMPG"),         QStringLiteral("TPEM"),
+        QStringLiteral("DATAE"),    QStringLiteral("DATA_EMISSAO"),  QStringLiteral("ANO_EMISSAO"),
+        QStringLiteral("VADEM"),    QStringLiteral("INSMF"),         QStringLiteral("PRODU"),
+        QStringLiteral("CODIF"),    QStringLiteral("VINCODIGO_TCE"), QStringLiteral("FALTA")};
     f.query = [needs](const RunContext &c) {
-        return bind(
-            QStringLiteral("SELECT DISTINCT T.CODAUDESP AS UNIDADE, B.FUNCAO, B.SUBFUNCAO, "
-                           "B.PROGRAMA, B.PROJATIV, A.CATEGORIA, A.GRUPO, A.MODALIDADE, "
-                           "A.ELEMENTO, A.DESDOBRO, Y.COD_TCE AS DESDOBRO_TCE, A.LICIT, "
-                           "A.PROCLIC AS NUMLIC, A.NEMPG, A.TPEM, A.DATAE, A.VADEM, C.INSMF, "
-                           "A.PRODU, C.CODIF, V.VINCODIGO_TCE, ") +
-                dropped_records::column(needs) +
-                QStringLiteral(" FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-                               "LEFT JOIN DESFOR C ON C.CODIF = A.CODIF "
-                               "LEFT JOIN VINCODIGO V ON V.VINGRUPO = A.VINGRUPO AND "
-                               "V.VINCODIGO = A.VINCODIGO "
-                               "LEFT JOIN TABCATEC Y ON Y.CATEC = A.CATEC "
-                               "LEFT JOIN TABUNIDADE T ON T.CODLO = B.CODLO "
-                               "WHERE A.VADEM > 0 AND B.EXTRA = 'N'") +
-                run_statement::entityCondition(c, QStringLiteral("B.EMPRESA")) + kPeriod +
-                QStringLiteral(" ORDER BY A.NEMPG"),
-            c);
+        return bind(QStringLiteral("SELECT DISTINCT T.CODAUDESP AS UNIDADE, B.FUNCAO, B.SUBFUNCAO, "
+                                   "B.PROGRAMA, B.PROJATIV, A.CATEGORIA, A.GRUPO, A.MODALIDADE, "
+                                   "A.ELEMENTO, A.DESDOBRO, Y.COD_TCE AS DESDOBRO_TCE, A.LICIT, "
+                                   "A.PROCLIC AS NUMLIC, A.NEMPG, A.TPEM, A.DATAE, ") +
+                        kIssueDate +
+                        QStringLiteral("A.VADEM, C.INSMF, "
+                                       "A.PRODU, C.CODIF, V.VINCODIGO_TCE, ") +
+                        dropped_records::column(needs) +
+                        QStringLiteral(" FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                                       "LEFT JOIN DESFOR C ON C.CODIF = A.CODIF "
+                                       "LEFT JOIN VINCODIGO V ON V.VINGRUPO = A.VINGRUPO AND "
+                                       "V.VINCODIGO = A.VINCODIGO "
+                                       "LEFT JOIN TABCATEC Y ON Y.CATEC = A.CATEC "
+                                       "LEFT JOIN TABUNIDADE T ON T.CODLO = B.CODLO "
+                                       "WHERE A.VADEM > 0 AND B.EXTRA = 'N'") +
+                        run_statement::entityCondition(c, QStringLiteral("B.EMPRESA")) + kPeriod +
+                        QStringLiteral(" ORDER BY A.NEMPG"),
+                    c);
     };
     // The court's sub-elements, and the first authoriser registered for each unit: read once
     // for the file instead of a look-up per commitment.
     f.prepare = [](FileRun &run) {
         const QString folder = run.context().tableFolder;
         const CourtTable table =
-            folder.isEmpty() ? CourtTable()
-                             : CourtTable::load(folder, CourtTable::kSubElementsFile,
-                                                {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")});
+            folder.isEmpty()
+                ? CourtTable()
+                : CourtTable::load(folder, CourtTable::kSubElementsFile,
+                                   {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")});
         if (table.isLoaded()) {
             run.counter(kSubElementsLoaded) = 1;
             QHash<QString, QVariant> &subElements = run.map(kSubElements);
             for (int i = 0; i < table.rowCount(); ++i)
-                subElements.insert(FileRun::key({table.text(i, QStringLiteral("ELEMENTO")).trimmed(),
-                                                 table.text(i, QStringLiteral("SUB")).trimmed()}),
-                                   true);
+                subElements.insert(
+                    FileRun::key({table.text(i, QStringLiteral("ELEMENTO")).trimmed(),
+                                  table.text(i, QStringLiteral("SUB")).trimmed()}),
+                    true);
         }
         QHash<QString, QVariant> &authorisers = run.map(kAuthorisers);
         const QList<QueryRow> rows = run.rows(
@@ -258,10 +262,11 @@ FileDeclaration empenhos()
                          kCommitmentSolution);
         const SubElement sub = subElementOf(row, run);
         if (sub.invalid)
-            run.logError(nempg,
-                         QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [%1 (%2) ] NÃO É VÁLIDO")
-                             .arg(classification(row), sub.code),
-                         kCommitmentSolution);
+            run.logError(
+                nempg,
+                QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [%1 (%2) ] NÃO É VÁLIDO")
+                    .arg(classification(row), sub.code),
+                kCommitmentSolution);
         return true;
     };
     const auto text = [](QString (*rule)(const QueryRow &)) {
@@ -269,14 +274,11 @@ FileDeclaration empenhos()
     };
     f.fields = {
         F::frame(),
+        // The year of the issue date; a missing date is the zero date of 1899.
         F::plain(QStringLiteral("ANO_EMISSAO"), 4)
             .computed([](const QueryRow &row, const RunContext &) {
-                const QVariant issued = row.value(QStringLiteral("DATAE"));
-                const QDate date = issued.metaType() == QMetaType::fromType<QDateTime>()
-                                       ? issued.toDateTime().date()
-                                       : issued.toDate();
-                return QVariant(date.isValid() ? date.toString(QStringLiteral("yyyy"))
-                                               : QStringLiteral("1899"));
+                const QString year = row.text(QStringLiteral("ANO_EMISSAO"));
+                return QVariant(year.isEmpty() ? QStringLiteral("1899") : year);
             }),
         F::code(QStringLiteral("UNIDADE"), 5),
         F::code(QStringLiteral("FUNCAO"), 2),
@@ -302,7 +304,7 @@ FileDeclaration empenhos()
             .computed([](const QueryRow &row, const RunContext &) {
                 return QVariant(commitmentType(row.text(QStringLiteral("TPEM"))));
             }),
-        F::date(QStringLiteral("DATAE")),
+        F::date(QStringLiteral("DATAE")).from(QStringLiteral("DATA_EMISSAO")),
         F::value(QStringLiteral("VADEM")),
         F::freeText(QStringLiteral("PRODU"), 510, 510).breaksRemovedFirst().computed(text(history)),
         F::code(QStringLiteral("DOCUMENTO_CREDOR"), 14).computed(text(creditorDocument)),
@@ -327,13 +329,15 @@ FileDeclaration empenhoEstorno()
                                                   QStringLiteral("15. EMPENHO ESTORNO "),
                                                   QStringLiteral("EMPENHO ESTORNO"), 209);
     const QList<dropped_records::Requirement> needs = {dropped_records::supplier("C")};
-    f.columns = {QStringLiteral("UNIDADE"), QStringLiteral("NUMEST"), QStringLiteral("NEMPG"),
-                 QStringLiteral("DATAE"),   QStringLiteral("VADEM"),  QStringLiteral("PRODU"),
-                 QStringLiteral("FALTA")};
+    f.columns = {
+        QStringLiteral("UNIDADE"), QStringLiteral("NUMEST"),       QStringLiteral("NEMPG"),
+        QStringLiteral("DATAE"),   QStringLiteral("DATA_EMISSAO"), QStringLiteral("ANO_EMISSAO"),
+        QStringLiteral("VADEM"),   QStringLiteral("PRODU"),        QStringLiteral("FALTA")};
     f.query = [needs](const RunContext &c) {
         // The annulled commitment's number by its key: a join, not a look-up per row.
         return bind(QStringLiteral("SELECT DISTINCT T.CODAUDESP AS UNIDADE, E.NEMPG AS NUMEST, "
-                                   "A.NEMPG, A.DATAE, A.VADEM, A.PRODU, ") +
+                                   "A.NEMPG, A.DATAE, ") +
+                        kIssueDate + QStringLiteral("A.VADEM, A.PRODU, ") +
                         dropped_records::column(needs) +
                         QStringLiteral(" FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
                                        "LEFT JOIN DESFOR C ON C.CODIF = A.CODIF "
@@ -353,7 +357,7 @@ FileDeclaration empenhoEstorno()
         // The annulled commitment's number as stored: never normalised by the number format.
         F::code(QStringLiteral("NUMEST"), 7),
         F::commitmentNumber(QStringLiteral("NEMPG")),
-        F::date(QStringLiteral("DATAE")),
+        F::date(QStringLiteral("DATAE")).from(QStringLiteral("DATA_EMISSAO")),
         // The annulment's magnitude: the value kind drops the sign on purpose.
         F::value(QStringLiteral("VADEM")).negativeAllowed(),
         // Line breaks go first (the lines joined with nothing between them), then cleaning.
@@ -361,7 +365,8 @@ FileDeclaration empenhoEstorno()
             .breaksRemovedFirst()
             .computed([](const QueryRow &row, const RunContext &) {
                 const QString history = row.text(QStringLiteral("PRODU"));
-                return history.isEmpty() ? QVariant(QStringLiteral("NAO INFORMADO")) : QVariant(history);
+                return history.isEmpty() ? QVariant(QStringLiteral("NAO INFORMADO"))
+                                         : QVariant(history);
             }),
         F::frame(),
     };

@@ -24,7 +24,8 @@ const QString kNotRestos = QStringLiteral(" AND (NOT %1.BALCO LIKE '3211%' OR %1
 // The error key of a commitment's instalment: "NEMPG/NUMSUB".
 QString instalmentKey(const QueryRow &row)
 {
-    return row.text(QStringLiteral("NEMPG")) + QLatin1Char('/') + row.text(QStringLiteral("NUMSUB"));
+    return row.text(QStringLiteral("NEMPG")) + QLatin1Char('/') +
+           row.text(QStringLiteral("NUMSUB"));
 }
 
 F zeros(const QString &name, int width)
@@ -122,10 +123,11 @@ FileDeclaration pagamentos()
     const QList<dropped_records::Requirement> needs = {dropped_records::supplier("D"),
                                                        dropped_records::link("G"),
                                                        dropped_records::bankAccount("E")};
-    f.columns = {QStringLiteral("UNIDADE"), QStringLiteral("NEMPG"),   QStringLiteral("NUMSUB"),
-                 QStringLiteral("DTLAN"),   QStringLiteral("BALCO"),   QStringLiteral("CONTA"),
-                 QStringLiteral("VINCODIGO_TCE"), QStringLiteral("CLASSPI"),
-                 QStringLiteral("CHEQN"),   QStringLiteral("VALOR"),   QStringLiteral("FALTA")};
+    f.columns = {
+        QStringLiteral("UNIDADE"),       QStringLiteral("NEMPG"),   QStringLiteral("NUMSUB"),
+        QStringLiteral("DTLAN"),         QStringLiteral("BALCO"),   QStringLiteral("CONTA"),
+        QStringLiteral("VINCODIGO_TCE"), QStringLiteral("CLASSPI"), QStringLiteral("CHEQN"),
+        QStringLiteral("VALOR"),         QStringLiteral("FALTA")};
     f.query = [needs](const RunContext &c) {
         // One record per unit, commitment, instalment, date, account and cheque, carrying
         // what was paid under that key: the value is summed here, in the one query.
@@ -181,9 +183,9 @@ FileDeclaration pagamentos()
 
 FileDeclaration retencao()
 {
-    FileDeclaration f = FileDeclaration::numbered(18, QStringLiteral("Retencao.txt"),
-                                                  QStringLiteral("18. RETENCAO "),
-                                                  QStringLiteral("RETENCAO"), 53);
+    FileDeclaration f =
+        FileDeclaration::numbered(18, QStringLiteral("Retencao.txt"),
+                                  QStringLiteral("18. RETENCAO "), QStringLiteral("RETENCAO"), 53);
     const QList<dropped_records::Requirement> needs = {dropped_records::supplier("E")};
     f.columns = {QStringLiteral("UNIDADE"), QStringLiteral("NEMPG"), QStringLiteral("NUMSUB"),
                  QStringLiteral("CODRE"),   QStringLiteral("VAREC"), QStringLiteral("FALTA")};

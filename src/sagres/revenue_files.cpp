@@ -28,10 +28,10 @@ FileDeclaration extraMovement(int number, const QString &name, const QString &ti
     FileDeclaration f = FileDeclaration::numbered(number, name, title, tipo, 43);
     f.columns = {QStringLiteral("BALCO"), QStringLiteral("EMPRESA"), amount};
     f.query = [sql, amount](const RunContext &c) {
-        return bind(sql + run_statement::entityCondition(c, QStringLiteral("B.EMPRESA")) +
-                        QStringLiteral(" GROUP BY B.BALCO, B.EMPRESA HAVING SUM(A.%1) <> 0")
-                            .arg(amount),
-                    c);
+        return bind(
+            sql + run_statement::entityCondition(c, QStringLiteral("B.EMPRESA")) +
+                QStringLiteral(" GROUP BY B.BALCO, B.EMPRESA HAVING SUM(A.%1) <> 0").arg(amount),
+            c);
     };
     f.fields = {
         F::frame(),
@@ -51,9 +51,9 @@ FileDeclaration extraMovement(int number, const QString &name, const QString &ti
 
 FileDeclaration receitaOrcamentaria()
 {
-    FileDeclaration f = FileDeclaration::numbered(
-        19, QStringLiteral("ReceitaOrcamentaria.txt"), QStringLiteral("19. RECEITAORCAMENTARIA"),
-        QStringLiteral("RECEITA ORCAMENTARIA"), 38);
+    FileDeclaration f = FileDeclaration::numbered(19, QStringLiteral("ReceitaOrcamentaria.txt"),
+                                                  QStringLiteral("19. RECEITAORCAMENTARIA"),
+                                                  QStringLiteral("RECEITA ORCAMENTARIA"), 38);
     f.columns = {QStringLiteral("CODRE"), QStringLiteral("VAREC")};
     f.query = [](const RunContext &c) {
         return bind(
