@@ -124,10 +124,18 @@ QString creditorDocument(const QueryRow &row)
 }
 
 // The history as the record sends it: line breaks first, then the cleaning, cut to 510.
+// The row's check and its field both read it: the last text cleaned is kept.
 QString history(const QueryRow &row)
 {
-    const QString text = LimpaTexto(TiraQuebras(row.text(QStringLiteral("PRODU")))).left(510);
-    return text.isEmpty() ? QStringLiteral("NADA INFORMADO") : text;
+    thread_local QString lastProdu;
+    thread_local QString lastHistory;
+    const QString produ = row.text(QStringLiteral("PRODU"));
+    if (produ.isEmpty() || produ != lastProdu) {
+        const QString text = LimpaTexto(TiraQuebras(produ)).left(510);
+        lastProdu = produ;
+        lastHistory = text.isEmpty() ? QStringLiteral("NADA INFORMADO") : text;
+    }
+    return lastHistory;
 }
 
 struct SubElement {
@@ -306,7 +314,8 @@ FileDeclaration empenhos()
             }),
         F::date(QStringLiteral("DATAE")).from(QStringLiteral("DATA_EMISSAO")),
         F::value(QStringLiteral("VADEM")),
-        F::freeText(QStringLiteral("PRODU"), 510, 510).breaksRemovedFirst().computed(text(history)),
+        // Free text whose steps the rule has made (breaks, cleaning, cut, substitute).
+        F::plain(QStringLiteral("PRODU"), 510).computed(text(history)),
         F::code(QStringLiteral("DOCUMENTO_CREDOR"), 14).computed(text(creditorDocument)),
         F::constant(QStringLiteral("TIPO_DESPESA"), 1, QString())
             .computed([](const QueryRow &row, const RunContext &) {
