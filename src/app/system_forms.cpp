@@ -5,6 +5,7 @@
 #include "app/trata_erro_banco.h"
 #include "registers_ui/register_errors.h"
 #include "registers_ui/registers_menu.h"
+#include "sagres/generator_preconditions.h"
 #include "sagres_ui/tfrmgeraarquivotxt.h"
 
 #include <QDialog>
@@ -30,6 +31,14 @@ void registerSystemForms()
     registerOnConnection("TFrmAgPoliticoGestorUnidade", &novoGestores);
     registerOnConnection("TFrmAgPoliticoOrdenador", &novoOrdenadores);
     registerOnConnection("TFrmEstatisticas", &novoEstatisticas);
-    form_slots::registerChild(QStringLiteral("TfrmGeraArquivoTXT"),
-                              [] { return new TfrmGeraArquivoTXT(dm().Conexao()); });
+    form_slots::registerChild(QStringLiteral("TfrmGeraArquivoTXT"), [] {
+        auto *window = new TfrmGeraArquivoTXT(dm().Conexao());
+        auto checks = std::make_shared<GeneratorPreconditions>(dm().Conexao());
+        window->setPreconditions([checks](const RunContext &context, GeneratorView &view) {
+            return checks->check(context, view);
+        });
+        window->setVerification(
+            [checks](int year, GeneratorView &view) { checks->verify(year, view); });
+        return window;
+    });
 }
