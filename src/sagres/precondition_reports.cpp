@@ -208,8 +208,8 @@ ReportDocument ficha(const ReportData &rows, const Client &client)
         {"Sagres", "SAGRE", 14, {}, true},
         {"Unidade", "CODLO", 16, {}},
         {"Ficha", "FICHA", 12, {}, true},
-        {"Entidade", "EMPRESA", 12, {}, true},
-        {"", "ENTIDADE", column - 54, {}},
+        {"Entidade", "EMPRESA", 16, {}, true},
+        {"", "ENTIDADE", column - 58, {}},
     };
     ReportBand titles = columnTitles(columns, column);
     for (Item item : titles.items) {
