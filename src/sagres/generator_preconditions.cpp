@@ -1,10 +1,10 @@
 #include "sagres/generator_preconditions.h"
 
 #include "core/product_paths.h"
+#include "database/court_table.h"
 #include "database/database.h"
 #include "sagres/generator_view.h"
 
-#include <QDir>
 
 namespace
 {
@@ -196,23 +196,20 @@ bool GeneratorPreconditions::statistics(const RunContext &context, GeneratorView
     return false;
 }
 
-// 11: the court's sub-element table in the product's table folder. The folder came from a
-// Windows installation, so the file's name is matched ignoring case.
+// 11: the court's sub-element table in the product's table folder (its name in any letter
+// case, as the folder came from a Windows installation).
 bool GeneratorPreconditions::subElementTable(GeneratorView &view)
 {
     QString folder = m_tablesFolder;
     if (folder.isEmpty()) {
         try {
-            folder = CaminhoPorCodigo(QStringLiteral("TD"));
+            folder = CourtTable::tableFolder();
         } catch (const std::exception &) {
             folder.clear(); // no product configuration: the table is not there
         }
     }
-    if (!folder.isEmpty()) {
-        const QDir dir(localPath(folder));
-        if (!dir.entryList({kSubElementsFile}, QDir::Files).isEmpty())
-            return true;
-    }
+    if (!folder.isEmpty() && CourtTable::exists(localPath(folder), CourtTable::kSubElementsFile))
+        return true;
     stop(view, QStringLiteral("Para essa versão do Sagres é necessário um arquivo de parâmetros "
                               "que não foi encontrado!\rAtualize o sistema baixando o módulo: "
                               "\"KEBA - Auxiliares (Tabdef)\""));

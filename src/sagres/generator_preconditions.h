@@ -21,15 +21,14 @@ class GeneratorView;
 class GeneratorPreconditions
 {
 public:
-    // The sub-element table every run needs, looked for in the court tables' folder.
-    static inline const QString kSubElementsFile = QStringLiteral("TCEPI_SUBELEMDESP_2012.XML");
     static inline const QString kStopCaption = QStringLiteral("Lançamento interrompido!!!");
     static inline const QString kNoUnitProblem = QStringLiteral(
         "Nenhuma Inconsistência Referente as Unidades Orçamentárias Encontrada!");
 
     explicit GeneratorPreconditions(DbConnection &connection);
 
-    // The product's table folder (directory code "TD"), where the court's tables lie.
+    // The product's table folder (directory code "TD"), where the court's tables lie and
+    // where check 11 looks for the sub-element table; CourtTable::tableFolder() unless set.
     void setTablesFolder(const QString &folder) { m_tablesFolder = folder; }
 
     // Checks 5 to 16 in order; false when one of them stopped the run (its message shown).

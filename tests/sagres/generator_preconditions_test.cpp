@@ -1,3 +1,4 @@
+#include "database/court_table.h"
 #include "report/report_export.h"
 #include "sagres/error_log.h"
 #include "sagres/generator_preconditions.h"
@@ -77,7 +78,8 @@ struct Checks {
             db.exec("INSERT INTO TCEPI_ESTATISTICA (REFERENCIA, CAMPO_01) VALUES (?, 5)",
                     {QStringLiteral("%1/2012").arg(month, 2, 10, QLatin1Char('0'))});
         db.exec("INSERT INTO CONDIA (BALCO, DATAE, EMPRESA) VALUES ('111101', '2012-12-31', 1)");
-        QFile table(tables.filePath(GeneratorPreconditions::kSubElementsFile));
+        // Copied from a Windows installation, the name may come in any letter case.
+        QFile table(tables.filePath(CourtTable::kSubElementsFile.toLower()));
         table.open(QIODevice::WriteOnly);
         checks.setTablesFolder(tables.path() + QLatin1Char('/'));
     }
@@ -317,7 +319,7 @@ TEST(GeneratorPreconditions, Scenarios)
         for (const QString &sql : c.rows)
             f.db.exec(sql);
         if (!c.withTable)
-            QFile::remove(f.tables.filePath(GeneratorPreconditions::kSubElementsFile));
+            QFile::remove(f.tables.filePath(CourtTable::kSubElementsFile.toLower()));
         for (int answer : c.answers)
             f.view.answers.enqueue(answer);
         EXPECT_EQ(f.run(c.month, c.consolidated, c.entity), c.passes);
