@@ -159,7 +159,8 @@ bool GeneratorPreconditions::check(const RunContext &context, GeneratorView &vie
             return false;
         }
     }
-    return unitsRelated(context, view) && statistics(context, view) && subElementTable(view) &&
+    return unitsRelated(context, view) && statistics(context, view) &&
+           subElementTable(context, view) &&
            categoriesRelated(view) && paymentsAllocated(context, view) &&
            singleCheques(context, view) && journalUpToDate(context, view) &&
            restosOfTheYear(context, view);
@@ -198,9 +199,9 @@ bool GeneratorPreconditions::statistics(const RunContext &context, GeneratorView
 
 // 11: the court's sub-element table in the product's table folder (its name in any letter
 // case, as the folder came from a Windows installation).
-bool GeneratorPreconditions::subElementTable(GeneratorView &view)
+bool GeneratorPreconditions::subElementTable(const RunContext &context, GeneratorView &view)
 {
-    QString folder = m_tablesFolder;
+    QString folder = m_tablesFolder.isEmpty() ? context.tableFolder : m_tablesFolder;
     if (folder.isEmpty()) {
         try {
             folder = CourtTable::tableFolder();

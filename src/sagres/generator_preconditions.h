@@ -28,7 +28,7 @@ public:
     explicit GeneratorPreconditions(DbConnection &connection);
 
     // The product's table folder (directory code "TD"), where the court's tables lie and
-    // where check 11 looks for the sub-element table; CourtTable::tableFolder() unless set.
+    // where check 11 looks for the sub-element table: the run's table folder unless set.
     void setTablesFolder(const QString &folder) { m_tablesFolder = folder; }
 
     // Checks 5 to 16 in order; false when one of them stopped the run (its message shown).
@@ -58,7 +58,7 @@ public:
 private:
     bool unitsRelated(const RunContext &context, GeneratorView &view);
     bool statistics(const RunContext &context, GeneratorView &view);
-    bool subElementTable(GeneratorView &view);
+    bool subElementTable(const RunContext &context, GeneratorView &view);
     bool categoriesRelated(GeneratorView &view);
     bool paymentsAllocated(const RunContext &context, GeneratorView &view);
     bool singleCheques(const RunContext &context, GeneratorView &view);
