@@ -240,6 +240,12 @@ TEST(GeneratorPreconditions, Scenarios)
                      "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODLO_ANT) VALUES "
                      "(3, 3, 3, '2010-06-01', 80, '0200201')"}),
          {}, false, {kUnitsText}},
+        {"unit code with an apostrophe, without court code", 3,
+         statements({"INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME) VALUES ('02', "
+                     "'004', '01', '02''0401', 'OBRAS')",
+                     "INSERT INTO DESDIS (FICHA, CODLO, EMPRESA, EXTRA) VALUES (4, '02''0401', 1, "
+                     "'N')"}),
+         {}, false, {kUnitsText}},
         {"unit without court code not in use", 3,
          statements({"INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME) VALUES ('02', "
                      "'002', '01', '0200201', 'SECRETARIA')"}),
@@ -414,6 +420,25 @@ TEST(GeneratorPreconditions, BudgetUnitAnalysis)
 
     EXPECT_TRUE(f.checks.UNIDADE_ORCAMENTARIA_DUPLICADA(2012, f.view));
     EXPECT_EQ(f.view.reports, (QStringList{"RelUNIDADE", "RelFICHA"}));
+}
+
+// The first entity of a unit is the lowest number, whatever order the lines were stored in.
+TEST(GeneratorPreconditions, FirstEntityOfAUnitIsTheLowestNumber)
+{
+    Checks f;
+    f.db.exec("DELETE FROM DESDIS");
+    f.db.exec("INSERT INTO DESDIS (FICHA, CODLO, EMPRESA, EXTRA) VALUES (9, '0200101', 2, 'N')");
+    f.db.exec("INSERT INTO DESDIS (FICHA, CODLO, EMPRESA, EXTRA) VALUES (1, '0200101', 1, 'N')");
+    f.db.exec("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODLO_ANT) VALUES (60, 61, "
+              "1, '2012-01-10', 10, '0200101')");
+    f.db.exec("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODLO_ANT) VALUES (70, 71, "
+              "9, '2012-01-10', 10, '0200101')");
+    const ReportData rel = f.checks.unidadesRel(2012);
+    QList<int> commitments;
+    for (int i = 0; i < rel.rowCount(); ++i)
+        if (rel.value(i, "EMPENHO").toInt() > 0)
+            commitments << rel.value(i, "EMPENHO").toInt();
+    EXPECT_EQ(commitments, QList<int>{71});
 }
 
 TEST(GeneratorPreconditions, VerificationButton)
