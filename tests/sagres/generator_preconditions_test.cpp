@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QQueue>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -499,4 +500,59 @@ TEST(GeneratorPreconditions, ReportsPrint)
     // The report of problems prints blank when nothing was found.
     EXPECT_EQ(documents[4].data().rowCount(), 0);
     EXPECT_TRUE(documents[4].definition().noDataText.isEmpty());
+}
+
+// The headless program runs the checks as the window does: boxes printed, questions answered
+// by --answer, reports written as PDF, a stopped run leaves no file of the month and exits
+// with a non-zero status.
+TEST(GeneratorPreconditions, HeadlessProgram)
+{
+    struct Case {
+        const char *name;
+        bool withStatistics;
+        const char *answer;
+        int exitCode;
+        QStringList printed; // lines expected among the output
+        int files;           // files in the output folder
+    };
+    const Case cases[] = {
+        {"no statistics", false, "no", 3,
+         {"[Lançamento interrompido!!!] Algumas informações devem ser preenchidas no Cadastro de "
+          "Estatísticas, Corrija antes de Continuar!",
+          "stopped"},
+         0},
+        {"resto of the year, stop", true, "yes", 3,
+         {"[Confirmação] Foi Encontrado Problemas nos Restos à Pagar!, Deseja Interromper a "
+          "Exportação?",
+          "stopped"},
+         1},
+        {"resto of the year, go on", true, "no", 0,
+         {kRestosQuestion, "43 files written"}, 45},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Checks f;
+        for (const char *sql : kRestoOfTheYear)
+            f.db.exec(QString::fromUtf8(sql));
+        if (!c.withStatistics)
+            f.db.exec("DELETE FROM TCEPI_ESTATISTICA");
+        f.connection.reset();
+        f.db.release();
+        QTemporaryDir out;
+        QProcess program;
+        program.start(QStringLiteral(TCEPI_SAGRES_GENERATE),
+                      {"--db", f.db.location(), "--month", "3", "--out", out.path(), "--unit",
+                       "201001", "--tables", f.tables.path(), "--answer", c.answer});
+        ASSERT_TRUE(program.waitForFinished(120000));
+        const QStringList lines =
+            QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'));
+        for (const QString &line : c.printed)
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+        EXPECT_EQ(program.exitCode(), c.exitCode);
+        const QStringList written = QDir(out.path()).entryList(QDir::Files | QDir::Dirs |
+                                                               QDir::NoDotAndDotDot);
+        EXPECT_EQ(written.size(), c.files) << written.join(' ').toStdString();
+        if (c.files > 0)
+            EXPECT_TRUE(written.contains("201001032012RelRestos.pdf"));
+    }
 }
