@@ -1,5 +1,7 @@
 #include "annexes/annex_request.h"
 
+#include "core/month_list.h"
+
 QString AnnexRequest::resolutionTitle(int fiscalYear)
 {
     return fiscalYear >= 2010 ? QStringLiteral("Anexos - Resolução nº 905/2009")
@@ -17,21 +19,11 @@ QDate AnnexRequest::periodEnd(int year, int month)
     return QDate(year, month, first.daysInMonth());
 }
 
-QStringList AnnexRequest::monthItems()
-{
-    return {QStringLiteral("01 - Janeiro"),  QStringLiteral("02 - Fevereiro"),
-            QStringLiteral("03 - Março"),    QStringLiteral("04 - Abril"),
-            QStringLiteral("05 - Maio"),     QStringLiteral("06 - Junho"),
-            QStringLiteral("07 - Julho"),    QStringLiteral("08 - Agosto"),
-            QStringLiteral("09 - Setembro"), QStringLiteral("10 - Outubro"),
-            QStringLiteral("11 - Novembro"), QStringLiteral("12 - Dezembro")};
-}
-
 QString AnnexRequest::monthName(int month)
 {
     if (month < 1 || month > 12)
         return QString();
-    return monthItems().at(month - 1).mid(5, 10).toUpper();
+    return monthListItems().at(month - 1).mid(5, 10).toUpper();
 }
 
 QString AnnexRequest::referenceLine() const

@@ -34,8 +34,6 @@ struct AnnexRequest
     static QDate periodStart(int year, int month);
     static QDate periodEnd(int year, int month);
 
-    // The month list of the selector, "01 - Janeiro" to "12 - Dezembro".
-    static QStringList monthItems();
     // "MARÇO": characters 6 to 15 of the month's item, in capitals.
     static QString monthName(int month);
 

@@ -101,7 +101,7 @@ AnnexContent AnnexVII::build(QVector<ReportData> results, const AnnexRequest &) 
 void AnnexVII::addBands(ReportDefinition &d, double width) const
 {
     // Columns: operation, date, description, document, debit, credit, balance.
-    const QVector<double> x = {0, 13, 30, 102, 124, 150, 176, width};
+    const QVector<double> x = {0, 12, 29, 111, 129, 154, 179, width};
     const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
     ReportBand &header = d.pageHeader;
     const QStringList first = {QStringLiteral("Nº de"), QStringLiteral("Data"), QStringLiteral("Histórico"),

@@ -1,5 +1,7 @@
 #include "annexes_ui/tfrmanexostce.h"
 
+#include "core/month_list.h"
+
 #include "annexes_ui/annex_actions.h"
 #include "annexes_ui/tfrmpesquisavinculo.h"
 #include "database/database.h"
@@ -79,7 +81,7 @@ TfrmAnexosTCE::TfrmAnexosTCE(DbConnection &conexao, const QString &fiscalYear,
     CBMES->setObjectName(QStringLiteral("CBMES"));
     CBMES->setEditable(true);
     CBMES->setInsertPolicy(QComboBox::NoInsert);
-    CBMES->addItems(AnnexRequest::monthItems());
+    CBMES->addItems(monthListItems());
     CBMES->setMaxVisibleItems(12);
     CBMES->setCurrentIndex(-1);
     CBMES->setEditText(QStringLiteral(" <Escolha o Mês>"));

@@ -170,7 +170,7 @@ void TFrmpesqconta::showEvent(QShowEvent *event)
     } catch (const DbError &e) {
         messages::error(e.message());
     }
-    show(nullptr);
+    list(nullptr);
     const QString last = remembered();
     if (!last.isEmpty())
         for (int row = 0; row < gridpesquisa->rowCount(); ++row)
@@ -179,7 +179,7 @@ void TFrmpesqconta::showEvent(QShowEvent *event)
     gridpesquisa->setFocus();
 }
 
-void TFrmpesqconta::show(const BankAccountSearch *search)
+void TFrmpesqconta::list(const BankAccountSearch *search)
 {
     gridpesquisa->setSortingEnabled(false);
     gridpesquisa->setRowCount(0);
@@ -218,7 +218,7 @@ void TFrmpesqconta::btnprocuraClick()
     for (int i = 0; i < ENS->count(); ++i)
         if (ENS->item(i)->checkState() == Qt::Checked)
             search.tipos << ENS->item(i)->text();
-    show(&search);
+    list(&search);
     gridpesquisa->setFocus();
 }
 

@@ -46,7 +46,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void show(const BankAccountSearch *search);
+    void list(const BankAccountSearch *search);
     void checkLink(QLineEdit *edit);
     void btnconsultaPreClick();
     void btnOkClick();

@@ -1,6 +1,7 @@
-#include "annex_fixture.h"
+#include "support/annex_fixture.h"
 
 #include "annexes/annex_i.h"
+#include "annexes/bank_account_search.h"
 
 namespace
 {
@@ -135,4 +136,24 @@ TEST_F(AnnexITest, PdfHasOneAccountPerPageWithBalancesAndSignatures)
           "JOSÉ PREFEITO", "MARIA CONTADORA", "CRC-PI 1234"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                 << text.toStdString();
+}
+
+TEST_F(AnnexITest, BankAccountSearchOfAnEntityTakesItsAccountsOnly)
+{
+    const auto numbers = [&](const AnnexQuery &query) {
+        const ReportData rows = query.fetch(db.connection());
+        QStringList list;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            list << rows.value(row, "CONTA").toString();
+        list.sort();
+        return list;
+    };
+    BankAccountSearch search;
+    search.codEmp = "02";
+    EXPECT_EQ(numbers(search.query()), QStringList{"1234-5"});
+    EXPECT_EQ(numbers(BankAccountSearch::all("03")), QStringList{"555-1"});
+    search.codEmp = "01";
+    search.vingrupo = "0";
+    EXPECT_EQ(numbers(search.query()), (QStringList{"0001", "1234-5"}));
+    EXPECT_EQ(numbers(BankAccountSearch::all("00")).size(), 5);
 }

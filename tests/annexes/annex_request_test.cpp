@@ -1,4 +1,4 @@
-#include "annex_fixture.h"
+#include "support/annex_fixture.h"
 
 TEST(AnnexRequest, PeriodStartsOnTheSecondOfJanuaryAndEndsOnTheMonthsLastDay)
 {
