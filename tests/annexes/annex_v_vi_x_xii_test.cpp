@@ -1,4 +1,4 @@
-#include "annex_fixture.h"
+#include "support/annex_fixture.h"
 
 #include "annexes/annex_v.h"
 #include "annexes/annex_vi.h"

@@ -241,3 +241,25 @@ TEST_F(SelectorTest, LinkLookupReturnsTheFirstLinkOfAClickedGroup)
     lookup.TreeView1->setCurrentItem(group->child(1));
     EXPECT_EQ(lookup.vincodigo(), QString("003"));
 }
+
+TEST_F(SelectorTest, AnnexesVVIXAndXIIPreviewAtOnceAndXIIAsksAboutEarlierYears)
+{
+    chooseMonth(3);
+    recorder.setDialogHook([&](QDialog &dialog) {
+        if (auto *preview = qobject_cast<ReportPreview *>(&dialog))
+            previews << preview->pageCount();
+        return int(QDialog::Rejected);
+    });
+    for (int row : {4, 5, 9})
+        selector->lstMunicipaisClick(row);
+    EXPECT_EQ(previews, (QList<int>{1, 1, 1}));
+    EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
+    recorder.answer(messages::mrYes);
+    selector->lstMunicipaisClick(11);
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.boxes().at(0).caption, QString(" Aviso"));
+    EXPECT_EQ(recorder.boxes().at(0).text,
+              QString("Deseja Relacionar Todos os Empenhos Independente do Exercício ?"));
+    EXPECT_EQ(previews.size(), 4);
+    EXPECT_FALSE(selector->GVin->isHidden());
+}
