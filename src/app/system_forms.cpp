@@ -30,6 +30,18 @@ void registerSystemForms()
     registerOnConnection("TFrmAgPoliticoGestorUnidade", &novoGestores);
     registerOnConnection("TFrmAgPoliticoOrdenador", &novoOrdenadores);
     registerOnConnection("TFrmEstatisticas", &novoEstatisticas);
+    registerOnConnection("TFSagreEntidade", &novoSagreEntidade);
+    registerOnConnection("TFSagresUnidade", &novoSagresUnidade);
+    registerOnConnection("TFrmRelacionarFonte", &novoRelacionarFonte);
+    registerOnConnection("TFrmRelacionarCATEC", &novoRelacionarCATEC);
+    registerOnConnection("TFrmRelacionarVeiculos", &novoRelacionarVeiculos);
+    // TFM9 is made in its mode: "TFM9/08", "TFM9/09", "TFM9/10".
+    for (const char *modo : {"08", "09", "10"}) {
+        const QString code = QString::fromLatin1(modo);
+        form_slots::registerDialog(QStringLiteral("TFM9/") + code, [code](QWidget *parent) {
+            return novoFM9(dm().Conexao(), code, parent);
+        });
+    }
     form_slots::registerChild(QStringLiteral("TfrmGeraArquivoTXT"),
                               [] { return new TfrmGeraArquivoTXT(dm().Conexao()); });
 }
