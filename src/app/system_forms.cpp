@@ -5,6 +5,8 @@
 #include "app/trata_erro_banco.h"
 #include "registers_ui/register_errors.h"
 #include "registers_ui/registers_menu.h"
+#include "registers_ui/tfrmparamcaixa.h"
+#include "sagres_ui/frmhelp.h"
 #include "sagres_ui/tfrmgeraarquivotxt.h"
 
 #include <QDialog>
@@ -35,6 +37,14 @@ void registerSystemForms()
     registerOnConnection("TFrmRelacionarFonte", &novoRelacionarFonte);
     registerOnConnection("TFrmRelacionarCATEC", &novoRelacionarCATEC);
     registerOnConnection("TFrmRelacionarVeiculos", &novoRelacionarVeiculos);
+    registerOnConnection("TfrmContaContabilPI", &novoContaContabilPI);
+    registerOnConnection("TfrmContaCorrentePI", &novoContaCorrentePI);
+    registerOnConnection("TfrmAcerto", &novoAcerto);
+    registerOnConnection("TFrmParamCaixa", &novoParamCaixa);
+    form_slots::registerDialog(QStringLiteral("TfrmCaminhoNotas"), &novoCaminhoNotas);
+    form_slots::registerDialog(QStringLiteral("TFrmEnte"), &novoEnte);
+    TFrmParamCaixa::setHelpMaker(
+        [](QWidget *parent) -> std::unique_ptr<QDialog> { return std::make_unique<TFrmHelp>(parent); });
     // TFM9 is made in its mode: "TFM9/08", "TFM9/09", "TFM9/10".
     for (const char *modo : {"08", "09", "10"}) {
         const QString code = QString::fromLatin1(modo);

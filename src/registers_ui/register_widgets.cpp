@@ -62,6 +62,21 @@ QToolButton *helpButton(QWidget *parent)
     return b;
 }
 
+QHBoxLayout *okVoltarBar(QWidget *parent, const QString &okText, QPushButton **btnOK,
+                         QPushButton **btncancelar, QWidget *left)
+{
+    *btnOK = button(parent, QStringLiteral("btnOK"), okText, picture_painter::Picture::Ok);
+    *btncancelar = button(parent, QStringLiteral("btncancelar"), QStringLiteral("&Voltar"),
+                          picture_painter::Picture::Cancel);
+    auto *bar = new QHBoxLayout;
+    if (left)
+        bar->addWidget(left);
+    bar->addStretch();
+    bar->addWidget(*btnOK);
+    bar->addWidget(*btncancelar);
+    return bar;
+}
+
 QLabel *statusStrip(QWidget *parent, const QString &caption, const QString &labelName,
                     const QString &text)
 {

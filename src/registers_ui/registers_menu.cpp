@@ -5,6 +5,12 @@
 #include "registers_ui/frmagpoliticoordenador.h"
 #include "registers_ui/frmestatisticas.h"
 #include "registers_ui/tfm9.h"
+#include "registers_ui/tfrmacerto.h"
+#include "registers_ui/tfrmcaminhonotas.h"
+#include "registers_ui/tfrmcontacontabilpi.h"
+#include "registers_ui/tfrmcontacorrentepi.h"
+#include "registers_ui/tfrmente.h"
+#include "registers_ui/tfrmparamcaixa.h"
 #include "registers_ui/tfrmrelacionarcatec.h"
 #include "registers_ui/tfrmrelacionarfonte.h"
 #include "registers_ui/tfrmrelacionarveiculos.h"
@@ -62,4 +68,34 @@ std::unique_ptr<QDialog> novoFM9(DbConnection &conexao, const QString &modo, QWi
     if (!relation_lines::modeFromCode(modo, &mode))
         return nullptr;
     return std::make_unique<TFM9>(conexao, mode, parent);
+}
+
+std::unique_ptr<QDialog> novoContaContabilPI(DbConnection &conexao, QWidget *parent)
+{
+    return std::make_unique<TfrmContaContabilPI>(conexao, parent);
+}
+
+std::unique_ptr<QDialog> novoContaCorrentePI(DbConnection &conexao, QWidget *parent)
+{
+    return std::make_unique<TfrmContaCorrentePI>(conexao, parent);
+}
+
+std::unique_ptr<QDialog> novoAcerto(DbConnection &conexao, QWidget *parent)
+{
+    return std::make_unique<TfrmAcerto>(conexao, parent);
+}
+
+std::unique_ptr<QDialog> novoParamCaixa(DbConnection &conexao, QWidget *parent)
+{
+    return std::make_unique<TFrmParamCaixa>(conexao, parent);
+}
+
+std::unique_ptr<QDialog> novoCaminhoNotas(QWidget *parent)
+{
+    return std::make_unique<TfrmCaminhoNotas>(parent);
+}
+
+std::unique_ptr<QDialog> novoEnte(QWidget *parent)
+{
+    return std::make_unique<TFrmEnte>(parent);
 }

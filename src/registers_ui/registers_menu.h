@@ -24,3 +24,12 @@ std::unique_ptr<QDialog> novoRelacionarFonte(DbConnection &conexao, QWidget *par
 std::unique_ptr<QDialog> novoRelacionarCATEC(DbConnection &conexao, QWidget *parent);
 std::unique_ptr<QDialog> novoRelacionarVeiculos(DbConnection &conexao, QWidget *parent);
 std::unique_ptr<QDialog> novoFM9(DbConnection &conexao, const QString &modo, QWidget *parent);
+
+// The export-date corrections and the settings: TfrmContaContabilPI, TfrmContaCorrentePI,
+// TfrmAcerto, TFrmParamCaixa on the connection; TfrmCaminhoNotas and TFrmEnte need none.
+std::unique_ptr<QDialog> novoContaContabilPI(DbConnection &conexao, QWidget *parent);
+std::unique_ptr<QDialog> novoContaCorrentePI(DbConnection &conexao, QWidget *parent);
+std::unique_ptr<QDialog> novoAcerto(DbConnection &conexao, QWidget *parent);
+std::unique_ptr<QDialog> novoParamCaixa(DbConnection &conexao, QWidget *parent);
+std::unique_ptr<QDialog> novoCaminhoNotas(QWidget *parent);
+std::unique_ptr<QDialog> novoEnte(QWidget *parent);

@@ -53,6 +53,7 @@ RelationGridForm::RelationGridForm(DbConnection &conexao, RelationSpec spec,
         edConta = new QLineEdit(this);
         edConta->setObjectName(QStringLiteral("edConta"));
         edConta->setProperty("tag", 99);
+        edConta->setMaxLength(60);
         m_titleStrip->addWidget(edConta);
         edConta->installEventFilter(this);
     }

@@ -20,7 +20,7 @@ constexpr int kBadCurrent = 255;
 
 RelationGridModel::RelationGridModel(const RelationSpec &spec, QObject *parent)
     : DatasetTableModel(parent), m_columns(spec.columns), m_codeField(spec.codeField),
-      m_redRow(spec.redRowWhenCodeBad)
+      m_redRow(spec.redRowWhenCodeBad), m_redWhenCurrent(spec.redWhenCurrent)
 {
     QList<Column> shown;
     for (const RelationColumn &c : m_columns)
@@ -40,7 +40,8 @@ QColor RelationGridModel::cellBackground(int row, int column, bool current) cons
         !m_codeField.isEmpty() && fieldAt(column).compare(m_codeField, Qt::CaseInsensitive) == 0;
     const bool bad = !m_codeField.isEmpty() && stateAt(row) != CourtCodeState::Known;
     if (current)
-        return fromTColor(bad && (m_redRow || codeColumn) ? kBadCurrent : kCurrent);
+        return fromTColor(bad && m_redWhenCurrent && (m_redRow || codeColumn) ? kBadCurrent
+                                                                               : kCurrent);
     if (codeColumn && bad)
         return fromTColor(kBadCode);
     if (column >= 0 && column < m_columns.size() && m_columns[column].colour != 0)

@@ -37,5 +37,6 @@ private:
     QList<RelationColumn> m_columns;
     QString m_codeField;
     bool m_redRow;
+    bool m_redWhenCurrent;
     StateOf m_stateOf;
 };

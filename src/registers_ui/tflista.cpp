@@ -65,9 +65,6 @@ TFLista::TFLista(QWidget *parent) : QDialog(parent)
     QWidget *strip = lblStatus->parentWidget();
 
     spHelp = register_widgets::helpButton(this);
-    btnOK = button(this, QStringLiteral("btnOK"), QStringLiteral("&OK"), Picture::Ok);
-    btncancelar =
-        button(this, QStringLiteral("btncancelar"), QStringLiteral("&Voltar"), Picture::Cancel);
 
     auto *search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("Código:"), this));
@@ -75,11 +72,8 @@ TFLista::TFLista(QWidget *parent) : QDialog(parent)
     search->addWidget(new QLabel(QStringLiteral("Descrição:"), this));
     search->addWidget(edPesquisa, 1);
     search->addWidget(BitPesquisar);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(spHelp);
-    bottom->addStretch();
-    bottom->addWidget(btnOK);
-    bottom->addWidget(btncancelar);
+    QHBoxLayout *bottom =
+        register_widgets::okVoltarBar(this, QStringLiteral("&OK"), &btnOK, &btncancelar, spHelp);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pNome);
     layout->addLayout(search);

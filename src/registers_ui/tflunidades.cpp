@@ -49,13 +49,8 @@ TFLUnidades::TFLUnidades(DbConnection &conexao, QWidget *parent) : QDialog(paren
     StatusBar1 = new QLabel(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
 
-    btnOK = button(this, QStringLiteral("btnOK"), QStringLiteral("&OK"), Picture::Ok);
-    btncancelar =
-        button(this, QStringLiteral("btncancelar"), QStringLiteral("&Voltar"), Picture::Cancel);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(btnOK);
-    bottom->addWidget(btncancelar);
+    QHBoxLayout *bottom =
+        register_widgets::okVoltarBar(this, QStringLiteral("&OK"), &btnOK, &btncancelar);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(DBGrid1, 1);

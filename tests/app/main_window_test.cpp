@@ -281,6 +281,26 @@ TEST_F(MainWindow, RevenueAndExpenseLineModesSetTitleAndTab)
     EXPECT_EQ(classes, (QStringList{"TFM9", "TFM9", "TFM9"}));
 }
 
+TEST_F(MainWindow, UtilityMenuItemsOpenTheCorrectionsAndSettings)
+{
+    registerSystemForms();
+    window->show();
+    recorder.clear();
+    for (const char *item :
+         {"AcertarEnviodoElencoContbil1", "ConfiguraodasContasCorrentes1",
+          "AcertaInformaesGeraisparaImportao1", "CaminhodoEditordeTextoBlocodeNotas1",
+          "CdigodoEnteTransferidor1", "ConfigurarElencoContabilparaasContasCaixa1"})
+        action(item)->trigger();
+    QStringList opened;
+    for (const MessageRecorder::DialogRecord &d : recorder.dialogs())
+        opened << d.className;
+    EXPECT_EQ(opened, (QStringList{"TfrmContaContabilPI", "TfrmContaCorrentePI", "TfrmAcerto",
+                                   "TfrmCaminhoNotas", "TFrmEnte", "TFrmParamCaixa"}));
+    // The settings' menus stay hidden.
+    EXPECT_FALSE(action("CdigodoEnteTransferidor1")->isVisible());
+    EXPECT_FALSE(action("ConfigurarElencoContabilparaasContasCaixa1")->isVisible());
+}
+
 TEST_F(MainWindow, RelationMenuItemsOpenTheRelationsOverTheBackdrop)
 {
     registerSystemForms();
