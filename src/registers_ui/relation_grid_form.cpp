@@ -81,6 +81,7 @@ RelationGridForm::RelationGridForm(DbConnection &conexao, RelationSpec spec,
     m_grid->setObjectName(m_spec.gridName);
     m_grid->setProperty("tag", 99);
     register_widgets::configureGrid(*m_grid, *m_model, register_widgets::GridColours::Register);
+    m_grid->horizontalHeader()->setResizeContentsPrecision(50);
     m_grid->setItemDelegate(new RelationGridDelegate(*m_model, m_grid));
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
@@ -175,6 +176,10 @@ bool RelationGridForm::abre()
     try {
         m_dataset->close();
         m_dataset->open();
+        // Columns as wide as their titles and first rows ask, the last taking the rest.
+        m_grid->resizeColumnsToContents();
+        m_grid->horizontalHeader()->setStretchLastSection(false);
+        m_grid->horizontalHeader()->setStretchLastSection(true);
         return true;
     } catch (const DbError &e) {
         registers::reportDbError(e.message());
