@@ -22,7 +22,8 @@ ExportDateGridForm::ExportDateGridForm(DbConnection &conexao, RelationSpec spec,
     edData->setObjectName(QStringLiteral("edData"));
     edData->setProperty("tag", 99);
     edData->setInputMask(QStringLiteral("00/00/0000;_"));
-    edData->setMaximumWidth(110);
+    edData->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
+    edData->setMaximumWidth(edData->minimumWidth() + 20);
     BitAlterar = register_widgets::button(this, QStringLiteral("BitAlterar"),
                                           QStringLiteral("Alterar Todas"),
                                           picture_painter::Picture::Edit);
