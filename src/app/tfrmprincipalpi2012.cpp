@@ -32,7 +32,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
