@@ -443,3 +443,31 @@ TEST_F(RelationForms, ExtraLinesFilterByEntityAndTheExcludedPrefix)
     form.btncancelarClick();
     EXPECT_EQ(scalar("SELECT EXP_TCE FROM RECDIS WHERE FICHA = 2").toString(), "N");
 }
+
+TEST_F(RelationForms, ExtraExpenseLinesPickFromTheDefaultTable)
+{
+    db.exec("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME) VALUES "
+            "('02', '001', '01', '0201', 'GABINETE')");
+    db.exec("INSERT INTO DESDIS (FICHA, CODLO, BALCO, EMPRESA, EXTRA, EXP_TCE, COD_TCE) VALUES "
+            "(7, '0201', '211201', 1, 'S', 'N', '20000051')");
+    db.exec("INSERT INTO DESDIS (FICHA, CODLO, BALCO, EMPRESA, EXTRA, EXP_TCE) VALUES "
+            "(8, '0201', '211202', 1, 'S', 'N')");
+    TFM9 form(*connection, relation_lines::Mode::DespesaExtra10);
+    abre(form);
+    // A line without a court code makes the opening save (nothing changed).
+    EXPECT_EQ(recorder.texts(), QStringList{"Informações Salvas Com Sucesso!"});
+    ASSERT_EQ(form.dataset()->recordCount(), 2);
+    EXPECT_EQ(form.codeStateAt(1), CourtCodeState::Missing);
+    EXPECT_NE(form.findChild<QLabel *>("lblTituloDESP"), nullptr);
+
+    QString status;
+    recorder.setDialogHook(pick("CODIGO", "20000076", &status));
+    pressF2(form, 1);
+    EXPECT_EQ(status, "0201 - GABINETE");
+    EXPECT_TRUE(QFile::exists(QDir(tables.path()).filePath(CourtTable::kExtraExpenseFile)));
+    EXPECT_EQ(form.dataset()->value("COD_TCE").toString(), "20000076");
+    form.findChild<QPushButton *>("BitMarcar")->click();
+    EXPECT_TRUE(form.btnOKClick());
+    EXPECT_EQ(scalar("SELECT COD_TCE FROM DESDIS WHERE FICHA = 8").toString(), "20000076");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM DESDIS WHERE EXP_TCE = 'S'").toInt(), 2);
+}
