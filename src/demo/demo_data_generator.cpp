@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <stdexcept>
 
@@ -560,8 +561,11 @@ void DemoDataGenerator::defineBankAccounts()
 
 void DemoDataGenerator::writeRevenueLines()
 {
-    for (const RevenueName &name : kRevenueNames)
+    QSet<QString> named;
+    for (const RevenueName &name : kRevenueNames) {
         insert("RECTAB", {"CODRE", "NOMRE"}, {name.codre, QString::fromUtf8(name.nome)});
+        named.insert(QString::fromUtf8(name.codre));
+    }
 
     struct LineRow
     {
@@ -583,6 +587,14 @@ void DemoDataGenerator::writeRevenueLines()
         {3, "1721.33.00.00", "02", "003", 1, nullptr},
         {2, "0001.03", "01", "001", 1, "323701"},
     };
+    // The product's revenue table also holds each budgeted line's own code, which the line
+    // relations join on.
+    for (const LineRow &line : lines)
+        if (!named.contains(QString::fromLatin1(line.codre))) {
+            named.insert(QString::fromLatin1(line.codre));
+            insert("RECTAB", {"CODRE", "NOMRE"},
+                   {QString::fromLatin1(line.codre), revenueName(QString::fromLatin1(line.codre))});
+        }
     int ficha = 1;
     for (const LineRow &line : lines) {
         const bool extra = line.extraBalco != nullptr;

@@ -13,6 +13,9 @@ namespace
 
 using Editor = RelationColumn::Editor;
 
+// A prefix longer than any ledger account leaves nothing more out.
+constexpr int kMaxPrefix = 60;
+
 bool isRevenue(Mode mode)
 {
     return mode != Mode::DespesaExtra10;
@@ -44,13 +47,15 @@ QString exclusion(Mode mode, const Filter *filter)
 {
     if (!filter || mode == Mode::Receita08 || filter->excluir.trimmed().isEmpty())
         return {};
-    return QStringLiteral(" AND NOT (%1.BALCO STARTING WITH :EXCLUIR)").arg(tableOf(mode));
+    return QStringLiteral(" AND NOT (%1.BALCO STARTING WITH CAST(:EXCLUIR AS VARCHAR(%2)))")
+        .arg(tableOf(mode))
+        .arg(kMaxPrefix);
 }
 
 void bindExclusion(CachedDataset &dataset, Mode mode, const Filter *filter)
 {
     if (!exclusion(mode, filter).isEmpty())
-        dataset.setParam(QStringLiteral("EXCLUIR"), filter->excluir);
+        dataset.setParam(QStringLiteral("EXCLUIR"), filter->excluir.left(kMaxPrefix));
 }
 
 // Walks every line from the first, editing those the change gives a new value.
@@ -210,7 +215,7 @@ int countWithoutCode(DbConnection &connection, Mode mode, const Filter *filter)
                                   extraCondition(mode) + exclusion(mode, filter) +
                                   QStringLiteral(" AND %1.COD_TCE IS NULL").arg(tableOf(mode)));
     if (!exclusion(mode, filter).isEmpty())
-        query.setParam(QStringLiteral("EXCLUIR"), filter->excluir);
+        query.setParam(QStringLiteral("EXCLUIR"), filter->excluir.left(kMaxPrefix));
     query.open();
     const int total = query.next() ? query.value(0).toInt() : 0;
     query.close();

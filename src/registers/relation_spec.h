@@ -56,6 +56,8 @@ struct RelationSpec {
     // The current row's cells turn red in every column when its code is missing or unknown
     // (otherwise only in the code column).
     bool redRowWhenCodeBad = true;
+    // False: the current row keeps its own colour whatever its code.
+    bool redWhenCurrent = true;
 
     QString saveText = QStringLiteral("&Salvar");
     QString savedMessage = QStringLiteral("Alteração Salva Com Sucesso!");

@@ -122,6 +122,10 @@ TEST_F(RelationLinesTest, ExtraRevenueLeavesOutTheBoundPrefixAndCountsMissingCod
     EXPECT_EQ(fichas(), (QList<int>{1, 2}));
     EXPECT_EQ(countWithoutCode(*connection, Mode::ReceitaExtra09, &quote), 1);
     EXPECT_EQ(ds.valueAt(0, ds.fieldIndex("BALCOEMP")).toString(), "21110101");
+
+    Filter longer{0, QString(70, '2')}; // longer than any account: nothing left out
+    open(Mode::ReceitaExtra09, &longer);
+    EXPECT_EQ(fichas().size(), 3);
 }
 
 TEST_F(RelationLinesTest, ExpenseLinesAreFoundByFichaAlone)
