@@ -19,9 +19,9 @@ template <typename Form> void presenter(TfrmAnexosTCE &selector)
 
 } // namespace
 
-const QHash<int, annex_actions::Action> &annex_actions::table()
+const AnnexActions &annex_actions::table()
 {
-    static const QHash<int, Action> actions = {
+    static const AnnexActions actions = {
         {0, {true, true, presenter<TfrmAnexo_I_Novo>}},
         {4, {true, true, TFrmAnexo_V_novo::Imprimir}},
         {5, {true, true, TFrmAnexo_VI_novo::Imprime}},

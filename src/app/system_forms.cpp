@@ -3,6 +3,7 @@
 #include "app/form_slots.h"
 #include "app/tdm.h"
 #include "app/trata_erro_banco.h"
+#include "annexes_ui/annex_actions.h"
 #include "annexes_ui/tfrmanexosestaduais.h"
 #include "annexes_ui/tfrmanexostce.h"
 #include "registers_ui/register_errors.h"
@@ -68,6 +69,8 @@ void registerSystemForms()
     form_slots::registerChild(QStringLiteral("TfrmAnexosEstaduais"),
                               [] { return new TfrmAnexosEstaduais(dm().Conexao()); });
     form_slots::registerChild(QStringLiteral("TfrmAnexosTCE"), [] {
-        return new TfrmAnexosTCE(dm().Conexao(), dm().MEXER, dm().ResolucaoPI);
+        auto *selector = new TfrmAnexosTCE(dm().Conexao(), dm().MEXER, dm().ResolucaoPI);
+        selector->setActions(annex_actions::table());
+        return selector;
     });
 }

@@ -74,6 +74,28 @@ CourtTable CourtTable::load(const QString &folder, const QString &fileName,
     return CourtTable(ClientDatasetXml::readFile(path), keyFields);
 }
 
+namespace
+{
+
+// The default table of a file name (any letter case); false when the court gives none.
+bool defaultsForFile(const QString &fileName, XmlPacket *packet)
+{
+    const std::pair<const QString &, XmlPacket (*)()> tables[] = {
+        {CourtTable::kFundingSourcesFile, &court_table_defaults::fundingSources},
+        {CourtTable::kExtraRevenueFile, &court_table_defaults::extraRevenue},
+        {CourtTable::kExtraExpenseFile, &court_table_defaults::extraExpense},
+    };
+    for (const auto &[name, make] : tables)
+        if (fileName.compare(name, Qt::CaseInsensitive) == 0) {
+            if (packet)
+                *packet = make();
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
 CourtTable CourtTable::loadOrCreateDefault(const QString &folder, const QString &fileName,
                                            QString *saveError)
 {
@@ -82,7 +104,7 @@ CourtTable CourtTable::loadOrCreateDefault(const QString &folder, const QString 
     if (exists(folder, fileName))
         return load(folder, fileName);
     XmlPacket defaults;
-    if (!court_table_defaults::forFile(fileName, &defaults))
+    if (!defaultsForFile(fileName, &defaults))
         return {};
     const QString path = QDir(folder).filePath(fileName);
     try {

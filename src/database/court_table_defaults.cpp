@@ -1,6 +1,5 @@
 #include "database/court_table_defaults.h"
 
-#include "database/court_table.h"
 
 #include <utility>
 
@@ -103,22 +102,6 @@ XmlPacket extraExpense()
     addExtraLines(packet, QStringLiteral("200000"));
     add(packet, QStringLiteral("20000076"), "Outras transferências");
     return packet;
-}
-
-bool forFile(const QString &fileName, XmlPacket *packet)
-{
-    const std::pair<const QString &, XmlPacket (*)()> tables[] = {
-        {CourtTable::kFundingSourcesFile, &fundingSources},
-        {CourtTable::kExtraRevenueFile, &extraRevenue},
-        {CourtTable::kExtraExpenseFile, &extraExpense},
-    };
-    for (const auto &[name, make] : tables)
-        if (fileName.compare(name, Qt::CaseInsensitive) == 0) {
-            if (packet)
-                *packet = make();
-            return true;
-        }
-    return false;
 }
 
 } // namespace court_table_defaults

@@ -2,6 +2,7 @@
 #include "support/message_recorder.h"
 
 #include "annexes/annex_ix.h"
+#include "annexes_ui/annex_actions.h"
 #include "annexes_ui/tfanexo_ix.h"
 #include "annexes_ui/tfrmanexo_i_novo.h"
 #include "annexes_ui/tfrmanexo_vii_novo.h"
@@ -44,6 +45,7 @@ protected:
         db.exec(move, {QDate(2012, 3, 6), "1234-5", "RECEITA", "R1", "100.00", "0"});
         selector = std::make_unique<TfrmAnexosTCE>(db.connection(), "2012",
                                                    "Anexos - Resolução nº 905/2009");
+        selector->setActions(annex_actions::table());
         selector->show();
     }
 
