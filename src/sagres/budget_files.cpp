@@ -1,6 +1,7 @@
 #include "sagres/budget_files.h"
 
 #include "sagres/field_format.h"
+#include "sagres/record_rules.h"
 #include "sagres/run_statement.h"
 
 using namespace sagres;
@@ -18,14 +19,6 @@ using run_statement::windowAfterJanuary;
 QString entityCondition(const RunContext &c)
 {
     return run_statement::entityCondition(c, QStringLiteral("D.EMPRESA"));
-}
-
-// A law number: four digits at least, followed by the fiscal year.
-F::Rule lawNumber(const QString &column)
-{
-    return [column](const QueryRow &row, const RunContext &c) {
-        return QVariant(CampoNumerico(row.text(column), 4) + c.mexer);
-    };
 }
 
 const QString kPpaSolution =
@@ -92,9 +85,9 @@ FileDeclaration orcamento()
         F::frame(),
         F::year(),
         F::date(QStringLiteral("DTVIGENCIA_PPA")),
-        F::code(QStringLiteral("LEI"), 8).computed(lawNumber(QStringLiteral("LEI"))),
+        F::code(QStringLiteral("LEI"), 8).computed(record_rules::numberOfTheYear(QStringLiteral("LEI"))),
         F::date(QStringLiteral("DTVIGENCIA_LDO")),
-        F::code(QStringLiteral("LEI_LDO"), 8).computed(lawNumber(QStringLiteral("LEI_LDO"))),
+        F::code(QStringLiteral("LEI_LDO"), 8).computed(record_rules::numberOfTheYear(QStringLiteral("LEI_LDO"))),
         F::frame(),
     };
     f.onNoRows = [](FileRun &run) {

@@ -1,9 +1,13 @@
 #include "sagres/declared_files.h"
 
 #include "sagres/budget_files.h"
+#include "sagres/budget_update_files.h"
 #include "sagres/chart_files.h"
 
 QList<FileDeclaration> declaredFiles()
 {
-    return budget_files::all() + chart_files::all();
+    QList<FileDeclaration> files = budget_files::all();
+    files += chart_files::all();
+    files += budget_update_files::all();
+    return files;
 }
