@@ -1,5 +1,6 @@
 #include "sagres/declared_files.h"
 
+#include "sagres/balance_files.h"
 #include "sagres/budget_files.h"
 #include "sagres/budget_update_files.h"
 #include "sagres/chart_files.h"
@@ -9,5 +10,6 @@ QList<FileDeclaration> declaredFiles()
     QList<FileDeclaration> files = budget_files::all();
     files += chart_files::all();
     files += budget_update_files::all();
+    files += balance_files::all();
     return files;
 }
