@@ -22,13 +22,14 @@ const QString kBankSolution =
 
 FileDeclaration conciliacaoBancaria()
 {
-    FileDeclaration f = FileDeclaration::numbered(
-        26, QStringLiteral("ConciliacaoBancaria.txt"), QStringLiteral("26. CONCILIACAOBANCARIA"),
-        QStringLiteral("CONCILIACAO BANCARIA"), 225);
-    f.columns = {QStringLiteral("CONTA"),      QStringLiteral("GRUPO"),   QStringLiteral("NOME"),
-                 QStringLiteral("DTLAN"),      QStringLiteral("CHEQN"),   QStringLiteral("VALOR"),
-                 QStringLiteral("BALCO"),      QStringLiteral("CLASSPI"), QStringLiteral("CADASTRADA"),
-                 QStringLiteral("SEQUENCIA")};
+    FileDeclaration f = FileDeclaration::numbered(26, QStringLiteral("ConciliacaoBancaria.txt"),
+                                                  QStringLiteral("26. CONCILIACAOBANCARIA"),
+                                                  QStringLiteral("CONCILIACAO BANCARIA"), 225);
+    f.columns = {QStringLiteral("CONTA"),      QStringLiteral("GRUPO"),
+                 QStringLiteral("NOME"),       QStringLiteral("DTLAN"),
+                 QStringLiteral("CHEQN"),      QStringLiteral("VALOR"),
+                 QStringLiteral("BALCO"),      QStringLiteral("CLASSPI"),
+                 QStringLiteral("CADASTRADA"), QStringLiteral("SEQUENCIA")};
     f.query = [](const RunContext &c) {
         // The items the reconciliation procedure reports at the month's end, of the month,
         // of groups 1 to 4 with an amount, cash accounts left out. The bank account is joined
@@ -49,8 +50,7 @@ FileDeclaration conciliacaoBancaria()
                                    "X.BALCO, X.CLASSPI, X.CADASTRADA, ROW_NUMBER() OVER "
                                    "(PARTITION BY X.CADASTRADA ORDER BY X.CONTA, X.DTLAN, "
                                    "X.ORIGEM DESC) AS SEQUENCIA FROM (") +
-                        items +
-                        QStringLiteral(") X ORDER BY X.CONTA, X.DTLAN, X.ORIGEM DESC, 10"),
+                        items + QStringLiteral(") X ORDER BY X.CONTA, X.DTLAN, X.ORIGEM DESC, 10"),
                     c);
     };
     f.key = [](const QueryRow &row) { return row.text(QStringLiteral("CONTA")).trimmed(); };

@@ -91,17 +91,23 @@ FileDeclaration previsaoReceita()
 
 FileDeclaration atualizacaoOrcamentaria()
 {
-    FileDeclaration f = FileDeclaration::numbered(
-        12, QStringLiteral("AtualizacaoOrcamentaria.txt"),
-        QStringLiteral("12. ATUALIZACAO ORCAMENTARIA "), QStringLiteral("ATUALIZACAO ORCAMENTARIA"),
-        72);
-    f.columns = {QStringLiteral("UNIDADE"),    QStringLiteral("FUNCAO"),
-                 QStringLiteral("SUBFUNCAO"),  QStringLiteral("PROGRAMA"),
-                 QStringLiteral("PROJATIV"),   QStringLiteral("CREDITO"),
-                 QStringLiteral("DECRETO"),    QStringLiteral("IE"),
-                 QStringLiteral("CATEGORIA"),  QStringLiteral("GRUPO"),
-                 QStringLiteral("MODALIDADE"), QStringLiteral("ELEMENTO"),
-                 QStringLiteral("VALOR"),      QStringLiteral("DOTAC"),
+    FileDeclaration f = FileDeclaration::numbered(12, QStringLiteral("AtualizacaoOrcamentaria.txt"),
+                                                  QStringLiteral("12. ATUALIZACAO ORCAMENTARIA "),
+                                                  QStringLiteral("ATUALIZACAO ORCAMENTARIA"), 72);
+    f.columns = {QStringLiteral("UNIDADE"),
+                 QStringLiteral("FUNCAO"),
+                 QStringLiteral("SUBFUNCAO"),
+                 QStringLiteral("PROGRAMA"),
+                 QStringLiteral("PROJATIV"),
+                 QStringLiteral("CREDITO"),
+                 QStringLiteral("DECRETO"),
+                 QStringLiteral("IE"),
+                 QStringLiteral("CATEGORIA"),
+                 QStringLiteral("GRUPO"),
+                 QStringLiteral("MODALIDADE"),
+                 QStringLiteral("ELEMENTO"),
+                 QStringLiteral("VALOR"),
+                 QStringLiteral("DOTAC"),
                  QStringLiteral("DECRETO_CADASTRADO")};
     f.query = [](const RunContext &c) {
         // The decree is joined on the left so that an alteration whose decree is missing
@@ -141,21 +147,18 @@ FileDeclaration atualizacaoOrcamentaria()
     f.fields = {
         F::frame(),
         F::year(),
-        F::code(QStringLiteral("UNIDADE"), 5),
-        F::code(QStringLiteral("FUNCAO"), 2),
-        F::code(QStringLiteral("SUBFUNCAO"), 3),
-        F::code(QStringLiteral("PROGRAMA"), 4),
-        F::code(QStringLiteral("PROJATIV"), 4),
+    };
+    f.fields += record_rules::programClassification();
+    f.fields += {
         F::constant(QStringLiteral("zeros"), 6, QStringLiteral("000000")),
         F::code(QStringLiteral("DECRETO"), 8).computed(numberOfTheYear(QStringLiteral("DECRETO"))),
         // An entry kind outside the court's table is sent as "00" (and logged above).
         F::code(QStringLiteral("TIPO"), 2).computed([](const QueryRow &row, const RunContext &) {
             return QVariant(kindOf(row));
         }),
-        F::code(QStringLiteral("CATEGORIA"), 1),
-        F::code(QStringLiteral("GRUPO"), 1),
-        F::code(QStringLiteral("MODALIDADE"), 2),
-        F::code(QStringLiteral("ELEMENTO"), 2),
+    };
+    f.fields += record_rules::economicClassification();
+    f.fields += {
         F::value(QStringLiteral("VALOR")),
         F::frame(),
     };

@@ -14,6 +14,23 @@ RecordField::Rule numberOfTheYear(const QString &column)
     };
 }
 
+QList<RecordField> programClassification()
+{
+    return {RecordField::code(QStringLiteral("UNIDADE"), 5),
+            RecordField::code(QStringLiteral("FUNCAO"), 2),
+            RecordField::code(QStringLiteral("SUBFUNCAO"), 3),
+            RecordField::code(QStringLiteral("PROGRAMA"), 4),
+            RecordField::code(QStringLiteral("PROJATIV"), 4)};
+}
+
+QList<RecordField> economicClassification()
+{
+    return {RecordField::code(QStringLiteral("CATEGORIA"), 1),
+            RecordField::code(QStringLiteral("GRUPO"), 1),
+            RecordField::code(QStringLiteral("MODALIDADE"), 2),
+            RecordField::code(QStringLiteral("ELEMENTO"), 2)};
+}
+
 RecordField bankAccountNumber()
 {
     return RecordField::code(QStringLiteral("CONTA"), 12)

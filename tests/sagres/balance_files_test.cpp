@@ -41,7 +41,7 @@ void insertAccounts(TestDatabase &db)
     db.exec(item, {"1001", 1, "", QDate(2012, 3, 5), "77", "10.00", "0"});
     db.exec(item, {"1001", 0, "Saldo", QDate(2012, 3, 6), "", "1.00", "0"});        // group 0
     db.exec(item, {"1001", 4, "Fora do mes", QDate(2012, 2, 27), "", "5.00", "0"}); // February
-    db.exec(item, {"1001", 4, "Sem valor", QDate(2012, 3, 7), "", "0", "0"});        // no amount
+    db.exec(item, {"1001", 4, "Sem valor", QDate(2012, 3, 7), "", "0", "0"});       // no amount
     db.exec(item, {"1001", 4, "Sem data", QVariant(), "", "3.00", "0"});
     db.exec(item, {"CX-01", 3, "Caixa", QDate(2012, 3, 10), "", "0", "3.00"}); // cash
     db.exec(item, {"3003", 4, "---", QDate(2012, 3, 11), "12", "0", "7.00"});
@@ -113,14 +113,13 @@ TEST(BalanceFiles, OpeningBalances)
     EXPECT_EQ(january.write(saldoInicial(), source).condition, FileCondition::Written);
     // Bank accounts (an account without ledger account included), then one row per cash
     // ledger account, both under the account of zeros and class 1.
-    EXPECT_EQ(january.lines(saldoInicial()),
-              (QList<QByteArray>{
-                  balance("000000001001", "0000000001050,00", "1"),
-                  balance("000000002002", "0000000000200,00", "2"),
-                  balance("000000003003", "0000000000030,00", "5"),
-                  balance("000000000000", "0000000000017,00", "1"),
-                  balance("000000000000", "0000000000005,00", "1"),
-              }));
+    EXPECT_EQ(january.lines(saldoInicial()), (QList<QByteArray>{
+                                                 balance("000000001001", "0000000001050,00", "1"),
+                                                 balance("000000002002", "0000000000200,00", "2"),
+                                                 balance("000000003003", "0000000000030,00", "5"),
+                                                 balance("000000000000", "0000000000017,00", "1"),
+                                                 balance("000000000000", "0000000000005,00", "1"),
+                                             }));
 
     FileFixture single(1);
     single.context.consolidated = false;

@@ -18,7 +18,7 @@ void insertRevenue(TestDatabase &db)
     // The same level-6 code on another entity: summed with the first.
     db.exec(line, {2, "1112.02.00.99", 2, "N", "-1000.00"});
     db.exec(line, {3, "1113.05.00.00", 1, "N", "250.50"});
-    db.exec(line, {4, "1325.01.00.00", 1, "N", "0"});    // no forecast: not sent
+    db.exec(line, {4, "1325.01.00.00", 1, "N", "0"});      // no forecast: not sent
     db.exec(line, {5, "1721.01.00.00", 1, "S", "900.00"}); // extra-budgetary: not a budget line
     db.exec(line, {6, "1721.01", 1, "N", "5.00"});         // no level-6 code
 }
@@ -49,7 +49,7 @@ void insertAlterations(TestDatabase &db)
     db.exec(change, {12, 8, 9, "500.00", march});
     db.exec(change, {10, 8, 2, "200.00", march}); // these two cancel out: not sent
     db.exec(change, {10, 8, 2, "-200.00", march});
-    db.exec(change, {11, 8, 7, "50.00", march}); // a kind outside the court's table
+    db.exec(change, {11, 8, 7, "50.00", march});  // a kind outside the court's table
     db.exec(change, {10, 99, 1, "10.00", march}); // decree 99 is not registered
     db.exec(change, {10, 9, 3, "70.00", QDate(2012, 1, 15)});
     db.exec(change, {11, 9, 4, "30.00", QDate(2012, 1, 15)});
@@ -57,8 +57,7 @@ void insertAlterations(TestDatabase &db)
 }
 
 // A record of AtualizacaoOrcamentaria.txt of unit 02001, program 10.301.0012.2001, 3.3.90.
-QByteArray alteration(const char *decree, const char *kind, const char *element,
-                      const char *value)
+QByteArray alteration(const char *decree, const char *kind, const char *element, const char *value)
 {
     return QByteArray("000000"
                       "2012"
@@ -82,11 +81,11 @@ TEST(BudgetUpdateFiles, AlterationKindTable)
         const char *kind;
     };
     const Case cases[] = {
-        {true, "1", 1, "4"},   {true, "1", -1, "11"}, {true, "2", -1, "3"},  {true, "3", 1, "2"},
-        {true, "4", 1, "1"},   {true, "5", 1, "2"},   {false, "1", 1, "8"},  {false, "1", -1, "11"},
-        {false, "2", 1, "9"},  {false, "3", 1, "7"},  {false, "4", -1, "6"}, {false, "5", 1, "2"},
-        {true, "8", 1, "13"},  {false, "9", -1, "12"}, {true, "9", 1, "13"}, {false, "8", -1, "12"},
-        {true, "7", 1, ""},    {false, "", 1, ""},    {true, "6", -1, ""},
+        {true, "1", 1, "4"},  {true, "1", -1, "11"},  {true, "2", -1, "3"},  {true, "3", 1, "2"},
+        {true, "4", 1, "1"},  {true, "5", 1, "2"},    {false, "1", 1, "8"},  {false, "1", -1, "11"},
+        {false, "2", 1, "9"}, {false, "3", 1, "7"},   {false, "4", -1, "6"}, {false, "5", 1, "2"},
+        {true, "8", 1, "13"}, {false, "9", -1, "12"}, {true, "9", 1, "13"},  {false, "8", -1, "12"},
+        {true, "7", 1, ""},   {false, "", 1, ""},     {true, "6", -1, ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(alterationKind(c.appropriation, c.ie, c.sign), QString(c.kind))
@@ -194,8 +193,7 @@ TEST(BudgetUpdateFiles, AlterationsAndDecreesOnTheYearDatabase)
 
     // January: the month's own alterations and decree.
     FileFixture january(1);
-    EXPECT_EQ(january.write(atualizacaoOrcamentaria(), source).condition,
-              FileCondition::Written);
+    EXPECT_EQ(january.write(atualizacaoOrcamentaria(), source).condition, FileCondition::Written);
     EXPECT_EQ(january.lines(atualizacaoOrcamentaria()),
               (QList<QByteArray>{alteration("00092012", "02", "39", "0000000000070,00"),
                                  alteration("00092012", "06", "30", "0000000000030,00")}));
