@@ -1,0 +1,20 @@
+#pragma once
+
+#include "database/client_dataset_xml.h"
+
+#include <QString>
+
+// The rows the court gives for three of its tables, which the program writes when the
+// table folder lacks them.
+namespace court_table_defaults
+{
+
+// CODIGO and DESCRICAO, fixed-length text of 256.
+XmlPacket fundingSources(); // 12 rows, "05" to "99"
+XmlPacket extraRevenue();   // 26 rows, "10000010" to "10000075"
+XmlPacket extraExpense();   // 27 rows, "20000010" to "20000076"
+
+// The default table of a file name (any letter case); false when the court gives none.
+bool forFile(const QString &fileName, XmlPacket *packet);
+
+} // namespace court_table_defaults
