@@ -230,7 +230,7 @@ FileDeclaration elencoContas()
         F::year(),
         F::ledgerAccount(QStringLiteral("BALCO"), QStringLiteral("EMPRESA")),
         F::text(QStringLiteral("TITCO"), 80),
-        F::code(QStringLiteral("CODIGO"), 8).computed([](const QueryRow &row, const RunContext &) {
+        F::code(QStringLiteral("CODIGO"), 8).cutAllowed().computed([](const QueryRow &row, const RunContext &) {
             return QVariant(row.text(QStringLiteral("BALCO")) + entityDigits(row));
         }),
         F::text(QStringLiteral("PAI"), 120).computed(fromLevel([](const AccountLevel &a) {

@@ -11,7 +11,7 @@ class GeneratorView : public RunReporter
 {
 public:
     // A message box or a question of the run; returns the button pressed (messages::Result).
-    virtual int showBox(const messages::Box &box) = 0;
+    int showBox(const messages::Box &box) override = 0;
     // An input check failed: the control of that object name gets the focus.
     virtual void focusInput(const QString &objectName) { (void)objectName; }
     // The run starts writing: status list emptied, progress at 0, label empty, "Imprimir

@@ -300,7 +300,7 @@ void TfrmGeraArquivoTXT::closeEvent(QCloseEvent *event)
 void TfrmGeraArquivoTXT::FormClose()
 {
     try {
-        TcepiParams(paramsPath()).setPnlErro(QString::number(RzSplitter1->statusPercent()));
+        TcepiParams(paramsPath()).setPnlErro(QString::number(RzSplitter1->percentToStore()));
     } catch (const std::exception &e) {
         messages::error(QString::fromUtf8(e.what()));
     }
@@ -460,6 +460,7 @@ void TfrmGeraArquivoTXT::runStarting()
     Parar = false;
     setInputsEnabled(false);
     BitParar->setEnabled(true);
+    m_partMaximum = -1;
     repaint();
     m_eventClock.start();
 }
@@ -509,7 +510,14 @@ void TfrmGeraArquivoTXT::progressTitle(const QString &title)
 void TfrmGeraArquivoTXT::partProgress(int position, int maximum)
 {
     closeWaitWindow();
-    m_reporter->partProgress(position, maximum);
+    // A bar repaints itself at once on every change: per record that costs more than the
+    // record. It follows the run at most every kEventIntervalMs, and at the start and end
+    // of each file (a new maximum).
+    const bool newRange = maximum != m_partMaximum;
+    if (newRange || m_eventClock.elapsed() >= kEventIntervalMs) {
+        m_partMaximum = maximum;
+        m_reporter->partProgress(position, maximum);
+    }
     if (m_eventClock.elapsed() >= kEventIntervalMs) {
         QApplication::processEvents();
         m_eventClock.restart();
@@ -525,6 +533,30 @@ void TfrmGeraArquivoTXT::processEvents()
 {
     m_reporter->processEvents();
     m_eventClock.restart();
+}
+
+void TfrmGeraArquivoTXT::fileFailed(const QString &arq, const QString &path)
+{
+    closeWaitWindow();
+    m_reporter->fileFailed(arq, path);
+}
+
+void TfrmGeraArquivoTXT::runStoppedByFile()
+{
+    RzSplitter1->statusList()->clearRows();
+    GTodos->setValue(0);
+    GParte->setRange(0, 1);
+    GParte->setValue(0);
+    m_partMaximum = -1;
+    lblStatus->clear();
+    btnVisualizar->hide();
+    Parar = false;
+    repaint();
+}
+
+void TfrmGeraArquivoTXT::abortRun()
+{
+    m_abort = true;
 }
 
 void TfrmGeraArquivoTXT::closeWaitWindow()

@@ -38,6 +38,9 @@ public:
 
     // False while a run is going on: the window then refuses to close.
     bool canCloseNow() const { return !m_running; }
+    // The program is ending (SIGTERM): a run in progress stops at its next record, drops
+    // the file it was writing and shows no box.
+    void abortRun();
 
     // Where the run's pieces come from; the defaults serve the program, tests set others.
     void setRowSource(RowSource *source) { m_source = source; } // not owned
@@ -122,6 +125,9 @@ private:
     void totalProgress(int position, int maximum) override;
     void processEvents() override;
     bool cancelRequested() override { return Parar; }
+    bool abortRequested() override { return m_abort; }
+    void fileFailed(const QString &arq, const QString &path) override;
+    void runStoppedByFile() override;
 
     DbConnection &m_conexao;
     std::unique_ptr<ErrorLog> m_log;
@@ -132,6 +138,8 @@ private:
     QString m_paramsPath;
     QString m_logFolder;
     bool m_running = false;
+    bool m_abort = false;
+    int m_partMaximum = -1; // the part bar's maximum as last shown
     bool m_shown = false;
     QElapsedTimer m_eventClock;
     Tfrmaguarde *m_wait = nullptr;

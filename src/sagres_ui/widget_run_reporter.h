@@ -27,6 +27,7 @@ public:
     void clearCancel() { m_cancel = false; }
 
     void fileStatus(const QString &arq, const QString &path, FileCondition condition) override;
+    void fileFailed(const QString &arq, const QString &path) override;
     void progressTitle(const QString &title) override;
     void partProgress(int position, int maximum) override;
     void totalProgress(int position, int maximum) override;

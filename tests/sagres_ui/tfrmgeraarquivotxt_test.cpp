@@ -232,9 +232,11 @@ TEST(GeneratorWindow, AnEntityThatIsNotANumberStopsAConsolidatedlessRun)
 
 TEST(GeneratorWindow, ClosingKeepsTheSplitterShare)
 {
+    // Closed with the grid hidden, the window stores the share the grid last opened with
+    // (70 before any), never 100: a stored 100 kept the grid shut in later runs.
     WindowFixture f;
     EXPECT_TRUE(f.window->close());
-    EXPECT_EQ(IniFile(f.paramsPath()).readString("PCEPI", "PNLERRO"), "100");
+    EXPECT_EQ(IniFile(f.paramsPath()).readString("PCEPI", "PNLERRO"), "70");
 }
 
 TEST(GeneratorWindow, AsAMaximisedMdiChildWithoutCloseBox)
