@@ -159,7 +159,8 @@ FileDeclaration atualizacaoOrcamentaria()
     };
     f.fields += record_rules::economicClassification();
     f.fields += {
-        F::value(QStringLiteral("VALOR")),
+        // A reduction is sent without its sign.
+        F::value(QStringLiteral("VALOR")).negativeAllowed(),
         F::frame(),
     };
     return f;

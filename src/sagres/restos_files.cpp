@@ -1,5 +1,6 @@
 #include "sagres/restos_files.h"
 
+#include "database/court_table.h"
 #include "sagres/field_format.h"
 #include "sagres/record_rules.h"
 #include "sagres/run_statement.h"
@@ -131,16 +132,28 @@ QString expenseKind(const QueryRow &row)
     return QStringLiteral("7");
 }
 
-// The court's sub-element table of the run, when its file is in the table folder.
-SubElementTable subElementTable(const RunContext &)
+const QString kSubElements = QStringLiteral("SUB");
+
+// The court's sub-element table, loaded by the file's preparation when its file is in the
+// table folder.
+void loadSubElements(FileRun &run)
 {
-    return {};
+    if (run.loadCourtTable(kSubElements, CourtTable::kSubElementsFile,
+                           {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")}))
+        run.counter(kSubElements) = 1;
 }
 
-SubElement subElementOfRow(const QueryRow &row, const RunContext &context)
+SubElement subElementOfRow(const QueryRow &row, FileRun &run)
 {
+    SubElementTable table;
+    if (run.counter(kSubElements) != 0) {
+        const QHash<QString, QVariant> &rows = run.map(kSubElements);
+        table = [&rows](const QString &elemento, const QString &sub) {
+            return rows.contains(FileRun::key({elemento, sub}));
+        };
+    }
     return subElementOf(text(row, "DESDOBRO_TCE"), text(row, "ELEMENTO"), text(row, "DESDOBRO"),
-                        subElementTable(context));
+                        table);
 }
 
 QString restosQuery(const RunContext &c)
@@ -232,7 +245,7 @@ bool checkRestos(const QueryRow &row, FileRun &run)
                 break;
             }
     }
-    if (subElementOfRow(row, run.context()).invalid)
+    if (subElementOfRow(row, run).invalid)
         run.logError(nempg,
                      QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [%1 (999) ] NÃO É VÁLIDO")
                          .arg(classification(row)),
@@ -320,6 +333,8 @@ FileDeclaration restosInscritos()
                  QStringLiteral("HISTORICO")};
     // Filled in January only; in other months the file is created empty and written.
     f.skip = [](const RunContext &c) { return !c.january(); };
+    f.skipCondition = FileCondition::Written;
+    f.prepare = loadSubElements;
     f.query = [](const RunContext &c) { return bind(restosQuery(c), c); };
     f.key = [](const QueryRow &row) { return text(row, "NEMPG"); };
     f.checkRow = checkRestos;
@@ -338,8 +353,8 @@ FileDeclaration restosInscritos()
     f.fields += record_rules::economicClassification();
     f.fields += {
         F::plain(QStringLiteral("SUBELEMENTO"), 3)
-            .computed([](const QueryRow &row, const RunContext &c) {
-                return QVariant(subElementOfRow(row, c).sub);
+            .computedWith([](const QueryRow &row, FileRun &run) {
+                return QVariant(subElementOfRow(row, run).sub);
             }),
         computed(F::constant(QStringLiteral("MODALIDADE_LICITACAO"), 2, QString()),
                  [](const QueryRow &row) { return biddingModality(text(row, "LICIT")); }),
@@ -392,7 +407,8 @@ FileDeclaration estornoRestos()
         F::code(QStringLiteral("NUMEST"), 7),
         F::commitmentNumber(QStringLiteral("NEMPG")),
         F::date(QStringLiteral("DATAEST")),
-        F::value(QStringLiteral("VADEM")),
+        // The annulment is stored negative and sent without its sign.
+        F::value(QStringLiteral("VADEM")).negativeAllowed(),
         history(QStringLiteral("PRODU"), QStringLiteral("PRODU"), 120,
                 QStringLiteral("NAO INFORMADO")),
         F::constant(QStringLiteral("zero"), 1, QStringLiteral("0")),
@@ -473,7 +489,8 @@ FileDeclaration pagamentosRestos()
         F::date(QStringLiteral("DTLAN")),
         F::signedValue(QStringLiteral("VALOR")),
         record_rules::bankAccountNumber(),
-        F::code(QStringLiteral("CHEQN"), 6),
+        // A discount row's "DESCONTO" goes cut to its first six letters.
+        F::code(QStringLiteral("CHEQN"), 6).cutAllowed(),
         F::code(QStringLiteral("zeros11"), 11).computed([](const QueryRow &, const RunContext &) {
             return QVariant(QStringLiteral("0"));
         }),

@@ -145,12 +145,14 @@ TEST(BalanceFiles, MonthEndBalances)
     // Credits less debits up to the month's end; a negative balance without its sign; the
     // account without ledger account left out; one cash record with every cash account.
     FileFixture march(3);
-    EXPECT_EQ(march.write(saldoMensal(), source).condition, FileCondition::Written);
+    EXPECT_EQ(march.write(saldoMensal(), source).condition, FileCondition::Errors);
     EXPECT_EQ(march.lines(saldoMensal()), (QList<QByteArray>{
                                               balance("000000001001", "0000000000379,50", "1"),
                                               balance("000000002002", "0000000000300,00", "2"),
                                               balance("000000000000", "0000000000094,00", "1"),
                                           }));
+    EXPECT_EQ(march.errors(),
+              QStringList{"2002 VALOR|VALOR NEGATIVO -300,00 NO CAMPO VALOR: ENVIADO SEM O SINAL"});
 
     FileFixture january(1);
     january.write(saldoMensal(), source);

@@ -111,7 +111,11 @@ TEST(BudgetUpdateFiles, DecreeWithoutAnyLawLogsAndWritesZeros)
                                                       "00452012"
                                                       "03032012"
                                                       "000000"}));
-    EXPECT_EQ(r.errors(), QStringList{"7|NUMERO DA LEI INVALIDO"});
+    // A decree of five digits loses the year's last digit, and says so.
+    EXPECT_EQ(
+        r.errors(),
+        QStringList({"7|NUMERO DA LEI INVALIDO",
+                     "12345 DECRETO|CÓDIGO 123452012 MAIOR QUE O CAMPO DECRETO (8 POSIÇÕES)"}));
     EXPECT_EQ(r.log.rows().first().seq, 13);
     EXPECT_EQ(r.log.rows().first().tipo, "DECRETOS");
 }

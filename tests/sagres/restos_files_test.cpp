@@ -1,3 +1,5 @@
+#include "database/client_dataset_xml.h"
+#include "database/court_table.h"
 #include "sagres/db_row_source.h"
 #include "sagres/restos_files.h"
 #include "support/file_fixture.h"
@@ -36,6 +38,7 @@ void insertRestos(TestDatabase &db)
                              "VALUES (?, ?, '00', 'Categoria', ?)";
     db.exec(category, {"3.3.90.39.00", "39", "3.3.90.39.001"});
     db.exec(category, {"3.1.90.11.00", "11", QVariant()});
+    db.exec(category, {"3.3.90.30.00", "30", QVariant()});
     const QString line = "INSERT INTO DESDIS (FICHA, BALCO, EMPRESA, EXTRA, VINGRUPO, "
                          "VINCODIGO) VALUES (?, ?, ?, 'N', ?, ?)";
     db.exec(line, {50, "321101", 1, "01", "001"});
@@ -62,6 +65,9 @@ void insertRestos(TestDatabase &db)
     db.exec(commitment,
             {5, QVariant(), 19, 51, 10, at(2011, 3, 2), "70.00", QVariant(), QVariant(), "OR",
              "3.3.90.39.00", "02001", "10.301.0012.2001", "", "", "Sem vinculo", "01", "001"});
+    db.exec(commitment,
+            {6, QVariant(), 20, 50, 10, at(2011, 4, 4), "40.00", QVariant(), QVariant(), "OR",
+             "3.3.90.30.00", "02001", "10.301.0012.2001", "", "", "Material", "01", "001"});
     // A commitment of 2012 under the same number: its history is not the resto's.
     db.exec(commitment, {100, QVariant(), 15, 52, 10, at(2012, 1, 5), "10.00", QVariant(),
                          QVariant(), "OR", QVariant(), QVariant(), QVariant(), "", "",
@@ -213,7 +219,7 @@ TEST(RestosFiles, RestosInscritosInJanuary)
                               "00000000"
                               "000000";
     const QList<QByteArray> lines = january.lines(restosInscritos());
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], first);
     EXPECT_EQ(lines[1], second);
     // The invalid unit: no unit code nor authoriser, the supplier code as creditor, the
@@ -222,6 +228,8 @@ TEST(RestosFiles, RestosInscritosInJanuary)
     EXPECT_EQ(lines[2].mid(43, 11), "8 000000045");
     EXPECT_EQ(lines[2].mid(596, 14), "00000000000011");
     EXPECT_EQ(lines[2].mid(645, 20), QByteArray(11, ' ') + "000000045");
+    // Without the court's sub-element table, "0" and the category's own sub-element.
+    EXPECT_EQ(lines[3].mid(40, 3), "000");
     for (const QByteArray &line : lines)
         EXPECT_EQ(line.size(), 679);
     EXPECT_EQ(january.errors(),
@@ -242,16 +250,41 @@ TEST(RestosFiles, RestosInscritosInJanuary)
     EXPECT_EQ(single.write(restosInscritos(), source).condition, FileCondition::NoInformation);
 }
 
-TEST(RestosFiles, RestosInscritosOutsideJanuaryIsEmpty)
+TEST(RestosFiles, RestosInscritosChecksSubElementsAgainstTheCourtTable)
+{
+    TestDatabase db;
+    insertRestos(db);
+    DbRowSource source(db.connection());
+    FileFixture january(1);
+    january.context.tableFolder = january.dir.filePath("TABDEF");
+    QDir().mkpath(january.context.tableFolder);
+    XmlPacket table;
+    table.fields = {XmlPacketField{"ELEMENTO", "string", 256}, XmlPacketField{"SUB", "string", 256},
+                    XmlPacketField{"DESCRICAO", "string", 256}};
+    table.rows = {{QString("11"), QString("999"), QString("OUTRAS")},
+                  {QString("39"), QString("001"), QString("LIMPEZA")}};
+    ClientDatasetXml::writeFile(
+        QDir(january.context.tableFolder).filePath(CourtTable::kSubElementsFile), table);
+    january.write(restosInscritos(), source);
+    const QList<QByteArray> lines = january.lines(restosInscritos());
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0].mid(40, 3), "001"); // the category's court code, unchecked
+    EXPECT_EQ(lines[1].mid(40, 3), "999"); // 11/000 absent, the element's 999 row
+    EXPECT_EQ(lines[3].mid(40, 3), "999"); // 30/000 absent and no 999 row: logged
+    EXPECT_TRUE(january.errors().contains(
+        QString("20|SUBELEMENTO INFORMADO NO EMPENHO - [3.3.90.30 (999) ] NÃO É VÁLIDO")));
+}
+
+TEST(RestosFiles, RestosInscritosOutsideJanuaryIsEmptyAndWritten)
 {
     TestDatabase db;
     insertRestos(db);
     DbRowSource source(db.connection());
     FileFixture march(3);
-    march.write(restosInscritos(), source);
+    EXPECT_EQ(march.write(restosInscritos(), source).condition, FileCondition::Written);
     EXPECT_TRUE(QFile::exists(march.context.filePath("RestosInscritos.txt")));
     EXPECT_TRUE(readAll(march.context.filePath("RestosInscritos.txt")).isEmpty());
-    EXPECT_TRUE(march.source.statements.isEmpty());
+    EXPECT_TRUE(march.errors().isEmpty());
 }
 
 TEST(RestosFiles, AnnulmentsPaymentsAndWithholdingsOfTheMonth)
