@@ -4,12 +4,14 @@
 #include "sagres/budget_files.h"
 #include "sagres/budget_update_files.h"
 #include "sagres/chart_files.h"
+#include "sagres/relation_files.h"
 #include "sagres/restos_files.h"
 
 QList<FileDeclaration> declaredFiles()
 {
     QList<FileDeclaration> files = budget_files::all();
     files += chart_files::all();
+    files += relation_files::all();
     files += budget_update_files::all();
     files += restos_files::all();
     files += balance_files::all();
