@@ -436,30 +436,28 @@ FileDeclaration pagamentosRestos()
                  QStringLiteral("CONTA_CADASTRADA"),
                  QStringLiteral("VINCULO_CADASTRADO")};
     f.query = [](const RunContext &c) {
-        // Bank and cash allocations of the month; the bank account and the link are joined
-        // on the left so that an allocation missing either is logged instead of vanishing
-        // (a missing account has no ledger account, so it falls in the bank branch).
-        const QString from =
+        // The month's allocations of the restos commitments in one pass: a cash account's
+        // under the account of zeros and class "1", a bank account's under its own. The
+        // restos commitments (few) are read first and their allocations found by the
+        // commitment's key; the outer join keeps that order and "+ 0" keeps the engine off
+        // the date index, which would cost a range per commitment. The bank account and
+        // the link are joined on the left so that an allocation missing either is logged
+        // instead of vanishing.
+        return bind(
             QStringLiteral(
-                "IIF(D.CONTA IS NULL, 0, 1) AS CONTA_CADASTRADA, IIF(V.VINGRUPO IS NULL, 0, 1) "
-                "AS VINCULO_CADASTRADO FROM RATEIO_PAGAMENTO A INNER JOIN DESPES B ON B.PKEMP = "
-                "A.PKEMP INNER JOIN DESDIS C ON C.FICHA = B.FICHA LEFT JOIN DESCON D ON A.CONTA "
-                "= D.CONTA LEFT JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = "
-                "B.VINCODIGO LEFT JOIN TABUNIDADE T ON T.CODLO = B.CODLO_ANT WHERE (A.DTLAN >= "
-                ":DTINI AND A.DTLAN <= :DTFIM)") +
-            run_statement::entityCondition(c, QStringLiteral("C.EMPRESA")) +
-            QStringLiteral(" AND (C.BALCO LIKE '3211%')");
-        return bind(QStringLiteral("SELECT T.CODAUDESP AS UNIDADE, A.NEMPG, A.ID, A.DTLAN, "
-                                   "A.VALOR, A.CONTA, D.BALCO, A.CHEQN, B.DATAE, D.CLASSPI, "
-                                   "V.VINCODIGO_TCE, ") +
-                        from +
-                        QStringLiteral(" AND (NOT D.BALCO LIKE '3111%' OR D.BALCO IS NULL) UNION "
-                                       "ALL SELECT T.CODAUDESP AS UNIDADE, A.NEMPG, A.ID, "
-                                       "A.DTLAN, A.VALOR, CAST('000000000000' AS VARCHAR(12)) AS "
-                                       "CONTA, D.BALCO, A.CHEQN, B.DATAE, CAST('1' AS "
-                                       "VARCHAR(2)), V.VINCODIGO_TCE, ") +
-                        from + QStringLiteral(" AND (D.BALCO LIKE '3111%') ORDER BY 2, 3, 4"),
-                    c);
+                "SELECT T.CODAUDESP AS UNIDADE, A.NEMPG, A.ID, A.DTLAN, A.VALOR, IIF(D.BALCO "
+                "LIKE '3111%', CAST('000000000000' AS VARCHAR(12)), A.CONTA) AS CONTA, D.BALCO, "
+                "A.CHEQN, B.DATAE, IIF(D.BALCO LIKE '3111%', CAST('1' AS VARCHAR(2)), "
+                "D.CLASSPI) AS CLASSPI, V.VINCODIGO_TCE, IIF(D.CONTA IS NULL, 0, 1) AS "
+                "CONTA_CADASTRADA, IIF(V.VINGRUPO IS NULL, 0, 1) AS VINCULO_CADASTRADO FROM "
+                "DESDIS C INNER JOIN DESPES B ON B.FICHA = C.FICHA LEFT JOIN RATEIO_PAGAMENTO "
+                "A ON A.PKEMP = B.PKEMP AND A.DTLAN + 0 >= :DTINI AND A.DTLAN + 0 <= :DTFIM "
+                "LEFT JOIN DESCON D ON A.CONTA = D.CONTA LEFT JOIN VINCODIGO V ON V.VINGRUPO = "
+                "B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO LEFT JOIN TABUNIDADE T ON T.CODLO = "
+                "B.CODLO_ANT WHERE (C.BALCO LIKE '3211%') AND (A.PKEMP IS NOT NULL)") +
+                run_statement::entityCondition(c, QStringLiteral("C.EMPRESA")) +
+                QStringLiteral(" ORDER BY 2, 3, 4"),
+            c);
     };
     f.key = [](const QueryRow &row) { return text(row, "NEMPG"); };
     f.checkRow = [](const QueryRow &row, FileRun &run) {
