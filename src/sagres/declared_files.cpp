@@ -4,8 +4,12 @@
 #include "sagres/budget_files.h"
 #include "sagres/budget_update_files.h"
 #include "sagres/chart_files.h"
+#include "sagres/journal_files.h"
+#include "sagres/register_files.h"
 #include "sagres/relation_files.h"
 #include "sagres/restos_files.h"
+#include "sagres/reversal_files.h"
+#include "sagres/supplier_files.h"
 
 QList<FileDeclaration> declaredFiles()
 {
@@ -15,5 +19,9 @@ QList<FileDeclaration> declaredFiles()
     files += budget_update_files::all();
     files += restos_files::all();
     files += balance_files::all();
+    files += journal_files::all();
+    files += supplier_files::all();
+    files += reversal_files::all();
+    files += register_files::all();
     return files;
 }

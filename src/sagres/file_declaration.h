@@ -69,7 +69,13 @@ struct FileDeclaration {
     std::function<QList<QueryRow>(const QueryRow &, FileRun &)> recordsOf;
     // Runs when the query returns no row (the file stays empty, condition "3").
     std::function<void(FileRun &)> onNoRows;
+    // The condition of a file whose query returned no row, when its layout names another
+    // than "3".
+    //   f.noRowsCondition = [](const RunContext &c) { return c.january() ? NoInformation : Written; };
+    std::function<FileCondition(const RunContext &)> noRowsCondition;
     bool firstRowOnly = false; // a file of one record
+    // A query that takes a while before its first row: the window shows its wait window.
+    bool slowQuery = false;
     // Records written after the last row when the query had rows, without checks (a file
     // that always closes with a fixed record).
     std::function<QList<QueryRow>(const RunContext &)> trailer;

@@ -135,6 +135,8 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
         FileRun run(context, source, log, file.seq, file.errorTipo, &reporter);
         RecordFile out(path);
         reporter.progressTitle(file.title);
+        if (file.slowQuery)
+            reporter.slowQueryStarting();
 
         RecordBuilder records(file, context);
         const auto writeRecord = [&](const QueryRow &row) {
@@ -178,7 +180,9 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
         if (!rows || !rows->next()) {
             if (!skipped && file.onNoRows)
                 file.onNoRows(run);
-            run.setCondition(skipped ? file.skipCondition : FileCondition::NoInformation);
+            run.setCondition(skipped                ? file.skipCondition
+                             : file.noRowsCondition ? file.noRowsCondition(context)
+                                                    : FileCondition::NoInformation);
         } else {
             outcome.hadRows = true;
             // The number of rows is known only after the last one: the bar has no maximum

@@ -220,6 +220,9 @@ TEST(GeneratorRun, JanuarySetsExportDatesAndShowsTheCashHelp)
     f.db.exec("INSERT INTO DESCON (CONTA, BANCO, AGENCIA, RECUR, BALCO, EMPRESA, CLASSPI, "
               "DT_INSERIR) VALUES ('1001', '001', '123', 'Conta Movimento', '311201', 1, '1', "
               "'2012-05-05')");
+    // An agent registered in January: a January without one is logged as an error.
+    f.db.exec("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF, RG, ORGAO, NOME, EMAIL, TIPO, DATA) "
+              "VALUES (1, '123.456.789-09', '12', 'SSP', 'ANA', 'a@b.c', '1', '2012-01-02')");
     f.request.exportChart = true;
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Completed);
     EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM CONPLA_KEBA").toDate(),

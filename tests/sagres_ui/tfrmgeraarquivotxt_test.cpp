@@ -209,6 +209,9 @@ TEST(GeneratorWindow, JanuaryRunShowsTheReminderAndTheCashHelp)
               "'2009-12-20', 'NV', 'PPA')");
     f.db.exec("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) VALUES ('123', "
               "'2011-07-01', 'NV', 'LDO')");
+    // An agent registered in January: a January without one is logged as an error.
+    f.db.exec("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF, RG, ORGAO, NOME, EMAIL, TIPO, DATA) "
+              "VALUES (1, '123.456.789-09', '12', 'SSP', 'ANA', 'a@b.c', '1', '2012-01-02')");
     f.generate(1);
     EXPECT_EQ(f.recorder.texts(),
               QStringList({GeneratorRun::kEndedWithData, GeneratorRun::kCashReminder}));
