@@ -108,50 +108,53 @@ TEST(RelationFiles, ExtraRevenueAndExpenseCodes)
     TestDatabase db;
     insertLines(db);
     DbRowSource source(db.connection());
-    FileFixture r(3);
-    r.context.tableFolder = r.dir.filePath("TABDEF");
-    writeTables(r.context.tableFolder);
+    // The lines do not depend on the month: January and March write the same.
+    for (int month : {1, 3}) {
+        SCOPED_TRACE(month);
+        FileFixture r(month);
+        r.context.tableFolder = r.dir.filePath("TABDEF");
+        writeTables(r.context.tableFolder);
 
-    const FileDeclaration revenue = relacionamentoReceitaExtra();
-    EXPECT_EQ(r.write(revenue, source).condition, FileCondition::Errors);
-    EXPECT_EQ(r.lines(revenue), (QList<QByteArray>{"000000"
-                                                   "01000000000000"
-                                                   "10000010"
-                                                   "000000",
-                                                   "000000"
-                                                   "32310101000000"
-                                                   "10000010"
-                                                   "000000",
-                                                   "000000"
-                                                   "32310301000000"
-                                                   "00000000"
-                                                   "000000",
-                                                   "000000"
-                                                   "32310401000000"
-                                                   "10000099"
-                                                   "000000"}));
-    EXPECT_EQ(r.errors(), QStringList({"|CODIGO DA CONTA CONTABIL INVALIDO",
-                                       "323103|CODIGO DA RECEITA EXTRA INVALIDO",
-                                       "323104|CODIGO RELACIONADO DA RECEITA INVALIDO"}));
+        const FileDeclaration revenue = relacionamentoReceitaExtra();
+        EXPECT_EQ(r.write(revenue, source).condition, FileCondition::Errors);
+        EXPECT_EQ(r.lines(revenue), (QList<QByteArray>{"000000"
+                                                       "01000000000000"
+                                                       "10000010"
+                                                       "000000",
+                                                       "000000"
+                                                       "32310101000000"
+                                                       "10000010"
+                                                       "000000",
+                                                       "000000"
+                                                       "32310301000000"
+                                                       "00000000"
+                                                       "000000",
+                                                       "000000"
+                                                       "32310401000000"
+                                                       "10000099"
+                                                       "000000"}));
 
-    FileFixture january(1);
-    january.context.tableFolder = r.context.tableFolder;
-    const FileDeclaration expense = relacionamentoDespesaExtra();
-    EXPECT_EQ(january.write(expense, source).condition, FileCondition::Errors);
-    EXPECT_EQ(january.lines(expense), (QList<QByteArray>{"000000"
-                                                         "21110101000000"
-                                                         "20000051"
-                                                         "000000",
-                                                         "000000"
-                                                         "21110302000000"
-                                                         "20000099"
-                                                         "000000"}));
-    EXPECT_EQ(january.errors(), QStringList{"211103|CODIGO RELACIONADO DA DESPESA INVALIDO"});
+        const FileDeclaration expense = relacionamentoDespesaExtra();
+        EXPECT_EQ(r.write(expense, source).condition, FileCondition::Errors);
+        EXPECT_EQ(r.lines(expense), (QList<QByteArray>{"000000"
+                                                       "21110101000000"
+                                                       "20000051"
+                                                       "000000",
+                                                       "000000"
+                                                       "21110302000000"
+                                                       "20000099"
+                                                       "000000"}));
+        EXPECT_EQ(r.errors(), QStringList({"|CODIGO DA CONTA CONTABIL INVALIDO",
+                                           "323103|CODIGO DA RECEITA EXTRA INVALIDO",
+                                           "323104|CODIGO RELACIONADO DA RECEITA INVALIDO",
+                                           "211103|CODIGO RELACIONADO DA DESPESA INVALIDO"}));
+    }
 
     // Without the table file nothing is checked; one entity's lines only.
     FileFixture single(3);
     single.context.consolidated = false;
     single.context.entity = 1;
+    const FileDeclaration expense = relacionamentoDespesaExtra();
     single.write(expense, source);
     EXPECT_EQ(single.lines(expense).size(), 1);
     EXPECT_TRUE(single.errors().isEmpty());
