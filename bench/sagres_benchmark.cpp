@@ -217,15 +217,10 @@ int usage()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::paintOffscreen();
     QGuiApplication app(argc, argv);
-    QHash<QString, QString> args;
-    const QStringList list = app.arguments();
-    for (int i = 1; i + 1 < list.size(); i += 2)
-        args.insert(list.at(i), list.at(i + 1));
-    if ((!args.contains("--install") && !args.contains("--db")) || !args.contains("--month") ||
-        !args.contains("--out"))
+    const QHash<QString, QString> args = bench::pairArguments(app.arguments());
+    if (!bench::hasRunArguments(args))
         return usage();
 
     try {

@@ -7,6 +7,7 @@
 #include "annexes_ui/tfrmanexostce.h"
 #include "registers_ui/register_errors.h"
 #include "registers_ui/registers_menu.h"
+#include "sagres/generator_preconditions.h"
 #include "sagres_ui/tfrmgeraarquivotxt.h"
 
 #include <QDialog>
@@ -32,8 +33,16 @@ void registerSystemForms()
     registerOnConnection("TFrmAgPoliticoGestorUnidade", &novoGestores);
     registerOnConnection("TFrmAgPoliticoOrdenador", &novoOrdenadores);
     registerOnConnection("TFrmEstatisticas", &novoEstatisticas);
-    form_slots::registerChild(QStringLiteral("TfrmGeraArquivoTXT"),
-                              [] { return new TfrmGeraArquivoTXT(dm().Conexao()); });
+    form_slots::registerChild(QStringLiteral("TfrmGeraArquivoTXT"), [] {
+        auto *window = new TfrmGeraArquivoTXT(dm().Conexao());
+        auto checks = std::make_shared<GeneratorPreconditions>(dm().Conexao());
+        window->setPreconditions([checks](const RunContext &context, GeneratorView &view) {
+            return checks->check(context, view);
+        });
+        window->setVerification(
+            [checks](int year, GeneratorView &view) { checks->verify(year, view); });
+        return window;
+    });
     form_slots::registerChild(QStringLiteral("TfrmAnexosEstaduais"),
                               [] { return new TfrmAnexosEstaduais(dm().Conexao()); });
     form_slots::registerChild(QStringLiteral("TfrmAnexosTCE"), [] {

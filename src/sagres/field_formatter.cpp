@@ -56,6 +56,11 @@ QString entityDigits(const QVariant &v)
 
 } // namespace
 
+Decimal FieldFormatter::money(const QVariant &value)
+{
+    return moneyOf(value);
+}
+
 FormattedField FieldFormatter::format(const RecordField &f, const QueryRow &row,
                                       const RunContext &context)
 {

@@ -2,6 +2,8 @@
 
 #include "sagres/record_field.h"
 
+class Decimal;
+
 // The characters of one field of a record.
 struct FormattedField {
     QString text;          // exactly the field's width
@@ -23,4 +25,6 @@ public:
     // writer that finds each column once per file.
     static FormattedField format(const RecordField &field, const QVariant &value,
                                  const QueryRow &row, const RunContext &context);
+    // A money column as an exact decimal: decimals, integers and number texts; NULL is 0.
+    static Decimal money(const QVariant &value);
 };

@@ -342,8 +342,17 @@ void TfrmGeraArquivoTXT::btnEntidadeClick()
 
 void TfrmGeraArquivoTXT::BitVerificacaoClick()
 {
-    if (m_verification)
-        m_verification();
+    if (!m_verification || m_running)
+        return;
+    m_running = true; // no run starts while the reports and questions are open
+    try {
+        m_verification(mexer.toInt(), *this);
+    } catch (const DbError &e) {
+        closeWaitWindow();
+        messages::error(e.message());
+    }
+    closeWaitWindow();
+    m_running = false;
 }
 
 QList<QWidget *> TfrmGeraArquivoTXT::inputs() const
@@ -403,18 +412,11 @@ void TfrmGeraArquivoTXT::BitPararClick()
 void TfrmGeraArquivoTXT::btnVisualizarClick()
 {
     ErrorReport::Client client;
-    client.fiscalYear = mexer;
     {
         Tfrmaguarde wait(this);
         wait.showNow();
         try {
-            DbQuery q(m_conexao, QStringLiteral("SELECT CLNT1, ENDERE, CGC FROM CADCLI"));
-            q.open();
-            if (q.next()) {
-                client.name = q.value(0).toString();
-                client.address = q.value(1).toString();
-                client.cnpj = q.value(2).toString();
-            }
+            client = ErrorReport::Client::read(m_conexao, mexer);
         } catch (const DbError &e) {
             messages::error(e.message());
             return;
@@ -482,6 +484,19 @@ void TfrmGeraArquivoTXT::showCashHelp()
 {
     TFrmHelp help(this);
     MostraModalComFundo(help);
+}
+
+void TfrmGeraArquivoTXT::showReport(const ReportDocument &report)
+{
+    closeWaitWindow();
+    ReportViewer::preview(report, this);
+}
+
+void TfrmGeraArquivoTXT::showWait()
+{
+    closeWaitWindow();
+    m_wait = new Tfrmaguarde(this);
+    m_wait->showNow();
 }
 
 void TfrmGeraArquivoTXT::fileStatus(const QString &arq, const QString &path,

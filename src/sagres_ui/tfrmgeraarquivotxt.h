@@ -48,8 +48,10 @@ public:
     {
         m_preconditions = std::move(checks);
     }
-    // The budget-unit verification of "Verificar Unid. Orçamentária".
-    void setVerification(std::function<void()> verification)
+    // The budget-unit verification of "Verificar Unid. Orçamentária": the fiscal year and
+    // where it shows its messages and reports (the window).
+    using Verification = std::function<void(int year, GeneratorView &view)>;
+    void setVerification(Verification verification)
     {
         m_verification = std::move(verification);
     }
@@ -119,6 +121,9 @@ private:
     void runEnded() override;
     void setPrintErrorsVisible(bool visible) override;
     void showCashHelp() override;
+    void showReport(const ReportDocument &report) override;
+    void showWait() override;
+    void closeWait() override { closeWaitWindow(); }
     void fileStatus(const QString &arq, const QString &path, FileCondition condition) override;
     void progressTitle(const QString &title) override;
     void slowQueryStarting() override;
@@ -135,7 +140,7 @@ private:
     std::unique_ptr<WidgetRunReporter> m_reporter;
     RowSource *m_source = nullptr;
     GeneratorRun::Preconditions m_preconditions;
-    std::function<void()> m_verification;
+    Verification m_verification;
     QString m_paramsPath;
     QString m_logFolder;
     bool m_running = false;
