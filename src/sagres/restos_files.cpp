@@ -1,6 +1,7 @@
 #include "sagres/restos_files.h"
 
-#include "database/court_table.h"
+#include "sagres/commitment_files.h"
+#include "sagres/dropped_records.h"
 #include "sagres/field_format.h"
 #include "sagres/record_rules.h"
 #include "sagres/run_statement.h"
@@ -16,24 +17,35 @@ namespace restos_files
 namespace
 {
 
+using commitment_files::classification;
+using commitment_files::creditorDocument;
+using commitment_files::subElementOf;
+using commitment_files::withoutCreditor;
 using F = RecordField;
 using run_statement::bind;
 
 const QString kCommitmentSolution =
     QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\", ALTERE E CORRIJA A "
                    "UNIDADE ORÇAMENTÁRIA");
+// What a restos commitment and a payment of restos read through joins that the court's
+// layout makes inner: a row missing one of them is logged instead of vanishing.
+QList<dropped_records::Requirement> kRestosNeeds()
+{
+    return {dropped_records::supplier(QStringLiteral("F")),
+            dropped_records::link(QStringLiteral("V")),
+            dropped_records::category(QStringLiteral("Y"))};
+}
+
+QList<dropped_records::Requirement> kPaymentNeeds()
+{
+    return {dropped_records::bankAccount(QStringLiteral("D")),
+            dropped_records::link(QStringLiteral("V"))};
+}
+
 const QString kSupplierSolution =
     QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES");
-const QString kLinkSolution =
-    QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, VINCULOS (FONTES DE "
-                   "RECURSO)");
-const QString kCategorySolution =
-    QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, TABELA DA DESPESA "
-                   "(CATEGORIA ECONOMICA)");
 const QString kSubElementSolution =
     QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS");
-const QString kBankSolution =
-    QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO");
 
 QString text(const QueryRow &row, const char *column)
 {
@@ -64,32 +76,6 @@ F history(const QString &name, const QString &column, int width, const QString &
 
 // ----- RestosInscritos.txt
 
-QString classification(const QueryRow &row)
-{
-    return text(row, "CATEGORIA") + QLatin1Char('.') + text(row, "GRUPO") + QLatin1Char('.') +
-           text(row, "MODALIDADE") + QLatin1Char('.') + text(row, "ELEMENTO");
-}
-
-// Personnel expenses and transfers (modality 91) are sent without a creditor document.
-bool withoutCreditor(const QueryRow &row)
-{
-    static const QStringList personnel = {QStringLiteral("3.1.90.01"), QStringLiteral("3.1.90.03"),
-                                          QStringLiteral("3.1.90.04"), QStringLiteral("3.1.90.05"),
-                                          QStringLiteral("3.1.90.08"), QStringLiteral("3.1.90.09"),
-                                          QStringLiteral("3.1.90.11"), QStringLiteral("3.1.90.16"),
-                                          QStringLiteral("3.1.90.91"), QStringLiteral("3.1.90.92")};
-    return personnel.contains(classification(row)) ||
-           text(row, "MODALIDADE") == QLatin1String("91");
-}
-
-QString creditorDocument(const QueryRow &row)
-{
-    if (withoutCreditor(row))
-        return CampoNumerico(QStringLiteral("0"), 14);
-    const QString insmf = LimpaTexto(text(row, "INSMF"));
-    return CampoNumerico(insmf.isEmpty() ? LimpaTexto(text(row, "CODIF")) : insmf, 14);
-}
-
 // The authoriser's CPF of the commitment's unit; empty when the unit has none.
 QString authoriserCpf(const QueryRow &row)
 {
@@ -104,7 +90,7 @@ QString biddingNumberOf(const QueryRow &row)
     const QString modality = biddingModality(text(row, "LICIT"));
     if (modality == QLatin1String("6") || modality == QLatin1String("9"))
         return QString();
-    return CampoNumerico(biddingNumber(text(row, "NUMLIC")), 9);
+    return CampoNumerico(commitment_files::biddingNumber(text(row, "NUMLIC")), 9);
 }
 
 QString commitmentType(const QString &tpem)
@@ -120,40 +106,7 @@ QString commitmentType(const QString &tpem)
 
 QString expenseKind(const QueryRow &row)
 {
-    if (text(row, "GRUPO") == QLatin1String("1"))
-        return QStringLiteral("6");
-    const QString e = text(row, "ELEMENTO");
-    if (e == QLatin1String("35") || e == QLatin1String("36") || e == QLatin1String("39"))
-        return QStringLiteral("1");
-    if (e == QLatin1String("30") || e == QLatin1String("52"))
-        return QStringLiteral("3");
-    if (e == QLatin1String("51"))
-        return QStringLiteral("4");
-    return QStringLiteral("7");
-}
-
-const QString kSubElements = QStringLiteral("SUB");
-
-// The court's sub-element table, loaded by the file's preparation when its file is in the
-// table folder.
-void loadSubElements(FileRun &run)
-{
-    if (run.loadCourtTable(kSubElements, CourtTable::kSubElementsFile,
-                           {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")}))
-        run.counter(kSubElements) = 1;
-}
-
-SubElement subElementOfRow(const QueryRow &row, FileRun &run)
-{
-    SubElementTable table;
-    if (run.counter(kSubElements) != 0) {
-        const QHash<QString, QVariant> &rows = run.map(kSubElements);
-        table = [&rows](const QString &elemento, const QString &sub) {
-            return rows.contains(FileRun::key({elemento, sub}));
-        };
-    }
-    return subElementOf(text(row, "DESDOBRO_TCE"), text(row, "ELEMENTO"), text(row, "DESDOBRO"),
-                        table);
+    return commitment_files::expenseKind(text(row, "GRUPO"), text(row, "ELEMENTO"));
 }
 
 QString restosQuery(const RunContext &c)
@@ -172,9 +125,10 @@ QString restosQuery(const RunContext &c)
             "1) AS GRUPO, SUBSTRING(D.CATEC_ANT FROM 5 FOR 2) AS MODALIDADE, "
             "SUBSTRING(D.CATEC_ANT FROM 8 FOR 2) AS ELEMENTO, SUBSTRING(D.CATEC_ANT FROM 11 FOR "
             "2) AS DESDOBRO, Y.COD_TCE AS DESDOBRO_TCE, D.LICIT, D.PROCLIC AS NUMLIC, D.NEMPG, "
-            "D.TPEM, D.DATAE, F.INSMF, F.CODIF, V.VINCODIGO_TCE, IIF(F.CODIF IS NULL, 0, 1) AS "
-            "FORNECEDOR_CADASTRADO, IIF(V.VINGRUPO IS NULL, 0, 1) AS VINCULO_CADASTRADO, "
-            "IIF(Y.CATEC IS NULL, 0, 1) AS CATEGORIA_CADASTRADA, SUM(D.VADEM) AS VADEM, "
+            "D.TPEM, D.DATAE, F.INSMF, F.CODIF, V.VINCODIGO_TCE, ") +
+        dropped_records::column(kRestosNeeds()) +
+        QStringLiteral(
+            ", SUM(D.VADEM) AS VADEM, "
             "SUM(A.PROCESSADO) AS PROCESSADO, SUM(A.NPROCESSADO) AS NPROCESSADO, MIN(D.PKEMP) "
             "AS PKEMP FROM CALCULA_APAGAR(:DTINI) A INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
             "INNER JOIN DESPES D ON D.PKEMP = A.PKEMP LEFT JOIN DESFOR F ON F.CODIF = D.CODIF "
@@ -183,7 +137,7 @@ QString restosQuery(const RunContext &c)
             "D.CODLO_ANT WHERE (B.BALCO LIKE '3211%') AND (A.VADEM > 0)") +
         run_statement::entityCondition(c, QStringLiteral("B.EMPRESA")) +
         QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, "
-                       "19, 20, 21, 22, 23, 24, 25");
+                       "19, 20, 21, 22, 23");
     return QStringLiteral("SELECT G.*, O.UNIDADE AS ORDENADOR, O.AG_CPF, "
                           "CAST(SUBSTRING(H.PRODU FROM 1 FOR 510) AS VARCHAR(510)) AS HISTORICO "
                           "FROM (") +
@@ -195,35 +149,11 @@ QString restosQuery(const RunContext &c)
                           "G.EMPRESA, G.NEMPG, G.DATAE, G.PKEMP");
 }
 
-// A commitment whose supplier, link or category row is missing is not sent; it is logged.
-bool loggedAsDropped(const QueryRow &row, FileRun &run, const QString &key)
-{
-    struct Missing {
-        const char *flag;
-        const char *erro;
-        const QString &solucao;
-    };
-    const Missing checks[] = {
-        {"FORNECEDOR_CADASTRADO", "EMPENHO SEM FORNECEDOR CADASTRADO - NÃO EXPORTADO",
-         kSupplierSolution},
-        {"VINCULO_CADASTRADO", "EMPENHO SEM VINCULO (FONTE DE RECURSO) CADASTRADO - NÃO EXPORTADO",
-         kLinkSolution},
-        {"CATEGORIA_CADASTRADA", "EMPENHO SEM CATEGORIA ECONOMICA CADASTRADA - NÃO EXPORTADO",
-         kCategorySolution},
-    };
-    for (const Missing &m : checks)
-        if (row.value(QString::fromLatin1(m.flag)).toInt() == 0) {
-            run.logError(key, QString::fromUtf8(m.erro), m.solucao);
-            return true;
-        }
-    return false;
-}
-
 bool checkRestos(const QueryRow &row, FileRun &run)
 {
     const QString nempg = text(row, "NEMPG");
     const QString commitment = nempg + QLatin1Char('/') + text(row, "EMPRESA");
-    if (loggedAsDropped(row, run, commitment))
+    if (!dropped_records::complete(row, run, kRestosNeeds(), QStringLiteral("EMPENHO"), commitment))
         return false;
     if (text(row, "CODLO_ANT").left(2) == QLatin1String("99")) {
         run.logError(commitment, QStringLiteral("EMPENHO/ENTIDADE - UNIDADE ORÇAMENTÁRIA INVÁLIDA"),
@@ -245,7 +175,7 @@ bool checkRestos(const QueryRow &row, FileRun &run)
                 break;
             }
     }
-    if (subElementOfRow(row, run).invalid)
+    if (subElementOf(row, run).invalid)
         run.logError(nempg,
                      QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [%1 (999) ] NÃO É VÁLIDO")
                          .arg(classification(row)),
@@ -254,22 +184,6 @@ bool checkRestos(const QueryRow &row, FileRun &run)
 }
 
 } // namespace
-
-QString biddingNumber(const QString &numlic)
-{
-    if (numlic.isEmpty())
-        return QStringLiteral("000000000");
-    const qsizetype slash = numlic.indexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return ZerosEsquerda(numlic, 9);
-    const QString year = numlic.mid(slash + 1, 10).trimmed();
-    const QString number = numlic.left(slash).right(5);
-    if (year.startsWith(QLatin1Char('0')) || year.startsWith(QLatin1Char('1')))
-        return ZerosEsquerda(number + QStringLiteral("20") + year, 9);
-    if (year.startsWith(QLatin1Char('9')))
-        return ZerosEsquerda(number + QStringLiteral("19") + year, 9);
-    return number;
-}
 
 QString biddingModality(const QString &licit)
 {
@@ -282,59 +196,30 @@ QString biddingModality(const QString &licit)
     return QStringLiteral("9");
 }
 
-SubElement subElementOf(const QString &desdobroTce, const QString &elemento,
-                        const QString &desdobro, const SubElementTable &table)
-{
-    const QString court = desdobroTce.mid(10, 3).trimmed();
-    if (!court.isEmpty())
-        return {court, false};
-    const QString own = QStringLiteral("0") + desdobro;
-    if (!table || table(elemento, CampoNumerico(own, 3)))
-        return {own, false};
-    return {QStringLiteral("999"), !table(elemento, QStringLiteral("999"))};
-}
-
 FileDeclaration restosInscritos()
 {
     FileDeclaration f = FileDeclaration::numbered(22, QStringLiteral("RestosInscritos.txt"),
                                                   QStringLiteral("22. RESTOSINSCRITOS"),
                                                   QStringLiteral("RESTOSINSCRITOS"), 679);
-    f.columns = {QStringLiteral("CODLO_ANT"),
-                 QStringLiteral("EMPRESA"),
-                 QStringLiteral("UNIDADE"),
-                 QStringLiteral("CODLO"),
-                 QStringLiteral("FUNCAO"),
-                 QStringLiteral("SUBFUNCAO"),
-                 QStringLiteral("PROGRAMA"),
-                 QStringLiteral("PROJATIV"),
-                 QStringLiteral("CATEGORIA"),
-                 QStringLiteral("GRUPO"),
-                 QStringLiteral("MODALIDADE"),
-                 QStringLiteral("ELEMENTO"),
-                 QStringLiteral("DESDOBRO"),
-                 QStringLiteral("DESDOBRO_TCE"),
-                 QStringLiteral("LICIT"),
-                 QStringLiteral("NUMLIC"),
-                 QStringLiteral("NEMPG"),
-                 QStringLiteral("TPEM"),
-                 QStringLiteral("DATAE"),
-                 QStringLiteral("INSMF"),
-                 QStringLiteral("CODIF"),
-                 QStringLiteral("VINCODIGO_TCE"),
-                 QStringLiteral("FORNECEDOR_CADASTRADO"),
-                 QStringLiteral("VINCULO_CADASTRADO"),
-                 QStringLiteral("CATEGORIA_CADASTRADA"),
-                 QStringLiteral("VADEM"),
-                 QStringLiteral("PROCESSADO"),
-                 QStringLiteral("NPROCESSADO"),
-                 QStringLiteral("PKEMP"),
-                 QStringLiteral("ORDENADOR"),
-                 QStringLiteral("AG_CPF"),
-                 QStringLiteral("HISTORICO")};
+    f.columns = {QStringLiteral("CODLO_ANT"),  QStringLiteral("EMPRESA"),
+                 QStringLiteral("UNIDADE"),    QStringLiteral("CODLO"),
+                 QStringLiteral("FUNCAO"),     QStringLiteral("SUBFUNCAO"),
+                 QStringLiteral("PROGRAMA"),   QStringLiteral("PROJATIV"),
+                 QStringLiteral("CATEGORIA"),  QStringLiteral("GRUPO"),
+                 QStringLiteral("MODALIDADE"), QStringLiteral("ELEMENTO"),
+                 QStringLiteral("DESDOBRO"),   QStringLiteral("DESDOBRO_TCE"),
+                 QStringLiteral("LICIT"),      QStringLiteral("NUMLIC"),
+                 QStringLiteral("NEMPG"),      QStringLiteral("TPEM"),
+                 QStringLiteral("DATAE"),      QStringLiteral("INSMF"),
+                 QStringLiteral("CODIF"),      QStringLiteral("VINCODIGO_TCE"),
+                 QStringLiteral("FALTA"),      QStringLiteral("VADEM"),
+                 QStringLiteral("PROCESSADO"), QStringLiteral("NPROCESSADO"),
+                 QStringLiteral("PKEMP"),      QStringLiteral("ORDENADOR"),
+                 QStringLiteral("AG_CPF"),     QStringLiteral("HISTORICO")};
     // Filled in January only; in other months the file is created empty and written.
     f.skip = [](const RunContext &c) { return !c.january(); };
     f.skipCondition = FileCondition::Written;
-    f.prepare = loadSubElements;
+    f.prepare = commitment_files::loadSubElements;
     f.query = [](const RunContext &c) { return bind(restosQuery(c), c); };
     f.key = [](const QueryRow &row) { return text(row, "NEMPG"); };
     f.checkRow = checkRestos;
@@ -354,7 +239,7 @@ FileDeclaration restosInscritos()
     f.fields += {
         F::plain(QStringLiteral("SUBELEMENTO"), 3)
             .computedWith([](const QueryRow &row, FileRun &run) {
-                return QVariant(subElementOfRow(row, run).sub);
+                return QVariant(subElementOf(row, run).code);
             }),
         computed(F::constant(QStringLiteral("MODALIDADE_LICITACAO"), 2, QString()),
                  [](const QueryRow &row) { return biddingModality(text(row, "LICIT")); }),
@@ -422,19 +307,11 @@ FileDeclaration pagamentosRestos()
     FileDeclaration f = FileDeclaration::numbered(24, QStringLiteral("PagamentosRestos.txt"),
                                                   QStringLiteral("24. PAGAMENTOSRESTOS"),
                                                   QStringLiteral("PAGAMENTOSRESTOS"), 112);
-    f.columns = {QStringLiteral("UNIDADE"),
-                 QStringLiteral("NEMPG"),
-                 QStringLiteral("ID"),
-                 QStringLiteral("DTLAN"),
-                 QStringLiteral("VALOR"),
-                 QStringLiteral("CONTA"),
-                 QStringLiteral("BALCO"),
-                 QStringLiteral("CHEQN"),
-                 QStringLiteral("DATAE"),
-                 QStringLiteral("CLASSPI"),
-                 QStringLiteral("VINCODIGO_TCE"),
-                 QStringLiteral("CONTA_CADASTRADA"),
-                 QStringLiteral("VINCULO_CADASTRADO")};
+    f.columns = {
+        QStringLiteral("UNIDADE"), QStringLiteral("NEMPG"),         QStringLiteral("ID"),
+        QStringLiteral("DTLAN"),   QStringLiteral("VALOR"),         QStringLiteral("CONTA"),
+        QStringLiteral("BALCO"),   QStringLiteral("CHEQN"),         QStringLiteral("DATAE"),
+        QStringLiteral("CLASSPI"), QStringLiteral("VINCODIGO_TCE"), QStringLiteral("FALTA")};
     f.query = [](const RunContext &c) {
         // The month's allocations of the restos commitments in one pass: a cash account's
         // under the account of zeros and class "1", a bank account's under its own. The
@@ -448,36 +325,24 @@ FileDeclaration pagamentosRestos()
                 "SELECT T.CODAUDESP AS UNIDADE, A.NEMPG, A.ID, A.DTLAN, A.VALOR, IIF(D.BALCO "
                 "LIKE '3111%', CAST('000000000000' AS VARCHAR(12)), A.CONTA) AS CONTA, D.BALCO, "
                 "A.CHEQN, B.DATAE, IIF(D.BALCO LIKE '3111%', CAST('1' AS VARCHAR(2)), "
-                "D.CLASSPI) AS CLASSPI, V.VINCODIGO_TCE, IIF(D.CONTA IS NULL, 0, 1) AS "
-                "CONTA_CADASTRADA, IIF(V.VINGRUPO IS NULL, 0, 1) AS VINCULO_CADASTRADO FROM "
-                "DESDIS C INNER JOIN DESPES B ON B.FICHA = C.FICHA LEFT JOIN RATEIO_PAGAMENTO "
-                "A ON A.PKEMP = B.PKEMP AND A.DTLAN + 0 >= :DTINI AND A.DTLAN + 0 <= :DTFIM "
-                "LEFT JOIN DESCON D ON A.CONTA = D.CONTA LEFT JOIN VINCODIGO V ON V.VINGRUPO = "
-                "B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO LEFT JOIN TABUNIDADE T ON T.CODLO = "
-                "B.CODLO_ANT WHERE (C.BALCO LIKE '3211%') AND (A.PKEMP IS NOT NULL)") +
+                "D.CLASSPI) AS CLASSPI, V.VINCODIGO_TCE, ") +
+                dropped_records::column(kPaymentNeeds()) +
+                QStringLiteral(
+                    " FROM "
+                    "DESDIS C INNER JOIN DESPES B ON B.FICHA = C.FICHA LEFT JOIN RATEIO_PAGAMENTO "
+                    "A ON A.PKEMP = B.PKEMP AND A.DTLAN + 0 >= :DTINI AND A.DTLAN + 0 <= :DTFIM "
+                    "LEFT JOIN DESCON D ON A.CONTA = D.CONTA LEFT JOIN VINCODIGO V ON V.VINGRUPO = "
+                    "B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO LEFT JOIN TABUNIDADE T ON T.CODLO = "
+                    "B.CODLO_ANT WHERE (C.BALCO LIKE '3211%') AND (A.PKEMP IS NOT NULL)") +
                 run_statement::entityCondition(c, QStringLiteral("C.EMPRESA")) +
                 QStringLiteral(" ORDER BY 2, 3, 4"),
             c);
     };
     f.key = [](const QueryRow &row) { return text(row, "NEMPG"); };
-    f.checkRow = [](const QueryRow &row, FileRun &run) {
-        const QString key = text(row, "NEMPG") + QLatin1Char('/') + text(row, "ID");
-        if (row.value(QStringLiteral("CONTA_CADASTRADA")).toInt() == 0) {
-            run.logError(key,
-                         QStringLiteral("PAGAMENTO DE RESTOS SEM CONTA BANCARIA CADASTRADA - NÃO "
-                                        "EXPORTADO"),
-                         kBankSolution);
-            return false;
-        }
-        if (row.value(QStringLiteral("VINCULO_CADASTRADO")).toInt() == 0) {
-            run.logError(key,
-                         QStringLiteral("PAGAMENTO DE RESTOS SEM VINCULO (FONTE DE RECURSO) "
-                                        "CADASTRADO - NÃO EXPORTADO"),
-                         kLinkSolution);
-            return false;
-        }
-        return true;
-    };
+    f.checkRow = dropped_records::rowCheck(
+        kPaymentNeeds(), QStringLiteral("PAGAMENTO DE RESTOS"), [](const QueryRow &row) {
+            return text(row, "NEMPG") + QLatin1Char('/') + text(row, "ID");
+        });
     f.fields = {
         F::frame(),
         issueYear(QStringLiteral("DATAE")),

@@ -110,15 +110,8 @@ void insertRestos(TestDatabase &db)
 
 } // namespace
 
-TEST(RestosFiles, BiddingNumberAndModality)
+TEST(RestosFiles, BiddingModalityOfRestos)
 {
-    const std::pair<const char *, const char *> numbers[] = {
-        {"", "000000000"}, {"123", "000000123"},      {"12/09", "000122009"},
-        {"45/2012", "45"}, {"123456/1", "023456201"}, {"7/98", "000071998"},
-        {"8/", "8"},
-    };
-    for (const auto &[numlic, expected] : numbers)
-        EXPECT_EQ(biddingNumber(numlic), QString(expected)) << numlic;
     const std::pair<const char *, const char *> modalities[] = {
         {"PREGAO", "0"},   {"CONCORRENCIA", "1"}, {"TOMADA DE PRECOS", "2"},
         {"CONVITE", "3"},  {"CONCURSO", "4"},     {"LEILAO", "5"},
@@ -127,31 +120,6 @@ TEST(RestosFiles, BiddingNumberAndModality)
     };
     for (const auto &[licit, expected] : modalities)
         EXPECT_EQ(biddingModality(licit), QString(expected)) << licit;
-}
-
-TEST(RestosFiles, SubElementFromTheCourtCodeOrTheTable)
-{
-    const SubElementTable table = [](const QString &elemento, const QString &sub) {
-        return (elemento == "39" && sub == "001") || (elemento == "30" && sub == "999");
-    };
-    struct Case {
-        const char *tce, *elemento, *desdobro, *sub;
-        bool invalid;
-        bool withTable;
-    };
-    const Case cases[] = {
-        {"3.3.90.39.002", "39", "05", "002", false, true}, // the court code decides, unchecked
-        {" . .  .  .", "39", "01", "001", false, true},    // empty mask: the table
-        {"", "30", "07", "999", false, true},              // the element's 999 row
-        {"", "36", "07", "999", true, true},               // neither
-        {"", "36", "07", "007", false, false},             // no table file: unchecked
-    };
-    for (const Case &c : cases) {
-        const SubElement s =
-            subElementOf(c.tce, c.elemento, c.desdobro, c.withTable ? table : SubElementTable());
-        EXPECT_EQ(s.sub, QString(c.sub)) << c.tce << c.elemento;
-        EXPECT_EQ(s.invalid, c.invalid) << c.tce << c.elemento;
-    }
 }
 
 TEST(RestosFiles, RestosInscritosInJanuary)
@@ -237,8 +205,7 @@ TEST(RestosFiles, RestosInscritosInJanuary)
                            "16|EMPENHO - FUNCAO, SUB, PROG,PROJATIV IVALIDO",
                            "17/1|EMPENHO/ENTIDADE - UNIDADE ORÇAMENTÁRIA INVÁLIDA",
                            "18/1|EMPENHO SEM FORNECEDOR CADASTRADO - NÃO EXPORTADO",
-                           "19/1|EMPENHO SEM VINCULO (FONTE DE RECURSO) CADASTRADO - NÃO "
-                           "EXPORTADO"}));
+                           "19/1|EMPENHO SEM VÍNCULO DE APLICAÇÃO CADASTRADO - NÃO EXPORTADO"}));
     for (const ErrorLogRow &row : january.log.rows()) {
         EXPECT_EQ(row.seq, 22);
         EXPECT_EQ(row.tipo, "RESTOSINSCRITOS");
@@ -335,9 +302,9 @@ TEST(RestosFiles, AnnulmentsPaymentsAndWithholdingsOfTheMonth)
                   payment("03001", "0000016", "0000503", "12032012", "0000000000200,00",
                           "000000000000", "000000", "00", "1"),
               }));
-    EXPECT_EQ(march.errors(),
-              QStringList{"15/504|PAGAMENTO DE RESTOS SEM CONTA BANCARIA CADASTRADA - NÃO "
-                          "EXPORTADO"});
+    EXPECT_EQ(
+        march.errors(),
+        QStringList{"15/504|PAGAMENTO DE RESTOS SEM CONTA BANCÁRIA CADASTRADA - NÃO EXPORTADO"});
 
     EXPECT_EQ(march.write(retencaoRestos(), source).condition, FileCondition::Written);
     EXPECT_EQ(march.lines(retencaoRestos()), (QList<QByteArray>{"000000"
