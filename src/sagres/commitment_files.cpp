@@ -57,14 +57,18 @@ QString biddingNumber(const QString &numlic)
     return number;
 }
 
-QString biddingModality(const QString &licit)
+QString biddingModality(const QString &licit, const QString &dispensation,
+                        const QString &unenforceable)
 {
     static const std::pair<const char *, const char *> words[] = {
-        {"PREG", "0"},     {"CONCORR", "1"}, {"TOMADA", "2"},   {"CONVITE", "3"},
-        {"CONCURSO", "4"}, {"LEIL", "5"},    {"DISPENSA", "9"}, {"INEXI", "9"}};
+        {"PREG", "0"},     {"CONCORR", "1"}, {"TOMADA", "2"},  {"CONVITE", "3"},
+        {"CONCURSO", "4"}, {"LEIL", "5"},    {"DISPENSA", ""}, {"INEXI", ""}};
     for (const auto &[word, modality] : words)
-        if (licit.contains(QLatin1String(word)))
-            return QString::fromLatin1(modality);
+        if (licit.contains(QLatin1String(word))) {
+            if (*modality)
+                return QString::fromLatin1(modality);
+            return word[0] == 'D' ? dispensation : unenforceable;
+        }
     return QStringLiteral("9");
 }
 

@@ -13,8 +13,10 @@ FileDeclaration empenhoEstorno();
 // The rules of a commitment record that read free text or codes (exposed for tests).
 // Bidding process number from PROCLIC, before the modality is known.
 QString biddingNumber(const QString &numlic);
-// Bidding modality "0" to "5", or "9", from the words of LICIT.
-QString biddingModality(const QString &licit);
+// Bidding modality "0" to "5", or "9", from the words of LICIT; a dispensation and an
+// unenforceable bidding are "9" too unless a file gives them their own digit.
+QString biddingModality(const QString &licit, const QString &dispensation = QStringLiteral("9"),
+                        const QString &unenforceable = QStringLiteral("9"));
 // Commitment type "1", "2", "3" or empty, from TPEM.
 QString commitmentType(const QString &tpem);
 // Expense kind from the classification's group and element.

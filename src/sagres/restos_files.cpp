@@ -187,13 +187,7 @@ bool checkRestos(const QueryRow &row, FileRun &run)
 
 QString biddingModality(const QString &licit)
 {
-    static const std::pair<const char *, const char *> words[] = {
-        {"PREG", "0"},     {"CONCORR", "1"}, {"TOMADA", "2"},   {"CONVITE", "3"},
-        {"CONCURSO", "4"}, {"LEIL", "5"},    {"DISPENSA", "6"}, {"INEXI", "8"}};
-    for (const auto &[word, modality] : words)
-        if (licit.contains(QLatin1String(word)))
-            return QString::fromLatin1(modality);
-    return QStringLiteral("9");
+    return commitment_files::biddingModality(licit, QStringLiteral("6"), QStringLiteral("8"));
 }
 
 FileDeclaration restosInscritos()
