@@ -859,6 +859,16 @@ void DemoDataGenerator::writeRestos()
 {
     const int count = m_size == Size::Large ? 2000 : 20;
     QMap<int, int> nempg2011;
+    // Some restos still open and never liquidated are partly annulled in March, and ISS is withheld from some
+    // restos paid in January or March, so that the restos files of those months have rows.
+    struct OpenResto
+    {
+        CommitmentRow row;
+        int empresa;
+        QString balco, vinGrupo, vinCodigo;
+    };
+    std::vector<OpenResto> toAnnul;
+    bool withheldOnce = false;
     for (int i = 0; i < count; ++i) {
         const BudgetLine &original = m_budgetLines[randomInt(0, static_cast<int>(m_budgetLines.size()) - 1)];
         const Category &category = categoryOf(original.catec);
@@ -916,12 +926,31 @@ void DemoDataGenerator::writeRestos()
             }
             row.paid = date;
             row.paidValue = row.value;
+            const bool withholds = (date.month() == 1 || date.month() == 3) && (!withheldOnce || i % 10 == 0);
+            withheldOnce = withheldOnce || withholds;
             m_payments.push_back({date, row.pkemp, row.nempg, 1, original.empresa, row.codif,
                                   original.vinGrupo, original.vinCodigo,
                                   accountFor(original.empresa, original.vinGrupo, original.vinCodigo).conta,
-                                  "321101", row.value, 0, QString()});
+                                  "321101", row.value, withholds ? row.value * 5 / 100 : 0,
+                                  withholds ? QString("ISS") : QString()});
+        } else if (!processed && (toAnnul.empty() || i % 40 == 0)) {
+            toAnnul.push_back({row, original.empresa, balco, original.vinGrupo, original.vinCodigo});
         }
         writeCommitmentRow(row);
+    }
+    for (const OpenResto &open : toAnnul) {
+        CommitmentRow annulment = open.row;
+        annulment.pkemp = m_nextPkemp++;
+        annulment.pkempa = open.row.pkemp;
+        annulment.date = QDate(kYear, 3, 15);
+        annulment.value = -(open.row.value / 2);
+        annulment.liquidated = QDate();
+        annulment.history = QString("Cancelamento parcial de restos a pagar.");
+        m_linkGroup = open.vinGrupo;
+        m_linkCode = open.vinCodigo;
+        writeCommitmentRow(annulment);
+        post(8, annulment.date, open.empresa, open.balco, "391101", open.row.value / 2,
+             QString("CANCELAMENTO DE RESTOS - EMPENHO Nº %1/%2").arg(open.row.nempg).arg(kYear - 1));
     }
 }
 

@@ -30,6 +30,15 @@ QString commitmentKey(const QueryRow &row)
     return row.text(QStringLiteral("NEMPG"));
 }
 
+const QStringList kPersonnelCodes = {QStringLiteral("3.1.90.01"), QStringLiteral("3.1.90.03"),
+                                     QStringLiteral("3.1.90.04"), QStringLiteral("3.1.90.05"),
+                                     QStringLiteral("3.1.90.08"), QStringLiteral("3.1.90.09"),
+                                     QStringLiteral("3.1.90.11"), QStringLiteral("3.1.90.16"),
+                                     QStringLiteral("3.1.90.91"), QStringLiteral("3.1.90.92")};
+
+const QString kSubElements = QStringLiteral("SUB");
+const QString kSubElementsLoaded = QStringLiteral("SUB_CARREGADA");
+
 } // namespace
 
 QString biddingNumber(const QString &numlic)
@@ -48,14 +57,18 @@ QString biddingNumber(const QString &numlic)
     return number;
 }
 
-QString biddingModality(const QString &licit)
+QString biddingModality(const QString &licit, const QString &dispensation,
+                        const QString &unenforceable)
 {
     static const std::pair<const char *, const char *> words[] = {
-        {"PREG", "0"},     {"CONCORR", "1"}, {"TOMADA", "2"},   {"CONVITE", "3"},
-        {"CONCURSO", "4"}, {"LEIL", "5"},    {"DISPENSA", "9"}, {"INEXI", "9"}};
+        {"PREG", "0"},     {"CONCORR", "1"}, {"TOMADA", "2"},  {"CONVITE", "3"},
+        {"CONCURSO", "4"}, {"LEIL", "5"},    {"DISPENSA", ""}, {"INEXI", ""}};
     for (const auto &[word, modality] : words)
-        if (licit.contains(QLatin1String(word)))
-            return QString::fromLatin1(modality);
+        if (licit.contains(QLatin1String(word))) {
+            if (*modality)
+                return QString::fromLatin1(modality);
+            return word[0] == 'D' ? dispensation : unenforceable;
+        }
     return QStringLiteral("9");
 }
 
@@ -84,22 +97,6 @@ QString expenseKind(const QString &grupo, const QString &elemento)
     return QStringLiteral("7");
 }
 
-namespace
-{
-
-const QStringList kPersonnelCodes = {QStringLiteral("3.1.90.01"), QStringLiteral("3.1.90.03"),
-                                     QStringLiteral("3.1.90.04"), QStringLiteral("3.1.90.05"),
-                                     QStringLiteral("3.1.90.08"), QStringLiteral("3.1.90.09"),
-                                     QStringLiteral("3.1.90.11"), QStringLiteral("3.1.90.16"),
-                                     QStringLiteral("3.1.90.91"), QStringLiteral("3.1.90.92")};
-
-const QString kSubElements = QStringLiteral("SUB");
-const QString kSubElementsLoaded = QStringLiteral("SUB_CARREGADA");
-const QString kAuthorisers = QStringLiteral("ORDENADOR");
-const QString kCommitmentSolution =
-    QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS");
-
-// "CATEGORIA.GRUPO.MODALIDADE.ELEMENTO" as stored.
 QString classification(const QueryRow &row)
 {
     return QStringList{row.text(QStringLiteral("CATEGORIA")), row.text(QStringLiteral("GRUPO")),
@@ -107,7 +104,6 @@ QString classification(const QueryRow &row)
         .join(QLatin1Char('.'));
 }
 
-// Personnel expenses and application modality 91 carry no creditor document.
 bool withoutCreditor(const QueryRow &row)
 {
     return kPersonnelCodes.contains(classification(row)) ||
@@ -123,28 +119,6 @@ QString creditorDocument(const QueryRow &row)
         document.isEmpty() ? LimpaTexto(row.text(QStringLiteral("CODIF"))) : document, 14);
 }
 
-// The history as the record sends it: line breaks first, then the cleaning, cut to 510.
-// The row's check and its field both read it: the last text cleaned is kept.
-QString history(const QueryRow &row)
-{
-    thread_local QString lastProdu;
-    thread_local QString lastHistory;
-    const QString produ = row.text(QStringLiteral("PRODU"));
-    if (produ.isEmpty() || produ != lastProdu) {
-        const QString text = LimpaTexto(TiraQuebras(produ)).left(510);
-        lastProdu = produ;
-        lastHistory = text.isEmpty() ? QStringLiteral("NADA INFORMADO") : text;
-    }
-    return lastHistory;
-}
-
-struct SubElement {
-    QString code;
-    bool invalid = false;
-};
-
-// The sub-element: the category's court code holds it, or "0" + DESDOBRO checked against the
-// court's table, "999" when the table lacks it.
 SubElement subElementOf(const QueryRow &row, FileRun &run)
 {
     const QString fromCourtCode = row.text(QStringLiteral("DESDOBRO_TCE")).mid(10, 3);
@@ -160,6 +134,45 @@ SubElement subElementOf(const QueryRow &row, FileRun &run)
     sub.code = QStringLiteral("999");
     sub.invalid = !table.contains(FileRun::key({elemento, sub.code}));
     return sub;
+}
+
+void loadSubElements(FileRun &run)
+{
+    const QString folder = run.context().tableFolder;
+    const CourtTable table =
+        folder.isEmpty() ? CourtTable()
+                         : CourtTable::load(folder, CourtTable::kSubElementsFile,
+                                            {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")});
+    if (!table.isLoaded())
+        return;
+    run.counter(kSubElementsLoaded) = 1;
+    QHash<QString, QVariant> &subElements = run.map(kSubElements);
+    for (int i = 0; i < table.rowCount(); ++i)
+        subElements.insert(FileRun::key({table.text(i, QStringLiteral("ELEMENTO")).trimmed(),
+                                         table.text(i, QStringLiteral("SUB")).trimmed()}),
+                           true);
+}
+
+namespace
+{
+
+const QString kAuthorisers = QStringLiteral("ORDENADOR");
+const QString kCommitmentSolution =
+    QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS");
+
+// The history as the record sends it: line breaks first, then the cleaning, cut to 510.
+// The row's check and its field both read it: the last text cleaned is kept.
+QString history(const QueryRow &row)
+{
+    thread_local QString lastProdu;
+    thread_local QString lastHistory;
+    const QString produ = row.text(QStringLiteral("PRODU"));
+    if (produ.isEmpty() || produ != lastProdu) {
+        const QString text = LimpaTexto(TiraQuebras(produ)).left(510);
+        lastProdu = produ;
+        lastHistory = text.isEmpty() ? QStringLiteral("NADA INFORMADO") : text;
+    }
+    return lastHistory;
 }
 
 // The unit's court code as the authorisers' UNIDADE text is compared with it: as a number.
@@ -224,21 +237,7 @@ FileDeclaration empenhos()
     // The court's sub-elements, and the first authoriser registered for each unit: read once
     // for the file instead of a look-up per commitment.
     f.prepare = [](FileRun &run) {
-        const QString folder = run.context().tableFolder;
-        const CourtTable table =
-            folder.isEmpty()
-                ? CourtTable()
-                : CourtTable::load(folder, CourtTable::kSubElementsFile,
-                                   {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")});
-        if (table.isLoaded()) {
-            run.counter(kSubElementsLoaded) = 1;
-            QHash<QString, QVariant> &subElements = run.map(kSubElements);
-            for (int i = 0; i < table.rowCount(); ++i)
-                subElements.insert(
-                    FileRun::key({table.text(i, QStringLiteral("ELEMENTO")).trimmed(),
-                                  table.text(i, QStringLiteral("SUB")).trimmed()}),
-                    true);
-        }
+        loadSubElements(run);
         QHash<QString, QVariant> &authorisers = run.map(kAuthorisers);
         const QList<QueryRow> rows = run.rows(
             {QStringLiteral("SELECT Z.UNIDADE, X.CPF FROM TCEPI_ORDENADOR Z INNER JOIN "
