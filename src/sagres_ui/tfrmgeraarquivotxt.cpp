@@ -386,6 +386,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     run.setRowSource(m_source);
     run.setPreconditions(m_preconditions);
     run.setLogFolder(m_logFolder);
+    run.setTableFolder(m_tableFolder);
     RzSplitter1->hideErrors();
     QString params;
     try {
@@ -396,6 +397,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     run.setParamsFile(params);
     const GeneratorRun::Result result = run.run(request);
     TipoNEMPG = result.context.tipoNempg;
+    m_lastOutcome = result.outcome;
     runEnded();
 }
 

@@ -55,8 +55,12 @@ public:
     }
     void setParamsPath(const QString &path) { m_paramsPath = path; }   // TCEPIPARAM.ini
     void setLogFolder(const QString &folder) { m_logFolder = folder; } // LOG_ERROS.XML
+    // The court's code tables (the product's table folder unless set).
+    void setTableFolder(const QString &folder) { m_tableFolder = folder; }
 
     ErrorLog &errorLog() { return *m_log; }
+    // How the last run ended (GeneratorRun::Outcome::Stopped before any run).
+    GeneratorRun::Outcome lastOutcome() const { return m_lastOutcome; }
     RunPanes *panes() const { return RzSplitter1; }
 
     // Handlers, public so that the main window and tests can drive them.
@@ -137,8 +141,10 @@ private:
     std::function<void()> m_verification;
     QString m_paramsPath;
     QString m_logFolder;
+    QString m_tableFolder;
     bool m_running = false;
     bool m_abort = false;
+    GeneratorRun::Outcome m_lastOutcome = GeneratorRun::Outcome::Stopped;
     int m_partMaximum = -1; // the part bar's maximum as last shown
     bool m_shown = false;
     QElapsedTimer m_eventClock;

@@ -5,6 +5,7 @@
 #include "sagres_ui/frmopendiretorio.h"
 #include "sagres_ui/frmpesquisaempresa.h"
 #include "sagres/generator_run.h"
+#include "sagres_ui/error_grid_widget.h"
 #include "sagres_ui/run_panes.h"
 #include "sagres_ui/status_list_widget.h"
 #include "sagres_ui/tfrmgeraarquivotxt.h"
@@ -237,6 +238,41 @@ TEST(GeneratorWindow, ClosingKeepsTheSplitterShare)
     WindowFixture f;
     EXPECT_TRUE(f.window->close());
     EXPECT_EQ(IniFile(f.paramsPath()).readString("PCEPI", "PNLERRO"), "70");
+}
+
+TEST(GeneratorWindow, AnErrorRowOpensTheGridWhateverShareWasStored)
+{
+    for (const char *stored : {"100", "0", "40"}) {
+        SCOPED_TRACE(stored);
+        WindowFixture f;
+        IniFile(f.paramsPath()).writeString("PCEPI", "PNLERRO", stored);
+        f.addProgram("12", ""); // a program without a name logs an error
+        f.generate(3);
+        EXPECT_TRUE(f.window->panes()->errorGrid()->isVisible());
+        EXPECT_NEAR(f.window->panes()->statusPercent(), QByteArray(stored) == "40" ? 40 : 70, 2);
+        // Closed while the grid shows, the window keeps the share it shows.
+        EXPECT_TRUE(f.window->close());
+        EXPECT_NEAR(IniFile(f.paramsPath()).readString("PCEPI", "PNLERRO").toInt(),
+                    QByteArray(stored) == "40" ? 40 : 70, 2);
+    }
+}
+
+TEST(GeneratorWindow, AnEndingProgramStopsTheRunAtItsNextRecordWithoutABox)
+{
+    WindowFixture f;
+    f.addProgram("12", "Saúde");
+    f.addProgram("13", "Educação");
+    f.hook = [&](const SqlStatement &s) {
+        if (s.sql.contains("TABPROGRAMA"))
+            f.window->abortRun(); // what SIGTERM does
+    };
+    f.generate(3);
+    EXPECT_TRUE(f.recorder.texts().isEmpty());
+    EXPECT_EQ(f.window->lastOutcome(), GeneratorRun::Outcome::Cancelled);
+    EXPECT_TRUE(QFile::exists(f.out.filePath("201001032012UnidadeOrcamentaria.txt")));
+    EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012Programas.txt"))); // dropped
+    EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012Acao.txt")));
+    EXPECT_TRUE(f.window->canCloseNow());
 }
 
 TEST(GeneratorWindow, AsAMaximisedMdiChildWithoutCloseBox)

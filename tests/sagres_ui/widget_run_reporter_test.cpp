@@ -87,3 +87,22 @@ TEST(WidgetRunReporter, CancelAndFailureAreShownInMessageBoxes)
     EXPECT_EQ(w.messages.boxes()[1].caption, "Erro");
     EXPECT_TRUE(w.messages.boxes()[1].text.contains("032012A.txt"));
 }
+
+TEST(WidgetRunReporter, AFileThatFailsShowsTheErrorStateWithoutDetails)
+{
+    WindowFixture w;
+    // A path whose parent is a regular file cannot be created.
+    QFile blocker(w.context.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto result =
+        SagresRun::writeFiles({oneFieldFile("A.txt"), oneFieldFile("blocked/B.txt")}, w.context,
+                              w.source, w.log, w.reporter, 43);
+    EXPECT_EQ(result.outcome, SagresRun::Outcome::Failed);
+    ASSERT_EQ(w.list.topLevelItemCount(), 2);
+    EXPECT_EQ(w.list.conditionOf(w.list.topLevelItem(0)), FileCondition::Written);
+    QTreeWidgetItem *failed = w.list.topLevelItem(1);
+    EXPECT_EQ(w.list.conditionOf(failed), FileCondition::Errors);
+    EXPECT_TRUE(failed->text(StatusListWidget::ColLines).isEmpty());
+    EXPECT_TRUE(failed->text(StatusListWidget::ColPath).isEmpty());
+}
