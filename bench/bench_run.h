@@ -141,11 +141,12 @@ struct StatusLines {
     QStringList lines;
 
     void started() { lines.clear(); }
-    void ended(const QString &arq, const QString &path, FileCondition condition)
+    void ended(const QString &arq, const QString &path, FileCondition condition, int lines)
     {
         FileCondition shown = condition;
         try {
-            shown = StatusEntry::finished(arq, path, condition, QDate::currentDate()).condition;
+            shown = StatusEntry::finished(arq, path, condition, QDate::currentDate(), lines)
+                        .condition;
         } catch (const std::exception &) {
             shown = FileCondition::Errors;
         }

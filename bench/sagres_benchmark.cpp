@@ -66,12 +66,14 @@ public:
     void showCashHelp() override {}
     void fileStatus(const QString &arq, const QString &path, FileCondition condition) override
     {
-        if (condition == FileCondition::Writing) {
+        if (condition == FileCondition::Writing)
             m_clock.start();
-            return;
-        }
+    }
+    void fileEnded(const QString &arq, const QString &path, FileCondition condition,
+                   int lines) override
+    {
         files.append({arq, path, m_clock.nsecsElapsed()});
-        status.ended(arq, path, condition);
+        status.ended(arq, path, condition, lines);
     }
     void fileFailed(const QString &arq, const QString &) override { status.failed(arq); }
     void runStoppedByFile() override { status.stopped(); }

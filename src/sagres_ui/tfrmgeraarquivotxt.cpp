@@ -533,8 +533,20 @@ void TfrmGeraArquivoTXT::totalProgress(int position, int maximum)
 
 void TfrmGeraArquivoTXT::processEvents()
 {
+    // Between files too, what is pending is handled at most every kEventIntervalMs: a run
+    // of many small files would otherwise repaint the window for each one. "Cancelar" is
+    // seen at the next cancel test all the same (it sets Parar at once).
+    if (m_eventClock.isValid() && m_eventClock.elapsed() < kEventIntervalMs)
+        return;
     m_reporter->processEvents();
     m_eventClock.restart();
+}
+
+void TfrmGeraArquivoTXT::fileEnded(const QString &arq, const QString &path,
+                                   FileCondition condition, int lines)
+{
+    closeWaitWindow();
+    m_reporter->fileEnded(arq, path, condition, lines);
 }
 
 void TfrmGeraArquivoTXT::fileFailed(const QString &arq, const QString &path)

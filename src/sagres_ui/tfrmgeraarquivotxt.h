@@ -131,6 +131,8 @@ private:
     bool cancelRequested() override { return Parar; }
     bool abortRequested() override { return m_abort; }
     void fileFailed(const QString &arq, const QString &path) override;
+    void fileEnded(const QString &arq, const QString &path, FileCondition condition,
+                   int lines) override;
     void runStoppedByFile() override;
 
     DbConnection &m_conexao;
