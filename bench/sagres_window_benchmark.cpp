@@ -137,6 +137,8 @@ int main(int argc, char **argv)
                     GeneratorRun run(connection, log, view);
                     run.setLogFolder(headlessOut);
                     run.setTableFolder(tables);
+                    // The same run as the window's: it keeps its choices in a TCEPIPARAM.ini.
+                    run.setParamsFile(headlessOut + QStringLiteral("TCEPIPARAM.ini"));
                     QElapsedTimer clock;
                     clock.start();
                     run.run(bench::request(connection, month, args, headlessOut));
