@@ -1,14 +1,11 @@
 #pragma once
 
-// What the headless and the window-driven SAGRES benchmarks share: their options, the
-// database they attach to, the request of a month, the boxes printed and answered, the
+// What the headless and the window-driven SAGRES benchmarks share besides bench_common.h:
+// their options, the court tables' folder, the request of a month, the boxes printed and answered, the
 // status file and the exit code. Header only: each program links its own rooms.
 
-#include "core/keba_ini.h"
+#include "bench_common.h"
 #include "core/message_box.h"
-#include "core/product_paths.h"
-#include "database/database.h"
-#include "database/product_credentials.h"
 #include "sagres/generator_run.h"
 #include "sagres/run_order.h"
 #include "sagres/status_entry.h"
@@ -53,26 +50,13 @@ struct Args {
     }
 };
 
-// The engine's lock folder, the year database's location (--db, or --install's keba.ini)
-// and the court tables' folder (--tables, or the installation's).
-inline QString prepareLocation(const Args &args, QString *tables)
+// The court tables' folder: --tables, or the table folder of --install's keba.ini (after
+// attachYearDatabase()).
+inline QString tableFolder(const Args &args)
 {
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-        const QString lock = QDir::tempPath() + QStringLiteral("/tcepi-bench-fblock");
-        QDir().mkpath(lock);
-        qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
-    }
-    QString location = args.value("--db");
-    *tables = args.value("--tables");
-    if (args.has("--install")) {
-        setExecutableFolder(args.value("--install"));
-        const KebaIni::Settings settings = KebaIni().settings();
-        location = databaseLocation(settings, QStringLiteral("KEBA%1.FDB").arg(settings.ano),
-                                    QStringLiteral("D"));
-        if (tables->isEmpty())
-            *tables = localPath(CaminhoPorCodigo(settings, QStringLiteral("TD")));
-    }
-    return location;
+    if (args.has("--tables") || !args.has("--install"))
+        return args.value("--tables");
+    return localPath(CaminhoPorCodigo(KebaIni().settings(), QStringLiteral("TD")));
 }
 
 // The months of --month ("1,3").

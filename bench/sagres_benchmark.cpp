@@ -20,9 +20,6 @@
 // times and keeps the fastest of each file.
 #include "bench_run.h"
 #include "database/database.h"
-#include "core/keba_ini.h"
-#include "database/product_credentials.h"
-#include "core/product_paths.h"
 #include "sagres/declared_files.h"
 #include "sagres/error_log.h"
 #include "sagres/generator_run.h"
@@ -39,12 +36,7 @@
 namespace
 {
 
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using bench::peakKilobytes;
 
 // Times each file from its status row "2" to its final status row; prints and answers the
 // run's boxes and keeps its status list.
@@ -64,7 +56,7 @@ public:
     void runEnded() override {}
     void setPrintErrorsVisible(bool) override {}
     void showCashHelp() override {}
-    void fileStatus(const QString &arq, const QString &path, FileCondition condition) override
+    void fileStatus(const QString &, const QString &, FileCondition condition) override
     {
         if (condition == FileCondition::Writing)
             m_clock.start();
@@ -247,11 +239,9 @@ int main(int argc, char **argv)
     int exitCode = 0;
 
     try {
-        QString tables;
-        const QString location = bench::prepareLocation(args, &tables);
-        const ConnectionParams params = productConnectionParams(location);
         DbConnection connection;
-        connection.attach(params);
+        bench::attachYearDatabase(connection, args.values);
+        const QString tables = bench::tableFolder(args);
 
         const QString mexer =
             connection.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString();

@@ -107,10 +107,9 @@ int main(int argc, char **argv)
     };
     QList<Row> table;
     try {
-        QString tables;
-        const QString location = bench::prepareLocation(args, &tables);
         DbConnection connection;
-        connection.attach(productConnectionParams(location));
+        bench::attachYearDatabase(connection, args.values);
+        const QString tables = bench::tableFolder(args);
         const QString out = QDir(args.value("--out")).absolutePath() + QLatin1Char('/');
         const QString headlessOut = out + QStringLiteral("headless/");
         const QString windowOut = out + QStringLiteral("window/");

@@ -3,6 +3,8 @@
 #include "app/form_slots.h"
 #include "app/tdm.h"
 #include "app/trata_erro_banco.h"
+#include "annexes_ui/tfrmanexosestaduais.h"
+#include "annexes_ui/tfrmanexostce.h"
 #include "registers_ui/register_errors.h"
 #include "registers_ui/registers_menu.h"
 #include "sagres_ui/tfrmgeraarquivotxt.h"
@@ -32,4 +34,9 @@ void registerSystemForms()
     registerOnConnection("TFrmEstatisticas", &novoEstatisticas);
     form_slots::registerChild(QStringLiteral("TfrmGeraArquivoTXT"),
                               [] { return new TfrmGeraArquivoTXT(dm().Conexao()); });
+    form_slots::registerChild(QStringLiteral("TfrmAnexosEstaduais"),
+                              [] { return new TfrmAnexosEstaduais(dm().Conexao()); });
+    form_slots::registerChild(QStringLiteral("TfrmAnexosTCE"), [] {
+        return new TfrmAnexosTCE(dm().Conexao(), dm().MEXER, dm().ResolucaoPI);
+    });
 }

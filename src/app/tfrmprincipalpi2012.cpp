@@ -1,4 +1,5 @@
 #include "app/tfrmprincipalpi2012.h"
+#include "annexes/annex_request.h"
 
 #include "app/default_error.h"
 #include "app/form_slots.h"
@@ -218,8 +219,7 @@ QPixmap bannerPicture()
 
 QString TFrmPrincipalPI2012::annexTitle(int fiscalYear)
 {
-    return fiscalYear >= 2010 ? QStringLiteral("Anexos - Resolução nº 905/2009")
-                              : QStringLiteral("Anexos - Resolução nº 1.605/2007");
+    return AnnexRequest::resolutionTitle(fiscalYear);
 }
 
 QString TFrmPrincipalPI2012::resolutionLabel(int fiscalYear)

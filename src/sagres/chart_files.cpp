@@ -195,6 +195,7 @@ FileDeclaration elencoContas()
     FileDeclaration f = FileDeclaration::numbered(6, QStringLiteral("ElencoContas.txt"),
                                                   QStringLiteral("6. ELENCO CONTA CONTABIL"),
                                                   QStringLiteral("ELENCO CONTA CONTABIL"), 458);
+    f.slowQuery = true;
     f.columns = {
         QStringLiteral("BALCO"),         QStringLiteral("TITCO"),    QStringLiteral("D_C"),
         QStringLiteral("ESCRITURADA"),   QStringLiteral("CONTABIL"), QStringLiteral("FUNCAO"),

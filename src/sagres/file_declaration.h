@@ -70,6 +70,8 @@ struct FileDeclaration {
     // Runs when the query returns no row (the file stays empty, condition "3").
     std::function<void(FileRun &)> onNoRows;
     bool firstRowOnly = false; // a file of one record
+    // A query that takes a while before its first row: the window shows its wait window.
+    bool slowQuery = false;
     // Records written after the last row when the query had rows, without checks (a file
     // that always closes with a fixed record).
     std::function<QList<QueryRow>(const RunContext &)> trailer;

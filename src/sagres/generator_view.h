@@ -23,7 +23,6 @@ public:
     // After a January run: the cash-account help window, modal.
     virtual void showCashHelp() = 0;
 
-    // The run shows its own cancel and failure messages through showBox().
-    void runCancelled() override {}
-    void runFailed(const QString &) override {}
+    // The run shows its own cancel and failure messages through showBox(), so a view leaves
+    // runCancelled() and runFailed() alone.
 };

@@ -29,6 +29,8 @@ public:
         (void)path;
     }
     virtual void progressTitle(const QString &title) = 0;
+    // The file's query takes a while before its first row (a declaration's slowQuery).
+    virtual void slowQueryStarting() {}
     virtual void partProgress(int position, int maximum) = 0;
     virtual void totalProgress(int position, int maximum) = 0;
     // Keeps the window responsive between files; the cancel button may be pressed here.
@@ -44,10 +46,10 @@ public:
         (void)box;
         return messages::mrOk;
     }
-    // "Operação Cancelada!!" is shown; no further file is written.
-    virtual void runCancelled() = 0;
-    // An error ended the run; the window shows it.
-    virtual void runFailed(const QString &message) = 0;
+    // The run was cancelled; no further file is written.
+    virtual void runCancelled() {}
+    // An error ended the run.
+    virtual void runFailed(const QString &message) { (void)message; }
     // A file stopped the run (after its own box): the status list is emptied, both bars go
     // to 0, the label is emptied and "Imprimir Erros" hidden.
     virtual void runStoppedByFile() {}

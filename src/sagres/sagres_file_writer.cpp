@@ -135,6 +135,8 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
         FileRun run(context, source, log, file.seq, file.errorTipo, &reporter);
         RecordFile out(path);
         reporter.progressTitle(file.title);
+        if (file.slowQuery)
+            reporter.slowQueryStarting();
 
         RecordBuilder records(file, context);
         const auto writeRecord = [&](const QueryRow &row) {

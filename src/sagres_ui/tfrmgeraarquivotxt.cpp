@@ -1,5 +1,6 @@
 #include "sagres_ui/tfrmgeraarquivotxt.h"
 
+#include "core/month_list.h"
 #include "widgets/messages.h"
 
 #include "database/database.h"
@@ -11,7 +12,6 @@
 #include "core/product_paths.h"
 #include "report_ui/report_viewer.h"
 #include "core/tcepi_params.h"
-#include "sagres/chart_files.h"
 #include "sagres/error_log.h"
 #include "sagres/error_report.h"
 #include "sagres_ui/frmhelp.h"
@@ -122,12 +122,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
     titleRow->addWidget(version, 0, Qt::AlignRight | Qt::AlignBottom);
 
     cboMesSAGRES = named(new QComboBox, "cboMesSAGRES");
-    cboMesSAGRES->addItems({QStringLiteral("01 - Janeiro"), QStringLiteral("02 - Fevereiro"),
-                            QStringLiteral("03 - Março"), QStringLiteral("04 - Abril"),
-                            QStringLiteral("05 - Maio"), QStringLiteral("06 - Junho"),
-                            QStringLiteral("07 - Julho"), QStringLiteral("08 - Agosto"),
-                            QStringLiteral("09 - Setembro"), QStringLiteral("10 - Outubro"),
-                            QStringLiteral("11 - Novembro"), QStringLiteral("12 - Dezembro")});
+    cboMesSAGRES->addItems(monthListItems());
     cboMesSAGRES->setPlaceholderText(kMonthPrompt);
     cboMesSAGRES->setCurrentIndex(-1);
     connect(cboMesSAGRES, &QComboBox::currentIndexChanged, this, [this] { cboMesSAGRESChange(); });
@@ -501,12 +496,14 @@ void TfrmGeraArquivoTXT::fileStatus(const QString &arq, const QString &path,
 void TfrmGeraArquivoTXT::progressTitle(const QString &title)
 {
     m_reporter->progressTitle(title);
-    // The ledger-account query takes a while: the wait window shows until its rows come.
-    if (title == chart_files::elencoContas().title) {
-        closeWaitWindow();
-        m_wait = new Tfrmaguarde(this);
-        m_wait->showNow();
-    }
+}
+
+void TfrmGeraArquivoTXT::slowQueryStarting()
+{
+    // The wait window shows until the query's rows come.
+    closeWaitWindow();
+    m_wait = new Tfrmaguarde(this);
+    m_wait->showNow();
 }
 
 void TfrmGeraArquivoTXT::partProgress(int position, int maximum)

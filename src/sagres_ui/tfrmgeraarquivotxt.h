@@ -125,6 +125,7 @@ private:
     void showCashHelp() override;
     void fileStatus(const QString &arq, const QString &path, FileCondition condition) override;
     void progressTitle(const QString &title) override;
+    void slowQueryStarting() override;
     void partProgress(int position, int maximum) override;
     void totalProgress(int position, int maximum) override;
     void processEvents() override;

@@ -1,6 +1,5 @@
 #include "sagres_ui/widget_run_reporter.h"
 
-#include "widgets/messages.h"
 #include "sagres_ui/status_list_widget.h"
 
 #include <QApplication>
@@ -63,12 +62,3 @@ void WidgetRunReporter::processEvents()
     QApplication::processEvents();
 }
 
-void WidgetRunReporter::runCancelled()
-{
-    messages::information(QStringLiteral("Operação Cancelada!!"));
-}
-
-void WidgetRunReporter::runFailed(const QString &message)
-{
-    messages::error(message);
-}

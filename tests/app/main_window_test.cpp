@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -314,6 +315,22 @@ TEST_F(MainWindow, GerarArquivosOpensTheGeneratorWindow)
     click("SpeedButton3");
     EXPECT_EQ(children(), QStringList{"TfrmGeraArquivoTXT"});
     EXPECT_NE(window->findChild<QWidget *>("cboMesSAGRES"), nullptr);
+    EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
+}
+
+TEST_F(MainWindow, AnexosOpensTheMunicipalAnnexSelectorMaximised)
+{
+    registerSystemForms();
+    window->show();
+    recorder.clear();
+    click("SpeedButton2");
+    EXPECT_EQ(children(), QStringList{"TfrmAnexosTCE"});
+    EXPECT_TRUE(window->mdiArea()->subWindowList().at(0)->isMaximized());
+    EXPECT_NE(window->findChild<QWidget *>("lstMunicipais"), nullptr);
+    auto *entities = window->findChild<QComboBox *>("cboEnt");
+    ASSERT_NE(entities, nullptr);
+    EXPECT_EQ(entities->itemText(0), QString("00 - CONSOLIDADO"));
+    EXPECT_EQ(window->findChild<QLabel *>("lblResolucao")->text(), QString("Resolução nº 905/2009"));
     EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
 }
 

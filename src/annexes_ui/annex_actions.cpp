@@ -1,0 +1,30 @@
+#include "annexes_ui/annex_actions.h"
+
+#include "annexes_ui/tfanexo_ix.h"
+#include "annexes_ui/tfrmanexo_i_novo.h"
+#include "annexes_ui/tfrmanexo_vii_novo.h"
+#include "annexes_ui/tfrmanexostce.h"
+#include "widgets/modal_presenter.h"
+
+namespace
+{
+
+// An options form shown over the backdrop and freed on return.
+template <typename Form> void presenter(TfrmAnexosTCE &selector)
+{
+    Form form(selector, &selector);
+    MostraModalComFundo(form);
+}
+
+} // namespace
+
+const QHash<int, annex_actions::Action> &annex_actions::table()
+{
+    static const QHash<int, Action> actions = {
+        {0, {true, true, presenter<TfrmAnexo_I_Novo>}},
+        {6, {true, true, presenter<TFrmAnexo_VII_novo>}},
+        {7, {true, true, TFAnexo_VIII_novo::Imprime}},
+        {8, {false, true, presenter<TFAnexo_IX>}},
+    };
+    return actions;
+}
