@@ -115,6 +115,8 @@ private:
     QList<QWidget *> inputs() const;
     void setInputsEnabled(bool enabled);
     void closeWaitWindow();
+    void showProgressNow();
+    void applyProgress();
 
     // GeneratorView
     int showBox(const messages::Box &box) override;
@@ -148,7 +150,10 @@ private:
     bool m_running = false;
     bool m_abort = false;
     GeneratorRun::Outcome m_lastOutcome = GeneratorRun::Outcome::Stopped;
-    int m_partMaximum = -1; // the part bar's maximum as last shown
+    // The bars' values not shown yet (position, maximum).
+    std::pair<int, int> m_part, m_total;
+    bool m_partPending = false;
+    bool m_totalPending = false;
     bool m_shown = false;
     QElapsedTimer m_eventClock;
     Tfrmaguarde *m_wait = nullptr;
