@@ -382,6 +382,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     run.setPreconditions(m_preconditions);
     run.setLogFolder(m_logFolder);
     run.setTableFolder(m_tableFolder);
+    run.setFiles(m_files);
     RzSplitter1->hideErrors();
     QString params;
     try {

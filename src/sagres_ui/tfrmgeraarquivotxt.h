@@ -55,6 +55,8 @@ public:
     }
     void setParamsPath(const QString &path) { m_paramsPath = path; }   // TCEPIPARAM.ini
     void setLogFolder(const QString &folder) { m_logFolder = folder; } // LOG_ERROS.XML
+    // The files a run writes (the 43 files of the run order unless set).
+    void setFiles(const QList<FileDeclaration> &files) { m_files = files; }
     // The court's code tables (the product's table folder unless set).
     void setTableFolder(const QString &folder) { m_tableFolder = folder; }
 
@@ -147,6 +149,7 @@ private:
     QString m_paramsPath;
     QString m_logFolder;
     QString m_tableFolder;
+    QList<FileDeclaration> m_files;
     bool m_running = false;
     bool m_abort = false;
     GeneratorRun::Outcome m_lastOutcome = GeneratorRun::Outcome::Stopped;

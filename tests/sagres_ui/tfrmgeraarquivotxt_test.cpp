@@ -5,6 +5,7 @@
 #include "sagres_ui/frmopendiretorio.h"
 #include "sagres_ui/frmpesquisaempresa.h"
 #include "sagres/generator_run.h"
+#include "sagres/run_order.h"
 #include "sagres_ui/error_grid_widget.h"
 #include "sagres_ui/run_panes.h"
 #include "sagres_ui/status_list_widget.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -273,6 +275,37 @@ TEST(GeneratorWindow, AnEndingProgramStopsTheRunAtItsNextRecordWithoutABox)
     EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012Programas.txt"))); // dropped
     EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012Acao.txt")));
     EXPECT_TRUE(f.window->canCloseNow());
+}
+
+TEST(GeneratorWindow, AFileThatStopsTheRunEmptiesTheListWithoutAnEndMessage)
+{
+    WindowFixture f;
+    f.addProgram("12", ""); // file 3 logs an error before the stop
+    QList<FileDeclaration> files = run_order::allFiles().mid(0, 3);
+    FileDeclaration stopping = run_order::allFiles().at(7);
+    stopping.skip = {}; // an empty slot until its file is written
+    stopping.prepare = [](FileRun &run) {
+        run.showBox({QStringLiteral("ATENÇÃO"),
+                     QStringLiteral("Existem Registro Sem Relacionamento de Receita Orçamentária ")});
+        run.stopRun();
+    };
+    files << stopping << run_order::allFiles().at(8);
+    f.window->setFiles(files);
+    f.generate(3);
+    ASSERT_EQ(f.recorder.boxes().size(), 1);
+    EXPECT_EQ(f.recorder.boxes()[0].caption, "ATENÇÃO");
+    EXPECT_EQ(f.window->lastOutcome(), GeneratorRun::Outcome::StoppedByFile);
+    EXPECT_EQ(f.window->panes()->statusList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(f.window->btnVisualizar->isVisible());
+    EXPECT_FALSE(f.window->errorLog().errorFlag());
+    EXPECT_EQ(f.window->GTodos->value(), 0);
+    EXPECT_EQ(f.window->lblStatus->text(), "");
+    EXPECT_FALSE(f.window->Parar);
+    EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
+    EXPECT_TRUE(QFile::exists(f.out.filePath("201001032012Programas.txt")));
+    EXPECT_EQ(QFileInfo(f.out.filePath("201001032012RelacionamentoReceitaOrcamentaria.txt")).size(),
+              0);
+    EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012RelacionamentoReceitaExtra.txt")));
 }
 
 TEST(GeneratorWindow, AsAMaximisedMdiChildWithoutCloseBox)
