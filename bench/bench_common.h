@@ -1,8 +1,7 @@
 #pragma once
 
-// What the headless programs share: their "--name value" arguments, the year database they
-// open, from a database location or from an installation's keba.ini, and the process's peak
-// memory.
+// What the headless programs share: the year database they open, from a database location
+// or from an installation's keba.ini, and the process's peak memory.
 #include "core/keba_ini.h"
 #include "core/product_paths.h"
 #include "core/program_folder.h"
@@ -12,34 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QStringList>
 #include <sys/resource.h>
 
 namespace bench
 {
-
-inline QHash<QString, QString> pairArguments(const QStringList &arguments)
-{
-    QHash<QString, QString> args;
-    for (int i = 1; i + 1 < arguments.size(); i += 2)
-        args.insert(arguments.at(i), arguments.at(i + 1));
-    return args;
-}
-
-// Without a display the programs paint offscreen; call before the application is made.
-inline void paintOffscreen()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-// What every generator run needs: the database, the month and the output folder.
-inline bool hasRunArguments(const QHash<QString, QString> &args)
-{
-    return (args.contains(QStringLiteral("--install")) || args.contains(QStringLiteral("--db"))) &&
-           args.contains(QStringLiteral("--month")) && args.contains(QStringLiteral("--out"));
-}
-
 
 inline long peakKilobytes()
 {

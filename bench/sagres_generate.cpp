@@ -12,9 +12,10 @@
 // goes to the program's folder (the installation's with --install), as the program keeps
 // it. The court's tables are looked for in --tables, or in the installation's table folder.
 //
-// Exit status: 0 the files were written; 3 a check or a file stopped the run (no file of
-// the month is written when a check stops it); 1 the run failed or was cancelled; 2 usage.
-#include "bench_common.h"
+// Exit status: 0 the files were written; 3 the run failed; 4 a check, another run of the
+// folder or a file stopped it (no file of the month is written when a check stops it);
+// 5 cancelled; 2 usage.
+#include "bench_run.h"
 #include "report/report_export.h"
 #include "sagres/error_log.h"
 #include "sagres/generator_preconditions.h"
@@ -27,28 +28,16 @@
 namespace
 {
 
-// The run's messages on standard output; questions answered as told; reports to PDF.
+// The run's messages on standard output, questions answered as told, reports to PDF.
 class HeadlessView : public GeneratorView
 {
 public:
-    HeadlessView(bool answerYes, QString reportBase)
-        : m_answerYes(answerYes), m_reportBase(std::move(reportBase))
+    HeadlessView(const bench::Boxes &boxes, QString reportBase)
+        : m_boxes(boxes), m_reportBase(std::move(reportBase))
     {
     }
 
-    int showBox(const messages::Box &box) override
-    {
-        std::printf("[%s] %s\n", qPrintable(box.caption),
-                    qPrintable(QString(box.text).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
-        std::fflush(stdout);
-        switch (box.buttons) {
-        case messages::Buttons::YesNo:
-        case messages::Buttons::YesNoCancel:
-            return m_answerYes ? messages::mrYes : messages::mrNo;
-        default:
-            return messages::mrOk;
-        }
-    }
+    int showBox(const messages::Box &box) override { return m_boxes.show(box); }
     void showReport(const ReportDocument &report) override
     {
         const QString path = m_reportBase + report.definition().documentName + QStringLiteral(".pdf");
@@ -69,7 +58,7 @@ public:
     void totalProgress(int, int) override {}
 
 private:
-    bool m_answerYes;
+    const bench::Boxes &m_boxes;
     QString m_reportBase;
 };
 
@@ -87,44 +76,32 @@ int usage()
 
 int main(int argc, char **argv)
 {
-    bench::paintOffscreen();
+    bench::offscreen();
     QGuiApplication app(argc, argv);
-    const QHash<QString, QString> args = bench::pairArguments(app.arguments());
-    const QString answer = args.value(QStringLiteral("--answer"), QStringLiteral("no"));
-    if (!bench::hasRunArguments(args) ||
-        (answer != QLatin1String("yes") && answer != QLatin1String("no")))
+    const bench::Args args = bench::Args::parse(app.arguments());
+    const QString answer = args.value("--answer", QStringLiteral("no"));
+    if (!args.complete() || (answer != QLatin1String("yes") && answer != QLatin1String("no")))
         return usage();
+    const bench::Boxes boxes(args);
 
     try {
         DbConnection connection;
-        bench::attachYearDatabase(connection, args);
-
-        const QString entity = args.value(QStringLiteral("--entity"), QStringLiteral("consolidated"));
-        GeneratorRequest request;
-        request.mexer = connection.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
+        bench::attachYearDatabase(connection, args.values);
+        const QString tables = bench::tableFolder(args);
         bool monthOk = false;
-        request.month = args.value(QStringLiteral("--month")).toInt(&monthOk);
-        if (!monthOk)
-            request.month = 0;
-        request.consolidated = entity == QLatin1String("consolidated");
-        request.entityText = request.consolidated ? QStringLiteral("0") : entity;
-        // As the window's month choice sets them.
-        request.skipInitialFiles = request.month != 1;
-        request.exportChart = request.month == 1;
-        const QString out = QDir(args.value(QStringLiteral("--out"))).absolutePath();
-        request.folder = out + QLatin1Char('/');
-        request.unit = args.value(QStringLiteral("--unit"));
+        const int month = args.value("--month").toInt(&monthOk);
+        const QString out = QDir(args.value("--out")).absolutePath() + QLatin1Char('/');
+        const GeneratorRequest request = bench::request(connection, monthOk ? month : 0, args, out);
 
         const QString prefix =
             request.month >= 1 && request.month <= 12 && request.mexer.size() == 4
                 ? request.snapshot().outputPrefix()
                 : QString();
-        HeadlessView view(answer == QLatin1String("yes"), request.folder + prefix);
+        HeadlessView view(boxes, request.folder + prefix);
         ErrorLog log;
         GeneratorRun run(connection, log, view);
-        if (args.contains(QStringLiteral("--tables")))
-            run.setTableFolder(QDir(args.value(QStringLiteral("--tables"))).absolutePath() +
-                               QLatin1Char('/'));
+        if (!tables.isEmpty())
+            run.setTableFolder(QDir(tables).absolutePath() + QLatin1Char('/'));
         GeneratorPreconditions checks(connection);
         run.setPreconditions([&checks](const RunContext &context, GeneratorView &v) {
             return checks.check(context, v);
@@ -134,19 +111,21 @@ int main(int argc, char **argv)
         switch (result.outcome) {
         case GeneratorRun::Outcome::Completed:
             std::printf("%d files written\n", result.filesDone);
-            return 0;
+            break;
         case GeneratorRun::Outcome::Stopped:
         case GeneratorRun::Outcome::StoppedByFile:
             std::printf("stopped\n");
-            return 3;
+            break;
         case GeneratorRun::Outcome::Cancelled:
+            std::printf("cancelled\n");
+            break;
         case GeneratorRun::Outcome::Failed:
+            std::printf("failed\n");
             break;
         }
-        std::printf("failed\n");
-        return 1;
+        return bench::exitCode(result.outcome);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "sagres_generate: %s\n", e.what());
-        return 1;
+        return 3;
     }
 }

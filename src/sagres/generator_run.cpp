@@ -53,6 +53,13 @@ QString GeneratorRun::readNumberFormat(DbConnection &connection)
 
 void GeneratorRun::deleteTargetFiles(const RunContext &context, const QList<FileDeclaration> &files)
 {
+    // What a killed run of the same folder, unit and month left under a temporary name (no
+    // run of them is writing: this one holds their lock).
+    const QDir folder(context.outputFolder);
+    for (const QString &left : folder.entryList({QLatin1Char('.') + context.outputPrefix() +
+                                                 QStringLiteral("*.txt.*")},
+                                                QDir::Files | QDir::Hidden))
+        QFile::remove(folder.filePath(left));
     for (const FileDeclaration &file : files) {
         const QString path = context.filePath(file.name);
         QFile old(path);

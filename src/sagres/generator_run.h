@@ -75,7 +75,8 @@ public:
     // The client number format of the commitment numbers ('P' when none is stored).
     static QString readNumberFormat(DbConnection &connection);
     // Deletes the files this run writes, so that no file of an earlier run of the same
-    // folder, unit and month stays beside the new ones. Throws SagresWriteError.
+    // folder, unit and month stays beside the new ones, and the temporary files a killed
+    // run of them left. Throws SagresWriteError.
     static void deleteTargetFiles(const RunContext &context, const QList<FileDeclaration> &files);
     // The lock file a run takes in its output folder for its prefix ("201001032012.lock"),
     // so that two runs of one folder, unit and month never write at once.

@@ -13,6 +13,14 @@ public:
     virtual ~RunReporter() = default;
     // ESCREVE_ESTATUS: "2" when the file starts, its final condition when it ends.
     virtual void fileStatus(const QString &arq, const QString &path, FileCondition condition) = 0;
+    // The file ended with its condition and the number of lines it holds (one per record):
+    // the status row is completed without reading the file again. By default fileStatus().
+    virtual void fileEnded(const QString &arq, const QString &path, FileCondition condition,
+                           int lines)
+    {
+        (void)lines;
+        fileStatus(arq, path, condition);
+    }
     // The file's writing failed (the run ends): its row shows the error state without the
     // details of a written file.
     virtual void fileFailed(const QString &arq, const QString &path)

@@ -220,6 +220,6 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
         reporter.fileFailed(arq, path);
         throw;
     }
-    reporter.fileStatus(arq, path, outcome.condition);
+    reporter.fileEnded(arq, path, outcome.condition, outcome.records);
     return outcome;
 }

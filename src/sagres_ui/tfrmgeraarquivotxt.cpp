@@ -390,6 +390,8 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     run.setRowSource(m_source);
     run.setPreconditions(m_preconditions);
     run.setLogFolder(m_logFolder);
+    run.setTableFolder(m_tableFolder);
+    run.setFiles(m_files);
     RzSplitter1->hideErrors();
     QString params;
     try {
@@ -400,6 +402,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     run.setParamsFile(params);
     const GeneratorRun::Result result = run.run(request);
     TipoNEMPG = result.context.tipoNempg;
+    m_lastOutcome = result.outcome;
     runEnded();
 }
 
@@ -457,7 +460,7 @@ void TfrmGeraArquivoTXT::runStarting()
     Parar = false;
     setInputsEnabled(false);
     BitParar->setEnabled(true);
-    m_partMaximum = -1;
+    m_partPending = m_totalPending = false;
     repaint();
     m_eventClock.start();
 }
@@ -465,6 +468,7 @@ void TfrmGeraArquivoTXT::runStarting()
 void TfrmGeraArquivoTXT::runEnded()
 {
     closeWaitWindow();
+    m_partPending = m_totalPending = false;
     GTodos->setValue(0);
     GParte->setRange(0, 1); // a file that failed may have left the bar busy
     GParte->setValue(0);
@@ -508,7 +512,10 @@ void TfrmGeraArquivoTXT::fileStatus(const QString &arq, const QString &path,
 
 void TfrmGeraArquivoTXT::progressTitle(const QString &title)
 {
-    m_reporter->progressTitle(title);
+    // Painted with the progress, at most every kEventIntervalMs: a repaint per file would
+    // cost a run of many small files more than its files.
+    lblStatus->setText(title);
+    showProgressNow();
 }
 
 void TfrmGeraArquivoTXT::slowQueryStarting()
@@ -522,29 +529,52 @@ void TfrmGeraArquivoTXT::slowQueryStarting()
 void TfrmGeraArquivoTXT::partProgress(int position, int maximum)
 {
     closeWaitWindow();
-    // A bar repaints itself at once on every change: per record that costs more than the
-    // record. It follows the run at most every kEventIntervalMs, and at the start and end
-    // of each file (a new maximum).
-    const bool newRange = maximum != m_partMaximum;
-    if (newRange || m_eventClock.elapsed() >= kEventIntervalMs) {
-        m_partMaximum = maximum;
-        m_reporter->partProgress(position, maximum);
-    }
-    if (m_eventClock.elapsed() >= kEventIntervalMs) {
-        QApplication::processEvents();
-        m_eventClock.restart();
-    }
+    m_part = {position, maximum};
+    m_partPending = true;
+    showProgressNow();
 }
 
 void TfrmGeraArquivoTXT::totalProgress(int position, int maximum)
 {
-    m_reporter->totalProgress(position, maximum);
+    m_total = {position, maximum};
+    m_totalPending = true;
+    showProgressNow();
+}
+
+void TfrmGeraArquivoTXT::showProgressNow()
+{
+    // A progress bar repaints itself at once on every change: per record (and even per
+    // file) that costs more than the record. The bars, the label and whatever else is
+    // pending follow the run at most every kEventIntervalMs.
+    if (m_eventClock.isValid() && m_eventClock.elapsed() < kEventIntervalMs)
+        return;
+    applyProgress();
+    QApplication::processEvents();
+    m_eventClock.restart();
+}
+
+void TfrmGeraArquivoTXT::applyProgress()
+{
+    if (m_partPending)
+        m_reporter->partProgress(m_part.first, m_part.second);
+    if (m_totalPending)
+        m_reporter->totalProgress(m_total.first, m_total.second);
+    m_partPending = m_totalPending = false;
 }
 
 void TfrmGeraArquivoTXT::processEvents()
 {
-    m_reporter->processEvents();
-    m_eventClock.restart();
+    // Between files too, what is pending is handled at most every kEventIntervalMs: a run
+    // of many small files would otherwise repaint the window for each one. "Cancelar" is
+    // seen at the next cancel test all the same (it sets Parar at once).
+    showProgressNow();
+}
+
+void TfrmGeraArquivoTXT::fileEnded(const QString &arq, const QString &path,
+                                   FileCondition condition, int lines)
+{
+    closeWaitWindow();
+    m_reporter->fileEnded(arq, path, condition, lines);
 }
 
 void TfrmGeraArquivoTXT::fileFailed(const QString &arq, const QString &path)
@@ -559,7 +589,7 @@ void TfrmGeraArquivoTXT::runStoppedByFile()
     GTodos->setValue(0);
     GParte->setRange(0, 1);
     GParte->setValue(0);
-    m_partMaximum = -1;
+    m_partPending = m_totalPending = false;
     lblStatus->clear();
     btnVisualizar->hide();
     Parar = false;

@@ -57,8 +57,14 @@ public:
     }
     void setParamsPath(const QString &path) { m_paramsPath = path; }   // TCEPIPARAM.ini
     void setLogFolder(const QString &folder) { m_logFolder = folder; } // LOG_ERROS.XML
+    // The files a run writes (the 43 files of the run order unless set).
+    void setFiles(const QList<FileDeclaration> &files) { m_files = files; }
+    // The court's code tables (the product's table folder unless set).
+    void setTableFolder(const QString &folder) { m_tableFolder = folder; }
 
     ErrorLog &errorLog() { return *m_log; }
+    // How the last run ended (GeneratorRun::Outcome::Stopped before any run).
+    GeneratorRun::Outcome lastOutcome() const { return m_lastOutcome; }
     RunPanes *panes() const { return RzSplitter1; }
 
     // Handlers, public so that the main window and tests can drive them.
@@ -113,6 +119,8 @@ private:
     QList<QWidget *> inputs() const;
     void setInputsEnabled(bool enabled);
     void closeWaitWindow();
+    void showProgressNow();
+    void applyProgress();
 
     // GeneratorView
     int showBox(const messages::Box &box) override;
@@ -133,6 +141,8 @@ private:
     bool cancelRequested() override { return Parar; }
     bool abortRequested() override { return m_abort; }
     void fileFailed(const QString &arq, const QString &path) override;
+    void fileEnded(const QString &arq, const QString &path, FileCondition condition,
+                   int lines) override;
     void runStoppedByFile() override;
 
     DbConnection &m_conexao;
@@ -143,9 +153,15 @@ private:
     Verification m_verification;
     QString m_paramsPath;
     QString m_logFolder;
+    QString m_tableFolder;
+    QList<FileDeclaration> m_files;
     bool m_running = false;
     bool m_abort = false;
-    int m_partMaximum = -1; // the part bar's maximum as last shown
+    GeneratorRun::Outcome m_lastOutcome = GeneratorRun::Outcome::Stopped;
+    // The bars' values not shown yet (position, maximum).
+    std::pair<int, int> m_part, m_total;
+    bool m_partPending = false;
+    bool m_totalPending = false;
     bool m_shown = false;
     QElapsedTimer m_eventClock;
     Tfrmaguarde *m_wait = nullptr;

@@ -256,6 +256,7 @@ TEST(FileRules, NegativeAmountsAndCutCodesAreLoggedAndWrittenAsTheLayoutSays)
         {F::value("VALOR").negativeAllowed(), minus, "0000000000123,45", ""},
         {F::signedValue("VALOR"), minus, "-000000000123,45", ""},
         {F::value("VALOR"), QVariant::fromValue(Decimal(0, 2)), "0000000000000,00", ""},
+        {F::value("VALOR"), QVariant::fromValue(Decimal(-1, 3)), "0000000000000,00", ""},
         {F::code("UNIDADE", 5), 2147483647, "21474",
          "CÓDIGO 2147483647 MAIOR QUE O CAMPO UNIDADE (5 POSIÇÕES)"},
         {F::code("UNIDADE", 5).cutAllowed(), 2147483647, "21474", ""},

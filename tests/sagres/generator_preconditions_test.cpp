@@ -518,12 +518,12 @@ TEST(GeneratorPreconditions, HeadlessProgram)
         int files;           // files in the output folder
     };
     const Case cases[] = {
-        {"no statistics", false, "no", 3,
+        {"no statistics", false, "no", 4,
          {"[Lançamento interrompido!!!] Algumas informações devem ser preenchidas no Cadastro de "
           "Estatísticas, Corrija antes de Continuar!",
           "stopped"},
          0},
-        {"resto of the year, stop", true, "yes", 3,
+        {"resto of the year, stop", true, "yes", 4,
          {"[Confirmação] Foi Encontrado Problemas nos Restos à Pagar!, Deseja Interromper a "
           "Exportação?",
           "stopped"},

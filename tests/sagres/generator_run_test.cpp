@@ -171,6 +171,10 @@ TEST(GeneratorRun, CancelWhileFile3IsWritten)
     QFile february(f.path("Empenhos.txt", "201001022012"));
     ASSERT_TRUE(february.open(QIODevice::WriteOnly));
     february.close();
+    // A killed run's temporary file of the same month goes too.
+    QFile killed(f.out.filePath(".201001032012Empenhos.txt.k1ll3d"));
+    ASSERT_TRUE(killed.open(QIODevice::WriteOnly));
+    killed.close();
 
     f.view.onTitle = [&](const QString &title) {
         if (title == "3. PROGRAMAS")
@@ -187,6 +191,7 @@ TEST(GeneratorRun, CancelWhileFile3IsWritten)
     EXPECT_FALSE(QFile::exists(f.path("Acao.txt")));
     EXPECT_FALSE(QFile::exists(f.path("Empenhos.txt")));
     EXPECT_TRUE(QFile::exists(f.path("Empenhos.txt", "201001022012")));
+    EXPECT_FALSE(QFile::exists(killed.fileName()));
     EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kCancelled});
     EXPECT_FALSE(f.view.running);
 }

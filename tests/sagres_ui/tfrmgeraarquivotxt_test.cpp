@@ -6,6 +6,8 @@
 #include "sagres_ui/frmpesquisaempresa.h"
 #include "sagres/generator_preconditions.h"
 #include "sagres/generator_run.h"
+#include "sagres/run_order.h"
+#include "sagres_ui/error_grid_widget.h"
 #include "sagres_ui/run_panes.h"
 #include "sagres_ui/status_list_widget.h"
 #include "sagres_ui/tfrmgeraarquivotxt.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -242,6 +245,72 @@ TEST(GeneratorWindow, ClosingKeepsTheSplitterShare)
     WindowFixture f;
     EXPECT_TRUE(f.window->close());
     EXPECT_EQ(IniFile(f.paramsPath()).readString("PCEPI", "PNLERRO"), "70");
+}
+
+TEST(GeneratorWindow, AnErrorRowOpensTheGridWhateverShareWasStored)
+{
+    for (const char *stored : {"100", "0", "40"}) {
+        SCOPED_TRACE(stored);
+        WindowFixture f;
+        IniFile(f.paramsPath()).writeString("PCEPI", "PNLERRO", stored);
+        f.addProgram("12", ""); // a program without a name logs an error
+        f.generate(3);
+        EXPECT_TRUE(f.window->panes()->errorGrid()->isVisible());
+        EXPECT_NEAR(f.window->panes()->statusPercent(), QByteArray(stored) == "40" ? 40 : 70, 2);
+        // Closed while the grid shows, the window keeps the share it shows.
+        EXPECT_TRUE(f.window->close());
+        EXPECT_NEAR(IniFile(f.paramsPath()).readString("PCEPI", "PNLERRO").toInt(),
+                    QByteArray(stored) == "40" ? 40 : 70, 2);
+    }
+}
+
+TEST(GeneratorWindow, AnEndingProgramStopsTheRunAtItsNextRecordWithoutABox)
+{
+    WindowFixture f;
+    f.addProgram("12", "Saúde");
+    f.addProgram("13", "Educação");
+    f.hook = [&](const SqlStatement &s) {
+        if (s.sql.contains("TABPROGRAMA"))
+            f.window->abortRun(); // what SIGTERM does
+    };
+    f.generate(3);
+    EXPECT_TRUE(f.recorder.texts().isEmpty());
+    EXPECT_EQ(f.window->lastOutcome(), GeneratorRun::Outcome::Cancelled);
+    EXPECT_TRUE(QFile::exists(f.out.filePath("201001032012UnidadeOrcamentaria.txt")));
+    EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012Programas.txt"))); // dropped
+    EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012Acao.txt")));
+    EXPECT_TRUE(f.window->canCloseNow());
+}
+
+TEST(GeneratorWindow, AFileThatStopsTheRunEmptiesTheListWithoutAnEndMessage)
+{
+    WindowFixture f;
+    f.addProgram("12", ""); // file 3 logs an error before the stop
+    QList<FileDeclaration> files = run_order::allFiles().mid(0, 3);
+    FileDeclaration stopping = run_order::allFiles().at(7);
+    stopping.skip = {}; // an empty slot until its file is written
+    stopping.prepare = [](FileRun &run) {
+        run.showBox({QStringLiteral("ATENÇÃO"),
+                     QStringLiteral("Existem Registro Sem Relacionamento de Receita Orçamentária ")});
+        run.stopRun();
+    };
+    files << stopping << run_order::allFiles().at(8);
+    f.window->setFiles(files);
+    f.generate(3);
+    ASSERT_EQ(f.recorder.boxes().size(), 1);
+    EXPECT_EQ(f.recorder.boxes()[0].caption, "ATENÇÃO");
+    EXPECT_EQ(f.window->lastOutcome(), GeneratorRun::Outcome::StoppedByFile);
+    EXPECT_EQ(f.window->panes()->statusList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(f.window->btnVisualizar->isVisible());
+    EXPECT_FALSE(f.window->errorLog().errorFlag());
+    EXPECT_EQ(f.window->GTodos->value(), 0);
+    EXPECT_EQ(f.window->lblStatus->text(), "");
+    EXPECT_FALSE(f.window->Parar);
+    EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
+    EXPECT_TRUE(QFile::exists(f.out.filePath("201001032012Programas.txt")));
+    EXPECT_EQ(QFileInfo(f.out.filePath("201001032012RelacionamentoReceitaOrcamentaria.txt")).size(),
+              0);
+    EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012RelacionamentoReceitaExtra.txt")));
 }
 
 TEST(GeneratorWindow, AsAMaximisedMdiChildWithoutCloseBox)
