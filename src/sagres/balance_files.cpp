@@ -41,7 +41,14 @@ FileDeclaration conciliacaoBancaria()
                 "THEN '5' WHEN 3 THEN '3' WHEN 4 THEN '4' END AS GRUPO, A.GRUPO AS ORIGEM, "
                 "A.NOME, A.DTLAN, A.CHEQN, (A.CREDI+A.DEBIT) AS VALOR, A.SALDO, B.BALCO, "
                 "B.CLASSPI, IIF(B.CONTA IS NULL, 0, 1) AS CADASTRADA FROM CONCILIA(:DTFIM) A "
-                "LEFT JOIN DESCON B ON B.CONTA = A.CONTA WHERE (NOT B.BALCO LIKE '3111%' OR "
+                "LEFT JOIN DESCON B ON B.CONTA = A.CONTA AND B.EMPRESA = ") +
+            // An account number kept by several entities gives one register row: the chosen
+            // entity's, or the lowest entity's in a consolidated run.
+            (c.consolidated ? QStringLiteral("(SELECT MIN(B2.EMPRESA) FROM DESCON B2 WHERE "
+                                             "B2.CONTA = A.CONTA)")
+                            : QStringLiteral(":EMPRESA")) +
+            QStringLiteral(
+                " WHERE (NOT B.BALCO LIKE '3111%' OR "
                 "B.BALCO IS NULL) AND (A.DTLAN >= :DTINI AND A.DTLAN <= :DTFIM) AND "
                 "(((A.GRUPO > 0) AND (A.GRUPO < 5)) AND (CAST((A.CREDI+A.DEBIT) AS "
                 "NUMERIC(14,2)) <> 0))") +

@@ -51,7 +51,8 @@ QString unitColumns(const QString &codlo)
 }
 
 const QString kManagerJoins =
-    QStringLiteral(" LEFT JOIN TCEPI_GESTOR G ON G.UNIDADE = T.CODAUDESP"
+    QStringLiteral(" LEFT JOIN TCEPI_GESTOR G ON TRIM(LEADING '0' FROM TRIM(G.UNIDADE)) ="
+                   " CAST(T.CODAUDESP AS VARCHAR(11))"
                    " LEFT JOIN TCEPI_AGENTEPOLITICO A ON A.CODIGO = G.CODIGO_AG ");
 
 } // namespace

@@ -267,9 +267,10 @@ ReportData GeneratorPreconditions::cheques(const RunContext &context)
         " INNER JOIN DESPES B ON B.PKEMP = A.PKEMP"
         " INNER JOIN DESFOR D ON D.CODIF = B.CODIF"
         " INNER JOIN DESDIS C ON C.FICHA = B.FICHA"
-        " INNER JOIN DESCON E ON E.CONTA = A.CONTA"
         " INNER JOIN VINCODIGO G ON G.VINGRUPO = B.VINGRUPO AND G.VINCODIGO = B.VINCODIGO"
-        " WHERE (A.DTLAN >= ? AND A.DTLAN <= ?) AND (B.VADEM > 0) AND (A.CHEQN <> 'DESCONTO')");
+        " WHERE (A.DTLAN >= ? AND A.DTLAN <= ?) AND (B.VADEM > 0) AND (A.CHEQN <> 'DESCONTO')"
+        // An account number kept by several entities counts each payment once.
+        " AND EXISTS (SELECT 1 FROM DESCON E WHERE E.CONTA = A.CONTA)");
     QVariantList params{context.periodStart, context.periodEnd};
     if (!context.consolidated) {
         sql += QStringLiteral(" AND (A.EMPRESA = ?)");

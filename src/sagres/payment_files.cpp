@@ -98,13 +98,14 @@ QString paymentRows(const QString &falta, const RunContext &c)
                .arg(cash) +
            // Only amounts paid count: a reversal (negative) adds nothing to the value.
            QStringLiteral("IIF(A.VALOR > 0, A.VALOR, 0) AS VALOR, ") + falta +
-           // The same account number may stand in several entities: each distinct ledger
-           // account and class of it is read once, so no payment is counted twice.
+           // The same account number may stand in several entities: the payment takes one
+           // register row of it, its own entity's first, so no payment comes twice.
            QStringLiteral(
                " FROM RATEIO_PAGAMENTO A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
                "LEFT JOIN DESFOR D ON D.CODIF = B.CODIF INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-               "LEFT JOIN (SELECT DISTINCT CONTA, BALCO, CLASSPI FROM DESCON) E ON "
-               "E.CONTA = A.CONTA "
+               "LEFT JOIN DESCON E ON E.CONTA = A.CONTA AND E.EMPRESA = "
+               "(SELECT FIRST 1 E2.EMPRESA FROM DESCON E2 WHERE E2.CONTA = A.CONTA "
+               "ORDER BY IIF(E2.EMPRESA = C.EMPRESA, 0, 1), E2.EMPRESA) "
                "LEFT JOIN VINCODIGO G ON G.VINGRUPO = B.VINGRUPO AND G.VINCODIGO = B.VINCODIGO "
                "LEFT JOIN TABUNIDADE T ON T.CODLO = C.CODLO WHERE ") +
            kPeriod.arg(QStringLiteral("A.DTLAN")) + QStringLiteral(" AND (C.EXTRA = 'N')") +

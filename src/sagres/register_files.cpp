@@ -221,7 +221,11 @@ FileDeclaration veiculos()
                                        "1 ELSE 0 END AS SEM_DESTINO FROM VEICULO V LEFT JOIN "
                                        "DESTINO D ON V.DESTINO = D.COD WHERE V.INATIVO = 0 AND "
                                        "V.EXP_TCE = 'S'") +
-                        vehicleEntity(c) + QStringLiteral(" ORDER BY V.PLACA"),
+                        // A vehicle without its destination row belongs to no entity: it
+                        // is logged in every entity's run.
+                        (c.consolidated ? QString()
+                                        : QStringLiteral(" AND (D.EMPRESA = :EMPRESA OR D.COD IS NULL)")) +
+                        QStringLiteral(" ORDER BY V.PLACA"),
                     c);
     };
     f.checkRow = [](const QueryRow &row, FileRun &run) {

@@ -325,7 +325,9 @@ FileDeclaration pagamentosRestos()
                     " FROM "
                     "DESDIS C INNER JOIN DESPES B ON B.FICHA = C.FICHA LEFT JOIN RATEIO_PAGAMENTO "
                     "A ON A.PKEMP = B.PKEMP AND A.DTLAN + 0 >= :DTINI AND A.DTLAN + 0 <= :DTFIM "
-                    "LEFT JOIN DESCON D ON A.CONTA = D.CONTA LEFT JOIN VINCODIGO V ON V.VINGRUPO = "
+                    "LEFT JOIN DESCON D ON D.CONTA = A.CONTA AND D.EMPRESA = (SELECT FIRST 1 "
+                    "D2.EMPRESA FROM DESCON D2 WHERE D2.CONTA = A.CONTA ORDER BY "
+                    "IIF(D2.EMPRESA = C.EMPRESA, 0, 1), D2.EMPRESA) LEFT JOIN VINCODIGO V ON V.VINGRUPO = "
                     "B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO LEFT JOIN TABUNIDADE T ON T.CODLO = "
                     "B.CODLO_ANT WHERE (C.BALCO LIKE '3211%') AND (A.PKEMP IS NOT NULL)") +
                 run_statement::entityCondition(c, QStringLiteral("C.EMPRESA")) +
