@@ -221,7 +221,7 @@ bool TFrmAgPolitico::podeExcluir()
                               .arg(gestores)
                               .arg(ordenadores));
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
     }
     return false;
 }
@@ -254,6 +254,6 @@ void TFrmAgPolitico::BitPesquisarClick()
     try {
         abreLista(condicao);
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
     }
 }

@@ -196,7 +196,7 @@ void TFrmEstatisticas::showEvent(QShowEvent *event)
                     .toString()
                     .trimmed();
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
     }
     QStringList referencias;
     for (int mes = 1; mes <= 12; ++mes)
@@ -243,7 +243,7 @@ void TFrmEstatisticas::cboReferenciaChange()
     try {
         abreReferencia(cboReferencia->currentText());
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     if (!m_cdsESTAT->isEmpty())
@@ -264,7 +264,7 @@ void TFrmEstatisticas::BitAlterarClick()
             if (!m_cdsESTAT->isActive())
                 abreReferencia(referencia);
         } catch (const DbError &e) {
-            registers::reportDbError(e.message());
+            registers::reportDbError(e);
             return;
         }
         modoEdicao();
@@ -335,7 +335,7 @@ void TFrmEstatisticas::AdvSmoothButton1Click()
         q.close();
         abreReferencia(nova);
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     if (m_cdsESTAT->isEmpty())

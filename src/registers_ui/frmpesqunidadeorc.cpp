@@ -42,7 +42,7 @@ bool TFrmPesqUnidadeOrc::preparaConsulta(const QString &texto, Opcao opcao)
     try {
         inicio = units_in_use::inicioDoExercicio(conexao());
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return false;
     }
     Query1->setCommandText(units_in_use::sql(true, condicao.sql));

@@ -244,7 +244,7 @@ void UnitAgentRegister::DBEdit1Exit()
             }
         }
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     setValores({kCodigoAg, kCpf, kNome}, {});
@@ -269,7 +269,7 @@ void UnitAgentRegister::DBEdit2Exit()
             return;
         }
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     setValores({kUnidade, kNomeUnidade}, {});
@@ -286,7 +286,7 @@ void UnitAgentRegister::BitExcluirTodosClick()
         conexao().execute(QStringLiteral("DELETE FROM ") + m_kind.table);
         registro()->close();
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     recarregaLista();
@@ -342,7 +342,7 @@ void UnitAgentRegister::btnPasta2Click()
             }
         }
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     if (!algumaLinha) {
@@ -398,7 +398,7 @@ void UnitAgentRegister::btnPasta2Click()
     } catch (const DbError &e) {
         if (conexao().inTransaction())
             conexao().rollback();
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         messages::error(
             QStringLiteral("Não foi possível cadastrar a Unidade Orçamentária %1 (%2); "
                            "nenhuma unidade foi cadastrada.")
@@ -413,7 +413,7 @@ void UnitAgentRegister::btnPasta2Click()
     try {
         carregaRegistro(primeiraChave);
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
     }
     modoNavegacao();
 }
