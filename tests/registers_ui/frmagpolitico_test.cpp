@@ -39,6 +39,24 @@ protected:
         return keys;
     }
 
+    // A second connection that changed the agent's row and has not committed.
+    std::unique_ptr<DbConnection> rowHeldByAnotherUser(int key)
+    {
+        auto other = db.connect();
+        other->startTransaction();
+        other->execute("UPDATE TCEPI_AGENTEPOLITICO SET NOME = 'OUTRO USUÁRIO' WHERE CODIGO = ?",
+                       {key});
+        return other;
+    }
+    // Loads the first agent for change and types a new name.
+    void typeNameWithLockTimeout(int seconds)
+    {
+        connection->setLockTimeout(seconds);
+        form->spFirst->click();
+        form->BitAlterar->click();
+        type(form->DBEdit2, QStringLiteral("DIGITADO"));
+    }
+
     std::unique_ptr<TFrmAgPolitico> form;
 };
 
@@ -140,15 +158,8 @@ TEST_F(AgentRegister, RefusedSaveKeepsTheInputAndShowsTheError)
 TEST_F(AgentRegister, ARowHeldByAnotherUserKeepsTheInputAndSaysItIsInUse)
 {
     const int key = agente("ORIGINAL", kCpfValido);
-    auto otherUser = db.connect();
-    otherUser->startTransaction();
-    otherUser->execute("UPDATE TCEPI_AGENTEPOLITICO SET NOME = 'OUTRO USUÁRIO' WHERE CODIGO = ?",
-                       {key});
-    connection->setLockTimeout(1);
-
-    form->spFirst->click();
-    form->BitAlterar->click();
-    type(form->DBEdit2, QStringLiteral("DIGITADO"));
+    const auto otherUser = rowHeldByAnotherUser(key);
+    typeNameWithLockTimeout(1);
     QElapsedTimer waited;
     waited.start();
     form->BitOk->click();
@@ -175,14 +186,8 @@ TEST_F(AgentRegister, ARowHeldByAnotherUserKeepsTheInputAndSaysItIsInUse)
 TEST_F(AgentRegister, AConflictTheEngineReportsKeepsTheDeadlockPath)
 {
     const int key = agente("ORIGINAL", kCpfValido);
-    auto otherUser = db.connect();
-    otherUser->startTransaction();
-    otherUser->execute("UPDATE TCEPI_AGENTEPOLITICO SET NOME = 'OUTRO USUÁRIO' WHERE CODIGO = ?",
-                       {key});
-    connection->setLockTimeout(5);
-    form->spFirst->click();
-    form->BitAlterar->click();
-    type(form->DBEdit2, QStringLiteral("DIGITADO"));
+    const auto otherUser = rowHeldByAnotherUser(key);
+    typeNameWithLockTimeout(5);
     std::thread commitSoon([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         otherUser->commit();
