@@ -52,8 +52,15 @@ DbError toDbError(IStatus *status)
     master()->getUtilInterface()->formatStatus(text, sizeof text, status);
     const intptr_t *errors = status->getErrors();
     const long gds = errors[0] == isc_arg_gds ? static_cast<long>(errors[1]) : 0;
-    return DbError(win1252::decode(text, qstrlen(text)).trimmed(),
-                   static_cast<int>(isc_sqlcode(errors)), gds);
+    DbError error(win1252::decode(text, qstrlen(text)).trimmed(),
+                  static_cast<int>(isc_sqlcode(errors)), gds);
+    QList<long> codes;
+    // An argument is a kind and a value, a counted string a kind, a length and a pointer.
+    for (const intptr_t *v = errors; v[0] != isc_arg_end; v += v[0] == isc_arg_cstring ? 3 : 2)
+        if (v[0] == isc_arg_gds)
+            codes.append(static_cast<long>(v[1]));
+    error.setGdsCodes(codes);
+    return error;
 }
 
 // True for the codes that open the error of a write meeting a row another transaction

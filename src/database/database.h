@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,11 +32,16 @@ public:
     bool isLockConflict() const { return m_lockConflict; }
     void setLockConflict(bool conflict) { m_lockConflict = conflict; }
 
+    // Every error code of the status, the first one (gdsCode) included.
+    const QList<long> &gdsCodes() const { return m_gdsCodes; }
+    void setGdsCodes(const QList<long> &codes) { m_gdsCodes = codes; }
+
 private:
     QString m_message;
     int m_sqlCode;
     long m_gdsCode;
     bool m_lockConflict = false;
+    QList<long> m_gdsCodes;
 };
 
 struct ConnectionParams
