@@ -8,7 +8,10 @@
 #include "year_fixture.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 
 namespace
 {
@@ -107,6 +110,23 @@ TEST_F(Startup, ADatabaseHeldByAnotherProgramIsInUseNotMissing)
         << recorder.boxes().at(0).text.toStdString();
     EXPECT_EQ(endCodes.size(), 1u);
     EXPECT_FALSE(module.connected());
+}
+
+TEST_F(Startup, StandardDialogsSpeakPortuguese)
+{
+    insertClient("2012");
+    ProgramStart start(arguments(launch_check::kLaunchToken));
+    ASSERT_TRUE(start.start());
+    QFileDialog save;
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    ASSERT_NE(save.findChild<QLabel *>("lookInLabel"), nullptr);
+    EXPECT_EQ(save.findChild<QLabel *>("lookInLabel")->text(), "Procurar em:");
+    EXPECT_EQ(save.findChild<QLabel *>("fileNameLabel")->text(), "&Nome do arquivo:");
+    const auto *buttons = save.findChild<QDialogButtonBox *>("buttonBox");
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), "Cancelar");
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), "Imprimir");
 }
 
 TEST_F(Startup, ShowConnectsThroughKebaIniAndFillsTheStatusBar)
