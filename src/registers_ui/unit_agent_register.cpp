@@ -6,6 +6,7 @@
 #include "widgets/db_date_edit.h"
 #include "widgets/db_line_edit.h"
 #include "widgets/focus_navigator.h"
+#include "widgets/grid_column_fitter.h"
 #include "widgets/messages.h"
 #include "widgets/modal_presenter.h"
 #include "registers_ui/frmpesqagentepublico.h"
@@ -124,6 +125,7 @@ UnitAgentRegister::UnitAgentRegister(DbConnection &conexao, const Kind &kind, QW
                            {kNomeUnidade, QStringLiteral("UNIDADE")},
                            {QStringLiteral("DTINI"), {}},
                            {QStringLiteral("DTFIM"), {}}});
+    GridColumnFitter::install(*DBGrid1, 2); // the agent's name takes the room left
 
     auto *navigator = new FocusNavigator(this);
     navigator->add(DBEdit1);

@@ -34,6 +34,8 @@ public:
 
 private:
     void setCondition(QTreeWidgetItem *item, FileCondition condition);
+    // Widens a column to its widest text when that is wider than the column.
+    void widenToFit(int column);
 
     QTreeWidgetItem *m_current = nullptr;
     std::function<QString()> m_editorPath;
