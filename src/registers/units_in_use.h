@@ -10,7 +10,8 @@ class DbConnection;
 // units of commitments by their previous unit code, and units of commitments still unpaid
 // at the start of the year (procedure CALCULA_APAGAR, parameter :INICIO). Columns: the
 // first column that orders them, UNIDADE (the court code CODAUDESP, NULL when the unit has
-// none), NOME and CODLO (the product's unit code).
+// none), NOME and CODLO (the product's unit code, given only for a unit without a court
+// code, so that product units sharing a court code are listed once).
 namespace units_in_use
 {
 

@@ -312,6 +312,10 @@ INSTANTIATE_TEST_SUITE_P(Registers, BothRegisters,
 
 TEST_F(UnitRegisterFixture, UnitSearchListsUnitsInUseOnceByCourtCode)
 {
+    // A second product unit with the same court code and name is the same unit to the court.
+    db.exec("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) "
+            "VALUES ('02', '002', '02', '0200202', 'SECRETARIA D''ADMINISTRAÇÃO', 20020)");
+    db.exec("INSERT INTO DESDIS (FICHA, CODLO, EMPRESA, EXTRA) VALUES (5, '0200202', 1, 'N')");
     TFrmPesqUnidadeOrc search(*connection);
     search.show();
     search.MaskEdit1->setText(QString());
