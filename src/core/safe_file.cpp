@@ -84,6 +84,18 @@ void replace(const QString &path, const QByteArray &content)
         throw SafeFileError(path, reasonOf(file), existed);
 }
 
+bool replace(const QString &path, const QByteArray &content, QString *error)
+{
+    try {
+        replace(path, content);
+        return true;
+    } catch (const SafeFileError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
 void setFault(Fault fault)
 {
     installedFault() = std::move(fault);

@@ -32,6 +32,8 @@ namespace safe_file
 
 // Throws SafeFileError.
 void replace(const QString &path, const QByteArray &content);
+// The same without throwing: false with the error's message in *error (when given).
+bool replace(const QString &path, const QByteArray &content, QString *error);
 
 // For tests: a fault the writes meet. It receives the path being written and returns the
 // reason the write fails with, or an empty text to let it pass; a failing write has put
