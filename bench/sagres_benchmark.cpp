@@ -12,10 +12,8 @@
 // the database (for a copy of a year database): run it on larger and larger copies to see
 // whether time and memory follow the rows. --repeat (3 by default) runs both sides that many
 // times and keeps the fastest of each file.
+#include "bench_common.h"
 #include "database/database.h"
-#include "core/keba_ini.h"
-#include "database/product_credentials.h"
-#include "core/product_paths.h"
 #include "sagres/declared_files.h"
 #include "sagres/error_log.h"
 #include "sagres/generator_run.h"
@@ -32,12 +30,7 @@
 namespace
 {
 
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+using bench::peakKilobytes;
 
 // Times each file from its status row "2" to its final status row.
 class BenchView : public GeneratorView
@@ -224,33 +217,15 @@ int usage()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::paintOffscreen();
     QGuiApplication app(argc, argv);
-    QHash<QString, QString> args;
-    const QStringList list = app.arguments();
-    for (int i = 1; i + 1 < list.size(); i += 2)
-        args.insert(list.at(i), list.at(i + 1));
-    if ((!args.contains("--install") && !args.contains("--db")) || !args.contains("--month") ||
-        !args.contains("--out"))
+    const QHash<QString, QString> args = bench::pairArguments(app.arguments());
+    if (!bench::hasRunArguments(args))
         return usage();
 
     try {
-        if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-            const QString lock = QDir::tempPath() + QStringLiteral("/tcepi-bench-fblock");
-            QDir().mkpath(lock);
-            qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
-        }
-        QString location = args.value("--db");
-        if (args.contains("--install")) {
-            setExecutableFolder(args.value("--install"));
-            const KebaIni::Settings settings = KebaIni().settings();
-            location = databaseLocation(settings, QStringLiteral("KEBA%1.FDB").arg(settings.ano),
-                                        QStringLiteral("D"));
-        }
-        const ConnectionParams params = productConnectionParams(location);
         DbConnection connection;
-        connection.attach(params);
+        bench::attachYearDatabase(connection, args);
 
         const QString mexer =
             connection.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString();

@@ -22,32 +22,6 @@ QString lines(std::initializer_list<const char *> parts)
     return list.join(CRLF);
 }
 
-// The register query of managers or authorisers: `table` and its alias.
-QString registerQuery(const QString &table, const QString &alias)
-{
-    QString sql = lines({
-        "SELECT",
-        "    G.CODIGO,",
-        "    G.CODIGO_AG, A.CPF, A.NOME,",
-        "    G.UNIDADE, T.NOME AS \"NOME_UNIDADE\",",
-        "    G.DTINI,",
-        "    G.DTFIM",
-        "FROM TCEPI_GESTOR G",
-        "INNER JOIN TCEPI_AGENTEPOLITICO A ON A.CODIGO = G.CODIGO_AG",
-        // The register stores the unit's court code as text: join on it, compared as text
-        // so that an empty or odd unit cannot break the query, and with one name per code
-        // so that a row never comes twice.
-        "LEFT JOIN (SELECT CODAUDESP, MIN(NOME) AS NOME FROM TABUNIDADE",
-        "           WHERE CODAUDESP IS NOT NULL GROUP BY CODAUDESP) T",
-        "       ON CAST(T.CODAUDESP AS VARCHAR(10)) = TRIM(G.UNIDADE)",
-        "WHERE G.CODIGO =:CODIGO",
-    });
-    sql.replace(QStringLiteral("FROM TCEPI_GESTOR G"),
-                QStringLiteral("FROM ") + table + ' ' + alias);
-    sql.replace(QStringLiteral("G."), alias + '.');
-    return sql;
-}
-
 // CaminhoPorCodigo("B") + the file name: in local mode a path of this machine, in server
 // mode "server:path" as the server sees it.
 QString yearDatabaseLocation(const QString &ano)
@@ -74,13 +48,6 @@ const QString Tdm::kSqlCabRel = lines({
     "'Orçamento Programa     -     Exercício de  '||A.Mexer as Ano",
     "FROM CADCLI A",
 });
-const QString Tdm::kSqlAgente =
-    lines({"SELECT * FROM TCEPI_AGENTEPOLITICO AG", "WHERE CODIGO =:CODIGO"});
-const QString Tdm::kSqlGestor = registerQuery(QStringLiteral("TCEPI_GESTOR"), QStringLiteral("G"));
-const QString Tdm::kSqlOrdenador =
-    registerQuery(QStringLiteral("TCEPI_ORDENADOR"), QStringLiteral("O"));
-const QString Tdm::kSqlEstat =
-    lines({"SELECT * FROM TCEPI_ESTATISTICA", "WHERE REFERENCIA =:REFERENCIA"});
 
 ProgramEnding::ProgramEnding()
     : DbError(

@@ -19,12 +19,6 @@ public:
     static const QString kSqlCadCli;
     // The report header: the client record plus END_CGC (address and punctuated CNPJ) and ANO.
     static const QString kSqlCabRel;
-    static const QString kSqlAgente;
-    // The managers of one key, with the agent's CPF and name and the name of the unit whose
-    // court code the register stores.
-    static const QString kSqlGestor;
-    static const QString kSqlOrdenador;
-    static const QString kSqlEstat;
 
     Tdm();
     ~Tdm();

@@ -1,4 +1,5 @@
 #include "app/tfrmprincipalpi2012.h"
+#include "annexes/annex_request.h"
 
 #include "app/default_error.h"
 #include "app/form_slots.h"
@@ -31,7 +32,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -217,8 +217,7 @@ QPixmap bannerPicture()
 
 QString TFrmPrincipalPI2012::annexTitle(int fiscalYear)
 {
-    return fiscalYear >= 2010 ? QStringLiteral("Anexos - Resolução nº 905/2009")
-                              : QStringLiteral("Anexos - Resolução nº 1.605/2007");
+    return AnnexRequest::resolutionTitle(fiscalYear);
 }
 
 QString TFrmPrincipalPI2012::resolutionLabel(int fiscalYear)
@@ -547,33 +546,13 @@ bool TFrmPrincipalPI2012::openChild(const QString &className)
 
 void TFrmPrincipalPI2012::openRelationLines(const QString &mode)
 {
-    const form_slots::DialogMaker maker = form_slots::dialog(QStringLiteral("TFM9"));
+    // The form is made in its mode; nothing reaches into it afterwards.
+    const form_slots::DialogMaker maker = form_slots::dialog(QStringLiteral("TFM9/") + mode);
     if (!maker)
         return;
     std::unique_ptr<QDialog> form = maker(this);
     if (!form)
         return;
-    struct Mode {
-        const char *title, *tab;
-    };
-    const Mode m = mode == QLatin1String("08")
-                       ? Mode{"   08 - Relacionamento da Receita Orçamentária", "tabOrcamentaria"}
-                   : mode == QLatin1String("09")
-                       ? Mode{"   09 - Relacionamento da Receita Extra", "tReceita"}
-                       : Mode{"   10 - Relacionamento da Despesa Extra", "tDespesa"};
-    if (QWidget *pNome = form->findChild<QWidget *>(QStringLiteral("pNome"))) {
-        if (auto *label = qobject_cast<QLabel *>(pNome))
-            label->setText(QString::fromUtf8(m.title));
-        else
-            pNome->setProperty("text", QString::fromUtf8(m.title));
-    }
-    for (QTabWidget *tabs : form->findChildren<QTabWidget *>())
-        for (int i = 0; i < tabs->count(); ++i) {
-            const QString page = tabs->widget(i)->objectName();
-            if (page == QLatin1String("tConta") || page == QLatin1String("tabOrcamentaria") ||
-                page == QLatin1String("tReceita") || page == QLatin1String("tDespesa"))
-                tabs->setTabVisible(i, page == QLatin1String(m.tab));
-        }
     // Mode 08 is shown without the backdrop.
     if (mode == QLatin1String("08"))
         messages::execDialog(*form);

@@ -5,7 +5,7 @@
 namespace units_in_use
 {
 
-QString sql(bool partCLeftJoin, const QString &condition)
+QString sql(bool keepUnpaidWithoutUnit, const QString &condition)
 {
     const QString extra = condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition;
     // The product's unit code is listed only for a unit without a court code (to name it to
@@ -38,7 +38,7 @@ QString sql(bool partCLeftJoin, const QString &condition)
                           "WHERE D.BALCO LIKE '3211%' AND C.VADEM > 0 AND P.CODLO_ANT IS NOT NULL"
                           " AND P.CODLO_ANT <> ''%1\r\n"
                           "ORDER BY 1")
-        .arg(extra, partCLeftJoin ? QStringLiteral("LEFT") : QStringLiteral("INNER"));
+        .arg(extra, keepUnpaidWithoutUnit ? QStringLiteral("LEFT") : QStringLiteral("INNER"));
 }
 
 QDate inicioDoExercicio(DbConnection &connection)

@@ -15,9 +15,9 @@ class DbConnection;
 namespace units_in_use
 {
 
-// partCLeftJoin keeps the unpaid commitments whose unit is missing (with an empty unit);
+// keepUnpaidWithoutUnit keeps the unpaid commitments whose unit is missing (with an empty unit);
 // condition, when given, is added with AND to each part and may use named parameters.
-QString sql(bool partCLeftJoin, const QString &condition = QString());
+QString sql(bool keepUnpaidWithoutUnit, const QString &condition = QString());
 
 // 1 January of the fiscal year of the client record (CADCLI.MEXER); invalid without one.
 QDate inicioDoExercicio(DbConnection &connection);

@@ -28,7 +28,7 @@ public:
         QString fillAllDone;
         QString deleteAllQuestion;
         QString helpTopic;
-        bool fillAllKeepsUnitless; // part (c) of the units in use with a left join
+        bool fillAllKeepsUnitless; // fill-all keeps unpaid commitments whose unit is missing
         // A row without a unit is refused: the managers pre-check would empty the
         // whole register at its next opening because of it.
         bool unitRequired;

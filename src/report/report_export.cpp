@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace {
 
@@ -142,28 +141,4 @@ QStringList ReportExport::writeImages(const ReportDocument &report, const QStrin
         files << file;
     }
     return files;
-}
-
-void ReportExport::setUpPrinter(const ReportDocument &report, QPrinter &printer)
-{
-    printer.setFullPage(true);
-    printer.setPageLayout(report.layout().pageSetup().pageLayout());
-    printer.setDocName(report.definition().documentName);
-}
-
-bool ReportExport::print(const ReportDocument &report, QPrinter &printer, int from, int to)
-{
-    const ReportLayout &layout = report.layout();
-    const int first = std::max(1, from);
-    const int last = to <= 0 ? layout.pageCount() : std::min(to, layout.pageCount());
-    printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    for (int p = first; p <= last; ++p) {
-        if (p > first)
-            printer.newPage();
-        ReportPainter::paint(painter, layout.pages().at(p - 1));
-    }
-    return painter.end();
 }

@@ -3,11 +3,13 @@
 #include "report/report_decimal.h"
 #include "report/report_grid.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace {
@@ -114,6 +116,29 @@ bool ReportXlsxWriter::write(const ReportLayout &layout, const QString &sheetNam
                 worksheet_write_string(sheet, r, c, cell.text.toUtf8().constData(),
                                        formats.get(item, QString()));
             }
+        }
+    }
+    // Pictures of the first page's heading (the logo) float over the cells they stand on,
+    // at their printed size (96 pixels to the inch).
+    std::vector<QByteArray> pictures; // kept until the workbook is written
+    if (!layout.pages().isEmpty()) {
+        for (const ReportDrawItem &item : layout.pages().first().items) {
+            if (item.kind != ReportDrawItem::Kind::Image || item.image.isNull() ||
+                item.band != ReportDrawItem::Band::PageHeader)
+                continue;
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            item.image.save(&buffer, "PNG");
+            pictures.push_back(png);
+            const double pixelsPerMm = 96.0 / 25.4;
+            lxw_image_options options{};
+            options.x_scale = item.rectMm.width() * pixelsPerMm / item.image.width();
+            options.y_scale = item.rectMm.height() * pixelsPerMm / item.image.height();
+            worksheet_insert_image_buffer_opt(
+                sheet, 0, lxw_col_t(qMax(0, grid.columnAt(item.rectMm.left()))),
+                reinterpret_cast<const unsigned char *>(pictures.back().constData()),
+                size_t(pictures.back().size()), &options);
         }
     }
     const lxw_error result = workbook_close(book);

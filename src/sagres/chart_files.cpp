@@ -1,6 +1,7 @@
 #include "sagres/chart_files.h"
 
 #include "sagres/field_format.h"
+#include "sagres/record_rules.h"
 #include "sagres/run_statement.h"
 
 #include <memory>
@@ -195,6 +196,7 @@ FileDeclaration elencoContas()
     FileDeclaration f = FileDeclaration::numbered(6, QStringLiteral("ElencoContas.txt"),
                                                   QStringLiteral("6. ELENCO CONTA CONTABIL"),
                                                   QStringLiteral("ELENCO CONTA CONTABIL"), 458);
+    f.slowQuery = true;
     f.columns = {
         QStringLiteral("BALCO"),         QStringLiteral("TITCO"),    QStringLiteral("D_C"),
         QStringLiteral("ESCRITURADA"),   QStringLiteral("CONTABIL"), QStringLiteral("FUNCAO"),
@@ -229,7 +231,7 @@ FileDeclaration elencoContas()
         F::year(),
         F::ledgerAccount(QStringLiteral("BALCO"), QStringLiteral("EMPRESA")),
         F::text(QStringLiteral("TITCO"), 80),
-        F::code(QStringLiteral("CODIGO"), 8).computed([](const QueryRow &row, const RunContext &) {
+        F::code(QStringLiteral("CODIGO"), 8).cutAllowed().computed([](const QueryRow &row, const RunContext &) {
             return QVariant(row.text(QStringLiteral("BALCO")) + entityDigits(row));
         }),
         F::text(QStringLiteral("PAI"), 120).computed(fromLevel([](const AccountLevel &a) {
@@ -310,18 +312,12 @@ FileDeclaration cadastroContas()
     };
     f.fields = {
         F::frame(),
-        F::code(QStringLiteral("CONTA"), 12).computed([](const QueryRow &row, const RunContext &) {
-            return QVariant(row.text(QStringLiteral("CONTA")).trimmed());
-        }),
+        record_rules::bankAccountNumber(),
         F::code(QStringLiteral("BANCO"), 3),
         F::code(QStringLiteral("AGENCIA"), 6),
         F::text(QStringLiteral("RECUR"), 60),
         F::ledgerAccount(QStringLiteral("BALCO"), QStringLiteral("EMPRESA")),
-        F::constant(QStringLiteral("CLASSE"), 1, QString())
-            .computed([](const QueryRow &row, const RunContext &) {
-                return QVariant(CLASSE_CONTA_BANCARIA(row.text(QStringLiteral("BALCO")),
-                                                      row.text(QStringLiteral("CLASSPI"))));
-            }),
+        record_rules::bankAccountClass(),
         F::frame(),
     };
     return f;

@@ -1,21 +1,10 @@
 #pragma once
 
+#include "sagres/error_log_row.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
-
-// One logged field error.
-struct ErrorLogRow {
-    int seq = 0;
-    QString status = QStringLiteral("E");
-    QString tipo;
-    QString id;
-    QString erro;
-    QString solucao;
-
-    // The first 250 characters of the solution, as the grid shows it.
-    QString corrigir() const { return solucao.left(250); }
-};
 
 // The generator's error log (LOG_ERROS.XML): one row per record kind and key, kept in the
 // order the file writers found them. It lives in one folder (the program's own); its file
@@ -26,9 +15,9 @@ class ErrorLog : public QObject
 
 public:
     static inline const QString kFileName = QStringLiteral("LOG_ERROS.XML");
-    static constexpr int kTipoWidth = 60;
-    static constexpr int kIdWidth = 60;
-    static constexpr int kErroWidth = 256;
+    static constexpr int kTipoWidth = ErrorLogRow::kTipoWidth;
+    static constexpr int kIdWidth = ErrorLogRow::kIdWidth;
+    static constexpr int kErroWidth = ErrorLogRow::kErroWidth;
 
     explicit ErrorLog(QObject *parent = nullptr);
 

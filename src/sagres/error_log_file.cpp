@@ -14,9 +14,9 @@ QList<XmlPacketField> logFields()
     const QString string = QStringLiteral("string");
     return {{QStringLiteral("SEQ"), QStringLiteral("i4")},
             {QStringLiteral("STATUS"), string, 1, 0, fixedChar},
-            {QStringLiteral("TIPO"), string, ErrorLog::kTipoWidth, 0, fixedChar},
-            {QStringLiteral("ID"), string, ErrorLog::kIdWidth, 0, fixedChar},
-            {QStringLiteral("ERRO"), string, ErrorLog::kErroWidth, 0, fixedChar},
+            {QStringLiteral("TIPO"), string, ErrorLogRow::kTipoWidth, 0, fixedChar},
+            {QStringLiteral("ID"), string, ErrorLogRow::kIdWidth, 0, fixedChar},
+            {QStringLiteral("ERRO"), string, ErrorLogRow::kErroWidth, 0, fixedChar},
             {QStringLiteral("SOLUCAO"), QStringLiteral("bin.hex"), 0, 0, QStringLiteral("Text")}};
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "sagres/error_log.h"
+#include "sagres/error_log_row.h"
+
+#include <QList>
 
 // LOG_ERROS.XML on disk: the error log's rows as a client-dataset XML data packet.
 namespace error_log_file

@@ -47,6 +47,12 @@ FileCondition StatusListWidget::conditionOf(const QTreeWidgetItem *item) const
     return FileCondition(item->data(ColFile, kConditionRole).toInt());
 }
 
+void StatusListWidget::markFailed()
+{
+    if (m_current)
+        setCondition(m_current, FileCondition::Errors);
+}
+
 void StatusListWidget::clearRows()
 {
     clear();

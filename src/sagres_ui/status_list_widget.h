@@ -24,6 +24,9 @@ public:
     // The row of the file being written.
     QTreeWidgetItem *ilst() const { return m_current; }
     FileCondition conditionOf(const QTreeWidgetItem *item) const;
+    // The file being written failed: its row shows the error state ("Dados incorretos no
+    // arquivo"), without the details of a written file.
+    void markFailed();
     void clearRows();
 
     // Where the editor's path comes from: by default BLOCO_NOTAS of keba.ini next to the

@@ -1,5 +1,6 @@
 #include "sagres_ui/tfrmgeraarquivotxt.h"
 
+#include "core/month_list.h"
 #include "widgets/messages.h"
 
 #include "database/database.h"
@@ -11,7 +12,6 @@
 #include "core/product_paths.h"
 #include "report_ui/report_viewer.h"
 #include "core/tcepi_params.h"
-#include "sagres/chart_files.h"
 #include "sagres/error_log.h"
 #include "sagres/error_report.h"
 #include "sagres_ui/frmhelp.h"
@@ -122,12 +122,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
     titleRow->addWidget(version, 0, Qt::AlignRight | Qt::AlignBottom);
 
     cboMesSAGRES = named(new QComboBox, "cboMesSAGRES");
-    cboMesSAGRES->addItems({QStringLiteral("01 - Janeiro"), QStringLiteral("02 - Fevereiro"),
-                            QStringLiteral("03 - Março"), QStringLiteral("04 - Abril"),
-                            QStringLiteral("05 - Maio"), QStringLiteral("06 - Junho"),
-                            QStringLiteral("07 - Julho"), QStringLiteral("08 - Agosto"),
-                            QStringLiteral("09 - Setembro"), QStringLiteral("10 - Outubro"),
-                            QStringLiteral("11 - Novembro"), QStringLiteral("12 - Dezembro")});
+    cboMesSAGRES->addItems(monthListItems());
     cboMesSAGRES->setPlaceholderText(kMonthPrompt);
     cboMesSAGRES->setCurrentIndex(-1);
     connect(cboMesSAGRES, &QComboBox::currentIndexChanged, this, [this] { cboMesSAGRESChange(); });
@@ -300,7 +295,7 @@ void TfrmGeraArquivoTXT::closeEvent(QCloseEvent *event)
 void TfrmGeraArquivoTXT::FormClose()
 {
     try {
-        TcepiParams(paramsPath()).setPnlErro(QString::number(RzSplitter1->statusPercent()));
+        TcepiParams(paramsPath()).setPnlErro(QString::number(RzSplitter1->percentToStore()));
     } catch (const std::exception &e) {
         messages::error(QString::fromUtf8(e.what()));
     }
@@ -347,8 +342,17 @@ void TfrmGeraArquivoTXT::btnEntidadeClick()
 
 void TfrmGeraArquivoTXT::BitVerificacaoClick()
 {
-    if (m_verification)
-        m_verification();
+    if (!m_verification || m_running)
+        return;
+    m_running = true; // no run starts while the reports and questions are open
+    try {
+        m_verification(mexer.toInt(), *this);
+    } catch (const DbError &e) {
+        closeWaitWindow();
+        messages::error(e.message());
+    }
+    closeWaitWindow();
+    m_running = false;
 }
 
 QList<QWidget *> TfrmGeraArquivoTXT::inputs() const
@@ -408,18 +412,11 @@ void TfrmGeraArquivoTXT::BitPararClick()
 void TfrmGeraArquivoTXT::btnVisualizarClick()
 {
     ErrorReport::Client client;
-    client.fiscalYear = mexer;
     {
         Tfrmaguarde wait(this);
         wait.showNow();
         try {
-            DbQuery q(m_conexao, QStringLiteral("SELECT CLNT1, ENDERE, CGC FROM CADCLI"));
-            q.open();
-            if (q.next()) {
-                client.name = q.value(0).toString();
-                client.address = q.value(1).toString();
-                client.cnpj = q.value(2).toString();
-            }
+            client = ErrorReport::Client::read(m_conexao, mexer);
         } catch (const DbError &e) {
             messages::error(e.message());
             return;
@@ -460,6 +457,7 @@ void TfrmGeraArquivoTXT::runStarting()
     Parar = false;
     setInputsEnabled(false);
     BitParar->setEnabled(true);
+    m_partMaximum = -1;
     repaint();
     m_eventClock.start();
 }
@@ -488,6 +486,19 @@ void TfrmGeraArquivoTXT::showCashHelp()
     MostraModalComFundo(help);
 }
 
+void TfrmGeraArquivoTXT::showReport(const ReportDocument &report)
+{
+    closeWaitWindow();
+    ReportViewer::preview(report, this);
+}
+
+void TfrmGeraArquivoTXT::showWait()
+{
+    closeWaitWindow();
+    m_wait = new Tfrmaguarde(this);
+    m_wait->showNow();
+}
+
 void TfrmGeraArquivoTXT::fileStatus(const QString &arq, const QString &path,
                                     FileCondition condition)
 {
@@ -498,18 +509,27 @@ void TfrmGeraArquivoTXT::fileStatus(const QString &arq, const QString &path,
 void TfrmGeraArquivoTXT::progressTitle(const QString &title)
 {
     m_reporter->progressTitle(title);
-    // The ledger-account query takes a while: the wait window shows until its rows come.
-    if (title == chart_files::elencoContas().title) {
-        closeWaitWindow();
-        m_wait = new Tfrmaguarde(this);
-        m_wait->showNow();
-    }
+}
+
+void TfrmGeraArquivoTXT::slowQueryStarting()
+{
+    // The wait window shows until the query's rows come.
+    closeWaitWindow();
+    m_wait = new Tfrmaguarde(this);
+    m_wait->showNow();
 }
 
 void TfrmGeraArquivoTXT::partProgress(int position, int maximum)
 {
     closeWaitWindow();
-    m_reporter->partProgress(position, maximum);
+    // A bar repaints itself at once on every change: per record that costs more than the
+    // record. It follows the run at most every kEventIntervalMs, and at the start and end
+    // of each file (a new maximum).
+    const bool newRange = maximum != m_partMaximum;
+    if (newRange || m_eventClock.elapsed() >= kEventIntervalMs) {
+        m_partMaximum = maximum;
+        m_reporter->partProgress(position, maximum);
+    }
     if (m_eventClock.elapsed() >= kEventIntervalMs) {
         QApplication::processEvents();
         m_eventClock.restart();
@@ -525,6 +545,30 @@ void TfrmGeraArquivoTXT::processEvents()
 {
     m_reporter->processEvents();
     m_eventClock.restart();
+}
+
+void TfrmGeraArquivoTXT::fileFailed(const QString &arq, const QString &path)
+{
+    closeWaitWindow();
+    m_reporter->fileFailed(arq, path);
+}
+
+void TfrmGeraArquivoTXT::runStoppedByFile()
+{
+    RzSplitter1->statusList()->clearRows();
+    GTodos->setValue(0);
+    GParte->setRange(0, 1);
+    GParte->setValue(0);
+    m_partMaximum = -1;
+    lblStatus->clear();
+    btnVisualizar->hide();
+    Parar = false;
+    repaint();
+}
+
+void TfrmGeraArquivoTXT::abortRun()
+{
+    m_abort = true;
 }
 
 void TfrmGeraArquivoTXT::closeWaitWindow()

@@ -38,6 +38,9 @@ public:
 
     // False while a run is going on: the window then refuses to close.
     bool canCloseNow() const { return !m_running; }
+    // The program is ending (SIGTERM): a run in progress stops at its next record, drops
+    // the file it was writing and shows no box.
+    void abortRun();
 
     // Where the run's pieces come from; the defaults serve the program, tests set others.
     void setRowSource(RowSource *source) { m_source = source; } // not owned
@@ -45,8 +48,10 @@ public:
     {
         m_preconditions = std::move(checks);
     }
-    // The budget-unit verification of "Verificar Unid. Orçamentária".
-    void setVerification(std::function<void()> verification)
+    // The budget-unit verification of "Verificar Unid. Orçamentária": the fiscal year and
+    // where it shows its messages and reports (the window).
+    using Verification = std::function<void(int year, GeneratorView &view)>;
+    void setVerification(Verification verification)
     {
         m_verification = std::move(verification);
     }
@@ -116,22 +121,31 @@ private:
     void runEnded() override;
     void setPrintErrorsVisible(bool visible) override;
     void showCashHelp() override;
+    void showReport(const ReportDocument &report) override;
+    void showWait() override;
+    void closeWait() override { closeWaitWindow(); }
     void fileStatus(const QString &arq, const QString &path, FileCondition condition) override;
     void progressTitle(const QString &title) override;
+    void slowQueryStarting() override;
     void partProgress(int position, int maximum) override;
     void totalProgress(int position, int maximum) override;
     void processEvents() override;
     bool cancelRequested() override { return Parar; }
+    bool abortRequested() override { return m_abort; }
+    void fileFailed(const QString &arq, const QString &path) override;
+    void runStoppedByFile() override;
 
     DbConnection &m_conexao;
     std::unique_ptr<ErrorLog> m_log;
     std::unique_ptr<WidgetRunReporter> m_reporter;
     RowSource *m_source = nullptr;
     GeneratorRun::Preconditions m_preconditions;
-    std::function<void()> m_verification;
+    Verification m_verification;
     QString m_paramsPath;
     QString m_logFolder;
     bool m_running = false;
+    bool m_abort = false;
+    int m_partMaximum = -1; // the part bar's maximum as last shown
     bool m_shown = false;
     QElapsedTimer m_eventClock;
     Tfrmaguarde *m_wait = nullptr;

@@ -1,6 +1,5 @@
 #include "sagres_ui/widget_run_reporter.h"
 
-#include "widgets/messages.h"
 #include "sagres_ui/status_list_widget.h"
 
 #include <QApplication>
@@ -27,6 +26,12 @@ void WidgetRunReporter::fileStatus(const QString &arq, const QString &path, File
         m_controls.status->ESCREVE_ESTATUS(arq, path, condition);
 }
 
+void WidgetRunReporter::fileFailed(const QString &, const QString &)
+{
+    if (m_controls.status)
+        m_controls.status->markFailed();
+}
+
 void WidgetRunReporter::progressTitle(const QString &title)
 {
     if (m_controls.label) {
@@ -50,12 +55,3 @@ void WidgetRunReporter::processEvents()
     QApplication::processEvents();
 }
 
-void WidgetRunReporter::runCancelled()
-{
-    messages::information(QStringLiteral("Operação Cancelada!!"));
-}
-
-void WidgetRunReporter::runFailed(const QString &message)
-{
-    messages::error(message);
-}

@@ -8,8 +8,8 @@ class QWidget;
 class StatusListWidget;
 
 // A run reported on the generator window's controls: the status list, the progress label
-// (lblStatus), the bars of all files (GTodos) and of the current file (GParte); the cancel
-// and error messages through the message service.
+// (lblStatus), the bars of all files (GTodos) and of the current file (GParte). The window keeps
+// the cancel request and shows the run's messages.
 class WidgetRunReporter : public RunReporter
 {
 public:
@@ -22,20 +22,13 @@ public:
 
     explicit WidgetRunReporter(const Controls &controls) : m_controls(controls) {}
 
-    // The "Cancelar" button's request (Parar); cleared at the start of each run.
-    void requestCancel() { m_cancel = true; }
-    void clearCancel() { m_cancel = false; }
-
     void fileStatus(const QString &arq, const QString &path, FileCondition condition) override;
+    void fileFailed(const QString &arq, const QString &path) override;
     void progressTitle(const QString &title) override;
     void partProgress(int position, int maximum) override;
     void totalProgress(int position, int maximum) override;
     void processEvents() override;
-    bool cancelRequested() override { return m_cancel; }
-    void runCancelled() override;
-    void runFailed(const QString &message) override;
 
 private:
     Controls m_controls;
-    bool m_cancel = false;
 };

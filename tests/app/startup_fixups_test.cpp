@@ -1,5 +1,6 @@
 #include "app/managers_precheck.h"
 #include "app/startup_fixups.h"
+#include "registers/register_datasets.h"
 #include "year_fixture.h"
 
 namespace
@@ -129,15 +130,15 @@ TEST_F(StartupFixups, ManagersQueryNamesTheUnitOfTheStoredCourtCode)
     db.exec("INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (1, 5, '10010')");
     db.exec("INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (1, 5, '')");
 
-    for (const QString &sql : {Tdm::kSqlGestor, Tdm::kSqlOrdenador}) {
+    for (const QString &sql : {register_datasets::sqlGestor(), register_datasets::sqlOrdenador()}) {
         DbQuery q(module.Conexao(), sql);
         q.setParam("CODIGO", 1);
         q.open();
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value("NOME").toString(), "JOSÉ");
         EXPECT_EQ(q.value("CPF").toString(), "123");
-        if (sql == Tdm::kSqlGestor)
-            EXPECT_EQ(q.value("NOME_UNIDADE").toString(), "FUNDO DE SAÚDE"); // one name per code
+        if (sql == register_datasets::sqlGestor()) // one name per code, the first unit's
+            EXPECT_EQ(q.value("NOME_UNIDADE").toString(), "SECRETARIA DE SAÚDE");
         else
             EXPECT_FALSE(q.value("NOME_UNIDADE").isValid());
         EXPECT_FALSE(q.next());

@@ -66,24 +66,3 @@ TEST(WidgetRunReporter, ShowsStatusRowsAndProgressOnTheWindowControls)
     EXPECT_EQ(w.part.maximum(), 2); // busy while the rows come, full when the file is done
     EXPECT_TRUE(w.messages.boxes().isEmpty());
 }
-
-TEST(WidgetRunReporter, CancelAndFailureAreShownInMessageBoxes)
-{
-    WindowFixture w;
-    w.reporter.requestCancel();
-    EXPECT_EQ(SagresRun::writeFiles({oneFieldFile("A.txt")}, w.context, w.source, w.log, w.reporter)
-                  .outcome,
-              SagresRun::Outcome::Cancelled);
-    ASSERT_EQ(w.messages.boxes().size(), 1);
-    EXPECT_EQ(w.messages.boxes()[0].text, "Operação Cancelada!!");
-    EXPECT_EQ(w.messages.boxes()[0].caption, "Atenção");
-
-    w.reporter.clearCancel();
-    w.context.outputFolder = w.dir.filePath("missing/folder");
-    EXPECT_EQ(SagresRun::writeFiles({oneFieldFile("A.txt")}, w.context, w.source, w.log, w.reporter)
-                  .outcome,
-              SagresRun::Outcome::Failed);
-    ASSERT_EQ(w.messages.boxes().size(), 2);
-    EXPECT_EQ(w.messages.boxes()[1].caption, "Erro");
-    EXPECT_TRUE(w.messages.boxes()[1].text.contains("032012A.txt"));
-}

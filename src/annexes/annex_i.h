@@ -1,0 +1,42 @@
+#pragma once
+
+#include "annexes/annex_report.h"
+
+// Annex I, the bank reconciliation ("CONCILIAÇÃO BANCÁRIA") at the end of the month: per
+// bank account, on its own page, the opening balance, the deposits accounted and not yet
+// credited by the bank, the cheques issued and not yet debited, each block with its total,
+// and the closing balance, all from the product's procedure CONCILIACAO.
+class AnnexI : public AnnexReport
+{
+public:
+    struct Options
+    {
+        QString conta; // one bank account (trimmed); empty = every account
+    };
+
+    static inline const QString kDeposits =
+        QStringLiteral("Depósitos Contabilizados e não Creditados em Banco");
+    static inline const QString kCheques =
+        QStringLiteral("Cheques Emitidos e ainda não debitados pelo Banco");
+
+    AnnexI() = default;
+    explicit AnnexI(const Options &options) : m_options(options) {}
+    void setOptions(const Options &options) { m_options = options; }
+
+    Frame frame() const override;
+    QVector<AnnexQuery> queries(const AnnexRequest &request) const override;
+    AnnexContent build(QVector<ReportData> results, const AnnexRequest &request) const override;
+    void addBands(ReportDefinition &definition, double width) const override;
+    bool setOption(const QString &name, const QString &value) override;
+    QStringList optionHelp() const override;
+
+    // Whether the entity (or any entity when consolidated) keeps a bank account of this
+    // number: the options form's check of a typed account.
+    static bool accountExists(DbConnection &connection, const AnnexRequest &request,
+                              const QString &conta);
+    // The description of a row kind: the two labelled kinds, otherwise the number itself.
+    static QString kindText(const QVariant &grupo);
+
+private:
+    Options m_options;
+};

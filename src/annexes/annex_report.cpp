@@ -1,0 +1,161 @@
+#include "annexes/annex_report.h"
+
+#include "database/database.h"
+
+using Item = ReportItem;
+
+bool AnnexReport::setOption(const QString &, const QString &)
+{
+    return false;
+}
+
+QVector<ReportData> AnnexReport::fetch(DbConnection &connection, const AnnexRequest &request) const
+{
+    const QVector<AnnexQuery> statements = queries(request);
+    const bool own = !connection.inTransaction();
+    if (own)
+        connection.startSnapshotTransaction();
+    QVector<ReportData> results;
+    try {
+        for (const AnnexQuery &statement : statements)
+            results << statement.fetch(connection);
+    } catch (...) {
+        if (own)
+            connection.rollback();
+        throw;
+    }
+    if (own)
+        connection.commit();
+    return results;
+}
+
+void AnnexReport::prepare(DbConnection &, const AnnexRequest &) const {}
+
+AnnexContent AnnexReport::make(DbConnection &connection, const AnnexRequest &request) const
+{
+    prepare(connection, request);
+    return build(fetch(connection, request), request);
+}
+
+ReportBand AnnexReport::pageHeader(double width) const
+{
+    const Frame f = frame();
+    ReportBand band;
+    band.heightMm = kHeaderHeight;
+    band.add(Item::makeLabel(QRectF(0, 0, width * 0.6, 4), QStringLiteral("ppresolucao")).size(7));
+    band.add(Item::makePageNumber(QRectF(width - 50, 0, 50, 4)).size(7).right());
+    band.add(Item::makeLabel(QRectF(0, 4, width, 7), QStringLiteral("CLNT1")).size(14).bold().centre());
+    band.add(Item::makeLabel(QRectF(0, 11, width, 4), QStringLiteral("END_CGC")).size(8).centre());
+    band.add(Item::makeText(QRectF(0, 16, width, 7), QStringLiteral("ANEXO ") + f.number)
+                 .size(14)
+                 .bold()
+                 .centre());
+    band.add(Item::makeLabel(QRectF(0, 23, width, 6), QStringLiteral("lblPeriodo")).size(12).bold().centre());
+    band.add(Item::makeLabel(QRectF(0, 29, width, 4), QStringLiteral("ppVinc")).size(8).centre());
+    band.add(Item::makeLabel(QRectF(0, 35, width * 0.6, 5), QStringLiteral("ppEntidade")).size(9).bold());
+    band.add(Item::makeLabel(QRectF(width * 0.5, 35, width * 0.5, 5), QStringLiteral("LReferencia"))
+                 .size(9)
+                 .bold()
+                 .right());
+    band.add(Item::makeLine(QPointF(0, 41), QPointF(width, 41)));
+    return band;
+}
+
+void AnnexReport::addSignatures(ReportBand &band, double width) const
+{
+    const Frame f = frame();
+    if (!f.signatures && f.secondSigner == SecondSigner::None)
+        return;
+    const double top = band.heightMm + 16;
+    const double blockWidth = std::min(90.0, width / 2 - 10);
+    const auto block = [&](double left, const QString &name, const QString &title) {
+        band.add(Item::makeLine(QPointF(left, top), QPointF(left + blockWidth, top)));
+        band.add(Item::makeLabel(QRectF(left, top + 0.5, blockWidth, 4.5), name).size(8).bold().centre());
+        if (!title.isEmpty())
+            band.add(Item::makeLabel(QRectF(left, top + 5, blockWidth, 4.5), title).size(8).centre());
+    };
+    if (f.signatures)
+        block(10, QStringLiteral("ppLGestor"), f.authoriserTitle ? QStringLiteral("ppLCGestor") : QString());
+    if (f.secondSigner != SecondSigner::None)
+        block(width - 10 - blockWidth, QStringLiteral("ppLContabilista"), QStringLiteral("ppLCRC"));
+    band.heightMm = top + 10;
+}
+
+ReportDefinition AnnexReport::definition() const
+{
+    const Frame f = frame();
+    ReportDefinition d;
+    d.page.paper = f.paper;
+    d.page.orientation = f.orientation;
+    d.allowPrintToFile = f.allowPrintToFile;
+    d.allowSaveToFile = f.allowSaveToFile;
+    const double width = d.page.bodyMm().width();
+    d.pageHeader = pageHeader(width);
+    addBands(d, width);
+    addSignatures(d.summary, width);
+    return d;
+}
+
+QHash<QString, QString> AnnexReport::frameTexts(const AnnexRequest &request,
+                                                const AnnexClient &client) const
+{
+    const Frame f = frame();
+    QHash<QString, QString> texts;
+    texts.insert(QStringLiteral("CLNT1"), client.name);
+    texts.insert(QStringLiteral("END_CGC"), client.addressWithCnpj);
+    texts.insert(QStringLiteral("ppresolucao"), request.resolution);
+    texts.insert(QStringLiteral("lblPeriodo"), f.title);
+    AnnexRequest withYear = request;
+    if (!client.mexer.isEmpty())
+        withYear.fiscalYear = client.mexer.toInt();
+    texts.insert(QStringLiteral("LReferencia"), withYear.referenceLine());
+    texts.insert(QStringLiteral("ppEntidade"), request.entityLine());
+    texts.insert(QStringLiteral("ppVinc"), request.linkLine());
+    if (f.signatures) {
+        texts.insert(QStringLiteral("ppLGestor"), client.signature(QStringLiteral("AUTORIZN")));
+        if (f.authoriserTitle)
+            texts.insert(QStringLiteral("ppLCGestor"), client.signature(QStringLiteral("AUTORIZC")));
+    }
+    if (f.secondSigner == SecondSigner::Accountant) {
+        texts.insert(QStringLiteral("ppLContabilista"), client.signature(QStringLiteral("CONN")));
+        texts.insert(QStringLiteral("ppLCRC"), client.signature(QStringLiteral("CON")));
+    } else if (f.secondSigner == SecondSigner::Treasurer) {
+        texts.insert(QStringLiteral("ppLContabilista"), client.signature(QStringLiteral("TESN")));
+        texts.insert(QStringLiteral("ppLCRC"), client.signature(QStringLiteral("TES")));
+    }
+    return texts;
+}
+
+ReportDocument AnnexReport::document(AnnexContent content, const AnnexRequest &request,
+                                     const AnnexClient &client) const
+{
+    ReportDocument doc(definition(), std::move(content.data));
+    const QHash<QString, QString> texts = frameTexts(request, client);
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        doc.setText(it.key(), it.value());
+    for (auto it = content.texts.cbegin(); it != content.texts.cend(); ++it)
+        doc.setText(it.key(), it.value());
+    return doc;
+}
+
+QRectF AnnexReport::column(const QVector<double> &edges, int i, double top, double height)
+{
+    return QRectF(edges.at(i) + 0.5, top, edges.at(i + 1) - edges.at(i) - 1, height);
+}
+
+void AnnexReport::addColumnTitles(ReportBand &band, const QVector<double> &edges,
+                                  const QStringList &first, const QStringList &second)
+{
+    const double top = band.heightMm;
+    band.add(Item::makeBox(QRectF(0, top, edges.last(), 9)));
+    for (int i = 0; i < first.size(); ++i) {
+        const bool twoLines = !second.value(i).isEmpty();
+        band.add(Item::makeText(column(edges, i, top + (twoLines ? 0.5 : 2.5), 4), first.at(i))
+                     .size(8)
+                     .bold()
+                     .centre());
+        if (twoLines)
+            band.add(Item::makeText(column(edges, i, top + 4.5, 4), second.at(i)).size(8).bold().centre());
+    }
+    band.heightMm = top + 10;
+}

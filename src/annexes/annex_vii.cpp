@@ -1,0 +1,134 @@
+#include "annexes/annex_vii.h"
+
+#include "report/report_decimal.h"
+#include "report/report_format.h"
+
+using Item = ReportItem;
+
+namespace
+{
+
+const QString kMoney = report_format::kMoney;
+
+Decimal singleSum(const ReportData &result)
+{
+    return result.rowCount() ? report_decimal::fromVariant(result.value(0, QStringLiteral("SALDO")))
+                             : Decimal(0, 2);
+}
+
+} // namespace
+
+AnnexReport::Frame AnnexVII::frame() const
+{
+    Frame f;
+    f.number = QStringLiteral("VII");
+    f.title = QStringLiteral("DEMONSTRATIVO DA CONTA CAIXA");
+    f.secondSigner = SecondSigner::Treasurer;
+    return f;
+}
+
+bool AnnexVII::setOption(const QString &name, const QString &value)
+{
+    if (name != QLatin1String("caixas"))
+        return false;
+    m_options.cashOnly = value.isEmpty() || value == QLatin1String("1") ||
+                         value.compare(QLatin1String("sim"), Qt::CaseInsensitive) == 0;
+    return true;
+}
+
+QStringList AnnexVII::optionHelp() const
+{
+    return {QStringLiteral("--caixas           \"Só caixas\" (cash accounts only)")};
+}
+
+QString AnnexVII::accountCondition(const AnnexRequest &request, QVariantMap &params) const
+{
+    // A movement belongs to the book when an account of that number passes the entity,
+    // link and kind conditions. EXISTS rather than a join: a number kept by two entities
+    // must not count its movements twice.
+    QString where = QStringLiteral("EXISTS (SELECT 1 FROM DESCON C WHERE C.CONTA = O.CONTA");
+    request.appendEntityCondition(where, params, QStringLiteral("C"));
+    request.appendLinkCondition(where, params, QStringLiteral("C"));
+    if (m_options.cashOnly)
+        where += QStringLiteral(" AND (C.BALCO LIKE '3111%' OR C.BANCO = '000')");
+    return where + QLatin1Char(')');
+}
+
+QVector<AnnexQuery> AnnexVII::queries(const AnnexRequest &request) const
+{
+    QVariantMap params;
+    const QString accounts = accountCondition(request, params);
+    AnnexQuery before{QStringLiteral("SELECT SUM(O.CREDI) - SUM(O.DEBIT) AS SALDO FROM ORDCAI O "
+                                     "WHERE O.DTLAN < :INI AND ") + accounts,
+                      params};
+    before.params.insert(QStringLiteral("INI"), request.dtIni());
+    AnnexQuery movements{
+        QStringLiteral("SELECT O.DTLAN, O.ORDCRE AS ORDEM, Q.ORDPG, O.NTRANSF, O.CHEQN, O.CONTA, "
+                       "O.NOME AS HISTORICO, O.DEBIT AS CREDITO, O.CREDI AS DEBITO "
+                       "FROM ORDCAI O LEFT JOIN CHEQORD Q ON Q.CHEQORD = O.CHEQORD "
+                       "WHERE O.DTLAN >= :INI AND O.DTLAN <= :FIM AND ") +
+            accounts +
+            QStringLiteral(" AND (O.CREDI <> 0 OR O.DEBIT <> 0) "
+                           "ORDER BY O.DTLAN, O.DEBIT, O.ORDCRE, Q.ORDPG, O.NTRANSF"),
+        params};
+    movements.params.insert(QStringLiteral("INI"), request.dtIni());
+    movements.params.insert(QStringLiteral("FIM"), request.dtFim());
+    AnnexQuery after{QStringLiteral("SELECT SUM(O.CREDI) - SUM(O.DEBIT) AS SALDO FROM ORDCAI O "
+                                    "WHERE O.DTLAN <= :FIM AND ") + accounts,
+                     params};
+    after.params.insert(QStringLiteral("FIM"), request.dtFim());
+    return {before, movements, after};
+}
+
+AnnexContent AnnexVII::build(QVector<ReportData> results, const AnnexRequest &) const
+{
+    AnnexContent content;
+    const Decimal opening = singleSum(results.value(0));
+    const Decimal closing = singleSum(results.value(2));
+    content.data = std::move(results[1]);
+    ReportData &data = content.data;
+    data.addRunningBalance(QStringLiteral("SALDO"), opening, QStringLiteral("DEBITO"),
+                           QStringLiteral("CREDITO"));
+    ReportData numbered({QStringLiteral("REG")});
+    for (int row = 0; row < data.rowCount(); ++row)
+        numbered.addRow(QVariantList{row + 1});
+    data = ReportData::sideBySide(numbered, data, QString(), QString());
+    content.texts.insert(QStringLiteral("SALDO_ANTERIOR"), report_format::money(opening));
+    content.texts.insert(QStringLiteral("SALDO_SEGUINTE"), report_format::money(closing));
+    return content;
+}
+
+void AnnexVII::addBands(ReportDefinition &d, double width) const
+{
+    // Columns: operation, date, description, document, debit, credit, balance.
+    const QVector<double> x = {0, 12, 29, 111, 129, 154, 179, width};
+    const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
+    ReportBand &header = d.pageHeader;
+    const QStringList first = {QStringLiteral("Nº de"), QStringLiteral("Data"), QStringLiteral("Histórico"),
+                               QStringLiteral("Doc. de"), QStringLiteral("Débito"),
+                               QStringLiteral("Crédito"), QStringLiteral("Saldo")};
+    const QStringList second = {QStringLiteral("Oper."), QString(), QString(),
+                                QStringLiteral("Sustentação"), QString(), QString(),
+                                QStringLiteral("Final")};
+    addColumnTitles(header, x, first, second);
+
+    // The balance before the period, under the headings of the first page.
+    d.title.heightMm = 5;
+    d.title.add(Item::makeText(col(2, 0, 4.5), QStringLiteral("Saldo Anterior")).size(8).bold());
+    d.title.add(Item::makeLabel(col(6, 0, 4.5), QStringLiteral("SALDO_ANTERIOR")).size(8).bold().right());
+    d.title.visibleWhen = [](const ReportContext &ctx) { return ctx.data && ctx.data->rowCount() > 0; };
+
+    d.detail.heightMm = 4;
+    d.detail.add(Item::makeField(col(0, 0, 4), QStringLiteral("REG"), QStringLiteral("00000")).size(8).centre());
+    d.detail.add(Item::makeField(col(1, 0, 4), QStringLiteral("DTLAN"), report_format::kDate).size(8).centre());
+    d.detail.add(Item::makeField(col(2, 0, 4), QStringLiteral("HISTORICO")).size(8));
+    d.detail.add(Item::makeField(col(3, 0, 4), QStringLiteral("CHEQN")).size(8).centre());
+    d.detail.add(Item::makeField(col(4, 0, 4), QStringLiteral("DEBITO"), kMoney).size(8).right());
+    d.detail.add(Item::makeField(col(5, 0, 4), QStringLiteral("CREDITO"), kMoney).size(8).right());
+    d.detail.add(Item::makeField(col(6, 0, 4), QStringLiteral("SALDO"), kMoney).size(8).right());
+
+    d.summary.heightMm = 8;
+    d.summary.add(Item::makeBox(QRectF(0, 1, width, 6)));
+    d.summary.add(Item::makeText(col(2, 1.5, 5), QStringLiteral("Saldo Seguinte")).size(8).bold());
+    d.summary.add(Item::makeLabel(col(6, 1.5, 5), QStringLiteral("SALDO_SEGUINTE")).size(8).bold().right());
+}

@@ -1,0 +1,35 @@
+#include "annexes_ui/annex_actions.h"
+
+#include "annexes_ui/direct_print_annexes.h"
+#include "annexes_ui/tfanexo_ix.h"
+#include "annexes_ui/tfrmanexo_i_novo.h"
+#include "annexes_ui/tfrmanexo_vii_novo.h"
+#include "annexes_ui/tfrmanexostce.h"
+#include "widgets/modal_presenter.h"
+
+namespace
+{
+
+// An options form shown over the backdrop and freed on return.
+template <typename Form> void presenter(TfrmAnexosTCE &selector)
+{
+    Form form(selector, &selector);
+    MostraModalComFundo(form);
+}
+
+} // namespace
+
+const AnnexActions &annex_actions::table()
+{
+    static const AnnexActions actions = {
+        {0, {true, true, presenter<TfrmAnexo_I_Novo>}},
+        {4, {true, true, TFrmAnexo_V_novo::Imprimir}},
+        {5, {true, true, TFrmAnexo_VI_novo::Imprime}},
+        {6, {true, true, presenter<TFrmAnexo_VII_novo>}},
+        {7, {true, true, TFAnexo_VIII_novo::Imprime}},
+        {8, {false, true, presenter<TFAnexo_IX>}},
+        {9, {true, true, TFrmAnexoX_Res1605::Imprime}},
+        {11, {true, true, TFAnexoXIII_Res1605::Imprime}},
+    };
+    return actions;
+}

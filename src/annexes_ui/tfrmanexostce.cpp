@@ -1,0 +1,253 @@
+#include "annexes_ui/tfrmanexostce.h"
+
+#include "core/month_list.h"
+
+#include "annexes_ui/tfrmpesquisavinculo.h"
+#include "database/database.h"
+#include "widgets/frmaguarde.h"
+#include "widgets/messages.h"
+#include "widgets/modal_presenter.h"
+#include "widgets/picture_painter.h"
+#include "widgets/widget_tag.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace
+{
+
+using picture_painter::Picture;
+
+// The list's pictures: 0 an annex, 2 the mark of a row done, 3 the mark of row XI.
+QIcon rowIcon(int image)
+{
+    static const Picture pictures[] = {Picture::Document, Picture::Preview, Picture::Ok,
+                                       Picture::Information};
+    return QIcon(picture_painter::paint(pictures[std::clamp(image, 0, 3)], 16));
+}
+
+QLineEdit *linkEdit(const char *name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(3);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,3}")), edit));
+    edit->setFixedWidth(48);
+    return edit;
+}
+
+} // namespace
+
+const QList<TfrmAnexosTCE::Row> &TfrmAnexosTCE::rows()
+{
+    static const QList<Row> list = {
+        {"ANEXO I", "Conciliação Bancária", 0},
+        {"ANEXO II", "Demonstrativo do Fluxo de Almoxarifado", 0},
+        {"ANEXO III", "Demonstrativo Analítico", 0},
+        {"ANEXO IV", "Demostrativo Financeiro", 0},
+        {"ANEXO V", "Demonstrativo da Execução da Receita Orçamentária", 0},
+        {"ANEXO VI", "Demonstrativo da Execução da Despesa Orçamentária", 0},
+        {"ANEXO VII", "Demonstrativo da Conta Caixa", 0},
+        {"ANEXO VIII", "Relação de Empenhos Emitidos", 0},
+        {"ANEXO IX", "Relação de Pagamentos Realizados", 0},
+        {"ANEXO X", "Demonstrativos dos Créditos Adicionais", 0},
+        {"ANEXO XI", "Demonstrativo dos Adiantamentos Concedidos", 3},
+        {"ANEXO XII", "Relação de Restos a Pagar", 0},
+        {"ANEXO XIII", "Demonstrativo das Transferências Recebidas dos Entes Consorciados", 2},
+    };
+    return list;
+}
+
+TfrmAnexosTCE::TfrmAnexosTCE(DbConnection &conexao, const QString &fiscalYear,
+                             const QString &resolution, QWidget *parent)
+    : QWidget(parent), m_conexao(conexao), m_fiscalYear(fiscalYear), m_resolution(resolution)
+{
+    setObjectName(QStringLiteral("frmAnexosTCE"));
+    setWindowTitle(QStringLiteral("Anexos do TCE-PI"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *referencia = new QGroupBox(QStringLiteral(" Selecione a Referência "), this);
+    CBMES = new QComboBox(referencia);
+    CBMES->setObjectName(QStringLiteral("CBMES"));
+    CBMES->setEditable(true);
+    CBMES->setInsertPolicy(QComboBox::NoInsert);
+    CBMES->addItems(monthListItems());
+    CBMES->setMaxVisibleItems(12);
+    CBMES->setCurrentIndex(-1);
+    CBMES->setEditText(QStringLiteral(" <Escolha o Mês>"));
+    CBMES->setMinimumWidth(180);
+    (new QHBoxLayout(referencia))->addWidget(CBMES);
+
+    auto *entidade = new QGroupBox(QStringLiteral(" Selecione a Entidade(Opcional) "), this);
+    cboEnt = new QComboBox(entidade);
+    cboEnt->setObjectName(QStringLiteral("cboEnt"));
+    cboEnt->setMinimumWidth(360);
+    (new QHBoxLayout(entidade))->addWidget(cboEnt);
+
+    GVin = new QGroupBox(QStringLiteral(" Vinculo "), this);
+    GVin->setObjectName(QStringLiteral("GVin"));
+    LVINCULO = new QLabel(QStringLiteral("Vínculo"), GVin);
+    LVINCULO->setObjectName(QStringLiteral("LVINCULO"));
+    VGRUPO = linkEdit("VGRUPO", GVin);
+    VCODIGO = linkEdit("VCODIGO", GVin);
+    BitBtn2 = new QPushButton(QIcon(picture_painter::paint(Picture::Search, 16)), QString(), GVin);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setToolTip(QStringLiteral("Pesquisa de Vínculos"));
+    auto *vinculo = new QHBoxLayout(GVin);
+    vinculo->addWidget(LVINCULO);
+    vinculo->addWidget(VGRUPO);
+    vinculo->addWidget(VCODIGO);
+    vinculo->addWidget(BitBtn2);
+
+    lstMunicipais = new QTreeWidget(this);
+    lstMunicipais->setObjectName(QStringLiteral("lstMunicipais"));
+    lstMunicipais->setProperty("tag", widget_tag::kLeftAlone);
+    lstMunicipais->setRootIsDecorated(false);
+    lstMunicipais->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstMunicipais->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstMunicipais->setHeaderLabels({QStringLiteral("ANEXOS"), QStringLiteral("DEMONSTRATIVOS")});
+    lstMunicipais->header()->setSectionsClickable(false);
+    lstMunicipais->setColumnWidth(0, 120);
+    lstMunicipais->setColumnWidth(1, 500);
+    for (const Row &row : rows()) {
+        auto *item = new QTreeWidgetItem(lstMunicipais, {QString::fromUtf8(row.annex),
+                                                         QString::fromUtf8(row.description)});
+        item->setIcon(0, rowIcon(row.image));
+    }
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(referencia);
+    top->addWidget(entidade);
+    top->addWidget(GVin);
+    top->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lstMunicipais, 1);
+
+    connect(CBMES, &QComboBox::currentTextChanged, this, [this] { CBMESChange(); });
+    connect(cboEnt, &QComboBox::currentIndexChanged, this, [this] { cboEntChange(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(lstMunicipais, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        lstMunicipaisClick(lstMunicipais->indexOfTopLevelItem(item));
+    });
+}
+
+void TfrmAnexosTCE::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrmAnexosTCE::FormShow()
+{
+    cboEnt->blockSignals(true);
+    cboEnt->clear();
+    cboEnt->addItem(QStringLiteral("00 - CONSOLIDADO"));
+    try {
+        DbQuery query(m_conexao, QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"));
+        query.open();
+        while (query.next())
+            cboEnt->addItem(QStringLiteral("%1 - %2")
+                                .arg(query.value(0).toInt(), 2, 10, QLatin1Char('0'))
+                                .arg(query.value(1).toString()));
+    } catch (const DbError &e) {
+        messages::error(e.message());
+    }
+    cboEnt->setCurrentIndex(0);
+    cboEnt->blockSignals(false);
+    CodEmp = QStringLiteral("00");
+}
+
+void TfrmAnexosTCE::CBMESChange()
+{
+    // Text that does not start with a month number leaves the period unset.
+    bool ok = false;
+    const int month = CBMES->currentText().left(2).toInt(&ok);
+    const int year = m_fiscalYear.toInt();
+    if (!ok || month < 1 || month > 12 || year <= 0) {
+        DtIni = DtFim = QDate();
+        return;
+    }
+    DtIni = AnnexRequest::periodStart(year, month);
+    DtFim = AnnexRequest::periodEnd(year, month);
+}
+
+void TfrmAnexosTCE::cboEntChange()
+{
+    CodEmp = cboEnt->currentText().left(2);
+    if (CodEmp.isEmpty())
+        CodEmp = QStringLiteral("00");
+}
+
+void TfrmAnexosTCE::BitBtn2Click()
+{
+    TFrmPesquisaVinculo lookup(m_conexao, this);
+    if (MostraModalComFundo(lookup) == messages::mrOk) {
+        VGRUPO->setText(lookup.vingrupo());
+        VCODIGO->setText(lookup.vincodigo());
+    }
+}
+
+bool TfrmAnexosTCE::monthChosen() const
+{
+    const int index = CBMES->currentIndex();
+    return index >= 0 && CBMES->currentText() == CBMES->itemText(index);
+}
+
+AnnexRequest TfrmAnexosTCE::request() const
+{
+    AnnexRequest r;
+    r.fiscalYear = m_fiscalYear.toInt();
+    r.month = CBMES->currentText().left(2).toInt();
+    r.codEmp = CodEmp;
+    r.entityName = cboEnt->currentText().mid(4, 50).trimmed();
+    r.vinGrupo = VGRUPO->text().trimmed();
+    r.vinCodigo = VCODIGO->text().trimmed();
+    r.resolution = m_resolution;
+    return r;
+}
+
+void TfrmAnexosTCE::lstMunicipaisClick(int row)
+{
+    if (row < 0 || row >= rows().size())
+        return;
+    if (!monthChosen()) {
+        messages::information(kNoMonth);
+        CBMES->setFocus();
+        return;
+    }
+    GVin->hide();
+    if (row == 10 || row == 12) {
+        messages::information(
+            row == 10 ? QStringLiteral("Emitir Relatório pelo Módulo ::CONTAS::\r\n"
+                                       "Menu Relatórios> Opção> 18. Relação de Adiantamentos")
+                      : QStringLiteral("EM DESENVOLVIMENTO (DEMONSTRATIVO DE RECOLHIMENTO DAS "
+                                       "CONTRIBUIÇÕES PREVIDENCIARIAS AO RPPS)"),
+            QStringLiteral("Relatórios"));
+    } else {
+        const auto it = m_actions.constFind(row);
+        if (it == m_actions.constEnd())
+            return; // the annex of this row is not made yet
+        std::unique_ptr<Tfrmaguarde> wait;
+        if (it->waitWindow) {
+            wait = std::make_unique<Tfrmaguarde>(this);
+            wait->showNow();
+        }
+        if (it->showLink)
+            GVin->show();
+        it->run(*this);
+    }
+    lstMunicipais->topLevelItem(row)->setIcon(0, rowIcon(2));
+}

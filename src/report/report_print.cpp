@@ -1,0 +1,31 @@
+// The printer side of the report devices, apart from the file devices so that a program
+// that only writes files (the headless annex program) does not load the print support.
+#include "report/report_export.h"
+#include "report/report_painter.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+void ReportExport::setUpPrinter(const ReportDocument &report, QPrinter &printer)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(report.layout().pageSetup().pageLayout());
+    printer.setDocName(report.definition().documentName);
+}
+
+bool ReportExport::print(const ReportDocument &report, QPrinter &printer, int from, int to)
+{
+    const ReportLayout &layout = report.layout();
+    const int first = std::max(1, from);
+    const int last = to <= 0 ? layout.pageCount() : std::min(to, layout.pageCount());
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    for (int p = first; p <= last; ++p) {
+        if (p > first)
+            printer.newPage();
+        ReportPainter::paint(painter, layout.pages().at(p - 1));
+    }
+    return painter.end();
+}
