@@ -323,7 +323,7 @@ void UnitAgentRegister::btnPasta2Click()
     QStringList semCodigo;
     bool algumaLinha = false;
     try {
-        DbQuery q(conexao(), units_in_use::sql(m_kind.fillAllKeepsUnitless));
+        DbQuery q(conexao(), units_in_use::sqlByCourtCode(m_kind.fillAllKeepsUnitless));
         q.setParam(QStringLiteral("INICIO"), units_in_use::inicioDoExercicio(conexao()));
         q.open();
         QSet<QString> vistas;
