@@ -13,7 +13,8 @@ SafeFileError::SafeFileError(const QString &path, const QString &reason, bool ol
     : std::runtime_error(QStringLiteral("%1: %2").arg(path, reason).toStdString()), m_path(path),
       m_reason(reason)
 {
-    m_message = QStringLiteral("Não foi possível gravar o arquivo %1\nMotivo: %2").arg(path, reason);
+    m_message =
+        QStringLiteral("Não foi possível gravar o arquivo %1\nMotivo: %2").arg(path, reason);
     if (oldFileKept)
         m_message += QStringLiteral("\nO arquivo anterior foi mantido sem alteração.");
 }

@@ -35,7 +35,8 @@ QByteArray oldContent(const char *section)
 {
     QByteArray bytes = QByteArray("; kept by the installer\r\n[") + section + "]\r\n";
     for (int i = 0; i < 40; ++i)
-        bytes += "CHAVE" + QByteArray::number(i) + "=valor antigo " + QByteArray::number(i) + "\r\n";
+        bytes +=
+            "CHAVE" + QByteArray::number(i) + "=valor antigo " + QByteArray::number(i) + "\r\n";
     return bytes;
 }
 
@@ -50,7 +51,9 @@ const std::vector<ConfigWrite> &configWrites()
 {
     static const std::vector<ConfigWrite> writes = {
         {"keba.ini", "keba.ini", "TCEPI",
-         [](const QString &path) { KebaIni(path).setBlocoNotas(QStringLiteral("/usr/bin/gedit")); }},
+         [](const QString &path) {
+             KebaIni(path).setBlocoNotas(QStringLiteral("/usr/bin/gedit"));
+         }},
         {"TCEPIPARAM.ini", "TCEPIPARAM.ini", "PCEPI",
          [](const QString &path) { TcepiParams(path).setCaminho(QStringLiteral("/srv/sagres/")); }},
         {"Compras.ini", "Compras.ini", "FrmPesqDestino",
@@ -145,5 +148,6 @@ TEST(SafeFile, ASystemRefusedWriteKeepsTheOldFile)
 
     EXPECT_TRUE(message.contains(path)) << message.toStdString();
     EXPECT_EQ(bytesOf(path), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("TCEPIPARAM.ini")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("TCEPIPARAM.ini")});
 }
