@@ -38,6 +38,16 @@ ChildMaker child(const QString &className)
     return children().value(className);
 }
 
+QStringList dialogNames()
+{
+    return dialogs().keys();
+}
+
+QStringList childNames()
+{
+    return children().keys();
+}
+
 void clear()
 {
     dialogs().clear();

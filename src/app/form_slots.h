@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,10 @@ void registerChild(const QString &className, ChildMaker maker);
 // Empty functions when nothing is registered under the name.
 DialogMaker dialog(const QString &className);
 ChildMaker child(const QString &className);
+
+// The names registered, in no particular order.
+QStringList dialogNames();
+QStringList childNames();
 
 // Forgets every registration (tests).
 void clear();

@@ -1,5 +1,6 @@
 #include "app/program_start.h"
 
+#include "app/qt_translations.h"
 #include "app/system_forms.h"
 #include "app/tdm.h"
 #include "app/tfrmprincipalpi2012.h"
@@ -20,6 +21,7 @@ ProgramStart::~ProgramStart()
 
 bool ProgramStart::start()
 {
+    qt_translations::install();
     m_dm = std::make_unique<Tdm>();
     installDm(m_dm.get());
     registerSystemForms();

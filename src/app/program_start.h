@@ -7,7 +7,8 @@ class TDMImg;
 class Tdm;
 class TFrmPrincipalPI2012;
 
-// The main block: creates the data module, then the image module, then the main window
+// The main block: loads Qt's Portuguese texts for the standard dialogs, creates the data
+// module, then the image module, then the main window
 // (the last one created, so the main form), and shows the window unless the program is to
 // end at once. The objects live as long as this.
 class ProgramStart

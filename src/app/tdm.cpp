@@ -104,14 +104,22 @@ bool Tdm::ConexaoBeforeConnect()
     ANO = KebaIni().ano();
     MEXER = ANO;
     const QString fileName = QStringLiteral("KEBA") + ANO + QStringLiteral(".FDB");
-    const bool found = m_locationOverride.isEmpty()
-                           ? TestaConexaoBanco(fileName, QStringLiteral("D"))
-                           : databaseOpens(connectionParams());
-    if (!found) {
-        messages::show({QStringLiteral("Erro na Base de Dados"),
-                        QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema "
-                                       "será finalizado."),
-                        messages::Icon::Error, messages::Buttons::Ok});
+    const DatabaseProbe probe = m_locationOverride.isEmpty()
+                                    ? probeYearDatabase(fileName, QStringLiteral("D"))
+                                    : probeDatabase(connectionParams());
+    if (probe.access != DatabaseAccess::Opens) {
+        // A database that another program holds is there: saying it is missing would send
+        // the user looking for a file that exists.
+        const QString text =
+            probe.access == DatabaseAccess::InUse
+                ? QStringLiteral("A Base de Dados do sistema está em uso por outro programa:\n%1"
+                                 "\n\nFeche o outro programa que a está usando e abra o "
+                                 "sistema novamente. O Sistema será finalizado.")
+                      .arg(probe.location)
+                : QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema "
+                                 "será finalizado.");
+        messages::show({QStringLiteral("Erro na Base de Dados"), text, messages::Icon::Error,
+                        messages::Buttons::Ok});
         program_end::request(1);
         return false;
     }

@@ -10,6 +10,7 @@
 #include "app/startup_fixups.h"
 #include "app/tdm.h"
 #include "app/version_text.h"
+#include "widgets/available_area.h"
 #include "widgets/dmimg.h"
 #include "widgets/help_opener.h"
 #include "widgets/messages.h"
@@ -22,7 +23,6 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,7 +31,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -367,14 +366,6 @@ int TFrmPrincipalPI2012::sideBarWidth(int designWidth) const
     return qMax(designWidth, m_barra->layout()->minimumSize().width());
 }
 
-void TFrmPrincipalPI2012::fillAvailableGeometry()
-{
-    // Without a window manager the maximised state alone moves nothing, so the window also
-    // takes the screen's available area itself.
-    if (QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen())
-        setGeometry(where->availableGeometry());
-}
-
 void TFrmPrincipalPI2012::buildStatusBar()
 {
     QStatusBar *bar = statusBar();
@@ -460,8 +451,7 @@ void TFrmPrincipalPI2012::FormCreate()
     m_panels[2]->setText(QStringLiteral("Versão : ") + version);
     m_panels[3]->setText(QStringLiteral("Usuário: ") + launch_check::userName(m_arguments));
     // Dates are shown dd/mm/yyyy throughout; the forms format them explicitly.
-    fillAvailableGeometry();
-    setWindowState(windowState() | Qt::WindowMaximized);
+    available_area::maximise(*this);
 }
 
 void TFrmPrincipalPI2012::showEvent(QShowEvent *event)

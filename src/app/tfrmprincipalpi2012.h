@@ -78,7 +78,6 @@ private:
     // The side bar's width: the design width, or what its captions need when wider.
     int sideBarWidth(int designWidth) const;
     // Covers the screen's available area (the maximised window's place).
-    void fillAvailableGeometry();
     // Runs a handler; an error it raises gets the default message and ends the handler.
     template <typename Handler> void guarded(Handler handler);
 

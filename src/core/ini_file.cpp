@@ -1,11 +1,11 @@
 #include "core/ini_file.h"
 
+#include "core/safe_file.h"
 #include "core/win1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <optional>
 #include <vector>
 
@@ -242,9 +242,11 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         }
     }
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(result) != result.size() || !file.commit())
-        throw IniFileError(QStringLiteral("Não foi possível gravar o arquivo: ") + m_path);
+    try {
+        safe_file::replace(m_path, result);
+    } catch (const SafeFileError &e) {
+        throw IniFileError(e.message());
+    }
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)

@@ -23,8 +23,8 @@ private:
 // single quotes, those quotes. Every call reads the file afresh, so changes made by other
 // programs in between are seen and kept. A write changes only the line of its key (or adds
 // one) and keeps every other byte: comments, unknown keys, order and line ends. The new
-// content goes to a temporary file in the same folder that then replaces the old one, so
-// a crash never leaves a half-written file.
+// content replaces the old file only once it is wholly on disk (safe_file), so neither a
+// crash nor a full disk leaves a half-written or empty file.
 class IniFile
 {
 public:

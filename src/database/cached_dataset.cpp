@@ -866,6 +866,7 @@ int CachedDataset::applyUpdates()
     std::vector<RowPtr> failedDeletions;
     int sqlCode = 0;
     long gdsCode = 0;
+    bool lockConflict = false;
     int written = 0;
     for (const Change &change : changes) {
         try {
@@ -875,6 +876,7 @@ int CachedDataset::applyUpdates()
                 m_returnedKeys.insert(change.row.get(), keys);
         } catch (const DbError &e) {
             errors << e.message();
+            lockConflict = lockConflict || e.isLockConflict();
             if (sqlCode == 0) {
                 sqlCode = e.sqlCode();
                 gdsCode = e.gdsCode();
@@ -896,7 +898,9 @@ int CachedDataset::applyUpdates()
             }
             rebuildView(nullptr);
         }
-        throw ApplyUpdatesError(errors, sqlCode, gdsCode);
+        ApplyUpdatesError error(errors, sqlCode, gdsCode);
+        error.setLockConflict(lockConflict);
+        throw error;
     }
     if (ownTransaction) {
         try {

@@ -1,13 +1,13 @@
 #include "database/client_dataset_xml.h"
 
 #include "core/decimal.h"
+#include "core/safe_file.h"
 #include "core/win1252.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 namespace
@@ -264,8 +264,9 @@ QByteArray ClientDatasetXml::write(const XmlPacket &packet)
 
 void ClientDatasetXml::writeFile(const QString &path, const XmlPacket &packet)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(write(packet)) < 0 || !file.commit())
-        throw ClientDatasetXmlError(
-            QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
+    try {
+        safe_file::replace(path, write(packet));
+    } catch (const SafeFileError &e) {
+        throw ClientDatasetXmlError(e.message());
+    }
 }

@@ -57,7 +57,8 @@ public:
     static XmlPacket read(const QByteArray &bytes); // throws ClientDatasetXmlError
     static XmlPacket readFile(const QString &path); // throws ClientDatasetXmlError
     static QByteArray write(const XmlPacket &packet);
-    // Writes through a temporary file renamed over the target, so a failed write never
-    // leaves half a packet. Throws ClientDatasetXmlError.
+    // Replaces the file only once the packet is wholly on disk (safe_file): a failed write
+    // leaves the old file as it was. Throws ClientDatasetXmlError with the path and the
+    // system's reason.
     static void writeFile(const QString &path, const XmlPacket &packet);
 };

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QMap>
@@ -51,8 +52,23 @@ DbError toDbError(IStatus *status)
     master()->getUtilInterface()->formatStatus(text, sizeof text, status);
     const intptr_t *errors = status->getErrors();
     const long gds = errors[0] == isc_arg_gds ? static_cast<long>(errors[1]) : 0;
-    return DbError(win1252::decode(text, qstrlen(text)).trimmed(),
-                   static_cast<int>(isc_sqlcode(errors)), gds);
+    DbError error(win1252::decode(text, qstrlen(text)).trimmed(),
+                  static_cast<int>(isc_sqlcode(errors)), gds);
+    QList<long> codes;
+    // An argument is a kind and a value, a counted string a kind, a length and a pointer.
+    for (const intptr_t *v = errors; v[0] != isc_arg_end; v += v[0] == isc_arg_cstring ? 3 : 2)
+        if (v[0] == isc_arg_gds)
+            codes.append(static_cast<long>(v[1]));
+    error.setGdsCodes(codes);
+    return error;
+}
+
+// True for the codes that open the error of a write meeting a row another transaction
+// holds.
+bool isConflictCode(long gds)
+{
+    return gds == isc_deadlock || gds == isc_update_conflict || gds == isc_lock_conflict ||
+           gds == isc_lock_timeout;
 }
 
 // Runs body, turning the client library's exceptions into DbError.
@@ -63,6 +79,26 @@ auto guarded(Body body) -> decltype(body())
         return body();
     } catch (const FbException &e) {
         throw toDbError(e.getStatus());
+    }
+}
+
+// As guarded, for a statement that may wait for a row lock. The engine counts a lock wait
+// in whole seconds and ends it within the last second of the bound: a conflict raised in
+// that second is the wait running out (another user holds the row); one raised sooner is
+// the engine's own verdict (a deadlock, or a change of the row committed meanwhile). With a
+// bound of one second every conflict counts as the wait running out.
+template<typename Body>
+auto guardedLockWait(int lockTimeout, Body body) -> decltype(body())
+{
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        return guarded(body);
+    } catch (DbError &error) {
+        if (lockTimeout > 0 && isConflictCode(error.gdsCode()) &&
+            waited.elapsed() >= qint64(lockTimeout - 1) * 1000)
+            error.setLockConflict(true);
+        throw;
     }
 }
 
@@ -380,6 +416,7 @@ struct DbConnection::Impl
     IAttachment *attachment = nullptr;
     ITransaction *transaction = nullptr; // the explicit one
     std::set<DbQuery::Impl *> queries;
+    int lockTimeout = DbConnection::kDefaultLockTimeout;
 
     IAttachment *att() const
     {
@@ -396,6 +433,12 @@ struct DbConnection::Impl
         else
             tpb.insert(tpb.end(),
                        {isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait, isc_tpb_write});
+        if (!snapshot && lockTimeout > 0) {
+            // Length and value, least significant byte first, as the engine reads it.
+            tpb.insert(tpb.end(), {isc_tpb_lock_timeout, 4});
+            for (int shift = 0; shift < 32; shift += 8)
+                tpb.push_back(static_cast<unsigned char>((lockTimeout >> shift) & 0xFF));
+        }
         Status st;
         return att()->startTransaction(&st, static_cast<unsigned>(tpb.size()), tpb.data());
     }
@@ -803,6 +846,16 @@ void DbConnection::detach()
     d->provider = nullptr;
 }
 
+void DbConnection::setLockTimeout(int seconds)
+{
+    d->lockTimeout = seconds;
+}
+
+int DbConnection::lockTimeout() const
+{
+    return d->lockTimeout;
+}
+
 bool DbConnection::isAttached() const
 {
     return d->attachment != nullptr;
@@ -952,7 +1005,7 @@ void DbQuery::open()
 {
     close();
     DbConnection::Impl &conn = d->conn();
-    guarded([&] {
+    guardedLockWait(conn.lockTimeout, [&] {
         ITransaction *transaction = conn.transaction;
         if (!transaction) {
             d->ownTransaction = conn.start(false);
@@ -975,7 +1028,7 @@ bool DbQuery::next()
 {
     if (!d->open)
         return false;
-    return guarded([&] { return d->next(); });
+    return guardedLockWait(d->conn().lockTimeout, [&] { return d->next(); });
 }
 
 bool DbQuery::isOpen() const
@@ -994,7 +1047,7 @@ int DbQuery::exec()
 {
     close();
     DbConnection::Impl &conn = d->conn();
-    return guarded([&] {
+    return guardedLockWait(conn.lockTimeout, [&] {
         if (conn.transaction)
             return d->run(conn.transaction, false);
         ITransaction *transaction = conn.start(false);

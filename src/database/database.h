@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -24,10 +25,23 @@ public:
     int sqlCode() const { return m_sqlCode; }
     long gdsCode() const { return m_gdsCode; }
 
+    // The statement waited for a row that another transaction holds until its bounded lock
+    // wait ran out: the row is in use by another user. The engine words this error as a
+    // deadlock; a deadlock or a conflicting change that the engine itself reports before
+    // the last second of the wait is not marked.
+    bool isLockConflict() const { return m_lockConflict; }
+    void setLockConflict(bool conflict) { m_lockConflict = conflict; }
+
+    // Every error code of the status, the first one (gdsCode) included.
+    const QList<long> &gdsCodes() const { return m_gdsCodes; }
+    void setGdsCodes(const QList<long> &codes) { m_gdsCodes = codes; }
+
 private:
     QString m_message;
     int m_sqlCode;
     long m_gdsCode;
+    bool m_lockConflict = false;
+    QList<long> m_gdsCodes;
 };
 
 struct ConnectionParams
@@ -42,10 +56,14 @@ struct ConnectionParams
 class DbQuery;
 
 // One attachment to a database, with at most one explicit transaction at a time.
-// Transactions are read committed, record version, wait on locks.
+// Transactions are read committed, record version, wait on locks for a bounded time: a
+// write that meets a row another user holds fails after the lock timeout (an error that
+// isLockConflict recognises) instead of freezing the program until that user commits.
 class DbConnection
 {
 public:
+    static constexpr int kDefaultLockTimeout = 5; // seconds
+
     DbConnection();
     ~DbConnection();
     DbConnection(const DbConnection &) = delete;
@@ -65,6 +83,11 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+
+    // How long a write transaction started from now on waits for a row lock, in seconds;
+    // 0 or less waits without limit. Read-only snapshots never wait on row locks.
+    void setLockTimeout(int seconds);
+    int lockTimeout() const;
 
     // Conveniences over DbQuery: run one statement and return the rows it changed;
     // read the first column of the first row (invalid QVariant when there is no row).

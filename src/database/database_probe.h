@@ -4,11 +4,28 @@
 
 struct ConnectionParams;
 
+// What a throw-away attachment found at a database location.
+enum class DatabaseAccess {
+    Opens,   // attached and detached without error
+    Missing, // no such file
+    InUse,   // the file is there but another program holds it (an embedded engine)
+    Refused, // any other refusal (rights, a damaged file, a server that does not answer)
+};
+
+struct DatabaseProbe {
+    DatabaseAccess access = DatabaseAccess::Refused;
+    QString location;
+    QString reason; // the server's message when it did not open
+};
+
 // True when a throw-away connection of its own (not the program's) to the database file
 // in the folder of the code, with the code's first "D" turned into "B", attaches and
 // detaches without error. The error itself is not shown; the caller decides what a
 // failure means.
 bool TestaConexaoBanco(const QString &fileName, const QString &code);
+// The same test, saying why it failed.
+DatabaseProbe probeYearDatabase(const QString &fileName, const QString &code);
 
 // True when a throw-away connection with these settings attaches and detaches.
 bool databaseOpens(const ConnectionParams &params);
+DatabaseProbe probeDatabase(const ConnectionParams &params);

@@ -1356,7 +1356,10 @@ void DemoDataGenerator::writeRegisters()
         QString digits;
         for (int i = 0; i < 9; ++i)
             digits += QChar('0' + randomInt(0, 9));
-        QString mail = name.section(' ', 0, 0).toLower() + "." + name.section(' ', -1).toLower();
+        // Accented letters lose their accent ("ANTÔNIO" gives "antonio"), not the letter.
+        QString mail = (name.section(' ', 0, 0) + "." + name.section(' ', -1))
+                           .normalized(QString::NormalizationForm_D)
+                           .toLower();
         mail.replace(QRegularExpression("[^a-z.]"), "");
         insert("TCEPI_AGENTEPOLITICO",
                {"CODIGO", "CPF", "RG", "ORGAO", "NOME", "MUNICIPIO", "UF", "EMAIL", "TIPO", "DATA"},
@@ -1410,8 +1413,13 @@ void DemoDataGenerator::writeRegisters()
     for (int month = 1; month <= 12; ++month) {
         QStringList columns = {"REFERENCIA"};
         QVariantList values = {QString("%1/%2").arg(zeroPadded(month, 2)).arg(kYear)};
-        const int base[21] = {1850, 2430, 310, 520, 95, 140, 6, 4, 120, 18, 2, 9, 35, 410,
-                              12000, 8500, 3, 1, 14, 260, 75};
+        // In the order of CAMPO_01 to CAMPO_21: pupils (primary rural and urban, infant
+        // rural and urban, other levels rural and urban), family-health teams, hospitals,
+        // stationary engines, education staff and teachers (tenured, then not), health posts
+        // (rural, urban), health staff (tenured, not), schools (rural, urban), vehicles
+        // (rented, own).
+        const int base[21] = {1850, 2430, 310, 520, 95, 140, 6, 1, 4, 75, 120, 35, 18,
+                              9, 4, 85, 40, 14, 6, 3, 12};
         for (int field = 1; field <= 21; ++field) {
             columns << QString("CAMPO_%1").arg(zeroPadded(field, 2));
             values << base[field - 1] + randomInt(0, std::max(1, base[field - 1] / 20));

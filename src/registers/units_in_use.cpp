@@ -5,17 +5,24 @@
 namespace units_in_use
 {
 
-QString sql(bool keepUnpaidWithoutUnit, const QString &condition)
+namespace
+{
+
+// codlo: the expression of the product's unit code, %1 standing for its column.
+QString build(bool keepUnpaidWithoutUnit, const QString &condition, const QString &codlo)
 {
     const QString extra = condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition;
-    return QStringLiteral("SELECT DISTINCT T.PODER, T.CODAUDESP AS UNIDADE, T.NOME, T.CODLO\r\n"
+    const QString ofUnit = codlo.arg(QStringLiteral("T.CODLO"));
+    const QString ofCommitment = codlo.arg(QStringLiteral("P.CODLO_ANT"));
+    return QStringLiteral("SELECT DISTINCT T.PODER, T.CODAUDESP AS UNIDADE, T.NOME,"
+                          " %3 AS CODLO\r\n"
                           "FROM TABUNIDADE T\r\n"
                           "INNER JOIN DESDIS D ON D.CODLO = T.CODLO\r\n"
                           "INNER JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA\r\n"
                           "WHERE D.EXTRA = 'N' AND T.CODLO IS NOT NULL AND T.CODLO <> ''%1\r\n"
                           "UNION\r\n"
                           "SELECT DISTINCT CAST(SUBSTRING(P.CODLO_ANT FROM 1 FOR 2) AS VARCHAR(2)),"
-                          " T.CODAUDESP, T.NOME, P.CODLO_ANT\r\n"
+                          " T.CODAUDESP, T.NOME, %4\r\n"
                           "FROM DESPES P\r\n"
                           "INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT\r\n"
                           "LEFT JOIN DESDIS D ON D.FICHA = P.FICHA\r\n"
@@ -23,7 +30,7 @@ QString sql(bool keepUnpaidWithoutUnit, const QString &condition)
                           "WHERE P.CODLO_ANT IS NOT NULL AND P.CODLO_ANT <> ''%1\r\n"
                           "UNION\r\n"
                           "SELECT DISTINCT CAST(SUBSTRING(P.CODLO_ANT FROM 1 FOR 2) AS VARCHAR(2)),"
-                          " T.CODAUDESP, T.NOME, P.CODLO_ANT\r\n"
+                          " T.CODAUDESP, T.NOME, %4\r\n"
                           "FROM CALCULA_APAGAR(:INICIO) C\r\n"
                           "INNER JOIN DESDIS D ON D.FICHA = C.FICHA\r\n"
                           "INNER JOIN DESPES P ON P.PKEMP = C.PKEMP\r\n"
@@ -32,7 +39,24 @@ QString sql(bool keepUnpaidWithoutUnit, const QString &condition)
                           "WHERE D.BALCO LIKE '3211%' AND C.VADEM > 0 AND P.CODLO_ANT IS NOT NULL"
                           " AND P.CODLO_ANT <> ''%1\r\n"
                           "ORDER BY 1")
-        .arg(extra, keepUnpaidWithoutUnit ? QStringLiteral("LEFT") : QStringLiteral("INNER"));
+        .arg(extra, keepUnpaidWithoutUnit ? QStringLiteral("LEFT") : QStringLiteral("INNER"),
+             ofUnit, ofCommitment);
+}
+
+} // namespace
+
+QString sql(bool keepUnpaidWithoutUnit, const QString &condition)
+{
+    return build(keepUnpaidWithoutUnit, condition, QStringLiteral("%1"));
+}
+
+QString sqlByCourtCode(bool keepUnpaidWithoutUnit, const QString &condition)
+{
+    // The product's unit code is given only for a unit without a court code (to name it to
+    // the user): with it in every row, DISTINCT would list a court code once per product
+    // unit that shares it.
+    return build(keepUnpaidWithoutUnit, condition,
+                 QStringLiteral("CASE WHEN T.CODAUDESP IS NULL THEN %1 END"));
 }
 
 QDate inicioDoExercicio(DbConnection &connection)

@@ -8,6 +8,7 @@
 #include "widgets/db_date_edit.h"
 #include "widgets/db_line_edit.h"
 #include "widgets/focus_navigator.h"
+#include "widgets/grid_column_fitter.h"
 #include "widgets/messages.h"
 #include "registers/agent_queries.h"
 #include "registers_ui/radio_group.h"
@@ -141,6 +142,7 @@ TFrmAgPolitico::TFrmAgPolitico(DbConnection &conexao, QWidget *parent)
                            {QStringLiteral("CPF"), {}},
                            {QStringLiteral("NOME"), {}},
                            {QStringLiteral("TIPO"), {}}});
+    GridColumnFitter::install(*DBGrid1, 2); // the name takes the room left
     pnMsg = new QLabel(QStringLiteral(".: 0 Registros encontrados."), TabVis);
     pnMsg->setObjectName(QStringLiteral("pnMsg"));
     auto *strip = new QHBoxLayout;
@@ -221,7 +223,7 @@ bool TFrmAgPolitico::podeExcluir()
                               .arg(gestores)
                               .arg(ordenadores));
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
     }
     return false;
 }
@@ -254,6 +256,6 @@ void TFrmAgPolitico::BitPesquisarClick()
     try {
         abreLista(condicao);
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
     }
 }

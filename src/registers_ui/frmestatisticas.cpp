@@ -74,7 +74,7 @@ TFrmEstatisticas::TFrmEstatisticas(DbConnection &conexao, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmEstatisticas"));
     setWindowTitle(QStringLiteral("Cadastro das Estatísticas do Município"));
-    resize(760, 640);
+    resize(900, 540);
     register_datasets::configuraEstat(*m_cdsESTAT, conexao);
 
     BitAlterar =
@@ -108,12 +108,20 @@ TFrmEstatisticas::TFrmEstatisticas(DbConnection &conexao, QWidget *parent)
         new QLabel(QStringLiteral("Selecione a Referência para Alterar o Dados:"), pagina1));
     escolha->addWidget(cboReferencia);
     escolha->addStretch();
-    auto *contagens = new QFormLayout;
+    // Two columns of counts: in one the form would be taller than a 768-line screen.
+    auto *contagens = new QHBoxLayout;
+    QFormLayout *coluna = nullptr;
     for (int i = 1; i <= 21; ++i) {
+        if (i == 1 || i == 12) {
+            coluna = new QFormLayout;
+            contagens->addLayout(coluna, 1);
+        }
         auto *edit = new DbLineEdit(pagina1);
         edit->setObjectName(QStringLiteral("DBEdit%1").arg(i));
         edit->setField(m_cdsESTAT, nomeCampo(i));
-        contagens->addRow(QString::fromUtf8(kRotulos[i - 1]), edit);
+        edit->setMinimumWidth(80);
+        edit->setMaximumWidth(120);
+        coluna->addRow(QString::fromUtf8(kRotulos[i - 1]), edit);
         m_campos << edit;
     }
     auto *nota = new QLabel(
@@ -196,7 +204,7 @@ void TFrmEstatisticas::showEvent(QShowEvent *event)
                     .toString()
                     .trimmed();
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
     }
     QStringList referencias;
     for (int mes = 1; mes <= 12; ++mes)
@@ -243,7 +251,7 @@ void TFrmEstatisticas::cboReferenciaChange()
     try {
         abreReferencia(cboReferencia->currentText());
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     if (!m_cdsESTAT->isEmpty())
@@ -264,7 +272,7 @@ void TFrmEstatisticas::BitAlterarClick()
             if (!m_cdsESTAT->isActive())
                 abreReferencia(referencia);
         } catch (const DbError &e) {
-            registers::reportDbError(e.message());
+            registers::reportDbError(e);
             return;
         }
         modoEdicao();
@@ -335,7 +343,7 @@ void TFrmEstatisticas::AdvSmoothButton1Click()
         q.close();
         abreReferencia(nova);
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     if (m_cdsESTAT->isEmpty())

@@ -42,10 +42,10 @@ bool TFrmPesqUnidadeOrc::preparaConsulta(const QString &texto, Opcao opcao)
     try {
         inicio = units_in_use::inicioDoExercicio(conexao());
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return false;
     }
-    Query1->setCommandText(units_in_use::sql(true, condicao.sql));
+    Query1->setCommandText(units_in_use::sqlByCourtCode(true, condicao.sql));
     condicao.bindTo(*Query1);
     Query1->setParam(QStringLiteral("INICIO"), inicio);
     return true;

@@ -2,7 +2,6 @@
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
-#include "database/dataset_error.h"
 #include "database/dataset_table_model.h"
 #include "widgets/edit_mode.h"
 #include "widgets/help_opener.h"
@@ -100,7 +99,7 @@ void RecordEditorForm::showEvent(QShowEvent *event)
         cdsLista->clearParams();
         abreLista();
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
     }
     modoNavegacao();
 }
@@ -145,7 +144,7 @@ void RecordEditorForm::BitInsirirClick()
         modoEdicao();
         m_registro->append();
     } catch (const std::exception &e) {
-        registers::reportDbError(DatasetError::textOf(e));
+        registers::reportDbError(e);
         modoNavegacao();
         return;
     }
@@ -175,7 +174,7 @@ void RecordEditorForm::recarregaLista()
         cdsLista->close();
         cdsLista->open();
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
     }
 }
 
@@ -261,7 +260,7 @@ void RecordEditorForm::DBGrid1DblClick()
     try {
         carregaRegistro(cdsLista->value(kCodigo));
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     registroCarregadoDaLista();

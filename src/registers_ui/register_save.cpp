@@ -2,7 +2,6 @@
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
-#include "database/dataset_error.h"
 #include "database/salvar_dataset.h"
 #include "registers_ui/register_errors.h"
 
@@ -15,7 +14,7 @@ bool salva(CachedDataset &dataset, DbConnection &connection)
         salvarDataset(dataset, connection);
         return true;
     } catch (const std::exception &e) {
-        registers::reportDbError(DatasetError::textOf(e));
+        registers::reportDbError(e);
         return false;
     }
 }

@@ -139,7 +139,7 @@ void SearchDialog::BitBtn3Click()
     try {
         Query1->open();
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     DBGrid1->setFocus();

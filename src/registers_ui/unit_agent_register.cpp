@@ -6,6 +6,7 @@
 #include "widgets/db_date_edit.h"
 #include "widgets/db_line_edit.h"
 #include "widgets/focus_navigator.h"
+#include "widgets/grid_column_fitter.h"
 #include "widgets/messages.h"
 #include "widgets/modal_presenter.h"
 #include "registers_ui/frmpesqagentepublico.h"
@@ -124,6 +125,7 @@ UnitAgentRegister::UnitAgentRegister(DbConnection &conexao, const Kind &kind, QW
                            {kNomeUnidade, QStringLiteral("UNIDADE")},
                            {QStringLiteral("DTINI"), {}},
                            {QStringLiteral("DTFIM"), {}}});
+    GridColumnFitter::install(*DBGrid1, 2); // the agent's name takes the room left
 
     auto *navigator = new FocusNavigator(this);
     navigator->add(DBEdit1);
@@ -244,7 +246,7 @@ void UnitAgentRegister::DBEdit1Exit()
             }
         }
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     setValores({kCodigoAg, kCpf, kNome}, {});
@@ -269,7 +271,7 @@ void UnitAgentRegister::DBEdit2Exit()
             return;
         }
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     setValores({kUnidade, kNomeUnidade}, {});
@@ -286,7 +288,7 @@ void UnitAgentRegister::BitExcluirTodosClick()
         conexao().execute(QStringLiteral("DELETE FROM ") + m_kind.table);
         registro()->close();
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     recarregaLista();
@@ -321,7 +323,7 @@ void UnitAgentRegister::btnPasta2Click()
     QStringList semCodigo;
     bool algumaLinha = false;
     try {
-        DbQuery q(conexao(), units_in_use::sql(m_kind.fillAllKeepsUnitless));
+        DbQuery q(conexao(), units_in_use::sqlByCourtCode(m_kind.fillAllKeepsUnitless));
         q.setParam(QStringLiteral("INICIO"), units_in_use::inicioDoExercicio(conexao()));
         q.open();
         QSet<QString> vistas;
@@ -342,7 +344,7 @@ void UnitAgentRegister::btnPasta2Click()
             }
         }
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     if (!algumaLinha) {
@@ -398,7 +400,7 @@ void UnitAgentRegister::btnPasta2Click()
     } catch (const DbError &e) {
         if (conexao().inTransaction())
             conexao().rollback();
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         messages::error(
             QStringLiteral("Não foi possível cadastrar a Unidade Orçamentária %1 (%2); "
                            "nenhuma unidade foi cadastrada.")
@@ -413,7 +415,7 @@ void UnitAgentRegister::btnPasta2Click()
     try {
         carregaRegistro(primeiraChave);
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
     }
     modoNavegacao();
 }

@@ -1,9 +1,9 @@
 #include "report/report_html_writer.h"
 
+#include "core/safe_file.h"
 #include "report/report_page_file.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -96,13 +96,8 @@ QStringList ReportHtmlWriter::write(const ReportLayout &layout, const QString &t
         for (const ReportDrawItem &item : layout.pages().at(p).items)
             html += element(item);
         html += QStringLiteral("</div>\n</body></html>\n");
-        QFile file(files.at(p));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(html.toUtf8()) < 0) {
-            if (error)
-                *error = file.errorString();
+        if (!safe_file::replace(files.at(p), html.toUtf8(), error))
             return {};
-        }
     }
     return files;
 }

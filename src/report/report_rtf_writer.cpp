@@ -1,6 +1,7 @@
 #include "report/report_rtf_writer.h"
 
-#include <QFile>
+#include "core/safe_file.h"
+
 #include <algorithm>
 
 namespace {
@@ -103,11 +104,5 @@ QByteArray ReportRtfWriter::toRtf(const ReportLayout &layout)
 
 bool ReportRtfWriter::write(const ReportLayout &layout, const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(toRtf(layout)) < 0) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return safe_file::replace(path, toRtf(layout), error);
 }

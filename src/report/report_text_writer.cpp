@@ -1,8 +1,8 @@
 #include "report/report_text_writer.h"
 
+#include "core/safe_file.h"
 #include "report/report_grid.h"
 
-#include <QFile>
 
 namespace {
 
@@ -39,12 +39,5 @@ QString ReportTextWriter::toText(const ReportLayout &layout)
 
 bool ReportTextWriter::write(const ReportLayout &layout, const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(toText(layout).toUtf8()) < 0) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return safe_file::replace(path, toText(layout).toUtf8(), error);
 }

@@ -2,6 +2,7 @@
 
 #include "report/report_document.h"
 #include "report/report_painter.h"
+#include "widgets/available_area.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,8 +19,8 @@ ReportPreview::ReportPreview(const ReportDocument &report, QWidget *parent)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("Visualização - %1").arg(report.definition().documentName));
-    setWindowState(Qt::WindowMaximized);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
+    available_area::maximise(*this);
 
     m_toolBar = new QWidget(this);
     auto *bar = new QHBoxLayout(m_toolBar);

@@ -66,6 +66,7 @@ void StatusListWidget::ESCREVE_ESTATUS(const QString &arq, const QString &path,
     if (condition == FileCondition::Writing) {
         m_current = new QTreeWidgetItem(this, {arq});
         setCondition(m_current, condition);
+        widenToFit(ColFile);
         scrollToItem(m_current);
         // The new row is painted now, unless the list painted a row a moment ago (a run of
         // many small files would repaint for each).
@@ -84,8 +85,17 @@ void StatusListWidget::ESCREVE_ESTATUS(const QString &arq, const QString &path,
         m_current->setText(ColDate, entry.date);
         m_current->setText(ColSize, entry.size);
         m_current->setText(ColPath, entry.path);
+        widenToFit(ColPath);
     }
     setCondition(m_current, entry.condition);
+}
+
+void StatusListWidget::widenToFit(int column)
+{
+    // The design widths are the least: a long file name or path is not cut.
+    const int needed = sizeHintForColumn(column);
+    if (needed > columnWidth(column))
+        setColumnWidth(column, needed);
 }
 
 bool StatusListWidget::lstStatusDblClick()

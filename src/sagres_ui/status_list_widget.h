@@ -40,6 +40,8 @@ public:
 
 private:
     void setCondition(QTreeWidgetItem *item, FileCondition condition);
+    // Widens a column to its widest text when that is wider than the column.
+    void widenToFit(int column);
 
     static constexpr qint64 kEventIntervalMs = 50;
     QTreeWidgetItem *m_current = nullptr;

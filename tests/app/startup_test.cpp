@@ -4,10 +4,14 @@
 #include "app/program_start.h"
 #include "app/startup_fixups.h"
 #include "app/tfrmprincipalpi2012.h"
+#include "support/database_holder.h"
 #include "year_fixture.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 
 namespace
 {
@@ -87,6 +91,42 @@ TEST_F(Startup, MissingDatabaseEndsWithOneMessageAndNoSecondError)
     // Whatever reaches for the database before the loop ends finds it gone, silently.
     EXPECT_THROW(module.Conexao(), ProgramEnding);
     EXPECT_EQ(recorder.boxes().size(), 1);
+}
+
+// A second start while another program holds the year's database says that it is in use,
+// with its path, instead of calling it missing.
+TEST_F(Startup, ADatabaseHeldByAnotherProgramIsInUseNotMissing)
+{
+    insertClient("2012");
+    db.release();
+    DatabaseHolder otherProgram(db.location());
+    ASSERT_TRUE(otherProgram.holding());
+    TFrmPrincipalPI2012 window(arguments(launch_check::kLaunchToken));
+    window.show();
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.boxes().at(0).caption, "Erro na Base de Dados");
+    EXPECT_TRUE(recorder.boxes().at(0).text.startsWith(
+        "A Base de Dados do sistema está em uso por outro programa:\n" + db.location()))
+        << recorder.boxes().at(0).text.toStdString();
+    EXPECT_EQ(endCodes.size(), 1u);
+    EXPECT_FALSE(module.connected());
+}
+
+TEST_F(Startup, StandardDialogsSpeakPortuguese)
+{
+    insertClient("2012");
+    ProgramStart start(arguments(launch_check::kLaunchToken));
+    ASSERT_TRUE(start.start());
+    QFileDialog save;
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    ASSERT_NE(save.findChild<QLabel *>("lookInLabel"), nullptr);
+    EXPECT_EQ(save.findChild<QLabel *>("lookInLabel")->text(), "Procurar em:");
+    EXPECT_EQ(save.findChild<QLabel *>("fileNameLabel")->text(), "&Nome do arquivo:");
+    const auto *buttons = save.findChild<QDialogButtonBox *>("buttonBox");
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), "Cancelar");
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), "Imprimir");
 }
 
 TEST_F(Startup, ShowConnectsThroughKebaIniAndFillsTheStatusBar)

@@ -1,6 +1,7 @@
 #include "database/database_probe.h"
 #include "database/product_credentials.h"
 #include "core/product_paths.h"
+#include "support/database_holder.h"
 #include "support/test_database.h"
 
 #include <QFile>
@@ -24,4 +25,42 @@ TEST(TestaConexaoBanco, FindsTheYearDatabaseThroughKebaIni)
     // A year folder that cannot be resolved is a failed test, not an error.
     EXPECT_FALSE(TestaConexaoBanco("KEBA2012.FDB", "DAX"));
     setExecutableFolder({});
+}
+
+// The probe tells a database that is there but held by another program (an embedded engine
+// in another process) apart from one that is missing, so the user is not sent looking
+// for a file that exists.
+TEST(ProbeDatabase, TellsAHeldDatabaseApartFromAMissingOne)
+{
+    TestDatabase database;
+    database.release();
+    const QString notADatabase = database.folder() + "/texto.fdb";
+    QFile text(notADatabase);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(32768, 'x'));
+    text.close();
+
+    struct Case {
+        const char *name;
+        QString location;
+        DatabaseAccess expected;
+    };
+    const Case cases[] = {
+        {"opens", database.location(), DatabaseAccess::Opens},
+        {"missing", database.folder() + "/KEBA2013.FDB", DatabaseAccess::Missing},
+        {"missing folder", database.folder() + "/nada/KEBA2012.FDB", DatabaseAccess::Missing},
+        {"not a database", notADatabase, DatabaseAccess::Refused},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DatabaseProbe probe = probeDatabase(TestDatabase::embeddedParams(c.location));
+        EXPECT_EQ(probe.access, c.expected) << probe.reason.toStdString();
+        EXPECT_EQ(probe.location, c.location);
+        EXPECT_EQ(probe.reason.isEmpty(), c.expected == DatabaseAccess::Opens);
+    }
+
+    DatabaseHolder otherProgram(database.location());
+    ASSERT_TRUE(otherProgram.holding());
+    const DatabaseProbe held = probeDatabase(TestDatabase::embeddedParams(database.location()));
+    EXPECT_EQ(held.access, DatabaseAccess::InUse) << held.reason.toStdString();
 }

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <thread>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -438,4 +440,51 @@ TEST(DatabaseServer, AttachesOverLoopback)
     EXPECT_EQ(read.value("NOME").toString(), "João da Conceição");
     EXPECT_EQ(read.value("MUNICIPIO").toString(), "São João do Piauí");
     EXPECT_EQ(conn.scalar("SELECT CURRENT_USER FROM RDB$DATABASE").toString().trimmed(), "TOLKEBA8");
+}
+
+// A write meeting a row another connection holds waits only for the lock timeout and is
+// then marked as a lock conflict; a conflict the engine reports sooner (here the holder
+// commits a change of the same row meanwhile) keeps the engine's deadlock verdict unmarked.
+TEST_F(Database, AWriteWaitsForAHeldRowOnlyUntilTheLockTimeout)
+{
+    conn->execute("INSERT INTO T_TEXT (ID, W) VALUES (1, 'a')");
+    auto holder = db.connect();
+    EXPECT_EQ(conn->lockTimeout(), DbConnection::kDefaultLockTimeout);
+
+    holder->startTransaction();
+    holder->execute("UPDATE T_TEXT SET W = 'held' WHERE ID = 1");
+    conn->setLockTimeout(1);
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        conn->execute("UPDATE T_TEXT SET W = 'mine' WHERE ID = 1");
+        ADD_FAILURE() << "the held row was written";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
+    }
+    EXPECT_LT(waited.elapsed(), 4000);
+
+    // In an explicit transaction as well, which stays usable for a later try.
+    conn->startTransaction();
+    EXPECT_THROW(conn->execute("UPDATE T_TEXT SET W = 'mine' WHERE ID = 1"), DbError);
+    holder->rollback();
+    EXPECT_EQ(conn->execute("UPDATE T_TEXT SET W = 'mine' WHERE ID = 1"), 1);
+    conn->commit();
+
+    holder->startTransaction();
+    holder->execute("UPDATE T_TEXT SET W = 'theirs' WHERE ID = 1");
+    conn->setLockTimeout(5);
+    std::thread commitSoon([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        holder->commit();
+    });
+    try {
+        conn->execute("UPDATE T_TEXT SET W = 'late' WHERE ID = 1");
+        ADD_FAILURE() << "a change committed meanwhile was overwritten";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(e.isLockConflict());
+        EXPECT_TRUE(e.message().contains("deadlock")) << e.message().toStdString();
+    }
+    commitSoon.join();
+    EXPECT_EQ(conn->scalar("SELECT W FROM T_TEXT WHERE ID = 1").toString(), "theirs");
 }

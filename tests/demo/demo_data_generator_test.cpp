@@ -158,6 +158,30 @@ TEST_F(DemoYearTest, RegistersCoverEveryUnitAndMonth)
     db().execute("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, 'NOVO AGENTE')");
 }
 
+// The counts stand under their labels (pupils in thousands, a few health posts and
+// hospitals, teachers by the hundred) and e-mail addresses keep accented letters without
+// their accents.
+TEST_F(DemoYearTest, StatisticsFollowTheirLabelsAndMailsAreTransliterated)
+{
+    const auto highest = [&](const char *column) {
+        return count(QStringLiteral("SELECT MAX(%1) FROM TCEPI_ESTATISTICA").arg(column));
+    };
+    EXPECT_GE(highest("CAMPO_02"), 1000); // pupils of primary school, urban
+    EXPECT_LE(highest("CAMPO_08"), 3);    // hospitals
+    EXPECT_GE(highest("CAMPO_11"), 50);   // tenured teachers
+    EXPECT_LE(highest("CAMPO_15"), 20);   // urban health posts
+    EXPECT_LE(highest("CAMPO_21"), 50);   // own vehicles
+
+    EXPECT_EQ(db().scalar("SELECT EMAIL FROM TCEPI_AGENTEPOLITICO WHERE NOME = "
+                          "'ANTÔNIO CARLOS DE SOUSA'")
+                  .toString(),
+              "antonio.sousa@varzeadojatoba.pi.gov.br");
+    EXPECT_EQ(db().scalar("SELECT EMAIL FROM TCEPI_AGENTEPOLITICO WHERE NOME = "
+                          "'CONCEIÇÃO DE MARIA SANTOS'")
+                  .toString(),
+              "conceicao.santos@varzeadojatoba.pi.gov.br");
+}
+
 TEST(DemoDataGenerator, TheSameSeedGivesTheSameYear)
 {
     const auto fingerprint = [](std::uint32_t seed) {

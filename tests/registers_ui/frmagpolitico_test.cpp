@@ -9,10 +9,12 @@
 #include "registers_ui/radio_group.h"
 #include "registers_ui/registers_menu.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <thread>
 
 namespace
 {
@@ -35,6 +37,24 @@ protected:
         for (int row = 0; row < lista->recordCount(); ++row)
             keys << lista->valueAt(row, lista->fieldIndex("CODIGO")).toInt();
         return keys;
+    }
+
+    // A second connection that changed the agent's row and has not committed.
+    std::unique_ptr<DbConnection> rowHeldByAnotherUser(int key)
+    {
+        auto other = db.connect();
+        other->startTransaction();
+        other->execute("UPDATE TCEPI_AGENTEPOLITICO SET NOME = 'OUTRO USUÁRIO' WHERE CODIGO = ?",
+                       {key});
+        return other;
+    }
+    // Loads the first agent for change and types a new name.
+    void typeNameWithLockTimeout(int seconds)
+    {
+        connection->setLockTimeout(seconds);
+        form->spFirst->click();
+        form->BitAlterar->click();
+        type(form->DBEdit2, QStringLiteral("DIGITADO"));
     }
 
     std::unique_ptr<TFrmAgPolitico> form;
@@ -130,6 +150,55 @@ TEST_F(AgentRegister, RefusedSaveKeepsTheInputAndShowsTheError)
     EXPECT_FALSE(form->emEdicao());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
     EXPECT_EQ(scalar("SELECT NOME FROM TCEPI_AGENTEPOLITICO").toString(), QStringLiteral("ACEITO"));
+}
+
+// Another user (a second connection) holds the row: the save gives up within the lock
+// timeout, says the record is in use and keeps the form in edit mode with the input; the
+// deadlock path, which ends the program, is not taken. Once the row is free it saves.
+TEST_F(AgentRegister, ARowHeldByAnotherUserKeepsTheInputAndSaysItIsInUse)
+{
+    const int key = agente("ORIGINAL", kCpfValido);
+    const auto otherUser = rowHeldByAnotherUser(key);
+    typeNameWithLockTimeout(1);
+    QElapsedTimer waited;
+    waited.start();
+    form->BitOk->click();
+    EXPECT_LT(waited.elapsed(), 4000);
+    EXPECT_EQ(recorder.texts(), QStringList{registers::kRecordInUse});
+    EXPECT_EQ(recorder.boxes().first().icon, messages::Icon::Warning);
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    EXPECT_TRUE(form->emEdicao());
+    EXPECT_TRUE(form->BitOk->isEnabled());
+    EXPECT_EQ(form->DBEdit2->text(), QStringLiteral("DIGITADO"));
+    EXPECT_FALSE(connection->inTransaction());
+
+    otherUser->rollback();
+    form->BitOk->click();
+    EXPECT_EQ(recorder.texts().size(), 1);
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(scalar("SELECT NOME FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = ?", {key}).toString(),
+              QStringLiteral("DIGITADO"));
+}
+
+// A conflict the engine reports itself before the wait runs out (here the other user
+// commits a change of the row meanwhile) still takes the database-error messages, whose
+// deadlock message ends the program.
+TEST_F(AgentRegister, AConflictTheEngineReportsKeepsTheDeadlockPath)
+{
+    const int key = agente("ORIGINAL", kCpfValido);
+    const auto otherUser = rowHeldByAnotherUser(key);
+    typeNameWithLockTimeout(5);
+    std::thread commitSoon([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        otherUser->commit();
+    });
+    form->BitOk->click();
+    commitSoon.join();
+    ASSERT_EQ(dbErrors.size(), 1);
+    EXPECT_TRUE(dbErrors.first().contains("deadlock")) << dbErrors.first().toStdString();
+    EXPECT_TRUE(recorder.texts().isEmpty());
+    EXPECT_EQ(scalar("SELECT NOME FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = ?", {key}).toString(),
+              QStringLiteral("OUTRO USUÁRIO"));
 }
 
 TEST_F(AgentRegister, ListSearchBindsTypedText)

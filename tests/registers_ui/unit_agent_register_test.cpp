@@ -1,4 +1,5 @@
 #include "database/cached_dataset.h"
+#include "database/dataset_table_model.h"
 #include "widgets/db_date_edit.h"
 #include "widgets/db_line_edit.h"
 #include "widgets/modal_presenter.h"
@@ -10,8 +11,11 @@
 #include "registers_ui/radio_group.h"
 #include "registers_ui/registers_menu.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 namespace
 {
@@ -123,6 +127,35 @@ TEST_P(BothRegisters, InsertByTheSearchesThenAlterAtOnce)
     EXPECT_EQ(form->cdsLista->value("NOME_UNIDADE").toString(),
               QStringLiteral("GABINETE DO PREFEITO"));
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+}
+
+// The list's columns fit their contents: the agent's and the unit's names are not cut, an
+// empty end date stays narrow and the agent's name takes the room left.
+TEST_P(BothRegisters, ListColumnsFitTheirContents)
+{
+    const QString longUnit = "SECRETARIA MUNICIPAL DE DESENVOLVIMENTO ECONÔMICO E TURISMO";
+    db.exec("UPDATE TABUNIDADE SET NOME = ? WHERE CODAUDESP = 20020", {longUnit});
+    db.exec("INSERT INTO " + table() +
+                " (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (0, ?, '20020', '2012-01-01')",
+            {agenteKey});
+    form->resize(1000, 600);
+    form->spFirstClick();
+    QTableView *grid = form->DBGrid1;
+    QApplication::processEvents();
+    const auto widthOf = [&](const QString &field) {
+        for (int c = 0; c < form->listModel->columnCount(); ++c)
+            if (form->listModel->fieldAt(c) == field)
+                return grid->columnWidth(c);
+        return -1;
+    };
+    const QFontMetrics metrics(grid->font());
+    EXPECT_GE(widthOf("NOME_UNIDADE"), metrics.horizontalAdvance(longUnit));
+    EXPECT_GE(widthOf("NOME"), metrics.horizontalAdvance(QStringLiteral("JOSÉ D'ÁVILA")));
+    EXPECT_LT(widthOf("DTFIM"), widthOf("NOME_UNIDADE") / 2);
+    int total = 0;
+    for (int c = 0; c < form->listModel->columnCount(); ++c)
+        total += grid->columnWidth(c);
+    EXPECT_GE(total, grid->viewport()->width());
 }
 
 TEST_P(BothRegisters, TypedCodesThatMatchNothingEmptyTheFields)
@@ -279,6 +312,10 @@ INSTANTIATE_TEST_SUITE_P(Registers, BothRegisters,
 
 TEST_F(UnitRegisterFixture, UnitSearchListsUnitsInUseOnceByCourtCode)
 {
+    // A second product unit with the same court code and name is the same unit to the court.
+    db.exec("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) "
+            "VALUES ('02', '002', '02', '0200202', 'SECRETARIA D''ADMINISTRAÇÃO', 20020)");
+    db.exec("INSERT INTO DESDIS (FICHA, CODLO, EMPRESA, EXTRA) VALUES (5, '0200202', 1, 'N')");
     TFrmPesqUnidadeOrc search(*connection);
     search.show();
     search.MaskEdit1->setText(QString());

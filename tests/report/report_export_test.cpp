@@ -1,5 +1,6 @@
 #include "support/report_demo_fixture.h"
 
+#include "core/safe_file.h"
 #include "report/report_export.h"
 #include "report/report_page_file.h"
 #include "report/report_rtf_writer.h"
@@ -157,6 +158,26 @@ TEST_F(ReportExportTest, DevicesByFileNameAndFailures)
                                                            ReportExport::extension(device)), &error))
             << ReportExport::extension(device).toStdString();
         EXPECT_FALSE(error.isEmpty()) << ReportExport::extension(device).toStdString();
+    }
+}
+
+// An export over an earlier one that fails half-way (a full disk) reports the failure
+// and leaves the earlier file whole.
+TEST_F(ReportExportTest, AFailedExportKeepsTheEarlierFile)
+{
+    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(1, 1));
+    for (ReportExport::Device device :
+         {ReportExport::Device::Text, ReportExport::Device::Rtf, ReportExport::Device::Html}) {
+        const QString file = path("Anexo." + ReportExport::extension(device));
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(ReportExport::write(doc, device, file));
+        const QString earlier = readFile(file);
+        safe_file::setFault([](const QString &) { return QStringLiteral("No space left on device"); });
+        QString error;
+        EXPECT_FALSE(ReportExport::write(doc, device, file, &error));
+        safe_file::setFault({});
+        EXPECT_TRUE(error.contains("No space left on device")) << error.toStdString();
+        EXPECT_EQ(readFile(file), earlier);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -18,6 +19,9 @@ TEST(ReportPreview, OpensAtFullSizeNavigatesAndCloses)
 {
     const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(3, 3));
     ReportPreview preview(doc);
+    // The place is taken before showing, so without a window manager too it covers the
+    // available area instead of a small default.
+    EXPECT_EQ(preview.geometry(), preview.screen()->availableGeometry());
     preview.show();
     EXPECT_TRUE(preview.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(preview.pageCount(), 2);

@@ -2,6 +2,8 @@
 #include "sagres/error_log.h"
 
 #include "core/product_paths.h"
+#include "core/safe_file.h"
+#include "database/client_dataset_xml.h"
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -86,4 +88,32 @@ TEST(ErrorLog, ALogNeverResetWritesNoFileAndTheDefaultFolderIsTheProgramFolder)
     setExecutableFolder(QString());
     EXPECT_TRUE(QFile::exists(program.filePath("LOG_ERROS.XML")));
     EXPECT_EQ(log.filePath(), QDir(program.path()).filePath("LOG_ERROS.XML"));
+}
+
+TEST(ErrorLog, AFailedSaveKeepsTheLastLogFileByteForByteAndSaysWhereAndWhy)
+{
+    QTemporaryDir dir;
+    ErrorLog log;
+    log.reset(dir.path());
+    log.ESCREVE_ERRO(2, "UNIDADE ORCAMENTARIA", "(01) (02001)", "DENOMINAÇÃO INVÁLIDA", "S");
+    log.save();
+    QFile file(log.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+
+    log.ESCREVE_ERRO(14, "EMPENHO", "0000123", "DATA", "S");
+    safe_file::setFault([](const QString &) { return QStringLiteral("No space left on device"); });
+    QString message;
+    try {
+        log.save();
+    } catch (const ClientDatasetXmlError &e) {
+        message = QString::fromUtf8(e.what());
+    }
+    safe_file::setFault({});
+    EXPECT_TRUE(message.contains(log.filePath())) << message.toStdString();
+    EXPECT_TRUE(message.contains("No space left on device")) << message.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"LOG_ERROS.XML"});
 }

@@ -6,6 +6,7 @@
 #include "sagres_ui/status_list_widget.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -48,6 +49,32 @@ TEST(StatusList, RowGoesFromWritingToItsFinalCondition)
     EXPECT_EQ(list.conditionOf(list.ilst()), FileCondition::NoInformation);
     EXPECT_TRUE(list.ilst()->text(StatusListWidget::ColPath).isEmpty());
     EXPECT_EQ(list.topLevelItemCount(), 2);
+}
+
+// The columns start at their design widths and widen to a long file name or path, which
+// they never cut; short names leave them as they are.
+TEST(StatusList, ColumnsWidenToLongNamesAndPathsButNeverShrink)
+{
+    QTemporaryDir dir;
+    StatusListWidget list;
+    list.show();
+    const int widths[] = {330, 75, 90, 95, 200};
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(list.columnWidth(c), widths[c]);
+    const QString shortName = writeFile(dir, "a.txt", "x\r\n");
+    list.ESCREVE_ESTATUS("a.txt", shortName, FileCondition::Writing);
+    list.ESCREVE_ESTATUS("a.txt", shortName, FileCondition::Written);
+    EXPECT_EQ(list.columnWidth(StatusListWidget::ColFile), 330);
+
+    const QString name = "0010012012RelacionamentoReceitaOrcamentariaComFontes.txt";
+    const QString longPath =
+        writeFile(dir, name + QString(40, QLatin1Char('x')), "x\r\n");
+    list.ESCREVE_ESTATUS(name, longPath, FileCondition::Writing);
+    list.ESCREVE_ESTATUS(name, longPath, FileCondition::Written);
+    const QFontMetrics metrics(list.font());
+    EXPECT_GE(list.columnWidth(StatusListWidget::ColFile),
+              metrics.horizontalAdvance(name) + list.iconSize().width());
+    EXPECT_GE(list.columnWidth(StatusListWidget::ColPath), metrics.horizontalAdvance(longPath));
 }
 
 TEST(StatusList, DoubleClickOpensOnlyAnExistingFileWithAnExistingEditor)

@@ -1,5 +1,7 @@
 // Entry point of every test program: a QApplication exists for the whole run, so widget
 // tests can create windows (offscreen) and other tests may use Qt freely.
+#include "support/database_holder.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <gtest/gtest.h>
@@ -9,6 +11,9 @@
 
 int main(int argc, char **argv)
 {
+    // Started by a test as "another program" that holds a database.
+    if (DatabaseHolder::isHolderProcess())
+        return DatabaseHolder::holdUntilStdinCloses();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt wants a private runtime folder; CI and root shells often have none.

@@ -1,0 +1,153 @@
+#include "core/compras_ini.h"
+#include "core/ini_file.h"
+#include "core/keba_ini.h"
+#include "core/safe_file.h"
+#include "core/tcepi_params.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace
+{
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A configuration file as the installer or an earlier run left it, long enough that a
+// small write limit cuts it.
+QByteArray oldContent(const char *section)
+{
+    QByteArray bytes = QByteArray("; kept by the installer\r\n[") + section + "]\r\n";
+    for (int i = 0; i < 40; ++i)
+        bytes +=
+            "CHAVE" + QByteArray::number(i) + "=valor antigo " + QByteArray::number(i) + "\r\n";
+    return bytes;
+}
+
+struct ConfigWrite {
+    const char *name;
+    const char *fileName;
+    const char *section;
+    std::function<void(const QString &path)> write;
+};
+
+const std::vector<ConfigWrite> &configWrites()
+{
+    static const std::vector<ConfigWrite> writes = {
+        {"keba.ini", "keba.ini", "TCEPI",
+         [](const QString &path) {
+             KebaIni(path).setBlocoNotas(QStringLiteral("/usr/bin/gedit"));
+         }},
+        {"TCEPIPARAM.ini", "TCEPIPARAM.ini", "PCEPI",
+         [](const QString &path) { TcepiParams(path).setCaminho(QStringLiteral("/srv/sagres/")); }},
+        {"Compras.ini", "Compras.ini", "FrmPesqDestino",
+         [](const QString &path) { ComprasIni(path).setOpc(2); }},
+    };
+    return writes;
+}
+
+class FaultGuard
+{
+public:
+    explicit FaultGuard(safe_file::Fault fault) { safe_file::setFault(std::move(fault)); }
+    ~FaultGuard() { safe_file::setFault({}); }
+};
+
+} // namespace
+
+TEST(SafeFile, AFailedConfigurationWriteKeepsTheOldFileByteForByteAndSaysWhereAndWhy)
+{
+    for (const ConfigWrite &c : configWrites()) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QLatin1String(c.fileName));
+        const QByteArray old = oldContent(c.section);
+        put(path, old);
+        QString failedPath;
+        FaultGuard fault([&](const QString &written) {
+            failedPath = written;
+            return QStringLiteral("No space left on device");
+        });
+        try {
+            c.write(path);
+            ADD_FAILURE() << "the write was reported as done";
+        } catch (const IniFileError &e) {
+            EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("No space left on device")));
+            EXPECT_TRUE(e.message().contains(QStringLiteral("arquivo anterior foi mantido")));
+        }
+        EXPECT_EQ(failedPath, path);
+        EXPECT_EQ(bytesOf(path), old);
+        // No temporary file is left beside it.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QLatin1String(c.fileName)});
+    }
+}
+
+TEST(SafeFile, WithoutAFaultTheFileIsReplacedWholeAndAFirstWriteSaysNothingOfAnOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("novo.xml"));
+    safe_file::replace(path, "<DATAPACKET/>");
+    EXPECT_EQ(bytesOf(path), QByteArray("<DATAPACKET/>"));
+    safe_file::replace(path, "");
+    EXPECT_EQ(bytesOf(path), QByteArray());
+
+    FaultGuard fault([](const QString &) { return QStringLiteral("Input/output error"); });
+    const QString other = dir.filePath(QStringLiteral("outro.xml"));
+    try {
+        safe_file::replace(other, "conteúdo");
+        ADD_FAILURE() << "the write was reported as done";
+    } catch (const SafeFileError &e) {
+        EXPECT_EQ(e.path(), other);
+        EXPECT_EQ(e.reason(), QStringLiteral("Input/output error"));
+        EXPECT_FALSE(e.message().contains(QStringLiteral("anterior")));
+    }
+    EXPECT_FALSE(QFile::exists(other));
+}
+
+// A real refused write, not a hook: a file-size limit makes the system refuse bytes past
+// it (EFBIG), as a full disk refuses them (ENOSPC). Small writes are those a buffered
+// writer would keep in memory and only try at close.
+TEST(SafeFile, ASystemRefusedWriteKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TCEPIPARAM.ini"));
+    const QByteArray old = oldContent("PCEPI");
+    put(path, old);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString message;
+    try {
+        TcepiParams(path).setCaminho(QStringLiteral("/srv/sagres/"));
+    } catch (const IniFileError &e) {
+        message = e.message();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_EQ(bytesOf(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("TCEPIPARAM.ini")});
+}
