@@ -160,8 +160,20 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
         const QList<FileDeclaration> files = m_files.isEmpty() ? run_order::allFiles() : m_files;
         deleteTargetFiles(context, files);
 
-        if (context.january())
-            updateJanuaryExportDates(m_connection, context.periodStart.year());
+        if (context.january()) {
+            try {
+                updateJanuaryExportDates(m_connection, context.periodStart.year());
+            } catch (const DbError &e) {
+                if (!e.isLockConflict())
+                    throw;
+                // Another user holds a budget line, account or ledger account: nothing was
+                // changed or written, and the run can simply be started again.
+                m_view.runEnded();
+                result.outcome = Outcome::Failed;
+                notify(kExportDatesInUse, messages::Icon::Warning, QStringLiteral("Atenção"));
+                return result;
+            }
+        }
         context.tipoNempg = readNumberFormat(m_connection);
         result = write(request, context, files);
     } catch (const std::exception &e) {

@@ -23,6 +23,12 @@ class RowSource;
 class GeneratorRun
 {
 public:
+    // The January update met a row another user holds (after the lock timeout).
+    static inline const QString kExportDatesInUse = QStringLiteral(
+        "As datas de exportação de Janeiro não puderam ser atualizadas: há fichas, contas "
+        "bancárias ou contas contábeis em uso por outro usuário.\n\nNenhum arquivo foi gerado. "
+        "Aguarde alguns instantes e gere os arquivos novamente.");
+
     // Stopped: an input check, the entity check, a precondition or another run of the same
     // folder, unit and month ended the run before any file; StoppedByFile: a file stopped
     // it (files 8 to 10) after its own box.

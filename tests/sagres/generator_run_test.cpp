@@ -262,6 +262,24 @@ TEST(GeneratorRun, JanuaryUpdateIsAllOrNothing)
     EXPECT_FALSE(f.view.running);
 }
 
+TEST(GeneratorRun, JanuaryUpdateMeetingAHeldRowSaysSoAndWritesNothing)
+{
+    RunFixture f(1);
+    f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
+              "'2012-05-05')");
+    auto holder = f.db.connect();
+    holder->startTransaction();
+    holder->execute("UPDATE DESCON SET DT_INSERIR = '2012-06-06'");
+    f.connection->setLockTimeout(1);
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Failed);
+    holder->rollback();
+    EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kExportDatesInUse});
+    EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(),
+              QDate(2012, 5, 5));
+    EXPECT_TRUE(QDir(f.out.path()).entryList(QStringList{"*.txt"}, QDir::Files).isEmpty());
+    EXPECT_FALSE(f.view.running);
+}
+
 TEST(GeneratorRun, EveryFileReadsTheSnapshotTakenWhenWritingStarted)
 {
     RunFixture f;
