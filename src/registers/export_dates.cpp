@@ -98,9 +98,9 @@ QString buscaParam(const QString &texto)
     return QLatin1Char('%') + texto.left(kMaxTexto).toUpper() + QLatin1Char('%');
 }
 
-RelationSpec contasContabeis()
+RelationDefinition contasContabeis()
 {
-    RelationSpec s;
+    RelationDefinition s;
     s.objectName = QStringLiteral("frmContaContabilPI");
     s.caption = QStringLiteral("Acerta Elenco Contábil para Exportar para o  SAGRES");
     s.title = QStringLiteral("Elenco de Conta Contábil ");
@@ -141,9 +141,9 @@ QString contasCorrentesSql(bool umaEmpresa)
            QStringLiteral(" ORDER BY C.CONTA");
 }
 
-RelationSpec contasCorrentes()
+RelationDefinition contasCorrentes()
 {
-    RelationSpec s;
+    RelationDefinition s;
     s.objectName = QStringLiteral("frmContaCorrentePI");
     s.caption = QStringLiteral("Acerta Conta Corrente para Exportar para o  SAGRES");
     s.title = QStringLiteral("Relação de Contas Corrente");

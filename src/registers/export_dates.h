@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/relation_spec.h"
+#include "registers/relation_definition.h"
 
 #include <QDate>
 #include <QString>
@@ -47,11 +47,11 @@ QString buscaParam(const QString &texto); // "%TEXT%"
 
 // The chart of accounts per entity (CONPLA_KEBA): DT_INSERIR, TITCO and D_C written by the
 // key EMPRESA and BALCO; CONTA is BALCO followed by the entity in two digits.
-RelationSpec contasContabeis();
+RelationDefinition contasContabeis();
 // The bank accounts (DESCON): DT_INSERIR written by the entity and the account, so one
 // entity's date never reaches another entity's account of the same number. The query
 // takes :CONTA (contained in the account, as typed) and, for one entity, :EMPRESA.
-RelationSpec contasCorrentes();
+RelationDefinition contasCorrentes();
 QString contasCorrentesSql(bool umaEmpresa);
 
 } // namespace export_dates

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/relation_spec.h"
+#include "registers/relation_definition.h"
 
 #include <QString>
 

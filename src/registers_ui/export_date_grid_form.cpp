@@ -13,9 +13,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ExportDateGridForm::ExportDateGridForm(DbConnection &conexao, RelationSpec spec,
+ExportDateGridForm::ExportDateGridForm(DbConnection &conexao, RelationDefinition definition,
                                        const Options &options, QWidget *parent)
-    : RelationGridForm(conexao, std::move(spec), options, parent)
+    : RelationGridForm(conexao, std::move(definition), options, parent)
 {
     resize(780, 520);
     edData = new QLineEdit(this);

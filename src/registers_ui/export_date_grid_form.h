@@ -16,6 +16,6 @@ public:
     QPushButton *BitAlterar;
 
 protected:
-    ExportDateGridForm(DbConnection &conexao, RelationSpec spec, const Options &options,
+    ExportDateGridForm(DbConnection &conexao, RelationDefinition definition, const Options &options,
                        QWidget *parent);
 };

@@ -24,7 +24,7 @@ void RelationGridDelegate::initStyleOption(QStyleOptionViewItem *option,
 QWidget *RelationGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                             const QModelIndex &index) const
 {
-    const RelationColumn &c = m_model.columnSpec(index.column());
+    const RelationColumn &c = m_model.columnDefinition(index.column());
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QStringLiteral("InplaceEditor"));
     switch (c.editor) {
@@ -59,7 +59,7 @@ void RelationGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *mod
     if (!edit)
         return;
     QString text = edit->text();
-    if (m_model.columnSpec(index.column()).editor == RelationColumn::Editor::Date &&
+    if (m_model.columnDefinition(index.column()).editor == RelationColumn::Editor::Date &&
         text.trimmed() == QLatin1String("//"))
         text.clear();
     if (text != index.data(Qt::EditRole).toString())

@@ -5,7 +5,7 @@
 class RelationGridModel;
 
 // Draws a relation grid's cells in the colours the model gives (the current row in its own
-// colour, red when its court code is missing or unknown) and edits each column as its spec
+// colour, red when its court code is missing or unknown) and edits each column as its definition
 // says: digits only, a maximum length, an input mask or a date.
 class RelationGridDelegate : public QStyledItemDelegate
 {

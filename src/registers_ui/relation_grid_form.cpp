@@ -26,25 +26,25 @@
 using picture_painter::Picture;
 using register_widgets::button;
 
-RelationGridForm::RelationGridForm(DbConnection &conexao, RelationSpec spec,
+RelationGridForm::RelationGridForm(DbConnection &conexao, RelationDefinition definition,
                                    const Options &options, QWidget *parent)
-    : QDialog(parent), m_conexao(conexao), m_spec(std::move(spec))
+    : QDialog(parent), m_conexao(conexao), m_definition(std::move(definition))
 {
-    setObjectName(m_spec.objectName);
-    setWindowTitle(m_spec.caption);
+    setObjectName(m_definition.objectName);
+    setWindowTitle(m_definition.caption);
     resize(800, 520);
 
     m_dataset = new CachedDataset(this);
-    m_dataset->setObjectName(m_spec.datasetName);
+    m_dataset->setObjectName(m_definition.datasetName);
     m_dataset->setConnection(&conexao);
-    m_dataset->setTableName(m_spec.table);
-    m_dataset->setCommandText(m_spec.query);
-    m_dataset->setFields(m_spec.fields);
-    m_dataset->setUpdateMode(m_spec.updateMode);
+    m_dataset->setTableName(m_definition.table);
+    m_dataset->setCommandText(m_definition.query);
+    m_dataset->setFields(m_definition.fields);
+    m_dataset->setUpdateMode(m_definition.updateMode);
 
     QFont bold = font();
     bold.setBold(true);
-    pNome = new QLabel(m_spec.title, this);
+    pNome = new QLabel(m_definition.title, this);
     pNome->setObjectName(QStringLiteral("pNome"));
     pNome->setFont(bold);
     m_titleStrip = new QHBoxLayout;
@@ -74,11 +74,11 @@ RelationGridForm::RelationGridForm(DbConnection &conexao, RelationSpec spec,
         connect(BitAplicar, &QPushButton::clicked, this, [this] { BitAplicarClick(); });
     }
 
-    m_model = new RelationGridModel(m_spec, this);
+    m_model = new RelationGridModel(m_definition, this);
     m_model->setDataset(m_dataset);
     m_model->setStateOf([this](int row) { return stateOfRow(row); });
     m_grid = new QTableView(this);
-    m_grid->setObjectName(m_spec.gridName);
+    m_grid->setObjectName(m_definition.gridName);
     m_grid->setProperty("tag", 99);
     register_widgets::configureGrid(*m_grid, *m_model, register_widgets::GridColours::Register);
     m_grid->horizontalHeader()->setResizeContentsPrecision(50);
@@ -98,19 +98,19 @@ RelationGridForm::RelationGridForm(DbConnection &conexao, RelationSpec spec,
     }
 
     auto *bottom = new QHBoxLayout;
-    if (!m_spec.helpTopic.isEmpty()) {
+    if (!m_definition.helpTopic.isEmpty()) {
         spHelp = register_widgets::helpButton(this);
         bottom->addWidget(spHelp);
-        connect(spHelp, &QToolButton::clicked, this, [this] { AbreAjuda(m_spec.helpTopic); });
+        connect(spHelp, &QToolButton::clicked, this, [this] { AbreAjuda(m_definition.helpTopic); });
     }
-    for (int i = 0; i < m_spec.hints.size(); ++i) {
-        auto *hint = new QLabel(m_spec.hints[i], this);
-        if (i == m_spec.hints.size() - 1)
+    for (int i = 0; i < m_definition.hints.size(); ++i) {
+        auto *hint = new QLabel(m_definition.hints[i], this);
+        if (i == m_definition.hints.size() - 1)
             hint->setFont(bold);
         bottom->addWidget(hint);
     }
     bottom->addStretch();
-    btnOK = button(this, QStringLiteral("btnOK"), m_spec.saveText, Picture::Ok);
+    btnOK = button(this, QStringLiteral("btnOK"), m_definition.saveText, Picture::Ok);
     btncancelar =
         button(this, QStringLiteral("btncancelar"), QStringLiteral("&Voltar"), Picture::Cancel);
     bottom->addWidget(btnOK);
@@ -152,7 +152,7 @@ void RelationGridForm::showEvent(QShowEvent *event)
 void RelationGridForm::FormShow()
 {
     m_shown = true;
-    loadCourtTable(m_spec.courtFile);
+    loadCourtTable(m_definition.courtFile);
     if (abre())
         m_dataset->first();
 }
@@ -194,9 +194,9 @@ CourtCodeState RelationGridForm::codeStateAt(int viewRow) const
 
 CourtCodeState RelationGridForm::stateOfRow(int viewRow) const
 {
-    if (m_spec.codeField.isEmpty())
+    if (m_definition.codeField.isEmpty())
         return CourtCodeState::Known;
-    const int field = m_dataset->fieldIndex(m_spec.codeField);
+    const int field = m_dataset->fieldIndex(m_definition.codeField);
     if (field < 0)
         return CourtCodeState::Known;
     return court_code::stateOf(m_dataset->valueAt(viewRow, field).toString(), m_court);
@@ -204,10 +204,10 @@ CourtCodeState RelationGridForm::stateOfRow(int viewRow) const
 
 QString RelationGridForm::statusText() const
 {
-    if (!m_court.isLoaded() || m_spec.codeField.isEmpty() || !m_dataset->isActive() ||
+    if (!m_court.isLoaded() || m_definition.codeField.isEmpty() || !m_dataset->isActive() ||
         m_dataset->isEmpty())
         return {};
-    const QString description = m_court.descriptionOf(m_dataset->text(m_spec.codeField));
+    const QString description = m_court.descriptionOf(m_dataset->text(m_definition.codeField));
     return description.isEmpty() ? QString() : QString(17, QLatin1Char(' ')) + description;
 }
 
@@ -229,7 +229,7 @@ bool RelationGridForm::salva()
         return false;
     if (!register_save::salva(*m_dataset, m_conexao))
         return false;
-    messages::information(m_spec.savedMessage);
+    messages::information(m_definition.savedMessage);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "database/court_table.h"
 #include "registers/court_code_state.h"
-#include "registers/relation_spec.h"
+#include "registers/relation_definition.h"
 
 #include <QDialog>
 #include <QString>
@@ -26,7 +26,7 @@ class RelationGridModel;
 // picker, a status strip with the court's description of the current code, and "Salvar"
 // (the registers' save routine: one transaction, rolled back and reported on any error,
 // the edits kept) and "&Voltar" (everything unsaved dropped). Each relation is a
-// RelationSpec plus its own rules in a subclass.
+// RelationDefinition plus its own rules in a subclass.
 class RelationGridForm : public QDialog
 {
     Q_OBJECT
@@ -41,7 +41,7 @@ public:
     ~RelationGridForm() override;
 
     DbConnection &conexao() const { return m_conexao; }
-    const RelationSpec &spec() const { return m_spec; }
+    const RelationDefinition &definition() const { return m_definition; }
     CachedDataset *dataset() const { return m_dataset; }
     RelationGridModel *model() const { return m_model; }
     QTableView *grid() const { return m_grid; }
@@ -73,13 +73,13 @@ public:
     QPushButton *btncancelar;
 
 protected:
-    RelationGridForm(DbConnection &conexao, RelationSpec spec, const Options &options,
+    RelationGridForm(DbConnection &conexao, RelationDefinition definition, const Options &options,
                      QWidget *parent);
 
     QVBoxLayout *body() const { return m_body; }
     QHBoxLayout *titleStrip() const { return m_titleStrip; }
 
-    // The state of a row's court code; by default the spec's code field against its table.
+    // The state of a row's court code; by default the definition's code field against its table.
     virtual CourtCodeState stateOfRow(int viewRow) const;
     // The status strip's text for the current row; by default 17 blanks and the court's
     // description of the code.
@@ -87,12 +87,12 @@ protected:
     // "Filtrar" (BitAplicar); nothing by default.
     virtual void BitAplicarClick() {}
 
-    // Loads the spec's court table (when it names one); a file that cannot be read is
+    // Loads the definition's court table (when it names one); a file that cannot be read is
     // reported and leaves the table unloaded.
     void loadCourtTable(const QString &file);
     // (Re)opens the dataset; false after reporting the error.
     bool abre();
-    // Saves as "Salvar" does, with the spec's message on success.
+    // Saves as "Salvar" does, with the definition's message on success.
     bool salva();
     // Puts a value into the current row (edit unless editing) and posts it.
     void setCurrentValue(const QString &field, const QVariant &value);
@@ -106,7 +106,7 @@ protected:
 
 private:
     DbConnection &m_conexao;
-    RelationSpec m_spec;
+    RelationDefinition m_definition;
     CachedDataset *m_dataset;
     RelationGridModel *m_model;
     QTableView *m_grid;

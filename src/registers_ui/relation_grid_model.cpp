@@ -18,9 +18,9 @@ constexpr int kBadCurrent = 255;
 
 } // namespace
 
-RelationGridModel::RelationGridModel(const RelationSpec &spec, QObject *parent)
-    : DatasetTableModel(parent), m_columns(spec.columns), m_codeField(spec.codeField),
-      m_redRow(spec.redRowWhenCodeBad), m_redWhenCurrent(spec.redWhenCurrent)
+RelationGridModel::RelationGridModel(const RelationDefinition &definition, QObject *parent)
+    : DatasetTableModel(parent), m_columns(definition.columns), m_codeField(definition.codeField),
+      m_redRow(definition.redRowWhenCodeBad), m_redWhenCurrent(definition.redWhenCurrent)
 {
     QList<Column> shown;
     for (const RelationColumn &c : m_columns)

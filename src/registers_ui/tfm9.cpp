@@ -27,10 +27,10 @@ using register_widgets::button;
 namespace
 {
 
-RelationSpec specOf(Mode mode)
+RelationDefinition definitionOf(Mode mode)
 {
     const relation_lines::ModeInfo info = relation_lines::info(mode);
-    RelationSpec s;
+    RelationDefinition s;
     s.objectName = QStringLiteral("FM9");
     s.caption = info.caption;
     s.title = info.title;
@@ -50,7 +50,7 @@ RelationSpec specOf(Mode mode)
 } // namespace
 
 TFM9::TFM9(DbConnection &conexao, Mode mode, QWidget *parent)
-    : RelationGridForm(conexao, specOf(mode), {true, false, true}, parent), m_mode(mode),
+    : RelationGridForm(conexao, definitionOf(mode), {true, false, true}, parent), m_mode(mode),
       m_info(relation_lines::info(mode))
 {
     relation_lines::configure(*dataset(), mode);

@@ -2,7 +2,7 @@
 
 #include "database/cached_dataset.h"
 #include "registers/court_code_state.h"
-#include "registers/relation_specs.h"
+#include "registers/relation_definitions.h"
 #include "registers_ui/tflistacatec.h"
 #include "widgets/messages.h"
 #include "widgets/modal_presenter.h"
@@ -13,7 +13,7 @@
 #include <QTableView>
 
 TFrmRelacionarCATEC::TFrmRelacionarCATEC(DbConnection &conexao, QWidget *parent)
-    : RelationGridForm(conexao, relation_specs::categorias(&m_sub), {}, parent)
+    : RelationGridForm(conexao, relation_definitions::categorias(&m_sub), {}, parent)
 {
     btncancelar->setText(QStringLiteral("Cancelar"));
     // A double click picks, as F2 does; typing edits the code.
@@ -37,7 +37,7 @@ TFrmRelacionarCATEC::TFrmRelacionarCATEC(DbConnection &conexao, QWidget *parent)
 
 void TFrmRelacionarCATEC::FormShow()
 {
-    loadCourtTable(spec().courtFile);
+    loadCourtTable(definition().courtFile);
     m_sub = courtTable();
     if (abre())
         dataset()->first();
@@ -52,7 +52,7 @@ CourtCodeState TFrmRelacionarCATEC::stateOfRow(int viewRow) const
     const bool blank = court_code::isBlank(code);
     return court_code::stateOf(
         blank, m_sub.isLoaded(),
-        !blank && m_sub.find({elemento, relation_specs::subElementoDe(code)}) >= 0);
+        !blank && m_sub.find({elemento, relation_definitions::subElementoDe(code)}) >= 0);
 }
 
 void TFrmRelacionarCATEC::codigoDigitado()

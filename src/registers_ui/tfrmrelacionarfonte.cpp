@@ -1,7 +1,7 @@
 #include "registers_ui/tfrmrelacionarfonte.h"
 
 #include "database/cached_dataset.h"
-#include "registers/relation_specs.h"
+#include "registers/relation_definitions.h"
 #include "registers_ui/tflista.h"
 #include "widgets/modal_presenter.h"
 #include "widgets/messages.h"
@@ -9,7 +9,7 @@
 #include <QLabel>
 
 TFrmRelacionarFonte::TFrmRelacionarFonte(DbConnection &conexao, QWidget *parent)
-    : RelationGridForm(conexao, relation_specs::fontes(), {false, false, true}, parent)
+    : RelationGridForm(conexao, relation_definitions::fontes(), {false, false, true}, parent)
 {
 }
 

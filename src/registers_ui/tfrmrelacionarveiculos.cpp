@@ -1,7 +1,7 @@
 #include "registers_ui/tfrmrelacionarveiculos.h"
 
 #include "database/cached_dataset.h"
-#include "registers/relation_specs.h"
+#include "registers/relation_definitions.h"
 #include "registers_ui/tflunidades.h"
 #include "widgets/messages.h"
 #include "widgets/modal_presenter.h"
@@ -9,7 +9,7 @@
 #include <QLabel>
 
 TFrmRelacionarVeiculos::TFrmRelacionarVeiculos(DbConnection &conexao, QWidget *parent)
-    : RelationGridForm(conexao, relation_specs::veiculos(), {}, parent)
+    : RelationGridForm(conexao, relation_definitions::veiculos(), {}, parent)
 {
 }
 

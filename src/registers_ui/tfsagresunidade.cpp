@@ -2,13 +2,13 @@
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
-#include "registers/relation_specs.h"
+#include "registers/relation_definitions.h"
 #include "registers/units_in_use.h"
 #include "registers_ui/register_errors.h"
 #include "widgets/messages.h"
 
 TFSagresUnidade::TFSagresUnidade(DbConnection &conexao, QWidget *parent)
-    : RelationGridForm(conexao, relation_specs::unidades(), {}, parent)
+    : RelationGridForm(conexao, relation_definitions::unidades(), {}, parent)
 {
 }
 

@@ -38,7 +38,7 @@ struct RelationColumn {
 // What a relation grid form shows and writes: the query and its fields, the table and how
 // an update finds its row, the grid's columns, and the court-code column checked against
 // a court table. Each relation form is one of these plus its own rules.
-struct RelationSpec {
+struct RelationDefinition {
     QString objectName; // the form's name ("FSagreEntidade")
     QString caption;    // the window title
     QString title;      // the title strip's text

@@ -1,11 +1,11 @@
-#include "registers/relation_specs.h"
+#include "registers/relation_definitions.h"
 
 #include "database/court_table.h"
 #include "database/record_view.h"
 #include "registers/court_code_state.h"
 #include "registers/units_in_use.h"
 
-namespace relation_specs
+namespace relation_definitions
 {
 namespace
 {
@@ -23,9 +23,9 @@ RelationColumn bold(RelationColumn column)
 
 } // namespace
 
-RelationSpec entidades()
+RelationDefinition entidades()
 {
-    RelationSpec s;
+    RelationDefinition s;
     s.objectName = QStringLiteral("FSagreEntidade");
     s.caption = QStringLiteral("Relacionamento das Entidades Contábeis (KEBA - SAGRES)");
     s.title = QStringLiteral("  Relacionamento do Códigos da Entidade com os Códigos SAGRES");
@@ -45,9 +45,9 @@ RelationSpec entidades()
     return s;
 }
 
-RelationSpec unidades()
+RelationDefinition unidades()
 {
-    RelationSpec s;
+    RelationDefinition s;
     s.objectName = QStringLiteral("FSagresUnidade");
     s.caption = QStringLiteral("Relacionamento das Unidades Orçamentárias (KEBA - SAGRES)");
     s.title = QStringLiteral("  Relacionamento das Unidades Orçamentárias [Númeração Livre]");
@@ -75,9 +75,9 @@ RelationSpec unidades()
     return s;
 }
 
-RelationSpec fontes()
+RelationDefinition fontes()
 {
-    RelationSpec s;
+    RelationDefinition s;
     s.objectName = QStringLiteral("FrmRelacionarFonte");
     s.caption = QStringLiteral("Relacionamento dos Vinculos de Aplicação com a Tabelas do SAGRES");
     s.title = QStringLiteral("   Relação de Vinculos de Aplicação");
@@ -116,9 +116,9 @@ QString descricaoCategoria(const CourtTable &subElements, const QString &element
                             QStringLiteral("DESCRICAO"));
 }
 
-RelationSpec categorias(const CourtTable *subElements)
+RelationDefinition categorias(const CourtTable *subElements)
 {
-    RelationSpec s;
+    RelationDefinition s;
     s.objectName = QStringLiteral("FrmRelacionarCATEC");
     s.caption = QStringLiteral("Relacionamento das Categorias Econômicas - SAGRES");
     s.title = QStringLiteral("   Relação de Categorias Econômicas Utilizadas");
@@ -160,9 +160,9 @@ RelationSpec categorias(const CourtTable *subElements)
     return s;
 }
 
-RelationSpec veiculos()
+RelationDefinition veiculos()
 {
-    RelationSpec s;
+    RelationDefinition s;
     s.objectName = QStringLiteral("FrmRelacionarVeiculos");
     s.caption = QStringLiteral("Relacionamento dos Veículos com as Unidades Orçamentárias");
     s.title = QStringLiteral("   Relação de Veículos");
@@ -187,4 +187,4 @@ RelationSpec veiculos()
     return s;
 }
 
-} // namespace relation_specs
+} // namespace relation_definitions
