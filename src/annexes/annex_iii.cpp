@@ -21,14 +21,6 @@ int g_lastBatch = 0;
 constexpr int kPatrimonialBatch = 700;
 constexpr int kEconomicBatch = 701;
 
-const QString kLedgerColumns[] = {
-    QStringLiteral("SEQUENCIA"), QStringLiteral("BALCO"),     QStringLiteral("TITCO"),
-    QStringLiteral("DATAE"),     QStringLiteral("HISTO"),     QStringLiteral("DEBIT"),
-    QStringLiteral("CREDI"),     QStringLiteral("SALDO"),     QStringLiteral("IE"),
-    QStringLiteral("DISCRI"),    QStringLiteral("IMP"),       QStringLiteral("SEQ"),
-    QStringLiteral("TIPO"),      QStringLiteral("VINGRUPO"),  QStringLiteral("VINCODIGO"),
-    QStringLiteral("AUTOMA"),    QStringLiteral("EMPRESA"),   QStringLiteral("TIPO_FINAL")};
-
 // Rows of kinds 34, 35 and 36 (closings) never count.
 const QString kCounted = QStringLiteral("COALESCE(CONDIA.IE, 0) NOT IN (34, 35, 36)");
 
@@ -85,11 +77,6 @@ XmlPacket workingPacket()
                      {QStringLiteral("EMPRESA"), QStringLiteral("i4")},
                      {QStringLiteral("TIPO_FINAL"), QStringLiteral("string"), 1}};
     return packet;
-}
-
-QVariant orNull(const QVariant &v, bool isNull)
-{
-    return isNull ? QVariant() : v;
 }
 
 } // namespace
@@ -348,26 +335,16 @@ AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &re
     packet.rows.reserve(ledger.rowCount() + closingRows.size());
     SumsByAccount byAccount;
     const QDate ini = request.dtIni();
+    // The statement's columns are the copy's, in its order: its rows go in unchanged.
+    Q_ASSERT(ledger.fields().size() == packet.fields.size());
+    const int balcoColumn = 1, dateColumn = 3, debitColumn = 5, creditColumn = 6, entityColumn = 16;
     for (int row = 0; row < ledger.rowCount(); ++row) {
-        QVariantList values;
-        values.reserve(18);
-        for (const QString &column : kLedgerColumns) {
-            const QVariant v = ledger.value(row, column);
-            if (column == QLatin1String("DEBIT") || column == QLatin1String("CREDI") ||
-                column == QLatin1String("SALDO"))
-                values << orNull(QVariant::fromValue(annexAmount(v)), v.isNull());
-            else if (column == QLatin1String("DATAE"))
-                values << orNull(v.toDate(), v.isNull());
-            else
-                values << v;
-        }
+        const QVariantList &values = ledger.rowValues(row);
         packet.rows << values;
-        const QString balco = ledger.value(row, QStringLiteral("BALCO")).toString();
+        const QString balco = values.at(balcoColumn).toString();
         if (!balco.isEmpty())
-            add(byAccount, balco, ledger.value(row, QStringLiteral("EMPRESA")).toInt(),
-                ledger.value(row, QStringLiteral("DATAE")).toDate(), ini,
-                annexAmount(ledger.value(row, QStringLiteral("DEBIT"))),
-                annexAmount(ledger.value(row, QStringLiteral("CREDI"))));
+            add(byAccount, balco, values.at(entityColumn).toInt(), values.at(dateColumn).toDate(), ini,
+                annexAmount(values.at(debitColumn)), annexAmount(values.at(creditColumn)));
     }
     for (const ClosingRow &c : closingRows) {
         QVariantList values(18);

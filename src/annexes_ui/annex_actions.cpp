@@ -1,7 +1,9 @@
 #include "annexes_ui/annex_actions.h"
 
+#include "annexes_ui/tfanexo_ii_novo.h"
 #include "annexes_ui/tfanexo_ix.h"
 #include "annexes_ui/tfrmanexo_i_novo.h"
+#include "annexes_ui/tfrmanexo_iii_novo.h"
 #include "annexes_ui/tfrmanexo_vii_novo.h"
 #include "annexes_ui/tfrmanexostce.h"
 #include "widgets/modal_presenter.h"
@@ -22,6 +24,9 @@ const QHash<int, annex_actions::Action> &annex_actions::table()
 {
     static const QHash<int, Action> actions = {
         {0, {true, true, presenter<TfrmAnexo_I_Novo>}},
+        {1, {true, false, presenter<TFAnexo_II_Novo>}},
+        {2, {false, true, TFrmAnexo_III::open}},
+        {3, {true, true, TFrmAnexo_IV_novo::Imprime}},
         {6, {true, true, presenter<TFrmAnexo_VII_novo>}},
         {7, {true, true, TFAnexo_VIII_novo::Imprime}},
         {8, {false, true, presenter<TFAnexo_IX>}},
