@@ -97,10 +97,15 @@ TEST_F(SelectorTest, RowsXIAndXIIIOnlyTellAndRowsNotMadeYetLeadNowhere)
     ASSERT_EQ(recorder.boxes().size(), 1);
     EXPECT_EQ(recorder.boxes().at(0).caption, QString("Relatórios"));
     EXPECT_TRUE(recorder.boxes().at(0).text.startsWith("Emitir Relatório pelo Módulo ::CONTAS::"));
-    selector->lstMunicipaisClick(1);
+    selector->lstMunicipaisClick(4);
     EXPECT_TRUE(selector->GVin->isHidden());
     EXPECT_EQ(recorder.boxes().size(), 1);
     EXPECT_TRUE(recorder.dialogs().isEmpty());
+    // "ANEXO II" opens its options with the link box hidden.
+    selector->lstMunicipaisClick(1);
+    EXPECT_TRUE(selector->GVin->isHidden());
+    ASSERT_EQ(recorder.dialogs().size(), 1);
+    EXPECT_EQ(recorder.dialogs().at(0).objectName, QString("FAnexo_II_Novo"));
 }
 
 TEST_F(SelectorTest, AnnexVIIPreviewsTheCashBookForTheChoices)
