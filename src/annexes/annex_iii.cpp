@@ -171,14 +171,13 @@ QVector<AnnexQuery> AnnexIII::queries(const AnnexRequest &request) const
     QVariantMap chartParams;
     const QString entity = entityCondition(request, chartParams);
     AnnexQuery chart{
-        QStringLiteral("SELECT DISTINCT SUBSTRING(CONDIA.BALCO FROM 1 FOR 1) AS ORDEM, CONDIA.BALCO,"
+        QStringLiteral("SELECT SUBSTRING(K.BALCO FROM 1 FOR 1) AS ORDEM, K.BALCO,"
                        " COALESCE(K.TITCO, P.TITCO) AS NOME_CONTA, COALESCE(K.D_C, P.D_C) AS D_C,"
-                       " COALESCE(CONDIA.EMPRESA, 0) AS EMPRESA FROM CONDIA"
-                       " INNER JOIN CONPLA_KEBA K ON CONDIA.BALCO = K.BALCO AND CONDIA.EMPRESA = K.EMPRESA"
-                       " LEFT JOIN CONPLA P ON CONDIA.BALCO = P.BALCO"
-                       " WHERE CONDIA.BALCO IS NOT NULL") +
+                       " K.EMPRESA FROM CONPLA_KEBA K LEFT JOIN CONPLA P ON P.BALCO = K.BALCO"
+                       " WHERE EXISTS (SELECT 1 FROM CONDIA WHERE CONDIA.BALCO = K.BALCO"
+                       " AND CONDIA.EMPRESA = K.EMPRESA") +
             entity +
-            QStringLiteral(" UNION SELECT SUBSTRING(BALCO FROM 1 FOR 1), BALCO, TITCO, D_C, 0 FROM CONPLA"
+            QStringLiteral(") UNION SELECT SUBSTRING(BALCO FROM 1 FOR 1), BALCO, TITCO, D_C, 0 FROM CONPLA"
                            " WHERE SUBSTRING(BALCO FROM 5 FOR 2) = '00' ORDER BY 1, 4, 2"),
         chartParams};
 

@@ -59,6 +59,10 @@ public:
         for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
             if (sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(it.key()))))
                 q.params.insert(it.key(), it.value());
+        // Rows of one filter ("25" and "2510") share their statement.
+        for (int i = 0; i < queries.size(); ++i)
+            if (queries.at(i).sql == q.sql && queries.at(i).params == q.params)
+                return i;
         queries << q;
         return int(queries.size()) - 1;
     }
