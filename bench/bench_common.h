@@ -4,6 +4,7 @@
 // or from an installation's keba.ini, and the process's peak memory.
 #include "core/keba_ini.h"
 #include "core/product_paths.h"
+#include "core/program_folder.h"
 #include "database/database.h"
 #include "database/product_credentials.h"
 

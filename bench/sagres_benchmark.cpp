@@ -5,6 +5,12 @@
 //   sagres_benchmark (--install <folder with keba.ini> | --db <database location>)
 //                    --month <m>[,<m>...] [--entity consolidated|<number>] --out <folder>
 //                    [--unit <managing unit>] [--populate <rows>] [--repeat <n>]
+//                    [--tables <folder>] [--answer yes|no] [--status <file>]
+//
+// Every box the run shows is printed as "[caption] text"; its questions are answered with
+// --answer (no by default). --status writes the status list of the last run as lines
+// "SEQ<TAB>ARQUIVO<TAB>CONDICAO". The exit code is 0 when every run ended with its files
+// written, 3 when a run failed, 4 when one was stopped, 5 when one was cancelled.
 //
 // The run writes what the program writes: the files, the error log in the output folder
 // and, in January, the export dates of every budget line, bank account and ledger account.
@@ -12,7 +18,7 @@
 // the database (for a copy of a year database): run it on larger and larger copies to see
 // whether time and memory follow the rows. --repeat (3 by default) runs both sides that many
 // times and keeps the fastest of each file.
-#include "bench_common.h"
+#include "bench_run.h"
 #include "database/database.h"
 #include "sagres/declared_files.h"
 #include "sagres/error_log.h"
@@ -32,7 +38,8 @@ namespace
 
 using bench::peakKilobytes;
 
-// Times each file from its status row "2" to its final status row.
+// Times each file from its status row "2" to its final status row; prints and answers the
+// run's boxes and keeps its status list.
 class BenchView : public GeneratorView
 {
 public:
@@ -42,30 +49,35 @@ public:
         qint64 nanoseconds = 0;
     };
 
-    int showBox(const messages::Box &box) override
-    {
-        std::printf("  [%s] %s\n", qPrintable(box.caption), qPrintable(box.text));
-        return messages::mrOk;
-    }
-    void runStarting() override {}
+    explicit BenchView(const bench::Boxes &boxes) : m_boxes(boxes) {}
+
+    int showBox(const messages::Box &box) override { return m_boxes.show(box); }
+    void runStarting() override { status.started(); }
     void runEnded() override {}
     void setPrintErrorsVisible(bool) override {}
     void showCashHelp() override {}
-    void fileStatus(const QString &arq, const QString &path, FileCondition condition) override
+    void fileStatus(const QString &, const QString &, FileCondition condition) override
     {
-        if (condition == FileCondition::Writing) {
+        if (condition == FileCondition::Writing)
             m_clock.start();
-            return;
-        }
-        files.append({arq, path, m_clock.nsecsElapsed()});
     }
+    void fileEnded(const QString &arq, const QString &path, FileCondition condition,
+                   int lines) override
+    {
+        files.append({arq, path, m_clock.nsecsElapsed()});
+        status.ended(arq, path, condition, lines);
+    }
+    void fileFailed(const QString &arq, const QString &) override { status.failed(arq); }
+    void runStoppedByFile() override { status.stopped(); }
     void progressTitle(const QString &) override {}
     void partProgress(int, int) override {}
     void totalProgress(int, int) override {}
 
     QList<FileTime> files;
+    bench::StatusLines status;
 
 private:
+    const bench::Boxes &m_boxes;
     QElapsedTimer m_clock;
 };
 
@@ -209,7 +221,8 @@ int usage()
         stderr,
         "usage: sagres_benchmark (--install <folder> | --db <location>) --month <m>[,<m>...]\n"
         "                        [--entity consolidated|<number>] --out <folder>\n"
-        "                        [--unit <managing unit>] [--populate <rows>] [--repeat <n>]\n");
+        "                        [--unit <managing unit>] [--populate <rows>] [--repeat <n>]\n"
+        "                        [--tables <folder>] [--answer yes|no] [--status <file>]\n");
     return 2;
 }
 
@@ -217,28 +230,24 @@ int usage()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreen();
     QGuiApplication app(argc, argv);
-    QHash<QString, QString> args;
-    const QStringList list = app.arguments();
-    for (int i = 1; i + 1 < list.size(); i += 2)
-        args.insert(list.at(i), list.at(i + 1));
-    if ((!args.contains("--install") && !args.contains("--db")) || !args.contains("--month") ||
-        !args.contains("--out"))
+    const bench::Args args = bench::Args::parse(app.arguments());
+    if (!args.complete())
         return usage();
+    const bench::Boxes boxes(args);
+    int exitCode = 0;
 
     try {
         DbConnection connection;
-        bench::attachYearDatabase(connection, args);
+        bench::attachYearDatabase(connection, args.values);
+        const QString tables = bench::tableFolder(args);
 
         const QString mexer =
             connection.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
         const int year = mexer.isEmpty() ? QDate::currentDate().year() : mexer.toInt();
-        QList<int> months;
-        for (const QString &m : args.value("--month").split(','))
-            months.append(m.toInt());
-        if (args.contains("--populate")) {
+        const QList<int> months = bench::months(args);
+        if (args.has("--populate")) {
             int later = 3;
             for (int m : months)
                 if (m > 1)
@@ -255,18 +264,7 @@ int main(int argc, char **argv)
         const QString entity = args.value("--entity", QStringLiteral("consolidated"));
         const int repeat = qMax(1, args.value("--repeat", QStringLiteral("3")).toInt());
         for (int month : months) {
-            GeneratorRequest request;
-            request.mexer =
-                connection.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
-            if (request.mexer.isEmpty())
-                request.mexer = QString::number(year);
-            request.month = month;
-            request.consolidated = entity == QLatin1String("consolidated");
-            request.entityText = request.consolidated ? QStringLiteral("0") : entity;
-            request.skipInitialFiles = month != 1;
-            request.exportChart = month == 1;
-            request.folder = out;
-            request.unit = args.value("--unit");
+            const GeneratorRequest request = bench::request(connection, month, args, out);
 
             // The engine's page cache warmed by the same queries first, so that neither side
             // of the comparison pays for reading the database file from disk.
@@ -293,9 +291,10 @@ int main(int argc, char **argv)
                         bare.insert(it.key(), *it);
 
                 ErrorLog log;
-                BenchView view;
+                BenchView view(boxes);
                 GeneratorRun run(connection, log, view);
                 run.setLogFolder(out);
+                run.setTableFolder(tables);
                 peakBefore = peakKilobytes();
                 QElapsedTimer clock;
                 clock.start();
@@ -305,6 +304,8 @@ int main(int argc, char **argv)
                 runTotal = r == 0 ? total : qMin(runTotal, total);
                 if (r == 0)
                     files = view.files;
+                if (args.has("--status") && !view.status.write(args.value("--status")))
+                    throw std::runtime_error("cannot write the status file");
                 for (int i = 0; i < files.size() && i < view.files.size(); ++i)
                     files[i].nanoseconds = qMin(files[i].nanoseconds, view.files.at(i).nanoseconds);
             }
@@ -333,6 +334,8 @@ int main(int argc, char **argv)
                             f.nanoseconds / 1e6, lines, found->first / 1e6, found->second,
                             found->first > 0 ? double(f.nanoseconds) / double(found->first) : 0.0);
             }
+            if (exitCode == 0)
+                exitCode = bench::exitCode(result.outcome);
             std::printf("files with records: run %.2f ms, bare queries %.2f ms, ratio %.2f (target "
                         "1.50 or less)\n",
                         runSum / 1e6, bareSum / 1e6,
@@ -342,5 +345,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "sagres_benchmark: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return exitCode;
 }

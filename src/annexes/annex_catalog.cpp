@@ -4,8 +4,12 @@
 #include "annexes/annex_iv.h"
 #include "annexes/annex_ix.h"
 #include "annexes/annex_report.h"
+#include "annexes/annex_v.h"
+#include "annexes/annex_vi.h"
 #include "annexes/annex_vii.h"
 #include "annexes/annex_viii.h"
+#include "annexes/annex_x.h"
+#include "annexes/annex_xii.h"
 
 #include <functional>
 
@@ -26,9 +30,13 @@ const std::vector<Entry> &entries()
         {"II", [] { return std::make_unique<AnnexII>(); }},
         {"III", [] { return std::make_unique<AnnexIII>(); }},
         {"IV", [] { return std::make_unique<AnnexIV>(); }},
+        {"V", [] { return std::make_unique<AnnexV>(); }},
+        {"VI", [] { return std::make_unique<AnnexVI>(); }},
         {"VII", [] { return std::make_unique<AnnexVII>(); }},
         {"VIII", [] { return std::make_unique<AnnexVIII>(); }},
         {"IX", [] { return std::make_unique<AnnexIX>(); }},
+        {"X", [] { return std::make_unique<AnnexX>(); }},
+        {"XII", [] { return std::make_unique<AnnexXII>(); }},
     };
     return table;
 }

@@ -30,8 +30,11 @@ QVector<ReportData> AnnexReport::fetch(DbConnection &connection, const AnnexRequ
     return results;
 }
 
+void AnnexReport::prepare(DbConnection &, const AnnexRequest &) const {}
+
 AnnexContent AnnexReport::make(DbConnection &connection, const AnnexRequest &request) const
 {
+    prepare(connection, request);
     return build(fetch(connection, request), request);
 }
 

@@ -57,8 +57,12 @@ public:
     virtual bool setOption(const QString &name, const QString &value);
     virtual QStringList optionHelp() const { return {}; }
 
-    // Runs the statements in one read-only snapshot (every statement sees the same data)
-    // and builds the report data.
+    // Writes an annex makes in the database before its statements run (annex X brings the
+    // budget lines' credit-kind flags into line), in one transaction of its own; nothing by
+    // default.
+    virtual void prepare(DbConnection &connection, const AnnexRequest &request) const;
+    // prepare(), then the statements in one read-only snapshot (every statement sees the
+    // same data), then the report data.
     AnnexContent make(DbConnection &connection, const AnnexRequest &request) const;
     QVector<ReportData> fetch(DbConnection &connection, const AnnexRequest &request) const;
     ReportDefinition definition() const;

@@ -1,5 +1,6 @@
 #include "annexes_ui/annex_actions.h"
 
+#include "annexes_ui/direct_print_annexes.h"
 #include "annexes_ui/tfanexo_ii_novo.h"
 #include "annexes_ui/tfanexo_ix.h"
 #include "annexes_ui/tfrmanexo_i_novo.h"
@@ -20,16 +21,20 @@ template <typename Form> void presenter(TfrmAnexosTCE &selector)
 
 } // namespace
 
-const QHash<int, annex_actions::Action> &annex_actions::table()
+const AnnexActions &annex_actions::table()
 {
-    static const QHash<int, Action> actions = {
+    static const AnnexActions actions = {
         {0, {true, true, presenter<TfrmAnexo_I_Novo>}},
         {1, {true, false, presenter<TFAnexo_II_Novo>}},
         {2, {false, true, TFrmAnexo_III::open}},
         {3, {true, true, TFrmAnexo_IV_novo::Imprime}},
+        {4, {true, true, TFrmAnexo_V_novo::Imprimir}},
+        {5, {true, true, TFrmAnexo_VI_novo::Imprime}},
         {6, {true, true, presenter<TFrmAnexo_VII_novo>}},
         {7, {true, true, TFAnexo_VIII_novo::Imprime}},
         {8, {false, true, presenter<TFAnexo_IX>}},
+        {9, {true, true, TFrmAnexoX_Res1605::Imprime}},
+        {11, {true, true, TFAnexoXIII_Res1605::Imprime}},
     };
     return actions;
 }

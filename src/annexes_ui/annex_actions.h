@@ -1,22 +1,15 @@
 #pragma once
 
-#include <QHash>
-#include <functional>
+#include "annexes_ui/annex_action.h"
 
-class TfrmAnexosTCE;
-
-// What a row of the annex selector does. Rows without an entry lead nowhere; each annex
-// adds its row to the table in annex_actions.cpp.
+// The program's table of what each row of the annex selector does. Rows without an entry
+// lead nowhere; each annex adds its row to the table in annex_actions.cpp. The program
+// hands the table to the selector it opens.
 namespace annex_actions
 {
 
-struct Action
-{
-    bool waitWindow = true; // the "Aguarde..." window stays up while the annex runs
-    bool showLink = true;   // the application-link box stays visible
-    std::function<void(TfrmAnexosTCE &)> run;
-};
+using Action = AnnexAction;
 
-const QHash<int, Action> &table();
+const AnnexActions &table();
 
 } // namespace annex_actions

@@ -89,12 +89,7 @@ void TfrmAnexo_I_Novo::Imprime()
 
 void TFAnexo_VIII_novo::Imprime(TfrmAnexosTCE &selector)
 {
-    messages::Box box;
-    box.caption = QStringLiteral("Aviso");
-    box.text = AnnexVIII::kQuestion;
-    box.icon = messages::Icon::Question;
-    box.buttons = messages::Buttons::YesNo;
-    const bool hide = messages::show(box) == messages::mrYes;
+    const bool hide = messages::ask(AnnexVIII::kQuestion, QStringLiteral("Aviso"));
     const AnnexVIII annex(AnnexVIII::Options{hide});
     annex_preview::show(annex, selector.request(), selector.connection(), &selector);
 }

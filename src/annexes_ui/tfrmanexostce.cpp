@@ -2,7 +2,6 @@
 
 #include "core/month_list.h"
 
-#include "annexes_ui/annex_actions.h"
 #include "annexes_ui/tfrmpesquisavinculo.h"
 #include "database/database.h"
 #include "widgets/frmaguarde.h"
@@ -238,8 +237,8 @@ void TfrmAnexosTCE::lstMunicipaisClick(int row)
                                        "CONTRIBUIÇÕES PREVIDENCIARIAS AO RPPS)"),
             QStringLiteral("Relatórios"));
     } else {
-        const auto it = annex_actions::table().constFind(row);
-        if (it == annex_actions::table().constEnd())
+        const auto it = m_actions.constFind(row);
+        if (it == m_actions.constEnd())
             return; // the annex of this row is not made yet
         std::unique_ptr<Tfrmaguarde> wait;
         if (it->waitWindow) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "annexes/annex_request.h"
+#include "annexes_ui/annex_action.h"
 
 #include <QDate>
 #include <QWidget>
@@ -35,6 +36,9 @@ public:
         int image;
     };
     static const QList<Row> &rows();
+
+    // What the rows do (the program's table; a row without an entry leads nowhere).
+    void setActions(const AnnexActions &actions) { m_actions = actions; }
 
     DbConnection &connection() const { return m_conexao; }
     // The choices as the annexes take them.
@@ -71,4 +75,5 @@ private:
     QString m_fiscalYear;
     QString m_resolution;
     bool m_shown = false;
+    AnnexActions m_actions;
 };

@@ -1,6 +1,7 @@
 #include "app/termination_signals.h"
 
 #include "app/program_end.h"
+#include "sagres_ui/tfrmgeraarquivotxt.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -40,8 +41,13 @@ void listen()
     auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [fd] {
         signalfd_siginfo info;
-        while (::read(fd, &info, sizeof info) == ssize_t(sizeof info))
+        while (::read(fd, &info, sizeof info) == ssize_t(sizeof info)) {
+            // A generator run keeps the message loop inside it: it stops at its next
+            // record, so the program ends now instead of when the run would have.
+            if (frmGeraArquivoTXT)
+                frmGeraArquivoTXT->abortRun();
             program_end::request(0);
+        }
     });
 }
 

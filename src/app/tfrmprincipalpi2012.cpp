@@ -33,7 +33,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -557,33 +556,13 @@ bool TFrmPrincipalPI2012::openChild(const QString &className)
 
 void TFrmPrincipalPI2012::openRelationLines(const QString &mode)
 {
-    const form_slots::DialogMaker maker = form_slots::dialog(QStringLiteral("TFM9"));
+    // The form is made in its mode; nothing reaches into it afterwards.
+    const form_slots::DialogMaker maker = form_slots::dialog(QStringLiteral("TFM9/") + mode);
     if (!maker)
         return;
     std::unique_ptr<QDialog> form = maker(this);
     if (!form)
         return;
-    struct Mode {
-        const char *title, *tab;
-    };
-    const Mode m = mode == QLatin1String("08")
-                       ? Mode{"   08 - Relacionamento da Receita Orçamentária", "tabOrcamentaria"}
-                   : mode == QLatin1String("09")
-                       ? Mode{"   09 - Relacionamento da Receita Extra", "tReceita"}
-                       : Mode{"   10 - Relacionamento da Despesa Extra", "tDespesa"};
-    if (QWidget *pNome = form->findChild<QWidget *>(QStringLiteral("pNome"))) {
-        if (auto *label = qobject_cast<QLabel *>(pNome))
-            label->setText(QString::fromUtf8(m.title));
-        else
-            pNome->setProperty("text", QString::fromUtf8(m.title));
-    }
-    for (QTabWidget *tabs : form->findChildren<QTabWidget *>())
-        for (int i = 0; i < tabs->count(); ++i) {
-            const QString page = tabs->widget(i)->objectName();
-            if (page == QLatin1String("tConta") || page == QLatin1String("tabOrcamentaria") ||
-                page == QLatin1String("tReceita") || page == QLatin1String("tDespesa"))
-                tabs->setTabVisible(i, page == QLatin1String(m.tab));
-        }
     // Mode 08 is shown without the backdrop.
     if (mode == QLatin1String("08"))
         messages::execDialog(*form);

@@ -1,62 +1,20 @@
 #include "demo/demo_court_tables.h"
 
+#include "database/court_table.h"
+#include "database/court_table_defaults.h"
+
 #include <QDir>
 #include <utility>
 
-const QString DemoCourtTables::kFundingSourcesFile = QStringLiteral("TCEPI_FONTE_RECURSO_2010.XML");
-const QString DemoCourtTables::kBudgetRevenueFile = QStringLiteral("TCEPI_RECEITAORC_2010.XML");
-const QString DemoCourtTables::kExtraRevenueFile = QStringLiteral("TCEPI_RECEITAEXT_2010.XML");
-const QString DemoCourtTables::kExtraExpenseFile = QStringLiteral("TCEPI_DESPESAEXT_2010.XML");
-const QString DemoCourtTables::kSubElementsFile = QStringLiteral("TCEPI_SUBELEMDESP_2012.XML");
+const QString DemoCourtTables::kFundingSourcesFile = CourtTable::kFundingSourcesFile;
+const QString DemoCourtTables::kBudgetRevenueFile = CourtTable::kBudgetRevenueFile;
+const QString DemoCourtTables::kExtraRevenueFile = CourtTable::kExtraRevenueFile;
+const QString DemoCourtTables::kExtraExpenseFile = CourtTable::kExtraExpenseFile;
+const QString DemoCourtTables::kSubElementsFile = CourtTable::kSubElementsFile;
 
 namespace {
 
 using CodeRow = std::pair<const char *, const char *>;
-
-// The extra-budgetary lines the court numbers alike for revenue (1000005x..) and expense
-// (2000005x..): the last two digits and the description.
-const CodeRow kExtraLines[] = {
-    {"51", "Serviços da Dívida"},
-    {"52", "Débitos de Tesouraria"},
-    {"53", "Consignações - ISS"},
-    {"54", "Consignações - IR"},
-    {"55", "Consignações - Outras"},
-    {"56", "Depósitos"},
-    {"57", "Outras Operações"},
-    {"58", "Transferência para o FMS"},
-    {"59", "Transferência para o FMAS"},
-    {"60", "Restos a Pagar - Saúde"},
-    {"61", "Restos a Pagar - Educação (FUNDEB)"},
-    {"62", "Restos a Pagar - Educação (Demais)"},
-    {"63", "Restos a Pagar - Câmara Municipal"},
-    {"64", "Restos a Pagar - Demais"},
-    {"65", "Consignações - INSS (Saúde)"},
-    {"66", "Consignações - INSS (FUNDEB 60%)"},
-    {"67", "Consignações - INSS (Educação - demais)"},
-    {"68", "Consignações - INSS (Câmara)"},
-    {"69", "Consignações - INSS (Demais)"},
-    {"70", "Consignações - Previdência Própria (Saúde)"},
-    {"71", "Consignações - Previdência Própria (FUNDEB 60%)"},
-    {"72", "Consignações - Previdência Própria (Educação - demais)"},
-    {"73", "Consignações - Previdência Própria (Câmara)"},
-    {"74", "Consignações - Previdência Própria (Demais)"},
-    {"75", "Transferência para a Câmara"},
-};
-
-const CodeRow kFundingSources[] = {
-    {"05", "Recursos do FUNDEB - Magistério (60%)"},
-    {"06", "Recursos do FUNDEB - Outras Despesas (40%)"},
-    {"09", "Recursos Transferidos pelo SUS"},
-    {"10", "Recursos de Convênios"},
-    {"12", "Contribuições Previdênciários"},
-    {"13", "Recursos Próprios - (Ordinário, não vinculado)"},
-    {"14", "Operação de Crédito"},
-    {"15", "Recursos Transferidos pelo FNDE"},
-    {"16", "Recursos Transferidos pelo FNAS"},
-    {"17", "Impostos e Transferências MDE"},
-    {"18", "Impostos e Transferências Saúde"},
-    {"99", "Outros"},
-};
 
 // Every level of the revenue classification down to the lines the demo municipality
 // budgets, as eight digits.
@@ -140,12 +98,6 @@ public:
         for (const CodeRow &row : rows)
             add(QString::fromLatin1(row.first), row.second);
     }
-    // The numbered extra-budgetary lines under the prefix "10000" or "20000".
-    void addExtraLines(const QString &prefix)
-    {
-        for (const CodeRow &row : kExtraLines)
-            add(prefix + QString::fromLatin1(row.first), row.second);
-    }
     const XmlPacket &packet() const { return m_packet; }
 
 private:
@@ -156,9 +108,7 @@ private:
 
 XmlPacket DemoCourtTables::fundingSources()
 {
-    CodeTable table;
-    table.addAll(kFundingSources);
-    return table.packet();
+    return court_table_defaults::fundingSources();
 }
 
 XmlPacket DemoCourtTables::budgetRevenue()
@@ -170,19 +120,12 @@ XmlPacket DemoCourtTables::budgetRevenue()
 
 XmlPacket DemoCourtTables::extraRevenue()
 {
-    CodeTable table;
-    table.add(QStringLiteral("10000010"), "CONSIGNAÇÕES - INSS");
-    table.addExtraLines(QStringLiteral("100000"));
-    return table.packet();
+    return court_table_defaults::extraRevenue();
 }
 
 XmlPacket DemoCourtTables::extraExpense()
 {
-    CodeTable table;
-    table.add(QStringLiteral("20000010"), "RESTOS A PAGAR");
-    table.addExtraLines(QStringLiteral("200000"));
-    table.add(QStringLiteral("20000076"), "Outras transferências");
-    return table.packet();
+    return court_table_defaults::extraExpense();
 }
 
 XmlPacket DemoCourtTables::subElements()

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <stdexcept>
 
@@ -364,6 +365,7 @@ void DemoDataGenerator::generate()
         writeStores();
         writeFleet();
         writeRegisters();
+        writeReversalsAndExcessRevenue();
         m_db.commit();
     } catch (...) {
         if (m_db.inTransaction())
@@ -559,8 +561,11 @@ void DemoDataGenerator::defineBankAccounts()
 
 void DemoDataGenerator::writeRevenueLines()
 {
-    for (const RevenueName &name : kRevenueNames)
+    QSet<QString> named;
+    for (const RevenueName &name : kRevenueNames) {
         insert("RECTAB", {"CODRE", "NOMRE"}, {name.codre, QString::fromUtf8(name.nome)});
+        named.insert(QString::fromUtf8(name.codre));
+    }
 
     struct LineRow
     {
@@ -582,6 +587,14 @@ void DemoDataGenerator::writeRevenueLines()
         {3, "1721.33.00.00", "02", "003", 1, nullptr},
         {2, "0001.03", "01", "001", 1, "323701"},
     };
+    // The product's revenue table also holds each budgeted line's own code, which the line
+    // relations join on.
+    for (const LineRow &line : lines)
+        if (!named.contains(QString::fromLatin1(line.codre))) {
+            named.insert(QString::fromLatin1(line.codre));
+            insert("RECTAB", {"CODRE", "NOMRE"},
+                   {QString::fromLatin1(line.codre), revenueName(QString::fromLatin1(line.codre))});
+        }
     int ficha = 1;
     for (const LineRow &line : lines) {
         const bool extra = line.extraBalco != nullptr;
@@ -846,6 +859,16 @@ void DemoDataGenerator::writeRestos()
 {
     const int count = m_size == Size::Large ? 2000 : 20;
     QMap<int, int> nempg2011;
+    // Some restos still open and never liquidated are partly annulled in March, and ISS is withheld from some
+    // restos paid in January or March, so that the restos files of those months have rows.
+    struct OpenResto
+    {
+        CommitmentRow row;
+        int empresa;
+        QString balco, vinGrupo, vinCodigo;
+    };
+    std::vector<OpenResto> toAnnul;
+    bool withheldOnce = false;
     for (int i = 0; i < count; ++i) {
         const BudgetLine &original = m_budgetLines[randomInt(0, static_cast<int>(m_budgetLines.size()) - 1)];
         const Category &category = categoryOf(original.catec);
@@ -903,12 +926,31 @@ void DemoDataGenerator::writeRestos()
             }
             row.paid = date;
             row.paidValue = row.value;
+            const bool withholds = (date.month() == 1 || date.month() == 3) && (!withheldOnce || i % 10 == 0);
+            withheldOnce = withheldOnce || withholds;
             m_payments.push_back({date, row.pkemp, row.nempg, 1, original.empresa, row.codif,
                                   original.vinGrupo, original.vinCodigo,
                                   accountFor(original.empresa, original.vinGrupo, original.vinCodigo).conta,
-                                  "321101", row.value, 0, QString()});
+                                  "321101", row.value, withholds ? row.value * 5 / 100 : 0,
+                                  withholds ? QString("ISS") : QString()});
+        } else if (!processed && (toAnnul.empty() || i % 40 == 0)) {
+            toAnnul.push_back({row, original.empresa, balco, original.vinGrupo, original.vinCodigo});
         }
         writeCommitmentRow(row);
+    }
+    for (const OpenResto &open : toAnnul) {
+        CommitmentRow annulment = open.row;
+        annulment.pkemp = m_nextPkemp++;
+        annulment.pkempa = open.row.pkemp;
+        annulment.date = QDate(kYear, 3, 15);
+        annulment.value = -(open.row.value / 2);
+        annulment.liquidated = QDate();
+        annulment.history = QString("Cancelamento parcial de restos a pagar.");
+        m_linkGroup = open.vinGrupo;
+        m_linkCode = open.vinCodigo;
+        writeCommitmentRow(annulment);
+        post(8, annulment.date, open.empresa, open.balco, "391101", open.row.value / 2,
+             QString("CANCELAMENTO DE RESTOS - EMPENHO Nº %1/%2").arg(open.row.nempg).arg(kYear - 1));
     }
 }
 
@@ -1308,7 +1350,8 @@ void DemoDataGenerator::writeRegisters()
     const auto nextCode = [this](const QString &generator) {
         return m_db.scalar("SELECT NEXT VALUE FOR " + generator + " FROM RDB$DATABASE").toInt();
     };
-    const auto agent = [&](const QString &name, const QString &tipo) {
+    const auto agent = [&](const QString &name, const QString &tipo,
+                           const QDate &registered = QDate(kYear, 1, 2)) {
         const int codigo = nextCode("GEN_TCEPI_AGENTEPOLITICO");
         QString digits;
         for (int i = 0; i < 9; ++i)
@@ -1319,7 +1362,7 @@ void DemoDataGenerator::writeRegisters()
                {"CODIGO", "CPF", "RG", "ORGAO", "NOME", "MUNICIPIO", "UF", "EMAIL", "TIPO", "DATA"},
                {codigo, formattedCpf(digits, true), QString::number(randomInt(1000000, 3999999)),
                 "SSP-PI", name, "VÁRZEA DO JATOBÁ", "PI", mail + "@varzeadojatoba.pi.gov.br",
-                tipo, QDate(kYear, 1, 2)});
+                tipo, registered});
         return codigo;
     };
     const auto period = [&](const QString &table, int agentCode, const Unit &unit,
@@ -1344,19 +1387,23 @@ void DemoDataGenerator::writeRegisters()
     std::vector<int> secretaryCodes;
     for (const QString &name : secretaries)
         secretaryCodes.push_back(agent(name, "5"));
+    // A councillor who took office in March.
+    agent("MARCOS VINÍCIUS LOPES", "3", QDate(kYear, 3, 12));
 
-    // Managers and expense authorisers of every unit; education changed hands in July.
+    // Managers and expense authorisers of every unit; education changed hands in April.
     for (std::size_t i = 0; i < m_units.size(); ++i) {
         const Unit &unit = m_units[i];
         const int holder = i == 0 ? president : i == 1 ? mayor
                                                        : secretaryCodes[(i - 2) % secretaryCodes.size()];
         if (i == 3) {
-            period("TCEPI_GESTOR", holder, unit, kFirstDay, QDate(kYear, 6, 30));
-            period("TCEPI_GESTOR", secretaryCodes.back(), unit, QDate(kYear, 7, 1), QDate());
+            period("TCEPI_GESTOR", holder, unit, kFirstDay, QDate(kYear, 3, 31));
+            period("TCEPI_GESTOR", secretaryCodes.back(), unit, QDate(kYear, 4, 1), QDate());
+            period("TCEPI_ORDENADOR", mayor, unit, kFirstDay, QDate(kYear, 3, 31));
+            period("TCEPI_ORDENADOR", secretaryCodes.back(), unit, QDate(kYear, 4, 1), QDate());
         } else {
             period("TCEPI_GESTOR", holder, unit, kFirstDay, QDate());
+            period("TCEPI_ORDENADOR", i <= 1 ? holder : mayor, unit, kFirstDay, QDate());
         }
-        period("TCEPI_ORDENADOR", i <= 1 ? holder : mayor, unit, kFirstDay, QDate());
     }
 
     // Monthly statistics of the municipality.
@@ -1370,5 +1417,145 @@ void DemoDataGenerator::writeRegisters()
             values << base[field - 1] + randomInt(0, std::max(1, base[field - 1] / 20));
         }
         insert("TCEPI_ESTATISTICA", columns, values);
+    }
+}
+
+void DemoDataGenerator::writeReversalsAndExcessRevenue()
+{
+    // In January and March (every month of the large year): a commitment of the year and a
+    // resto a pagar, each liquidated, partly reversed, paid and the payment reversed; and a
+    // supplementation by excess revenue.
+    const QList<int> months = m_size == Size::Large
+                                  ? QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}
+                                  : QList<int>{1, 3};
+    const int perMonth = m_size == Size::Large ? 15 : 1;
+    const QStringList rateio = {"ID", "ORDPG", "ITEM", "PKEMP", "NEMPG", "NUMSUB", "DTLAN",
+                                "CONTA", "CHEQN", "VALOR", "DESCO", "ANULA", "EMPRESA"};
+    const QStringList liquidation = {"PKEMP", "NUMSUB", "NUMSUBA", "DATAE", "VADEM"};
+    // A payment of the amount and its reversal a few days later: nothing leaves the bank.
+    const auto paidAndReversed = [&](const CommitmentRow &row, int empresa, std::int64_t amount,
+                                     const QDate &paid, const QDate &reversed) {
+        const int ordpg = m_nextOrdpg++;
+        const QString conta = accountFor(empresa, row.vinGrupo, row.vinCodigo).conta;
+        insert("ORDPAG", {"ORDPG", "COMP", "DTPAG"}, {ordpg, "S", paid});
+        insert("EMPORD", {"ORDPG", "PKEMP"}, {ordpg, row.pkemp});
+        insert("RATEIO_PAGAMENTO", rateio,
+               {m_nextRateioId++, ordpg, 1, row.pkemp, row.nempg, 1, paid, conta, "ESTORNO",
+                money(amount), money(0), "N", empresa});
+        insert("RATEIO_PAGAMENTO", rateio,
+               {m_nextRateioId++, ordpg, 1, row.pkemp, row.nempg, 1, reversed, conta, "ESTORNO",
+                money(-amount), money(0), "S", empresa});
+    };
+    int resto = 0;
+    for (const int month : months) {
+        for (int n = 0; n < perMonth; ++n) {
+            const std::int64_t value = randomCents(20000, 150000);
+            // A line of the year with room for the commitment.
+            std::size_t index = static_cast<std::size_t>(
+                randomInt(0, static_cast<int>(m_budgetLines.size()) - 1));
+            for (std::size_t tries = 0; tries < m_budgetLines.size(); ++tries) {
+                const BudgetLine &l = m_budgetLines[index];
+                if (l.budget - l.committed >= value && l.catec.mid(7, 2) != "11")
+                    break;
+                index = (index + 1) % m_budgetLines.size();
+            }
+            BudgetLine &line = m_budgetLines[index];
+            m_linkGroup = line.vinGrupo;
+            m_linkCode = line.vinCodigo;
+            const int day = 2 + n % 10;
+            CommitmentRow row;
+            row.pkemp = m_nextPkemp++;
+            row.nempg = ++m_lastNempg[line.empresa];
+            row.ficha = line.ficha;
+            row.codif = randomInt(1, m_supplierCount);
+            row.date = QDate(kYear, month, day);
+            row.liquidated = row.date.addDays(2);
+            row.value = value;
+            row.tpem = "OR";
+            row.catec = line.catec;
+            row.licit = "DISPENSA DE LICITAÇÃO";
+            row.proclic = QString("%1/%2").arg(200 + resto).arg(kYear);
+            row.history = QString("Serviços de manutenção, liquidação estornada em parte.");
+            row.vinGrupo = line.vinGrupo;
+            row.vinCodigo = line.vinCodigo;
+            line.committed += value;
+            writeCommitmentRow(row);
+            post(5, row.date, line.empresa, "521101", "522101", value,
+                 QString("EMPENHO Nº %1").arg(row.nempg));
+            const std::int64_t reversal = value / 4;
+            insert("FIX_LIQUIDACAO", liquidation, {row.pkemp, 1, QVariant(), row.liquidated, money(value)});
+            post(6, row.liquidated, line.empresa, "611101", "322101", value,
+                 QString("LIQUIDAÇÃO DO EMPENHO Nº %1/1").arg(row.nempg));
+            const QDate reversedOn = row.date.addDays(6);
+            insert("FIX_LIQUIDACAO", liquidation, {row.pkemp, 1, 1, reversedOn, money(-reversal)});
+            post(6, reversedOn, line.empresa, "322101", "611101", reversal,
+                 QString("ESTORNO DA LIQUIDAÇÃO DO EMPENHO Nº %1/1").arg(row.nempg));
+            paidAndReversed(row, line.empresa, value - reversal, row.date.addDays(8),
+                            row.date.addDays(12));
+
+            // A resto a pagar of the year before, not processed: liquidated with its invoice,
+            // part of the liquidation reversed, then paid and the payment reversed.
+            const BudgetLine &original = m_budgetLines[static_cast<std::size_t>(
+                randomInt(0, static_cast<int>(m_budgetLines.size()) - 1))];
+            m_linkGroup = original.vinGrupo;
+            m_linkCode = original.vinCodigo;
+            CommitmentRow restos;
+            restos.pkemp = m_nextPkemp++;
+            restos.nempg = 9000 + resto;
+            restos.ficha = m_extraLines.value(QString("%1/321102").arg(original.empresa));
+            restos.codif = randomInt(1, m_supplierCount);
+            restos.date = QDate(kYear - 1, 11, 10 + n % 15);
+            restos.liquidated = QDate(kYear, month, day + 3);
+            restos.value = randomCents(30000, 200000);
+            restos.tpem = "OR";
+            restos.catec = original.catec;
+            restos.history = QString("Restos a pagar de %1 com liquidação estornada.").arg(kYear - 1);
+            restos.vinGrupo = original.vinGrupo;
+            restos.vinCodigo = original.vinCodigo;
+            restos.codloAnt = m_units[original.unit].codlo();
+            restos.cfproAnt = original.cfpro;
+            restos.catecAnt = original.catec;
+            restos.anoResto = QString::number(kYear - 1);
+            writeCommitmentRow(restos);
+            post(2, kFirstDay, original.empresa, "361101", "321102", restos.value,
+                 QString("INSCRIÇÃO EM RESTOS A PAGAR - EMPENHO Nº %1/%2").arg(restos.nempg).arg(kYear - 1));
+            insert("FIX_LIQUIDACAO", liquidation,
+                   {restos.pkemp, 1, QVariant(), restos.liquidated, money(restos.value)});
+            insert("NOTA", {"PKEMP", "NOTA", "SERIE"},
+                   {restos.pkemp, QString("NF %1").arg(zeroPadded(700 + resto, 4)), "1"});
+            post(6, restos.liquidated, original.empresa, "321102", "321101", restos.value,
+                 QString("LIQUIDAÇÃO DE RESTOS - EMPENHO Nº %1/%2").arg(restos.nempg).arg(kYear - 1));
+            const std::int64_t restosReversal = restos.value / 5;
+            const QDate restosReversedOn = restos.liquidated.addDays(4);
+            insert("FIX_LIQUIDACAO", liquidation,
+                   {restos.pkemp, 1, 1, restosReversedOn, money(-restosReversal)});
+            post(6, restosReversedOn, original.empresa, "321101", "321102", restosReversal,
+                 QString("ESTORNO DA LIQUIDAÇÃO DE RESTOS - EMPENHO Nº %1/%2")
+                     .arg(restos.nempg)
+                     .arg(kYear - 1));
+            paidAndReversed(restos, original.empresa, restos.value - restosReversal,
+                            restos.liquidated.addDays(6), restos.liquidated.addDays(9));
+            ++resto;
+        }
+
+        // A supplementation by excess revenue, with the revenue line that backs it.
+        BudgetLine &target = m_budgetLines[static_cast<std::size_t>(
+            randomInt(0, static_cast<int>(m_budgetLines.size()) - 1))];
+        const auto revenue = std::find_if(m_revenueLines.begin(), m_revenueLines.end(),
+                                          [&](const RevenueLine &r) { return r.empresa == target.empresa; });
+        if (revenue == m_revenueLines.end())
+            continue;
+        const int decreto = 900 + month;
+        const QDate date(kYear, month, 20);
+        const std::int64_t amount = randomCents(100000, 900000);
+        insert("CADDECRETO", {"DECRETO", "LEI", "DTLEI", "DTLAN"},
+               {decreto, 450, stamp(QDate(2011, 12, 15)), stamp(date)});
+        const QStringList columns = {"FICHA", "DECRETO", "IE", "VALOR", "DTLAN"};
+        insert("DESALD", columns, {target.ficha, decreto, 2, money(amount), date});
+        insert("DESALD", columns, {revenue->ficha, decreto, 2, money(amount), date});
+        m_linkGroup = "01";
+        m_linkCode = "001";
+        post(9, date, target.empresa, "112101", "122101", amount,
+             QString("CRÉDITO SUPLEMENTAR - DECRETO Nº %1").arg(decreto));
     }
 }

@@ -139,6 +139,7 @@ private:
     void writeStores();
     void writeFleet();
     void writeRegisters();
+    void writeReversalsAndExcessRevenue();
 
     int randomInt(int low, int high); // both included
     std::int64_t randomCents(std::int64_t low, std::int64_t high);

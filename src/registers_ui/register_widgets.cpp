@@ -5,7 +5,9 @@
 #include "database/ordena_por_coluna.h"
 #include "widgets/tcolor.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -58,6 +60,50 @@ QToolButton *helpButton(QWidget *parent)
     b->setToolTip(QStringLiteral("Abrir Arquivo de Ajuda"));
     b->setProperty("tag", 99);
     return b;
+}
+
+QHBoxLayout *okVoltarBar(QWidget *parent, const QString &okText, QPushButton **btnOK,
+                         QPushButton **btncancelar, QWidget *left)
+{
+    *btnOK = button(parent, QStringLiteral("btnOK"), okText, picture_painter::Picture::Ok);
+    *btncancelar = button(parent, QStringLiteral("btncancelar"), QStringLiteral("&Voltar"),
+                          picture_painter::Picture::Cancel);
+    auto *bar = new QHBoxLayout;
+    if (left)
+        bar->addWidget(left);
+    bar->addStretch();
+    bar->addWidget(*btnOK);
+    bar->addWidget(*btncancelar);
+    return bar;
+}
+
+QLabel *statusStrip(QWidget *parent, const QString &caption, const QString &labelName,
+                    const QString &text)
+{
+    auto *strip = new QWidget(parent);
+    strip->setAutoFillBackground(true);
+    QPalette teal = strip->palette();
+    teal.setColor(QPalette::Window, QColor(0, 128, 128));
+    strip->setPalette(teal);
+    QFont bold = strip->font();
+    bold.setBold(true);
+    auto *layout = new QHBoxLayout(strip);
+    if (!caption.isEmpty()) {
+        auto *title = new QLabel(caption, strip);
+        title->setFont(bold);
+        QPalette white = title->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        title->setPalette(white);
+        layout->addWidget(title);
+    }
+    auto *label = new QLabel(text, strip);
+    label->setObjectName(labelName);
+    label->setFont(bold);
+    QPalette yellow = label->palette();
+    yellow.setColor(QPalette::WindowText, Qt::yellow);
+    label->setPalette(yellow);
+    layout->addWidget(label, 1);
+    return label;
 }
 
 } // namespace register_widgets

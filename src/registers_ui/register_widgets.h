@@ -6,6 +6,8 @@
 #include <QString>
 
 class DatasetTableModel;
+class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QTableView;
 class QToolButton;
@@ -30,5 +32,16 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text,
                     picture_painter::Picture picture, int tag = 0);
 // The help button: a tool button with tag 99, usable in both modes.
 QToolButton *helpButton(QWidget *parent);
+
+// The bottom bar of the pickers and small forms: an optional widget at the left, then
+// btnOK (okText) and btncancelar "&Voltar" at the right.
+QHBoxLayout *okVoltarBar(QWidget *parent, const QString &okText, QPushButton **btnOK,
+                         QPushButton **btncancelar, QWidget *left = nullptr);
+
+// A teal strip with a white bold caption (none when empty) and a bold yellow label, as
+// the relations and pickers show the row being related; returns the label, whose parent
+// widget is the strip.
+QLabel *statusStrip(QWidget *parent, const QString &caption, const QString &labelName,
+                    const QString &text);
 
 } // namespace register_widgets

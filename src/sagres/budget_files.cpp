@@ -1,6 +1,7 @@
 #include "sagres/budget_files.h"
 
 #include "sagres/field_format.h"
+#include "sagres/record_rules.h"
 #include "sagres/run_statement.h"
 
 using namespace sagres;
@@ -18,14 +19,6 @@ using run_statement::windowAfterJanuary;
 QString entityCondition(const RunContext &c)
 {
     return run_statement::entityCondition(c, QStringLiteral("D.EMPRESA"));
-}
-
-// A law number: four digits at least, followed by the fiscal year.
-F::Rule lawNumber(const QString &column)
-{
-    return [column](const QueryRow &row, const RunContext &c) {
-        return QVariant(CampoNumerico(row.text(column), 4) + c.mexer);
-    };
 }
 
 const QString kPpaSolution =
@@ -92,9 +85,11 @@ FileDeclaration orcamento()
         F::frame(),
         F::year(),
         F::date(QStringLiteral("DTVIGENCIA_PPA")),
-        F::code(QStringLiteral("LEI"), 8).computed(lawNumber(QStringLiteral("LEI"))),
+        F::code(QStringLiteral("LEI"), 8)
+            .computed(record_rules::numberOfTheYear(QStringLiteral("LEI"))),
         F::date(QStringLiteral("DTVIGENCIA_LDO")),
-        F::code(QStringLiteral("LEI_LDO"), 8).computed(lawNumber(QStringLiteral("LEI_LDO"))),
+        F::code(QStringLiteral("LEI_LDO"), 8)
+            .computed(record_rules::numberOfTheYear(QStringLiteral("LEI_LDO"))),
         F::frame(),
     };
     f.onNoRows = [](FileRun &run) {
@@ -110,9 +105,10 @@ FileDeclaration orcamento()
         if (row.text(QStringLiteral("LEI_LDO")).isEmpty())
             run.logError({}, QStringLiteral("NUMERO DA LEI LDO INVALIDO"), kLdoSolution);
         if (row.value(QStringLiteral("QTD_LDO")).toInt() > 1)
-            run.logError(QStringLiteral("LDO"),
-                         QStringLiteral("MAIS DE UMA LEI LDO CADASTRADA: FOI ENVIADA A MAIS RECENTE"),
-                         kLdoSolution);
+            run.logError(
+                QStringLiteral("LDO"),
+                QStringLiteral("MAIS DE UMA LEI LDO CADASTRADA: FOI ENVIADA A MAIS RECENTE"),
+                kLdoSolution);
         return true;
     };
     return f;
@@ -283,11 +279,9 @@ FileDeclaration dotacao()
     f.fields = {
         F::frame(),
         F::year(),
-        F::code(QStringLiteral("UNIDADE"), 5),
-        F::code(QStringLiteral("FUNCAO"), 2),
-        F::code(QStringLiteral("SUBFUNCAO"), 3),
-        F::code(QStringLiteral("PROGRAMA"), 4),
-        F::code(QStringLiteral("PROJATIV"), 4),
+    };
+    f.fields += record_rules::programClassification();
+    f.fields += {
         F::constant(QStringLiteral("zeros"), 6, QStringLiteral("000000")),
         F::plain(QStringLiteral("CATEGORIA"), 1),
         F::plain(QStringLiteral("GRUPO"), 1),

@@ -1,6 +1,7 @@
 #include "sagres/chart_files.h"
 
 #include "sagres/field_format.h"
+#include "sagres/record_rules.h"
 #include "sagres/run_statement.h"
 
 #include <memory>
@@ -230,7 +231,7 @@ FileDeclaration elencoContas()
         F::year(),
         F::ledgerAccount(QStringLiteral("BALCO"), QStringLiteral("EMPRESA")),
         F::text(QStringLiteral("TITCO"), 80),
-        F::code(QStringLiteral("CODIGO"), 8).computed([](const QueryRow &row, const RunContext &) {
+        F::code(QStringLiteral("CODIGO"), 8).cutAllowed().computed([](const QueryRow &row, const RunContext &) {
             return QVariant(row.text(QStringLiteral("BALCO")) + entityDigits(row));
         }),
         F::text(QStringLiteral("PAI"), 120).computed(fromLevel([](const AccountLevel &a) {
@@ -311,18 +312,12 @@ FileDeclaration cadastroContas()
     };
     f.fields = {
         F::frame(),
-        F::code(QStringLiteral("CONTA"), 12).computed([](const QueryRow &row, const RunContext &) {
-            return QVariant(row.text(QStringLiteral("CONTA")).trimmed());
-        }),
+        record_rules::bankAccountNumber(),
         F::code(QStringLiteral("BANCO"), 3),
         F::code(QStringLiteral("AGENCIA"), 6),
         F::text(QStringLiteral("RECUR"), 60),
         F::ledgerAccount(QStringLiteral("BALCO"), QStringLiteral("EMPRESA")),
-        F::constant(QStringLiteral("CLASSE"), 1, QString())
-            .computed([](const QueryRow &row, const RunContext &) {
-                return QVariant(CLASSE_CONTA_BANCARIA(row.text(QStringLiteral("BALCO")),
-                                                      row.text(QStringLiteral("CLASSPI"))));
-            }),
+        record_rules::bankAccountClass(),
         F::frame(),
     };
     return f;

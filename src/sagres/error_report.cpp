@@ -1,5 +1,7 @@
 #include "sagres/error_report.h"
 
+#include "database/database.h"
+
 namespace
 {
 
@@ -94,4 +96,18 @@ ReportDocument ErrorReport::document(const QList<ErrorLogRow> &rows, const Clien
     doc.setText(QStringLiteral("ENDERE"), client.address);
     doc.setText(QStringLiteral("CGC"), client.cnpj);
     return doc;
+}
+
+ErrorReport::Client ErrorReport::Client::read(DbConnection &connection, const QString &fiscalYear)
+{
+    Client client;
+    client.fiscalYear = fiscalYear;
+    DbQuery q(connection, QStringLiteral("SELECT FIRST 1 CLNT1, ENDERE, CGC FROM CADCLI"));
+    q.open();
+    if (q.next()) {
+        client.name = q.value(0).toString();
+        client.address = q.value(1).toString();
+        client.cnpj = q.value(2).toString();
+    }
+    return client;
 }

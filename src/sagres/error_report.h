@@ -3,6 +3,8 @@
 #include "report/report_document.h"
 #include "sagres/error_log.h"
 
+class DbConnection;
+
 // The printed error log "RELATORIO DE ERROS EXPORTAÇÃO SAGRES" (Relatorio): A4, a framed
 // page header with the fiscal year, page count and client, the rows grouped by record kind
 // then key (each group kept on one page), the error and the whole solution per row.
@@ -14,6 +16,9 @@ public:
         QString name;       // CLNT1
         QString address;    // ENDERE
         QString cnpj;       // CGC
+
+        // The client record's heading fields for a fiscal year. Throws DbError.
+        static Client read(DbConnection &connection, const QString &fiscalYear);
     };
 
     static ReportDefinition definition();

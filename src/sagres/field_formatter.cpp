@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <stdexcept>
 
 using namespace sagres;
 
@@ -38,6 +39,9 @@ QDate dateOf(const QVariant &v)
 
 QVariant sourceValue(const RecordField &f, const QueryRow &row, const RunContext &context)
 {
+    if (f.runRule)
+        throw std::logic_error("a field computed with the file's run is formatted by the "
+                               "record builder");
     if (f.rule)
         return f.rule(row, context);
     if (f.column.isEmpty())
@@ -52,6 +56,11 @@ QString entityDigits(const QVariant &v)
 
 } // namespace
 
+Decimal FieldFormatter::money(const QVariant &value)
+{
+    return moneyOf(value);
+}
+
 FormattedField FieldFormatter::format(const RecordField &f, const QueryRow &row,
                                       const RunContext &context)
 {
@@ -63,6 +72,8 @@ FormattedField FieldFormatter::format(const RecordField &f, const QVariant &v, c
 {
     const QString text = QueryRow::textOf(v);
     QString out;
+    bool negative = false;
+    QString signedAmount;
     switch (f.kind) {
     case FieldKind::Frame:
         out = QStringLiteral("000000");
@@ -74,7 +85,8 @@ FormattedField FieldFormatter::format(const RecordField &f, const QVariant &v, c
         out = LimpaTexto(text);
         break;
     case FieldKind::FreeText:
-        out = TiraQuebras(LimpaTexto(text)).left(f.cut);
+        out = (f.breaksFirst ? LimpaTexto(TiraQuebras(text)) : TiraQuebras(LimpaTexto(text)))
+                  .left(f.cut);
         break;
     case FieldKind::Code:
         out = CampoNumerico(text, f.width);
@@ -85,9 +97,15 @@ FormattedField FieldFormatter::format(const RecordField &f, const QVariant &v, c
     case FieldKind::ZeroPadded:
         out = ZerosEsquerda(text, f.width);
         break;
-    case FieldKind::Value:
-        out = CampoNumerico(FormataDecimal(2, moneyOf(v)), 16);
+    case FieldKind::Value: {
+        const QString amount = FormataDecimal(2, moneyOf(v));
+        if (amount.startsWith(QLatin1Char('-')) && !f.allowNegative) {
+            negative = true;
+            signedAmount = amount;
+        }
+        out = CampoNumerico(amount, 16);
         break;
+    }
     case FieldKind::SignedValue:
         out = CampoNumericoSinal(FormataDecimal(2, moneyOf(v)), 16);
         break;
@@ -111,8 +129,13 @@ FormattedField FieldFormatter::format(const RecordField &f, const QVariant &v, c
     FormattedField result;
     result.moneyCut =
         (f.kind == FieldKind::Value || f.kind == FieldKind::SignedValue) && out.size() > f.width;
-    if (result.moneyCut)
+    result.codeCut = !f.allowCut && out.size() > f.width &&
+                     (f.kind == FieldKind::Code || f.kind == FieldKind::Digits ||
+                      f.kind == FieldKind::ZeroPadded || f.kind == FieldKind::CommitmentNumber);
+    if (result.moneyCut || result.codeCut)
         result.unfitted = out;
+    result.negativeDropped = negative;
+    result.amount = signedAmount;
     result.text = f.kind == FieldKind::LedgerAccount ? CompletaZerosDireita(f.width, out)
                                                      : CompletaEspacos(f.width, out);
     return result;

@@ -2,11 +2,16 @@
 
 #include "sagres/record_field.h"
 
+class Decimal;
+
 // The characters of one field of a record.
 struct FormattedField {
     QString text;          // exactly the field's width
-    QString unfitted;      // a cut money amount before fitting
+    QString unfitted;      // a cut money amount or code before fitting
     bool moneyCut = false; // a money amount lost characters to the width
+    bool codeCut = false;  // a code or number lost characters to the width
+    bool negativeDropped = false; // an unsigned value field got a negative amount
+    QString amount;        // the amount with its sign, when negativeDropped
 };
 
 // Turns a field's value into its characters: the kind's own steps, control characters to
@@ -20,4 +25,6 @@ public:
     // writer that finds each column once per file.
     static FormattedField format(const RecordField &field, const QVariant &value,
                                  const QueryRow &row, const RunContext &context);
+    // A money column as an exact decimal: decimals, integers and number texts; NULL is 0.
+    static Decimal money(const QVariant &value);
 };

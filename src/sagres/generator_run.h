@@ -15,19 +15,25 @@ class RowSource;
 // One monthly run of the SAGRES generator, apart from any window: the error log emptied,
 // the inputs checked, the database checks, the January export-date update, the run's
 // parameters and the 43 files written in order on one consistent snapshot of the
-// database, with the cancel test after each file, and the end messages. It runs on the
+// database, with the cancel test after each file, and the end messages. The output is
+// prepared (the run's lock in the folder, the old files of the same folder, unit and month
+// deleted) before the January update changes anything. It runs on the
 // calling (user-interface) thread; the view keeps the window responsive between records
 // and files.
 class GeneratorRun
 {
 public:
-    enum class Outcome { Stopped, Completed, Cancelled, Failed };
+    // Stopped: an input check, the entity check, a precondition or another run of the same
+    // folder, unit and month ended the run before any file; StoppedByFile: a file stopped
+    // it (files 8 to 10) after its own box.
+    enum class Outcome { Stopped, Completed, Cancelled, Failed, StoppedByFile };
 
     struct Result {
         Outcome outcome = Outcome::Stopped;
         bool anyData = false; // some file among 1 to 21 had rows
         bool errors = false;  // a field error was logged
         int filesDone = 0;
+        bool aborted = false; // cancelled because the program is ending
         RunContext context;
     };
 
@@ -43,6 +49,9 @@ public:
         QStringLiteral("Nenhum Arquivo para Ser Exportado....!");
     static inline const QString kCashReminder = QStringLiteral(
         "Não Esqueça de Relacionar a Conta Caixa no Sagres como Mostra a Figura a Seguir!");
+    static inline const QString kUnknownEntity = QStringLiteral(
+        "Entidade Contábil não cadastrada!\rInforme o número de uma entidade existente ou "
+        "marque \"Exportar Dados Consolidados\".");
 
     GeneratorRun(DbConnection &connection, ErrorLog &log, GeneratorView &view);
 
@@ -55,6 +64,8 @@ public:
     void setLogFolder(const QString &folder) { m_logFolder = folder; }
     // The files to write (the 43 files of the run order unless set).
     void setFiles(const QList<FileDeclaration> &files) { m_files = files; }
+    // The court's code tables (the product's table folder, directory code "TD", unless set).
+    void setTableFolder(const QString &folder) { m_tableFolder = folder; }
 
     Result run(const GeneratorRequest &request);
 
@@ -64,11 +75,17 @@ public:
     // The client number format of the commitment numbers ('P' when none is stored).
     static QString readNumberFormat(DbConnection &connection);
     // Deletes the files this run writes, so that no file of an earlier run of the same
-    // folder, unit and month stays beside the new ones. Throws SagresWriteError.
+    // folder, unit and month stays beside the new ones, and the temporary files a killed
+    // run of them left. Throws SagresWriteError.
     static void deleteTargetFiles(const RunContext &context, const QList<FileDeclaration> &files);
+    // The lock file a run takes in its output folder for its prefix ("201001032012.lock"),
+    // so that two runs of one folder, unit and month never write at once.
+    static QString lockPath(const RunContext &context);
 
 private:
-    Result write(const GeneratorRequest &request, const RunContext &context);
+    Result write(const GeneratorRequest &request, const RunContext &context,
+                 const QList<FileDeclaration> &files);
+    bool entityExists(int entity);
     int notify(const QString &text, messages::Icon icon = messages::Icon::None,
                const QString &caption = messages::kAppTitle);
 
@@ -80,4 +97,5 @@ private:
     QString m_paramsFile;
     QString m_logFolder;
     QList<FileDeclaration> m_files;
+    QString m_tableFolder;
 };

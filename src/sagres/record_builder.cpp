@@ -24,7 +24,7 @@ void RecordBuilder::locateColumns(const QueryRow &row)
     m_located = true;
     m_positions.clear();
     for (const RecordField &field : m_file.fields) {
-        if (field.rule || field.column.isEmpty()) {
+        if (field.rule || field.runRule || field.column.isEmpty()) {
             m_positions.append(kNoColumn);
             continue;
         }
@@ -33,17 +33,27 @@ void RecordBuilder::locateColumns(const QueryRow &row)
     }
 }
 
-QVariant RecordBuilder::sourceValue(int field, const QueryRow &row) const
+QVariant RecordBuilder::sourceValue(int field, const QueryRow &row, FileRun &run) const
 {
     const RecordField &f = m_file.fields.at(field);
     const int position = m_positions.at(field);
     if (position >= 0)
         return row.at(position);
+    if (f.runRule)
+        return f.runRule(row, run);
     if (f.rule)
         return f.rule(row, m_context);
     if (position == kMissing)
         return row.value(f.column); // throws: a misspelt column fails loudly
     return QVariant();
+}
+
+void RecordBuilder::logFieldError(const RecordField &field, const QueryRow &row, FileRun &run,
+                                  const QString &erro, const QString &solucao)
+{
+    const QString key = m_file.key ? m_file.key(row) : QString();
+    run.logError((key.isEmpty() ? QString() : key + QLatin1Char(' ')) + field.name, erro,
+                 solucao);
 }
 
 QString RecordBuilder::text(const QueryRow &row, FileRun &run)
@@ -53,18 +63,26 @@ QString RecordBuilder::text(const QueryRow &row, FileRun &run)
     m_text.reserve(m_file.recordLength);
     for (int i = 0; i < m_file.fields.size(); ++i) {
         const RecordField &field = m_file.fields.at(i);
-        const FormattedField f = FieldFormatter::format(field, sourceValue(i, row), row, m_context);
-        if (f.moneyCut) {
-            // The court's width cuts the amount; the error row makes the lost digits seen.
-            const QString key = m_file.key ? m_file.key(row) : QString();
-            run.logError((key.isEmpty() ? QString() : key + QLatin1Char(' ')) + field.name,
-                         QStringLiteral("VALOR %1 MAIOR QUE O CAMPO %2 (%3 POSIÇÕES)")
-                             .arg(f.unfitted, field.name)
-                             .arg(field.width),
-                         QStringLiteral("CONFIRA O VALOR NA ORIGEM: O ARQUIVO LEVA SOMENTE AS "
-                                        "PRIMEIRAS %1 POSIÇÕES")
-                             .arg(field.width));
+        const FormattedField f =
+            FieldFormatter::format(field, sourceValue(i, row, run), row, m_context);
+        // The court's layout keeps the output; the error rows make what it lost seen.
+        if (f.moneyCut || f.codeCut) {
+            const QString what = f.moneyCut ? QStringLiteral("VALOR") : QStringLiteral("CÓDIGO");
+            logFieldError(field, row, run,
+                          QStringLiteral("%1 %2 MAIOR QUE O CAMPO %3 (%4 POSIÇÕES)")
+                              .arg(what, f.unfitted, field.name)
+                              .arg(field.width),
+                          QStringLiteral("CONFIRA O %1 NA ORIGEM: O ARQUIVO LEVA SOMENTE AS "
+                                         "PRIMEIRAS %2 POSIÇÕES")
+                              .arg(what)
+                              .arg(field.width));
         }
+        if (f.negativeDropped)
+            logFieldError(field, row, run,
+                          QStringLiteral("VALOR NEGATIVO %1 NO CAMPO %2: ENVIADO SEM O SINAL")
+                              .arg(f.amount, field.name),
+                          QStringLiteral("CONFIRA O VALOR NA ORIGEM: O CAMPO NÃO ADMITE VALOR "
+                                         "NEGATIVO"));
         m_text += f.text;
     }
     return m_text;

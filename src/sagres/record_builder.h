@@ -7,7 +7,8 @@
 
 // Builds the records of one file: finds each field's column once for the rows of a
 // statement (not by name for every field of every row), formats the fields, logs a money
-// amount cut by its width, and gives the record's Windows-1252 bytes with its line end.
+// amount or a code cut by its width and a negative amount in an unsigned value field, and
+// gives the record's Windows-1252 bytes with its line end.
 class RecordBuilder
 {
 public:
@@ -20,7 +21,9 @@ public:
 
 private:
     void locateColumns(const QueryRow &row);
-    QVariant sourceValue(int field, const QueryRow &row) const;
+    QVariant sourceValue(int field, const QueryRow &row, FileRun &run) const;
+    void logFieldError(const RecordField &field, const QueryRow &row, FileRun &run,
+                       const QString &erro, const QString &solucao);
 
     const FileDeclaration &m_file;
     const RunContext &m_context;

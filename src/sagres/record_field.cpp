@@ -1,5 +1,7 @@
 #include "sagres/record_field.h"
 
+#include "sagres/file_run.h"
+
 namespace
 {
 
@@ -26,6 +28,42 @@ RecordField RecordField::computed(Rule valueRule) const
 {
     RecordField f = *this;
     f.rule = std::move(valueRule);
+    return f;
+}
+
+RecordField RecordField::computedWith(RunRule valueRule) const
+{
+    RecordField f = *this;
+    f.runRule = std::move(valueRule);
+    return f;
+}
+
+RecordField RecordField::lookedUp(const QString &mapName, const QString &keyColumn,
+                                  const QVariant &fallback) const
+{
+    return computedWith([mapName, keyColumn, fallback](const QueryRow &row, FileRun &run) {
+        return run.lookup(mapName, row.text(keyColumn), fallback);
+    });
+}
+
+RecordField RecordField::breaksRemovedFirst() const
+{
+    RecordField f = *this;
+    f.breaksFirst = true;
+    return f;
+}
+
+RecordField RecordField::cutAllowed() const
+{
+    RecordField f = *this;
+    f.allowCut = true;
+    return f;
+}
+
+RecordField RecordField::negativeAllowed() const
+{
+    RecordField f = *this;
+    f.allowNegative = true;
     return f;
 }
 

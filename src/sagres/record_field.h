@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class FileRun;
+
 // How a value becomes the characters of its field.
 enum class FieldKind {
     Frame,            // "000000"
@@ -28,6 +30,9 @@ enum class FieldKind {
 // column of the same name unless another column, a literal or a rule is given).
 struct RecordField {
     using Rule = std::function<QVariant(const QueryRow &, const RunContext &)>;
+    // A rule that reads what the file's preparation step gathered (FileRun::map(), items(),
+    // counter()) or looks a value up in the database.
+    using RunRule = std::function<QVariant(const QueryRow &, FileRun &)>;
 
     QString name;
     FieldKind kind = FieldKind::Plain;
@@ -37,9 +42,32 @@ struct RecordField {
     int cut = 0;          // free text: the length kept
     QString literal;      // constant
     Rule rule;            // a computed value instead of the column
+    RunRule runRule;      // a value computed with the file's run (maps, look-ups)
+    bool breaksFirst = false;   // free text: line breaks removed before the cleaning
+    bool allowCut = false;      // a code or number that the layout cuts on purpose
+    bool allowNegative = false; // a value whose sign the layout drops on purpose
 
     RecordField from(const QString &sourceColumn) const;
     RecordField computed(Rule valueRule) const;
+    // The value computed with the file's run:
+    //   F::text("NOME6", 80).computedWith([](const QueryRow &r, FileRun &run) { ... })
+    RecordField computedWith(RunRule valueRule) const;
+    // The value of a map the preparation step filled, by the text of a key column (the
+    // fallback when the key is absent):
+    //   F::text("DESCRICAO", 60).lookedUp("SUB", "SUBELEMENTO", QString())
+    RecordField lookedUp(const QString &mapName, const QString &keyColumn,
+                         const QVariant &fallback = {}) const;
+    // Free text whose line breaks go before LimpaTexto (TiraQuebras, then LimpaTexto), so
+    // "ab\r\ncdef" gives "ABCDEF", not "AB CDEF":
+    //   F::freeText("HISTORICO", 510, 510).breaksRemovedFirst()
+    RecordField breaksRemovedFirst() const;
+    // A code or number the layout cuts to its width on purpose (no error row is logged):
+    //   F::digits("COD_TCE", 9).cutAllowed()
+    RecordField cutAllowed() const;
+    // A value the layout sends without the sign of a negative amount on purpose (an
+    // annulment stored negative; no error row is logged):
+    //   F::value("VALOR").negativeAllowed()
+    RecordField negativeAllowed() const;
 
     static RecordField frame();
     static RecordField year(const QString &name = QStringLiteral("ANO"));

@@ -17,6 +17,7 @@ struct RunContext {
     bool exportChart = false;                // "Exportar Elenco Contábil"
     QString outputFolder;                    // the folder the user chose
     QString unit;                            // managing-unit code ("Unidade Gestora")
+    QString tableFolder;                     // the court's code tables (directory code "TD")
 
     // The run's period for a month of a fiscal year.
     static RunContext forMonth(int year, int month);

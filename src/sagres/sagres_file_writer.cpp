@@ -5,44 +5,114 @@
 #include "sagres/run_reporter.h"
 #include "sagres/sagres_write_error.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
 
-// The one file being written: created once, each record appended and flushed at once, so
-// a finished record is on disk before the next is built.
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The one file being written: records go to a temporary file in the same folder, which
+// takes the file's own name only when the last record is written and flushed to the disk.
+// An earlier file of that name stays until then; a failed, killed or aborted run leaves no
+// incomplete file under the court's name. Records are gathered in a buffer and written in
+// large pieces; every failure names the file and the system's reason.
 class RecordFile
 {
 public:
-    explicit RecordFile(const QString &path) : m_file(path)
+    explicit RecordFile(const QString &path) : m_path(path)
     {
-        if (QFile::exists(path) && !QFile::remove(path))
-            fail(QStringLiteral("Não foi possível apagar o arquivo %1: %2"));
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            fail(QStringLiteral("Não foi possível criar o arquivo %1: %2"));
+        const QFileInfo info(path);
+        const QByteArray folder = QFile::encodeName(info.absolutePath());
+        for (int attempt = 0; m_fd < 0; ++attempt) {
+            m_temp = folder + "/." + QFile::encodeName(info.fileName()) + "." +
+                     QByteArray::number(QRandomGenerator::global()->generate(), 36);
+            m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd < 0 && (errno != EEXIST || attempt > 100))
+                fail(QStringLiteral("Não foi possível criar o arquivo %1: %2"), errno);
+        }
+        m_buffer.reserve(kBufferSize);
     }
+
+    ~RecordFile() { discard(); }
 
     void append(const QByteArray &bytes)
     {
-        if (m_file.write(bytes) != bytes.size() || !m_file.flush())
-            fail(QStringLiteral("Erro de gravação no arquivo %1: %2"));
+        m_buffer.append(bytes);
+        if (m_buffer.size() >= kBufferSize)
+            writeBuffer();
     }
 
-    void close()
+    // Writes and flushes the records and gives the file its own name.
+    void commit()
     {
-        m_file.close();
-        if (m_file.error() != QFileDevice::NoError)
-            fail(QStringLiteral("Erro ao fechar o arquivo %1: %2"));
+        writeBuffer();
+        if (::fdatasync(m_fd) != 0)
+            fail(QStringLiteral("Erro de gravação no arquivo %1: %2"), errno);
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            fail(QStringLiteral("Erro ao fechar o arquivo %1: %2"), errno);
+        if (::rename(m_temp.constData(), QFile::encodeName(m_path).constData()) != 0)
+            fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2"), errno);
+        m_temp.clear();
+    }
+
+    // The temporary file is removed; nothing takes the file's name.
+    void discard()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        if (!m_temp.isEmpty()) {
+            ::unlink(m_temp.constData());
+            m_temp.clear();
+        }
     }
 
 private:
-    [[noreturn]] void fail(const QString &message)
+    static constexpr qsizetype kBufferSize = 256 * 1024;
+
+    void writeBuffer()
     {
-        throw SagresWriteError(message.arg(m_file.fileName(), m_file.errorString()));
+        const char *data = m_buffer.constData();
+        qsizetype left = m_buffer.size();
+        while (left > 0) {
+            const ssize_t written = ::write(m_fd, data, size_t(left));
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail(QStringLiteral("Erro de gravação no arquivo %1: %2"), errno);
+            }
+            data += written;
+            left -= written;
+        }
+        m_buffer.clear();
     }
 
-    QFile m_file;
+    [[noreturn]] void fail(const QString &message, int error)
+    {
+        const QString reason = systemReason(error);
+        discard();
+        throw SagresWriteError(message.arg(QDir::toNativeSeparators(m_path), reason));
+    }
+
+    QString m_path;
+    QByteArray m_temp;
+    int m_fd = -1;
+    QByteArray m_buffer;
 };
 
 } // namespace
@@ -60,48 +130,96 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
     const QString arq = context.outputPrefix() + file.name;
     const QString path = context.filePath(file.name);
     reporter.fileStatus(arq, path, FileCondition::Writing);
-    FileRun run(context, source, log, file.seq, file.errorTipo);
-    RecordFile out(path);
-    reporter.progressTitle(file.title);
-    if (file.slowQuery)
-        reporter.slowQueryStarting();
-
     Outcome outcome;
-    RecordBuilder records(file, context);
-    const auto writeRecord = [&](const QueryRow &row) {
-        out.append(records.bytes(row, run));
-        ++outcome.records;
-    };
-    const bool skipped = file.skip && file.skip(context);
-    std::unique_ptr<RowCursor> rows;
-    if (!skipped)
-        rows = source.open(file.query(context));
-    // The first fetch tells whether the query has rows; none is kept after its record.
-    if (!rows || !rows->next()) {
-        if (!skipped && file.onNoRows)
-            file.onNoRows(run);
-        run.setCondition(FileCondition::NoInformation);
-    } else {
-        outcome.hadRows = true;
-        // The number of rows is known only after the last one: the bar has no maximum
-        // while the file is written (a busy bar), and is full once it is done.
-        const int maximum = file.firstRowOnly ? 1 : 0;
-        reporter.partProgress(0, maximum);
-        int position = 0;
-        do {
-            const QueryRow &row = rows->row();
-            if (!file.checkRow || file.checkRow(row, run))
+    try {
+        FileRun run(context, source, log, file.seq, file.errorTipo, &reporter);
+        RecordFile out(path);
+        reporter.progressTitle(file.title);
+        if (file.slowQuery)
+            reporter.slowQueryStarting();
+
+        RecordBuilder records(file, context);
+        const auto writeRecord = [&](const QueryRow &row) {
+            out.append(records.bytes(row, run));
+            ++outcome.records;
+        };
+        const auto writeRow = [&](const QueryRow &row) {
+            if (file.checkRow && !file.checkRow(row, run))
+                return;
+            if (run.stopRequested())
+                return;
+            if (!file.recordsOf) {
                 writeRecord(row);
-            reporter.partProgress(++position, maximum);
-        } while (!file.firstRowOnly && rows->next());
-        rows.reset();
-        reporter.partProgress(position, position);
-        if (file.trailer)
-            for (const QueryRow &row : file.trailer(context))
-                writeRecord(row);
+                return;
+            }
+            for (const QueryRow &derived : file.recordsOf(row, run))
+                writeRecord(derived);
+        };
+        const auto stop = [&] {
+            // A file stopped before its first record stays created and empty; one stopped
+            // later would be incomplete and keeps no file under its name.
+            if (outcome.records == 0)
+                out.commit();
+            else
+                out.discard();
+            outcome.stopped = true;
+            outcome.condition = run.condition();
+            return outcome;
+        };
+
+        const bool skipped = file.skip && file.skip(context);
+        if (!skipped && file.prepare) {
+            file.prepare(run);
+            if (run.stopRequested())
+                return stop();
+        }
+        std::unique_ptr<RowCursor> rows;
+        if (!skipped)
+            rows = source.open(file.query(context));
+        // The first fetch tells whether the query has rows; none is kept after its record.
+        if (!rows || !rows->next()) {
+            if (!skipped && file.onNoRows)
+                file.onNoRows(run);
+            run.setCondition(skipped                ? file.skipCondition
+                             : file.noRowsCondition ? file.noRowsCondition(context)
+                                                    : FileCondition::NoInformation);
+        } else {
+            outcome.hadRows = true;
+            // The number of rows is known only after the last one: the bar has no maximum
+            // while the file is written (a busy bar), and is full once it is done.
+            const int maximum = file.firstRowOnly ? 1 : 0;
+            reporter.partProgress(0, maximum);
+            int position = 0;
+            do {
+                if (reporter.abortRequested()) {
+                    rows.reset();
+                    out.discard();
+                    reporter.fileFailed(arq, path);
+                    outcome.aborted = true;
+                    return outcome;
+                }
+                writeRow(rows->row());
+                if (run.stopRequested()) {
+                    rows.reset();
+                    return stop();
+                }
+                reporter.partProgress(++position, maximum);
+            } while (!file.firstRowOnly && rows->next());
+            rows.reset();
+            reporter.partProgress(position, position);
+            if (file.trailer)
+                for (const QueryRow &row : file.trailer(context))
+                    writeRecord(row);
+            if (file.closing)
+                for (const QueryRow &row : file.closing(run))
+                    writeRecord(row);
+        }
+        out.commit();
+        outcome.condition = run.condition();
+    } catch (...) {
+        reporter.fileFailed(arq, path);
+        throw;
     }
-    out.close();
-    outcome.condition = run.condition();
-    reporter.fileStatus(arq, path, outcome.condition);
+    reporter.fileEnded(arq, path, outcome.condition, outcome.records);
     return outcome;
 }

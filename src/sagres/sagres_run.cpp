@@ -29,10 +29,27 @@ SagresRun::Result SagresRun::writeFiles(const QList<FileDeclaration> &files,
         } else {
             for (const FileDeclaration &file : files) {
                 const auto outcome = SagresFileWriter::write(file, context, source, log, reporter);
+                if (outcome.aborted) {
+                    result.outcome = Outcome::Cancelled;
+                    result.aborted = true;
+                    break;
+                }
+                if (outcome.stopped) {
+                    // The file showed its own box; the run is reset and ends without an
+                    // end message. The file's error rows stay in the log.
+                    result.outcome = Outcome::StoppedByFile;
+                    reporter.runStoppedByFile();
+                    break;
+                }
                 if (outcome.hadRows && file.setsAnyData)
                     result.anyData = true;
                 ++result.filesDone;
                 reporter.totalProgress(filesBefore + result.filesDone, totalFiles);
+                if (reporter.abortRequested()) {
+                    result.outcome = Outcome::Cancelled;
+                    result.aborted = true;
+                    break;
+                }
                 if (cancelled(reporter)) {
                     result.outcome = Outcome::Cancelled;
                     break;

@@ -5,11 +5,13 @@
 #include <stdexcept>
 
 StatusEntry StatusEntry::finished(const QString &caption, const QString &path,
-                                  FileCondition condition, const QDate &today)
+                                  FileCondition condition, const QDate &today, int knownLines)
 {
     StatusEntry e;
     e.caption = caption;
-    const int lines = condition == FileCondition::NoInformation ? 0 : CONTA_LINHAS(path);
+    const int lines = condition == FileCondition::NoInformation ? 0
+                      : knownLines >= 0                         ? knownLines
+                                                                : CONTA_LINHAS(path);
     if (lines < 1) {
         e.condition = FileCondition::NoInformation;
         return e;

@@ -22,6 +22,11 @@ RunPanes::RunPanes(ErrorLog &log, QWidget *parent)
     setChildrenCollapsible(true);
     hideErrors();
     connect(&log, &ErrorLog::errorAdded, this, &RunPanes::openErrorPane);
+    connect(this, &QSplitter::splitterMoved, this, [this] {
+        const int shown = statusPercent();
+        if (shown > 0 && shown < 100)
+            m_lastShown = shown;
+    });
 }
 
 int RunPanes::statusPercent() const
@@ -33,8 +38,16 @@ int RunPanes::statusPercent() const
     return qRound(100.0 * s.value(0) / total);
 }
 
+int RunPanes::percentToStore() const
+{
+    const int shown = statusPercent();
+    return shown > 0 && shown < 100 ? shown : m_lastShown;
+}
+
 void RunPanes::setStatusPercent(int percent)
 {
+    if (percent > 0 && percent < 100)
+        m_lastShown = percent;
     m_errors->setVisible(percent < 100);
     const int total = qMax(100, orientation() == Qt::Vertical ? height() : width());
     setSizes({total * percent / 100, total - total * percent / 100});
@@ -49,7 +62,7 @@ int RunPanes::errorPanePercent(const QString &pnlerro)
 {
     bool ok = false;
     const int value = pnlerro.trimmed().toInt(&ok);
-    if (!ok || value == 99 || value < 0 || value > 100)
+    if (!ok || value == 99 || value < 1 || value > 99)
         return 70;
     return value;
 }

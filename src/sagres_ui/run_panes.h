@@ -22,18 +22,24 @@ public:
 
     // The stored PNLERRO text, read each time the error pane opens.
     void setStoredPercent(std::function<QString()> provider) { m_stored = std::move(provider); }
-    // The status list's share of the height, as PNLERRO is written on close.
+    // The status list's share of the height (100 while the grid is hidden).
     int statusPercent() const;
+    // The share written as PNLERRO on close: the list's share while the grid shows, else
+    // the last share it showed with (70 before any), so a window closed with the grid
+    // hidden never stores 100, which would keep the grid shut in later runs.
+    int percentToStore() const;
     void setStatusPercent(int percent);
     void hideErrors() { setStatusPercent(100); }
     void openErrorPane();
 
     // The share of the splitter's height the status list keeps when the error pane opens:
-    // the stored PNLERRO, or 70 when it is empty, "99" or not a number.
+    // the stored PNLERRO, or 70 when it is empty, "99", not a number or a share that
+    // would leave the grid without room (0 or 100 and more).
     static int errorPanePercent(const QString &pnlerro);
 
 private:
     StatusListWidget *m_status;
     ErrorGridWidget *m_errors;
     std::function<QString()> m_stored;
+    int m_lastShown = 70;
 };

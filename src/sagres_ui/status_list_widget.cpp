@@ -47,6 +47,12 @@ FileCondition StatusListWidget::conditionOf(const QTreeWidgetItem *item) const
     return FileCondition(item->data(ColFile, kConditionRole).toInt());
 }
 
+void StatusListWidget::markFailed()
+{
+    if (m_current)
+        setCondition(m_current, FileCondition::Errors);
+}
+
 void StatusListWidget::clearRows()
 {
     clear();
@@ -54,19 +60,25 @@ void StatusListWidget::clearRows()
 }
 
 void StatusListWidget::ESCREVE_ESTATUS(const QString &arq, const QString &path,
-                                       FileCondition condition, const QDate &today)
+                                       FileCondition condition, const QDate &today,
+                                       int knownLines)
 {
     if (condition == FileCondition::Writing) {
         m_current = new QTreeWidgetItem(this, {arq});
         setCondition(m_current, condition);
         scrollToItem(m_current);
-        QApplication::processEvents();
+        // The new row is painted now, unless the list painted a row a moment ago (a run of
+        // many small files would repaint for each).
+        if (!m_eventClock.isValid() || m_eventClock.elapsed() >= kEventIntervalMs) {
+            QApplication::processEvents();
+            m_eventClock.start();
+        }
         setFocus();
         return;
     }
     if (!m_current)
         return;
-    const StatusEntry entry = StatusEntry::finished(arq, path, condition, today);
+    const StatusEntry entry = StatusEntry::finished(arq, path, condition, today, knownLines);
     if (entry.hasDetails) {
         m_current->setText(ColLines, QString::number(entry.lines));
         m_current->setText(ColDate, entry.date);

@@ -3,6 +3,7 @@
 #include "sagres/file_condition.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QTreeWidget>
 #include <functional>
 
@@ -19,11 +20,16 @@ public:
     explicit StatusListWidget(QWidget *parent = nullptr);
 
     // ESCREVE_ESTATUS. Throws std::runtime_error when an ended file cannot be read.
+    // A writer that knows the file's line count gives it (knownLines >= 0), so the file is
+    // not read again.
     void ESCREVE_ESTATUS(const QString &arq, const QString &path, FileCondition condition,
-                         const QDate &today = QDate::currentDate());
+                         const QDate &today = QDate::currentDate(), int knownLines = -1);
     // The row of the file being written.
     QTreeWidgetItem *ilst() const { return m_current; }
     FileCondition conditionOf(const QTreeWidgetItem *item) const;
+    // The file being written failed: its row shows the error state ("Dados incorretos no
+    // arquivo"), without the details of a written file.
+    void markFailed();
     void clearRows();
 
     // Where the editor's path comes from: by default BLOCO_NOTAS of keba.ini next to the
@@ -35,6 +41,8 @@ public:
 private:
     void setCondition(QTreeWidgetItem *item, FileCondition condition);
 
+    static constexpr qint64 kEventIntervalMs = 50;
     QTreeWidgetItem *m_current = nullptr;
+    QElapsedTimer m_eventClock;
     std::function<QString()> m_editorPath;
 };

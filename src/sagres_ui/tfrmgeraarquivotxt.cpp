@@ -295,7 +295,7 @@ void TfrmGeraArquivoTXT::closeEvent(QCloseEvent *event)
 void TfrmGeraArquivoTXT::FormClose()
 {
     try {
-        TcepiParams(paramsPath()).setPnlErro(QString::number(RzSplitter1->statusPercent()));
+        TcepiParams(paramsPath()).setPnlErro(QString::number(RzSplitter1->percentToStore()));
     } catch (const std::exception &e) {
         messages::error(QString::fromUtf8(e.what()));
     }
@@ -342,8 +342,17 @@ void TfrmGeraArquivoTXT::btnEntidadeClick()
 
 void TfrmGeraArquivoTXT::BitVerificacaoClick()
 {
-    if (m_verification)
-        m_verification();
+    if (!m_verification || m_running)
+        return;
+    m_running = true; // no run starts while the reports and questions are open
+    try {
+        m_verification(mexer.toInt(), *this);
+    } catch (const DbError &e) {
+        closeWaitWindow();
+        messages::error(e.message());
+    }
+    closeWaitWindow();
+    m_running = false;
 }
 
 QList<QWidget *> TfrmGeraArquivoTXT::inputs() const
@@ -381,6 +390,8 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     run.setRowSource(m_source);
     run.setPreconditions(m_preconditions);
     run.setLogFolder(m_logFolder);
+    run.setTableFolder(m_tableFolder);
+    run.setFiles(m_files);
     RzSplitter1->hideErrors();
     QString params;
     try {
@@ -391,6 +402,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     run.setParamsFile(params);
     const GeneratorRun::Result result = run.run(request);
     TipoNEMPG = result.context.tipoNempg;
+    m_lastOutcome = result.outcome;
     runEnded();
 }
 
@@ -403,18 +415,11 @@ void TfrmGeraArquivoTXT::BitPararClick()
 void TfrmGeraArquivoTXT::btnVisualizarClick()
 {
     ErrorReport::Client client;
-    client.fiscalYear = mexer;
     {
         Tfrmaguarde wait(this);
         wait.showNow();
         try {
-            DbQuery q(m_conexao, QStringLiteral("SELECT CLNT1, ENDERE, CGC FROM CADCLI"));
-            q.open();
-            if (q.next()) {
-                client.name = q.value(0).toString();
-                client.address = q.value(1).toString();
-                client.cnpj = q.value(2).toString();
-            }
+            client = ErrorReport::Client::read(m_conexao, mexer);
         } catch (const DbError &e) {
             messages::error(e.message());
             return;
@@ -455,6 +460,7 @@ void TfrmGeraArquivoTXT::runStarting()
     Parar = false;
     setInputsEnabled(false);
     BitParar->setEnabled(true);
+    m_partPending = m_totalPending = false;
     repaint();
     m_eventClock.start();
 }
@@ -462,6 +468,7 @@ void TfrmGeraArquivoTXT::runStarting()
 void TfrmGeraArquivoTXT::runEnded()
 {
     closeWaitWindow();
+    m_partPending = m_totalPending = false;
     GTodos->setValue(0);
     GParte->setRange(0, 1); // a file that failed may have left the bar busy
     GParte->setValue(0);
@@ -483,6 +490,19 @@ void TfrmGeraArquivoTXT::showCashHelp()
     MostraModalComFundo(help);
 }
 
+void TfrmGeraArquivoTXT::showReport(const ReportDocument &report)
+{
+    closeWaitWindow();
+    ReportViewer::preview(report, this);
+}
+
+void TfrmGeraArquivoTXT::showWait()
+{
+    closeWaitWindow();
+    m_wait = new Tfrmaguarde(this);
+    m_wait->showNow();
+}
+
 void TfrmGeraArquivoTXT::fileStatus(const QString &arq, const QString &path,
                                     FileCondition condition)
 {
@@ -492,7 +512,10 @@ void TfrmGeraArquivoTXT::fileStatus(const QString &arq, const QString &path,
 
 void TfrmGeraArquivoTXT::progressTitle(const QString &title)
 {
-    m_reporter->progressTitle(title);
+    // Painted with the progress, at most every kEventIntervalMs: a repaint per file would
+    // cost a run of many small files more than its files.
+    lblStatus->setText(title);
+    showProgressNow();
 }
 
 void TfrmGeraArquivoTXT::slowQueryStarting()
@@ -506,22 +529,76 @@ void TfrmGeraArquivoTXT::slowQueryStarting()
 void TfrmGeraArquivoTXT::partProgress(int position, int maximum)
 {
     closeWaitWindow();
-    m_reporter->partProgress(position, maximum);
-    if (m_eventClock.elapsed() >= kEventIntervalMs) {
-        QApplication::processEvents();
-        m_eventClock.restart();
-    }
+    m_part = {position, maximum};
+    m_partPending = true;
+    showProgressNow();
 }
 
 void TfrmGeraArquivoTXT::totalProgress(int position, int maximum)
 {
-    m_reporter->totalProgress(position, maximum);
+    m_total = {position, maximum};
+    m_totalPending = true;
+    showProgressNow();
+}
+
+void TfrmGeraArquivoTXT::showProgressNow()
+{
+    // A progress bar repaints itself at once on every change: per record (and even per
+    // file) that costs more than the record. The bars, the label and whatever else is
+    // pending follow the run at most every kEventIntervalMs.
+    if (m_eventClock.isValid() && m_eventClock.elapsed() < kEventIntervalMs)
+        return;
+    applyProgress();
+    QApplication::processEvents();
+    m_eventClock.restart();
+}
+
+void TfrmGeraArquivoTXT::applyProgress()
+{
+    if (m_partPending)
+        m_reporter->partProgress(m_part.first, m_part.second);
+    if (m_totalPending)
+        m_reporter->totalProgress(m_total.first, m_total.second);
+    m_partPending = m_totalPending = false;
 }
 
 void TfrmGeraArquivoTXT::processEvents()
 {
-    m_reporter->processEvents();
-    m_eventClock.restart();
+    // Between files too, what is pending is handled at most every kEventIntervalMs: a run
+    // of many small files would otherwise repaint the window for each one. "Cancelar" is
+    // seen at the next cancel test all the same (it sets Parar at once).
+    showProgressNow();
+}
+
+void TfrmGeraArquivoTXT::fileEnded(const QString &arq, const QString &path,
+                                   FileCondition condition, int lines)
+{
+    closeWaitWindow();
+    m_reporter->fileEnded(arq, path, condition, lines);
+}
+
+void TfrmGeraArquivoTXT::fileFailed(const QString &arq, const QString &path)
+{
+    closeWaitWindow();
+    m_reporter->fileFailed(arq, path);
+}
+
+void TfrmGeraArquivoTXT::runStoppedByFile()
+{
+    RzSplitter1->statusList()->clearRows();
+    GTodos->setValue(0);
+    GParte->setRange(0, 1);
+    GParte->setValue(0);
+    m_partPending = m_totalPending = false;
+    lblStatus->clear();
+    btnVisualizar->hide();
+    Parar = false;
+    repaint();
+}
+
+void TfrmGeraArquivoTXT::abortRun()
+{
+    m_abort = true;
 }
 
 void TfrmGeraArquivoTXT::closeWaitWindow()

@@ -38,6 +38,9 @@ public:
 
     // False while a run is going on: the window then refuses to close.
     bool canCloseNow() const { return !m_running; }
+    // The program is ending (SIGTERM): a run in progress stops at its next record, drops
+    // the file it was writing and shows no box.
+    void abortRun();
 
     // Where the run's pieces come from; the defaults serve the program, tests set others.
     void setRowSource(RowSource *source) { m_source = source; } // not owned
@@ -45,15 +48,23 @@ public:
     {
         m_preconditions = std::move(checks);
     }
-    // The budget-unit verification of "Verificar Unid. Orçamentária".
-    void setVerification(std::function<void()> verification)
+    // The budget-unit verification of "Verificar Unid. Orçamentária": the fiscal year and
+    // where it shows its messages and reports (the window).
+    using Verification = std::function<void(int year, GeneratorView &view)>;
+    void setVerification(Verification verification)
     {
         m_verification = std::move(verification);
     }
     void setParamsPath(const QString &path) { m_paramsPath = path; }   // TCEPIPARAM.ini
     void setLogFolder(const QString &folder) { m_logFolder = folder; } // LOG_ERROS.XML
+    // The files a run writes (the 43 files of the run order unless set).
+    void setFiles(const QList<FileDeclaration> &files) { m_files = files; }
+    // The court's code tables (the product's table folder unless set).
+    void setTableFolder(const QString &folder) { m_tableFolder = folder; }
 
     ErrorLog &errorLog() { return *m_log; }
+    // How the last run ended (GeneratorRun::Outcome::Stopped before any run).
+    GeneratorRun::Outcome lastOutcome() const { return m_lastOutcome; }
     RunPanes *panes() const { return RzSplitter1; }
 
     // Handlers, public so that the main window and tests can drive them.
@@ -108,6 +119,8 @@ private:
     QList<QWidget *> inputs() const;
     void setInputsEnabled(bool enabled);
     void closeWaitWindow();
+    void showProgressNow();
+    void applyProgress();
 
     // GeneratorView
     int showBox(const messages::Box &box) override;
@@ -116,6 +129,9 @@ private:
     void runEnded() override;
     void setPrintErrorsVisible(bool visible) override;
     void showCashHelp() override;
+    void showReport(const ReportDocument &report) override;
+    void showWait() override;
+    void closeWait() override { closeWaitWindow(); }
     void fileStatus(const QString &arq, const QString &path, FileCondition condition) override;
     void progressTitle(const QString &title) override;
     void slowQueryStarting() override;
@@ -123,16 +139,29 @@ private:
     void totalProgress(int position, int maximum) override;
     void processEvents() override;
     bool cancelRequested() override { return Parar; }
+    bool abortRequested() override { return m_abort; }
+    void fileFailed(const QString &arq, const QString &path) override;
+    void fileEnded(const QString &arq, const QString &path, FileCondition condition,
+                   int lines) override;
+    void runStoppedByFile() override;
 
     DbConnection &m_conexao;
     std::unique_ptr<ErrorLog> m_log;
     std::unique_ptr<WidgetRunReporter> m_reporter;
     RowSource *m_source = nullptr;
     GeneratorRun::Preconditions m_preconditions;
-    std::function<void()> m_verification;
+    Verification m_verification;
     QString m_paramsPath;
     QString m_logFolder;
+    QString m_tableFolder;
+    QList<FileDeclaration> m_files;
     bool m_running = false;
+    bool m_abort = false;
+    GeneratorRun::Outcome m_lastOutcome = GeneratorRun::Outcome::Stopped;
+    // The bars' values not shown yet (position, maximum).
+    std::pair<int, int> m_part, m_total;
+    bool m_partPending = false;
+    bool m_totalPending = false;
     bool m_shown = false;
     QElapsedTimer m_eventClock;
     Tfrmaguarde *m_wait = nullptr;

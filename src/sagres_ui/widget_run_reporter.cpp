@@ -26,6 +26,19 @@ void WidgetRunReporter::fileStatus(const QString &arq, const QString &path, File
         m_controls.status->ESCREVE_ESTATUS(arq, path, condition);
 }
 
+void WidgetRunReporter::fileEnded(const QString &arq, const QString &path,
+                                  FileCondition condition, int lines)
+{
+    if (m_controls.status)
+        m_controls.status->ESCREVE_ESTATUS(arq, path, condition, QDate::currentDate(), lines);
+}
+
+void WidgetRunReporter::fileFailed(const QString &, const QString &)
+{
+    if (m_controls.status)
+        m_controls.status->markFailed();
+}
+
 void WidgetRunReporter::progressTitle(const QString &title)
 {
     if (m_controls.label) {

@@ -23,6 +23,9 @@ public:
     explicit WidgetRunReporter(const Controls &controls) : m_controls(controls) {}
 
     void fileStatus(const QString &arq, const QString &path, FileCondition condition) override;
+    void fileFailed(const QString &arq, const QString &path) override;
+    void fileEnded(const QString &arq, const QString &path, FileCondition condition,
+                   int lines) override;
     void progressTitle(const QString &title) override;
     void partProgress(int position, int maximum) override;
     void totalProgress(int position, int maximum) override;

@@ -1,6 +1,7 @@
 #include "support/annex_fixture.h"
 #include "support/message_recorder.h"
 
+#include "annexes_ui/annex_actions.h"
 #include "annexes_ui/tfanexo_ii_novo.h"
 #include "annexes_ui/tfrmanexo_iii_novo.h"
 #include "annexes_ui/tfrmanexostce.h"
@@ -42,6 +43,7 @@ protected:
         db.exec("INSERT INTO CONDIA (BALCO, DATAE, DEBIT, CREDI, IE, EMPRESA) "
                 "VALUES ('111101', '2012-03-05', 100, 0, 10, 1)");
         selector = std::make_unique<TfrmAnexosTCE>(db.connection(), "2012", "Anexos - Resolução nº 905/2009");
+        selector->setActions(annex_actions::table());
         selector->show();
         selector->CBMES->setCurrentIndex(2);
     }
@@ -171,6 +173,7 @@ TEST_F(AnnexFormsTest, AnnexIIIPreviewsAndAFailedClosingPrintsNothing)
 TEST_F(AnnexFormsTest, AnnexIIIWarnsThatOldYearsAreConsolidated)
 {
     TfrmAnexosTCE old(db.connection(), "2006", "Anexos");
+    old.setActions(annex_actions::table());
     old.show();
     old.CBMES->setCurrentIndex(2);
     old.cboEnt->setCurrentIndex(2);

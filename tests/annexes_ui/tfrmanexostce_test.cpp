@@ -2,6 +2,7 @@
 #include "support/message_recorder.h"
 
 #include "annexes/annex_ix.h"
+#include "annexes_ui/annex_actions.h"
 #include "annexes_ui/tfanexo_ix.h"
 #include "annexes_ui/tfrmanexo_i_novo.h"
 #include "annexes_ui/tfrmanexo_vii_novo.h"
@@ -44,6 +45,7 @@ protected:
         db.exec(move, {QDate(2012, 3, 6), "1234-5", "RECEITA", "R1", "100.00", "0"});
         selector = std::make_unique<TfrmAnexosTCE>(db.connection(), "2012",
                                                    "Anexos - Resolução nº 905/2009");
+        selector->setActions(annex_actions::table());
         selector->show();
     }
 
@@ -90,16 +92,14 @@ TEST_F(SelectorTest, AnAnnexNeedsAMonthChosenFromTheList)
     EXPECT_TRUE(recorder.dialogs().isEmpty());
 }
 
-TEST_F(SelectorTest, RowsXIAndXIIIOnlyTellAndRowsNotMadeYetLeadNowhere)
+TEST_F(SelectorTest, RowsXIAndXIIIOnlyTellAndRowIIHidesTheLink)
 {
     chooseMonth(3);
     selector->lstMunicipaisClick(10);
     ASSERT_EQ(recorder.boxes().size(), 1);
     EXPECT_EQ(recorder.boxes().at(0).caption, QString("Relatórios"));
     EXPECT_TRUE(recorder.boxes().at(0).text.startsWith("Emitir Relatório pelo Módulo ::CONTAS::"));
-    selector->lstMunicipaisClick(4);
     EXPECT_TRUE(selector->GVin->isHidden());
-    EXPECT_EQ(recorder.boxes().size(), 1);
     EXPECT_TRUE(recorder.dialogs().isEmpty());
     // "ANEXO II" opens its options with the link box hidden.
     selector->lstMunicipaisClick(1);
@@ -245,4 +245,26 @@ TEST_F(SelectorTest, LinkLookupReturnsTheFirstLinkOfAClickedGroup)
     EXPECT_EQ(lookup.vincodigo(), QString("001"));
     lookup.TreeView1->setCurrentItem(group->child(1));
     EXPECT_EQ(lookup.vincodigo(), QString("003"));
+}
+
+TEST_F(SelectorTest, AnnexesVVIXAndXIIPreviewAtOnceAndXIIAsksAboutEarlierYears)
+{
+    chooseMonth(3);
+    recorder.setDialogHook([&](QDialog &dialog) {
+        if (auto *preview = qobject_cast<ReportPreview *>(&dialog))
+            previews << preview->pageCount();
+        return int(QDialog::Rejected);
+    });
+    for (int row : {4, 5, 9})
+        selector->lstMunicipaisClick(row);
+    EXPECT_EQ(previews, (QList<int>{1, 1, 1}));
+    EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
+    recorder.answer(messages::mrYes);
+    selector->lstMunicipaisClick(11);
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.boxes().at(0).caption, QString(" Aviso"));
+    EXPECT_EQ(recorder.boxes().at(0).text,
+              QString("Deseja Relacionar Todos os Empenhos Independente do Exercício ?"));
+    EXPECT_EQ(previews.size(), 4);
+    EXPECT_FALSE(selector->GVin->isHidden());
 }

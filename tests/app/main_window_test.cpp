@@ -256,22 +256,10 @@ TEST_F(MainWindow, GerarArquivosOpensTheManagersRegisterAfterEmptyingIt)
 
 TEST_F(MainWindow, RevenueAndExpenseLineModesSetTitleAndTab)
 {
-    form_slots::registerDialog("TFM9", [](QWidget *parent) {
-        auto dialog = std::make_unique<QDialog>(parent);
-        dialog->setObjectName("FM9");
-        auto *layout = new QVBoxLayout(dialog.get());
-        auto *title = new QLabel(dialog.get());
-        title->setObjectName("pNome");
-        layout->addWidget(title);
-        auto *tabs = new QTabWidget(dialog.get());
-        for (const char *page : {"tConta", "tabOrcamentaria", "tReceita", "tDespesa"}) {
-            auto *w = new QWidget;
-            w->setObjectName(page);
-            tabs->addTab(w, page);
-        }
-        layout->addWidget(tabs);
-        return dialog;
-    });
+    // The relation form is made in its mode; the window no longer reaches into it.
+    registerSystemForms();
+    window->show();
+    recorder.clear();
     QStringList seen;
     recorder.setDialogHook([&](QDialog &dialog) {
         QStringList visible;
@@ -288,6 +276,48 @@ TEST_F(MainWindow, RevenueAndExpenseLineModesSetTitleAndTab)
     EXPECT_EQ(seen, (QStringList{"   08 - Relacionamento da Receita Orçamentária|tabOrcamentaria",
                                  "   09 - Relacionamento da Receita Extra|tReceita",
                                  "   10 - Relacionamento da Despesa Extra|tDespesa"}));
+    QStringList classes;
+    for (const MessageRecorder::DialogRecord &d : recorder.dialogs())
+        classes << d.className;
+    EXPECT_EQ(classes, (QStringList{"TFM9", "TFM9", "TFM9"}));
+}
+
+TEST_F(MainWindow, UtilityMenuItemsOpenTheCorrectionsAndSettings)
+{
+    registerSystemForms();
+    window->show();
+    recorder.clear();
+    for (const char *item :
+         {"AcertarEnviodoElencoContbil1", "ConfiguraodasContasCorrentes1",
+          "AcertaInformaesGeraisparaImportao1", "CaminhodoEditordeTextoBlocodeNotas1",
+          "CdigodoEnteTransferidor1", "ConfigurarElencoContabilparaasContasCaixa1"})
+        action(item)->trigger();
+    QStringList opened;
+    for (const MessageRecorder::DialogRecord &d : recorder.dialogs())
+        opened << d.className;
+    EXPECT_EQ(opened, (QStringList{"TfrmContaContabilPI", "TfrmContaCorrentePI", "TfrmAcerto",
+                                   "TfrmCaminhoNotas", "TFrmEnte", "TFrmParamCaixa"}));
+    // The settings' menus stay hidden.
+    EXPECT_FALSE(action("CdigodoEnteTransferidor1")->isVisible());
+    EXPECT_FALSE(action("ConfigurarElencoContabilparaasContasCaixa1")->isVisible());
+}
+
+TEST_F(MainWindow, RelationMenuItemsOpenTheRelationsOverTheBackdrop)
+{
+    registerSystemForms();
+    window->show();
+    recorder.clear();
+    for (const char *item :
+         {"RelacionamentodasEntidadesContbeisKEBASAGRES1",
+          "RelacionamentodasUnidadesOramentriasKEBASIGFIS1", "N01RelacionamentodaFontedeRecurso1",
+          "RelacionamentodasCategoriasEconmicas1", "VeculosRelacionarUnidadeOramentria1"})
+        action(item)->trigger();
+    QStringList opened;
+    for (const MessageRecorder::DialogRecord &d : recorder.dialogs())
+        opened << d.className;
+    EXPECT_EQ(opened, (QStringList{"TFSagreEntidade", "TFSagresUnidade", "TFrmRelacionarFonte",
+                                   "TFrmRelacionarCATEC", "TFrmRelacionarVeiculos"}));
+    EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
 }
 
 TEST_F(MainWindow, RegisterMenuItemsOpenTheRegistersOverTheBackdrop)

@@ -81,8 +81,10 @@ TEST(BudgetFiles, OrcamentoLawsAndDates)
     EXPECT_EQ(bytes.mid(10, 8), "30121899"); // a null approval date
     EXPECT_EQ(bytes.mid(18, 8), "12345201"); // five digits kept, the year cut
     EXPECT_EQ(bytes.mid(34, 8), "00002012"); // an empty law
-    // The four checks share the record kind and an empty key: the first is logged.
-    EXPECT_EQ(r.errors(), QStringList{"|DATA DA APROVAÇÃO DO PPA INVALIDA"});
+    // The four checks share the record kind and an empty key: the first is logged. The
+    // law cut by its width is logged under the field's name.
+    EXPECT_EQ(r.errors(), QStringList({"|DATA DA APROVAÇÃO DO PPA INVALIDA",
+                                       "LEI|CÓDIGO 123452012 MAIOR QUE O CAMPO LEI (8 POSIÇÕES)"}));
 }
 
 TEST(BudgetFiles, OrcamentoWithoutPlanOrWithInitialFilesSkipped)

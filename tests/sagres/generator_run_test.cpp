@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -37,9 +40,12 @@ struct RunFixture {
         request.skipInitialFiles = month != 1;
     }
 
+    QList<FileDeclaration> files; // the 43 files unless set
+
     GeneratorRun::Result run(RowSource *source = nullptr)
     {
         GeneratorRun run(*connection, log, view);
+        run.setFiles(files);
         run.setLogFolder(logDir.path());
         run.setParamsFile(logDir.filePath(QStringLiteral("TCEPIPARAM.ini")));
         run.setRowSource(source);
@@ -165,6 +171,10 @@ TEST(GeneratorRun, CancelWhileFile3IsWritten)
     QFile february(f.path("Empenhos.txt", "201001022012"));
     ASSERT_TRUE(february.open(QIODevice::WriteOnly));
     february.close();
+    // A killed run's temporary file of the same month goes too.
+    QFile killed(f.out.filePath(".201001032012Empenhos.txt.k1ll3d"));
+    ASSERT_TRUE(killed.open(QIODevice::WriteOnly));
+    killed.close();
 
     f.view.onTitle = [&](const QString &title) {
         if (title == "3. PROGRAMAS")
@@ -181,6 +191,7 @@ TEST(GeneratorRun, CancelWhileFile3IsWritten)
     EXPECT_FALSE(QFile::exists(f.path("Acao.txt")));
     EXPECT_FALSE(QFile::exists(f.path("Empenhos.txt")));
     EXPECT_TRUE(QFile::exists(f.path("Empenhos.txt", "201001022012")));
+    EXPECT_FALSE(QFile::exists(killed.fileName()));
     EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kCancelled});
     EXPECT_FALSE(f.view.running);
 }
@@ -214,6 +225,9 @@ TEST(GeneratorRun, JanuarySetsExportDatesAndShowsTheCashHelp)
     f.db.exec("INSERT INTO DESCON (CONTA, BANCO, AGENCIA, RECUR, BALCO, EMPRESA, CLASSPI, "
               "DT_INSERIR) VALUES ('1001', '001', '123', 'Conta Movimento', '311201', 1, '1', "
               "'2012-05-05')");
+    // An agent registered in January: a January without one is logged as an error.
+    f.db.exec("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF, RG, ORGAO, NOME, EMAIL, TIPO, DATA) "
+              "VALUES (1, '123.456.789-09', '12', 'SSP', 'ANA', 'a@b.c', '1', '2012-01-02')");
     f.request.exportChart = true;
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Completed);
     EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM CONPLA_KEBA").toDate(),
@@ -277,4 +291,147 @@ TEST(GeneratorRun, RunOrderHoldsEveryDeclaredFileInItsSlot)
         EXPECT_EQ(files[i].title, slot.title);
         EXPECT_EQ(files[i].setsAnyData, slot.number <= 21);
     }
+}
+
+namespace
+{
+
+// A file of the run whose rows come from canned rows: one record per row, an error row for
+// a code "ERR".
+FileDeclaration cannedFile(int number, const QString &name)
+{
+    FileDeclaration f = FileDeclaration::numbered(number, name, QStringLiteral("%1. X").arg(number),
+                                                  QStringLiteral("X"), 14);
+    f.query = [](const RunContext &) { return SqlStatement{QStringLiteral("SELECT C FROM T"), {}}; };
+    f.fields = {RecordField::frame(), RecordField::code(QStringLiteral("C"), 8)};
+    f.checkRow = [](const QueryRow &row, FileRun &run) {
+        if (row.text("C") == "ERR")
+            run.logError("ERR", "ERRO", "CORRIJA");
+        return true;
+    };
+    return f;
+}
+
+} // namespace
+
+TEST(GeneratorRun, AFileThatStopsTheRunResetsItWithoutAnEndMessage)
+{
+    RunFixture f;
+    FakeRowSource rows;
+    rows.answer("FROM T", {QueryRow{{"C", "ERR"}}});
+    FileDeclaration stopping = cannedFile(2, QStringLiteral("Relacao.txt"));
+    stopping.prepare = [](FileRun &run) {
+        run.showBox({QStringLiteral("ATENÇÃO"), QStringLiteral("Existem Registro Sem Relacionamento")});
+        run.stopRun();
+    };
+    f.files = {cannedFile(1, QStringLiteral("Primeiro.txt")), stopping,
+               cannedFile(3, QStringLiteral("Terceiro.txt"))};
+    const GeneratorRun::Result r = f.run(&rows);
+    EXPECT_EQ(r.outcome, GeneratorRun::Outcome::StoppedByFile);
+    EXPECT_EQ(f.view.boxes, QStringList{"Existem Registro Sem Relacionamento"});
+    EXPECT_EQ(f.view.captions, QStringList{"ATENÇÃO"});
+    EXPECT_EQ(f.view.stops, 1);
+    EXPECT_TRUE(f.view.statuses.isEmpty()); // the status list was emptied
+    EXPECT_FALSE(f.view.printErrorsVisible);
+    EXPECT_FALSE(f.log.errorFlag());
+    EXPECT_EQ(f.log.rows().size(), 1); // the rows logged so far stay
+    EXPECT_FALSE(f.view.running);
+    EXPECT_TRUE(QFile::exists(f.path("Primeiro.txt")));
+    EXPECT_EQ(QFileInfo(f.path("Relacao.txt")).size(), 0);
+    EXPECT_FALSE(QFile::exists(f.path("Terceiro.txt")));
+}
+
+TEST(GeneratorRun, AnEntityThatDoesNotExistIsRefusedBeforeAnythingIsWritten)
+{
+    RunFixture f;
+    f.request.consolidated = false;
+    f.request.entityText = QStringLiteral("7");
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Stopped);
+    EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kUnknownEntity});
+    EXPECT_EQ(f.view.captions, QStringList{"Atenção"});
+    EXPECT_EQ(f.view.focused, "edEmpresa");
+    EXPECT_EQ(f.view.started, 0);
+    EXPECT_TRUE(QDir(f.out.path()).isEmpty());
+
+    f.db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (7, 'CAMARA MUNICIPAL')");
+    f.view.boxes.clear();
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Completed);
+    EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kEndedWithoutData});
+}
+
+TEST(GeneratorRun, ASecondRunOfTheSameFolderUnitAndMonthIsRefused)
+{
+    RunFixture f;
+    const QString lockPath = GeneratorRun::lockPath(f.request.snapshot());
+    {
+        QLockFile other(lockPath);
+        ASSERT_TRUE(other.tryLock(0));
+        EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Stopped);
+        ASSERT_EQ(f.view.boxes.size(), 1);
+        EXPECT_TRUE(f.view.boxes[0].startsWith("Já existe uma geração dos arquivos em andamento"))
+            << f.view.boxes[0].toStdString();
+        EXPECT_TRUE(f.view.boxes[0].contains("201001"));
+        EXPECT_EQ(f.view.started, 0);
+        EXPECT_EQ(QDir(f.out.path()).entryList(QDir::Files), QStringList{"201001032012.lock"});
+
+        // Another month of the same folder is not held up.
+        f.view.boxes.clear();
+        f.request.month = 4;
+        f.request.skipInitialFiles = true;
+        EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Completed);
+        f.request.month = 3;
+    }
+    // The lock of a process that died is taken over.
+    QString stale;
+    {
+        QLockFile dead(lockPath);
+        ASSERT_TRUE(dead.tryLock(0));
+        QFile file(lockPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        stale = QString::fromUtf8(file.readAll());
+    }
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    QStringList lines = stale.split('\n');
+    lines[0] = QString::number(deadPid);
+    QFile file(lockPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lines.join('\n').toUtf8());
+    file.close();
+    f.view.boxes.clear();
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Completed);
+    EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kEndedWithoutData});
+    EXPECT_FALSE(QFile::exists(lockPath)); // released at the end
+}
+
+TEST(GeneratorRun, TheOutputIsPreparedBeforeTheJanuaryUpdate)
+{
+    RunFixture f(1);
+    f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
+              "'2012-05-05')");
+    // An old file that cannot be deleted (a folder of that name, with something in it).
+    const QString blocked = f.path("Orcamento.txt", "201001012012");
+    ASSERT_TRUE(QDir().mkpath(blocked + "/x"));
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Failed);
+    ASSERT_EQ(f.view.boxes.size(), 1);
+    EXPECT_TRUE(f.view.boxes[0].contains("201001012012Orcamento.txt")) << f.view.boxes[0].toStdString();
+    EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(),
+              QDate(2012, 5, 5));
+    EXPECT_FALSE(QFile::exists(f.logDir.filePath("TCEPIPARAM.ini")));
+    EXPECT_FALSE(QFile::exists(GeneratorRun::lockPath(f.request.snapshot())));
+}
+
+TEST(GeneratorRun, AFolderThatCannotBeWrittenFailsAndIsNotKept)
+{
+    RunFixture f;
+    f.request.folder = QStringLiteral("/proc/");
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Failed);
+    ASSERT_EQ(f.view.boxes.size(), 1);
+    EXPECT_TRUE(f.view.boxes[0].startsWith("Não foi possível gravar na pasta /proc"))
+        << f.view.boxes[0].toStdString();
+    EXPECT_EQ(f.view.captions, QStringList{"Erro"});
+    EXPECT_FALSE(QFile::exists(f.logDir.filePath("TCEPIPARAM.ini")));
 }

@@ -148,13 +148,17 @@ TEST(RecordEngine, WritesWindows1252RecordsWithCrLfAndOneLinePerRecord)
         "FROM T", {sampleRow("12", "Nº 1\nlinha\t2", money(150)), sampleRow("7", "b", money(-2))});
     const auto outcome =
         SagresFileWriter::write(sampleFile(), fx.context, fx.source, fx.log, fx.reporter);
-    EXPECT_EQ(outcome.condition, FileCondition::Written);
     EXPECT_EQ(outcome.records, 2);
     const QByteArray bytes = readAll(QDir(fx.dir.path()).filePath("201001032012Teste.txt"));
     EXPECT_EQ(bytes, QByteArray("0000000012N\xBA 1 LINHA 20000000000001,50000000\r\n"
                                 "0000000007B           0000000000000,02000000\r\n"));
+    // The negative amount is sent without its sign, as the layout says, and logged.
+    EXPECT_EQ(outcome.condition, FileCondition::Errors);
+    ASSERT_EQ(fx.log.rows().size(), 1);
+    EXPECT_EQ(fx.log.rows()[0].id, "7 VALOR");
+    EXPECT_EQ(fx.log.rows()[0].erro, "VALOR NEGATIVO -0,02 NO CAMPO VALOR: ENVIADO SEM O SINAL");
     EXPECT_EQ(fx.reporter.statuses,
-              QStringList({"201001032012Teste.txt:2", "201001032012Teste.txt:1"}));
+              QStringList({"201001032012Teste.txt:2", "201001032012Teste.txt:0"}));
     EXPECT_EQ(fx.reporter.titles, QStringList{"1. TESTE"});
     // The period is bound, not pasted.
     ASSERT_EQ(fx.source.statements.size(), 1);
@@ -300,14 +304,25 @@ private:
 
 } // namespace
 
-TEST(RecordEngine, EachRecordIsInTheFileBeforeTheNextRowIsFetched)
+TEST(RecordEngine, RowsAreReadOneAtATimeAndTheFileTakesItsNameWhenComplete)
 {
     Fixture fx;
     const FileDeclaration f = sampleFile();
-    WatchedSource source(3, fx.context.filePath(f.name));
+    const QString path = fx.context.filePath(f.name);
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("000000 of an earlier run\r\n");
+    }
+    WatchedSource source(3, path);
     const auto outcome = SagresFileWriter::write(f, fx.context, source, fx.log, fx.reporter);
     EXPECT_EQ(outcome.records, 3);
-    EXPECT_EQ(source.recordsOnDiskAtFetch, QList<int>({0, 1, 2, 3}));
+    // While the rows come, the file's name holds what it held: the new records are under a
+    // temporary name until the last one is written.
+    EXPECT_EQ(source.recordsOnDiskAtFetch, QList<int>({1, 1, 1, 1}));
+    EXPECT_EQ(readLines(path).size(), 3);
+    EXPECT_EQ(QDir(fx.dir.path()).entryList({"201001032012*"}, QDir::Files),
+              QStringList{QFileInfo(path).fileName()});
 
     // A file of one record reads its first row only.
     FileDeclaration single = sampleFile(QStringLiteral("Um.txt"));

@@ -4,7 +4,10 @@
 #include "sagres/error_log.h"
 #include "sagres_ui/frmopendiretorio.h"
 #include "sagres_ui/frmpesquisaempresa.h"
+#include "sagres/generator_preconditions.h"
 #include "sagres/generator_run.h"
+#include "sagres/run_order.h"
+#include "sagres_ui/error_grid_widget.h"
 #include "sagres_ui/run_panes.h"
 #include "sagres_ui/status_list_widget.h"
 #include "sagres_ui/tfrmgeraarquivotxt.h"
@@ -12,10 +15,12 @@
 #include "support/test_database.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -209,6 +214,9 @@ TEST(GeneratorWindow, JanuaryRunShowsTheReminderAndTheCashHelp)
               "'2009-12-20', 'NV', 'PPA')");
     f.db.exec("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) VALUES ('123', "
               "'2011-07-01', 'NV', 'LDO')");
+    // An agent registered in January: a January without one is logged as an error.
+    f.db.exec("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF, RG, ORGAO, NOME, EMAIL, TIPO, DATA) "
+              "VALUES (1, '123.456.789-09', '12', 'SSP', 'ANA', 'a@b.c', '1', '2012-01-02')");
     f.generate(1);
     EXPECT_EQ(f.recorder.texts(),
               QStringList({GeneratorRun::kEndedWithData, GeneratorRun::kCashReminder}));
@@ -232,9 +240,77 @@ TEST(GeneratorWindow, AnEntityThatIsNotANumberStopsAConsolidatedlessRun)
 
 TEST(GeneratorWindow, ClosingKeepsTheSplitterShare)
 {
+    // Closed with the grid hidden, the window stores the share the grid last opened with
+    // (70 before any), never 100: a stored 100 kept the grid shut in later runs.
     WindowFixture f;
     EXPECT_TRUE(f.window->close());
-    EXPECT_EQ(IniFile(f.paramsPath()).readString("PCEPI", "PNLERRO"), "100");
+    EXPECT_EQ(IniFile(f.paramsPath()).readString("PCEPI", "PNLERRO"), "70");
+}
+
+TEST(GeneratorWindow, AnErrorRowOpensTheGridWhateverShareWasStored)
+{
+    for (const char *stored : {"100", "0", "40"}) {
+        SCOPED_TRACE(stored);
+        WindowFixture f;
+        IniFile(f.paramsPath()).writeString("PCEPI", "PNLERRO", stored);
+        f.addProgram("12", ""); // a program without a name logs an error
+        f.generate(3);
+        EXPECT_TRUE(f.window->panes()->errorGrid()->isVisible());
+        EXPECT_NEAR(f.window->panes()->statusPercent(), QByteArray(stored) == "40" ? 40 : 70, 2);
+        // Closed while the grid shows, the window keeps the share it shows.
+        EXPECT_TRUE(f.window->close());
+        EXPECT_NEAR(IniFile(f.paramsPath()).readString("PCEPI", "PNLERRO").toInt(),
+                    QByteArray(stored) == "40" ? 40 : 70, 2);
+    }
+}
+
+TEST(GeneratorWindow, AnEndingProgramStopsTheRunAtItsNextRecordWithoutABox)
+{
+    WindowFixture f;
+    f.addProgram("12", "Saúde");
+    f.addProgram("13", "Educação");
+    f.hook = [&](const SqlStatement &s) {
+        if (s.sql.contains("TABPROGRAMA"))
+            f.window->abortRun(); // what SIGTERM does
+    };
+    f.generate(3);
+    EXPECT_TRUE(f.recorder.texts().isEmpty());
+    EXPECT_EQ(f.window->lastOutcome(), GeneratorRun::Outcome::Cancelled);
+    EXPECT_TRUE(QFile::exists(f.out.filePath("201001032012UnidadeOrcamentaria.txt")));
+    EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012Programas.txt"))); // dropped
+    EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012Acao.txt")));
+    EXPECT_TRUE(f.window->canCloseNow());
+}
+
+TEST(GeneratorWindow, AFileThatStopsTheRunEmptiesTheListWithoutAnEndMessage)
+{
+    WindowFixture f;
+    f.addProgram("12", ""); // file 3 logs an error before the stop
+    QList<FileDeclaration> files = run_order::allFiles().mid(0, 3);
+    FileDeclaration stopping = run_order::allFiles().at(7);
+    stopping.skip = {}; // an empty slot until its file is written
+    stopping.prepare = [](FileRun &run) {
+        run.showBox({QStringLiteral("ATENÇÃO"),
+                     QStringLiteral("Existem Registro Sem Relacionamento de Receita Orçamentária ")});
+        run.stopRun();
+    };
+    files << stopping << run_order::allFiles().at(8);
+    f.window->setFiles(files);
+    f.generate(3);
+    ASSERT_EQ(f.recorder.boxes().size(), 1);
+    EXPECT_EQ(f.recorder.boxes()[0].caption, "ATENÇÃO");
+    EXPECT_EQ(f.window->lastOutcome(), GeneratorRun::Outcome::StoppedByFile);
+    EXPECT_EQ(f.window->panes()->statusList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(f.window->btnVisualizar->isVisible());
+    EXPECT_FALSE(f.window->errorLog().errorFlag());
+    EXPECT_EQ(f.window->GTodos->value(), 0);
+    EXPECT_EQ(f.window->lblStatus->text(), "");
+    EXPECT_FALSE(f.window->Parar);
+    EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
+    EXPECT_TRUE(QFile::exists(f.out.filePath("201001032012Programas.txt")));
+    EXPECT_EQ(QFileInfo(f.out.filePath("201001032012RelacionamentoReceitaOrcamentaria.txt")).size(),
+              0);
+    EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012RelacionamentoReceitaExtra.txt")));
 }
 
 TEST(GeneratorWindow, AsAMaximisedMdiChildWithoutCloseBox)
@@ -292,4 +368,51 @@ TEST(GeneratorWindow, EntityLookupAndFolderPickerFillTheirFields)
 
     w.btnAbrirClick();
     EXPECT_EQ(w.edCaminho->text(), f.data.path() + '/');
+}
+
+TEST(GeneratorWindow, ChecksShowTheirReportsInThePreviewBeforeAsking)
+{
+    WindowFixture f;
+    f.db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 201001)");
+    f.db.exec("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES "
+              "('02', '001', '01', '0200101', 'GABINETE', 20010)");
+    f.db.exec("INSERT INTO DESDIS (FICHA, CODLO, EMPRESA, EXTRA) VALUES (1, '0200101', 1, 'N')");
+    for (int agent : {1, 2}) {
+        f.db.exec("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF) VALUES (?, ?)",
+                  {agent, QStringLiteral("CPF %1").arg(agent)});
+        f.db.exec("INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (?, ?, '20010')",
+                  {agent, agent});
+    }
+    auto checks = std::make_shared<GeneratorPreconditions>(*f.connection);
+    f.window->setPreconditions(
+        [checks](const RunContext &c, GeneratorView &v) { return checks->check(c, v); });
+    f.window->setVerification([checks](int year, GeneratorView &v) { checks->verify(year, v); });
+    // Each report is previewed and closed before the next box.
+    QStringList seen;
+    f.recorder.setDialogHook([&](QDialog &dialog) {
+        seen << QStringLiteral("%1 after %2 boxes")
+                    .arg(QString::fromLatin1(dialog.metaObject()->className()))
+                    .arg(f.recorder.boxes().size());
+        return int(QDialog::Rejected);
+    });
+
+    f.window->BitVerificacao->click();
+    EXPECT_EQ(seen, (QStringList{"ReportPreview after 1 boxes", "ReportPreview after 1 boxes"}));
+    ASSERT_EQ(f.recorder.texts().size(), 1);
+    EXPECT_TRUE(f.recorder.texts().first().startsWith("Existem Unidade Orçamentárias Duplicadas,"));
+    EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
+
+    // January: the same reports, then the question; "Sim" stops before anything is written.
+    seen.clear();
+    f.recorder.clear();
+    f.recorder.answer(messages::mrOk);
+    f.recorder.answer(messages::mrYes);
+    f.generate(1);
+    EXPECT_EQ(seen, (QStringList{"ReportPreview after 1 boxes", "ReportPreview after 1 boxes"}));
+    ASSERT_EQ(f.recorder.texts().size(), 2);
+    EXPECT_EQ(f.recorder.texts().last(), "Foi Encontrado Problemas com as Unidades "
+                                         "Orçamentárias!, Deseja Interromper a Exportação?");
+    EXPECT_TRUE(QDir(f.out.path()).isEmpty());
+    EXPECT_EQ(f.window->panes()->statusList()->topLevelItemCount(), 0);
+    EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
 }

@@ -66,3 +66,22 @@ TEST(WidgetRunReporter, ShowsStatusRowsAndProgressOnTheWindowControls)
     EXPECT_EQ(w.part.maximum(), 2); // busy while the rows come, full when the file is done
     EXPECT_TRUE(w.messages.boxes().isEmpty());
 }
+
+TEST(WidgetRunReporter, AFileThatFailsShowsTheErrorStateWithoutDetails)
+{
+    WindowFixture w;
+    // A path whose parent is a regular file cannot be created.
+    QFile blocker(w.context.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto result =
+        SagresRun::writeFiles({oneFieldFile("A.txt"), oneFieldFile("blocked/B.txt")}, w.context,
+                              w.source, w.log, w.reporter, 43);
+    EXPECT_EQ(result.outcome, SagresRun::Outcome::Failed);
+    ASSERT_EQ(w.list.topLevelItemCount(), 2);
+    EXPECT_EQ(w.list.conditionOf(w.list.topLevelItem(0)), FileCondition::Written);
+    QTreeWidgetItem *failed = w.list.topLevelItem(1);
+    EXPECT_EQ(w.list.conditionOf(failed), FileCondition::Errors);
+    EXPECT_TRUE(failed->text(StatusListWidget::ColLines).isEmpty());
+    EXPECT_TRUE(failed->text(StatusListWidget::ColPath).isEmpty());
+}

@@ -46,8 +46,16 @@ public:
     void partProgress(int, int) override {}
     void totalProgress(int position, int) override { total = position; }
     bool cancelRequested() override { return cancelAfterFiles >= 0 && total >= cancelAfterFiles; }
+    bool abortRequested() override { return abortNow && abortNow(); }
+    void fileFailed(const QString &arq, const QString &) override { failedFiles.append(arq); }
+    int showBox(const messages::Box &box) override
+    {
+        boxes.append(QStringLiteral("[%1] %2").arg(box.caption, box.text));
+        return answers.isEmpty() ? int(messages::mrOk) : answers.takeFirst();
+    }
     void runCancelled() override { ++cancelMessages; }
     void runFailed(const QString &message) override { failures.append(message); }
+    void runStoppedByFile() override { ++stops; }
 
     QStringList statuses;
     QStringList titles;
@@ -55,6 +63,11 @@ public:
     int total = 0;
     int cancelAfterFiles = -1;
     int cancelMessages = 0;
+    QStringList failedFiles;
+    QStringList boxes;      // "[caption] text"
+    QList<int> answers;     // the buttons pressed, in order (OK once used up)
+    std::function<bool()> abortNow;
+    int stops = 0;
 };
 
 inline QByteArray readAll(const QString &path)

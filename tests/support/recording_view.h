@@ -14,7 +14,8 @@ public:
     int showBox(const messages::Box &box) override
     {
         boxes.append(box.text);
-        return messages::mrOk;
+        captions.append(box.caption);
+        return answers.isEmpty() ? int(messages::mrOk) : answers.takeFirst();
     }
     void focusInput(const QString &objectName) override { focused = objectName; }
     void runStarting() override
@@ -27,6 +28,12 @@ public:
     void setPrintErrorsVisible(bool visible) override { printErrorsVisible = visible; }
     void showCashHelp() override { ++cashHelp; }
 
+    void runStoppedByFile() override
+    {
+        ++stops;
+        statuses.clear();
+    }
+    void fileFailed(const QString &arq, const QString &) override { failedFiles.append(arq); }
     void fileStatus(const QString &arq, const QString &, FileCondition c) override
     {
         statuses.append(arq + QLatin1Char(':') + conditionText(c));
@@ -42,6 +49,10 @@ public:
     bool cancelRequested() override { return cancel; }
 
     QStringList boxes;
+    QStringList captions;
+    QList<int> answers; // the buttons pressed, in order (OK once used up)
+    int stops = 0;
+    QStringList failedFiles;
     QStringList statuses;
     QStringList titles;
     QString focused;

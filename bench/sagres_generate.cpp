@@ -1,0 +1,131 @@
+// Generates one month's SAGRES files without a window, as the generator window does: the
+// input checks, the preconditions, the January export-date update and the 43 files.
+//
+//   sagres_generate (--install <folder with keba.ini> | --db <database location>)
+//                   --month <m> --out <folder> [--entity consolidated|<number>]
+//                   [--unit <managing unit>] [--answer yes|no] [--tables <folder>]
+//
+// Every box of the run is printed as "[caption] text". Questions are answered by --answer
+// ("no" by default, so a question that offers to stop lets the run go on). A report that a
+// check prints is written as PDF into the output folder, named by the run's prefix and the
+// report ("201001032012RelRestos.pdf"), instead of previewed. The error log LOG_ERROS.XML
+// goes to the program's folder (the installation's with --install), as the program keeps
+// it. The court's tables are looked for in --tables, or in the installation's table folder.
+//
+// Exit status: 0 the files were written; 3 the run failed; 4 a check, another run of the
+// folder or a file stopped it (no file of the month is written when a check stops it);
+// 5 cancelled; 2 usage.
+#include "bench_run.h"
+#include "report/report_export.h"
+#include "sagres/error_log.h"
+#include "sagres/generator_preconditions.h"
+#include "sagres/generator_run.h"
+#include "sagres/generator_view.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace
+{
+
+// The run's messages on standard output, questions answered as told, reports to PDF.
+class HeadlessView : public GeneratorView
+{
+public:
+    HeadlessView(const bench::Boxes &boxes, QString reportBase)
+        : m_boxes(boxes), m_reportBase(std::move(reportBase))
+    {
+    }
+
+    int showBox(const messages::Box &box) override { return m_boxes.show(box); }
+    void showReport(const ReportDocument &report) override
+    {
+        const QString path = m_reportBase + report.definition().documentName + QStringLiteral(".pdf");
+        QString error;
+        if (ReportExport::write(report, ReportExport::Device::Pdf, path, &error))
+            std::printf("report %s\n", qPrintable(QDir::toNativeSeparators(path)));
+        else
+            std::printf("report %s not written: %s\n", qPrintable(path), qPrintable(error));
+        std::fflush(stdout);
+    }
+    void runStarting() override {}
+    void runEnded() override {}
+    void setPrintErrorsVisible(bool) override {}
+    void showCashHelp() override {}
+    void fileStatus(const QString &, const QString &, FileCondition) override {}
+    void progressTitle(const QString &) override {}
+    void partProgress(int, int) override {}
+    void totalProgress(int, int) override {}
+
+private:
+    const bench::Boxes &m_boxes;
+    QString m_reportBase;
+};
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: sagres_generate (--install <folder> | --db <location>) --month <m>\n"
+                 "                       --out <folder> [--entity consolidated|<number>]\n"
+                 "                       [--unit <managing unit>] [--answer yes|no]\n"
+                 "                       [--tables <folder>]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::offscreen();
+    QGuiApplication app(argc, argv);
+    const bench::Args args = bench::Args::parse(app.arguments());
+    const QString answer = args.value("--answer", QStringLiteral("no"));
+    if (!args.complete() || (answer != QLatin1String("yes") && answer != QLatin1String("no")))
+        return usage();
+    const bench::Boxes boxes(args);
+
+    try {
+        DbConnection connection;
+        bench::attachYearDatabase(connection, args.values);
+        const QString tables = bench::tableFolder(args);
+        bool monthOk = false;
+        const int month = args.value("--month").toInt(&monthOk);
+        const QString out = QDir(args.value("--out")).absolutePath() + QLatin1Char('/');
+        const GeneratorRequest request = bench::request(connection, monthOk ? month : 0, args, out);
+
+        const QString prefix =
+            request.month >= 1 && request.month <= 12 && request.mexer.size() == 4
+                ? request.snapshot().outputPrefix()
+                : QString();
+        HeadlessView view(boxes, request.folder + prefix);
+        ErrorLog log;
+        GeneratorRun run(connection, log, view);
+        if (!tables.isEmpty())
+            run.setTableFolder(QDir(tables).absolutePath() + QLatin1Char('/'));
+        GeneratorPreconditions checks(connection);
+        run.setPreconditions([&checks](const RunContext &context, GeneratorView &v) {
+            return checks.check(context, v);
+        });
+
+        const GeneratorRun::Result result = run.run(request);
+        switch (result.outcome) {
+        case GeneratorRun::Outcome::Completed:
+            std::printf("%d files written\n", result.filesDone);
+            break;
+        case GeneratorRun::Outcome::Stopped:
+        case GeneratorRun::Outcome::StoppedByFile:
+            std::printf("stopped\n");
+            break;
+        case GeneratorRun::Outcome::Cancelled:
+            std::printf("cancelled\n");
+            break;
+        case GeneratorRun::Outcome::Failed:
+            std::printf("failed\n");
+            break;
+        }
+        return bench::exitCode(result.outcome);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "sagres_generate: %s\n", e.what());
+        return 3;
+    }
+}

@@ -1,0 +1,181 @@
+// Times the SAGRES run as the user starts it, in the generator window (offscreen, shown,
+// "Gerar Arquivos" clicked), against the same run without a window, on any year database,
+// and checks that both write the same files.
+//
+//   sagres_window_benchmark (--install <folder with keba.ini> | --db <database location>)
+//                           --month <m>[,<m>...] --out <folder> [--entity consolidated|<n>]
+//                           [--unit <managing unit>] [--repeat <n>] [--tables <folder>]
+//                           [--answer yes|no]
+//
+// Each month runs --repeat times (2 by default) on each side, alternately, and keeps the
+// fastest; the headless files go to <out>/headless/, the window's to <out>/window/. Boxes
+// are printed as "[caption] text" and answered as in the headless program; the
+// cash-account help window is closed at once. The exit code is that of the headless
+// program for the last window run, or 6 when the two sides wrote different files.
+#include "bench_run.h"
+#include "sagres/error_log.h"
+#include "sagres/generator_view.h"
+#include "sagres_ui/tfrmgeraarquivotxt.h"
+#include "widgets/messages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+
+namespace
+{
+
+// The window's boxes through the message service: printed and answered; dialogs closed.
+class BenchMessages : public messages::Service
+{
+public:
+    explicit BenchMessages(const bench::Boxes &boxes) : m_boxes(boxes) {}
+    int showBox(const messages::Box &box) override { return m_boxes.show(box); }
+    int execDialog(QDialog &) override { return QDialog::Rejected; }
+
+private:
+    const bench::Boxes &m_boxes;
+};
+
+// The headless side: the run's boxes printed and answered, nothing else.
+class HeadlessView : public GeneratorView
+{
+public:
+    explicit HeadlessView(const bench::Boxes &boxes) : m_boxes(boxes) {}
+    int showBox(const messages::Box &box) override { return m_boxes.show(box); }
+    void runStarting() override {}
+    void runEnded() override {}
+    void setPrintErrorsVisible(bool) override {}
+    void showCashHelp() override {}
+    void fileStatus(const QString &, const QString &, FileCondition) override {}
+    void progressTitle(const QString &) override {}
+    void partProgress(int, int) override {}
+    void totalProgress(int, int) override {}
+
+private:
+    const bench::Boxes &m_boxes;
+};
+
+// The files of a folder by name, with a digest of their bytes.
+QHash<QString, QByteArray> digests(const QString &folder)
+{
+    QHash<QString, QByteArray> out;
+    for (const QFileInfo &info : QDir(folder).entryInfoList({QStringLiteral("*.txt")}, QDir::Files)) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            out.insert(info.fileName(), QCryptographicHash::hash(file.readAll(),
+                                                                  QCryptographicHash::Sha256));
+    }
+    return out;
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: sagres_window_benchmark (--install <folder> | --db <location>)\n"
+                 "                               --month <m>[,<m>...] --out <folder>\n"
+                 "                               [--entity consolidated|<number>] [--unit <u>]\n"
+                 "                               [--repeat <n>] [--tables <folder>] "
+                 "[--answer yes|no]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::offscreen();
+    QApplication app(argc, argv);
+    const bench::Args args = bench::Args::parse(app.arguments());
+    if (!args.complete())
+        return usage();
+    const bench::Boxes boxes(args);
+    BenchMessages service(boxes);
+    messages::setService(&service);
+    int exitCode = 0;
+
+    struct Row {
+        int month;
+        double headless, window;
+        bool same;
+    };
+    QList<Row> table;
+    try {
+        DbConnection connection;
+        bench::attachYearDatabase(connection, args.values);
+        const QString tables = bench::tableFolder(args);
+        const QString out = QDir(args.value("--out")).absolutePath() + QLatin1Char('/');
+        const QString headlessOut = out + QStringLiteral("headless/");
+        const QString windowOut = out + QStringLiteral("window/");
+        QDir().mkpath(headlessOut);
+        QDir().mkpath(windowOut);
+        const int repeat = qMax(1, args.value("--repeat", QStringLiteral("2")).toInt());
+
+        TfrmGeraArquivoTXT window(connection);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.setParamsPath(out + QStringLiteral("TCEPIPARAM.ini"));
+        window.setLogFolder(windowOut);
+        window.setTableFolder(tables);
+        window.resize(1200, 800);
+        window.show();
+        QApplication::processEvents();
+
+        for (int month : bench::months(args)) {
+            double bestHeadless = 0, bestWindow = 0;
+            GeneratorRun::Outcome windowOutcome = GeneratorRun::Outcome::Failed;
+            for (int r = 0; r < repeat; ++r) {
+                {
+                    ErrorLog log;
+                    HeadlessView view(boxes);
+                    GeneratorRun run(connection, log, view);
+                    run.setLogFolder(headlessOut);
+                    run.setTableFolder(tables);
+                    // The same run as the window's: it keeps its choices in a TCEPIPARAM.ini.
+                    run.setParamsFile(headlessOut + QStringLiteral("TCEPIPARAM.ini"));
+                    QElapsedTimer clock;
+                    clock.start();
+                    run.run(bench::request(connection, month, args, headlessOut));
+                    const double s = clock.nsecsElapsed() / 1e9;
+                    bestHeadless = r == 0 ? s : qMin(bestHeadless, s);
+                }
+                {
+                    const GeneratorRequest request = bench::request(connection, month, args,
+                                                                    windowOut);
+                    window.edCaminho->setText(windowOut);
+                    window.edUnidade->setText(request.unit);
+                    window.chConsolidado->setChecked(request.consolidated);
+                    window.edEmpresa->setText(request.entityText);
+                    window.cboMesSAGRES->setCurrentIndex(-1);
+                    window.cboMesSAGRES->setCurrentIndex(month - 1);
+                    QApplication::processEvents();
+                    QElapsedTimer clock;
+                    clock.start();
+                    window.btnGeraArq->click();
+                    const double s = clock.nsecsElapsed() / 1e9;
+                    bestWindow = r == 0 ? s : qMin(bestWindow, s);
+                    windowOutcome = window.lastOutcome();
+                }
+            }
+            const bool same = digests(headlessOut) == digests(windowOut);
+            table.append({month, bestHeadless, bestWindow, same});
+            exitCode = same ? bench::exitCode(windowOutcome) : 6;
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "sagres_window_benchmark: %s\n", e.what());
+        return 1;
+    }
+
+    std::printf("\n%-6s %12s %12s %7s %s\n", "month", "headless s", "window s", "ratio",
+                "same files");
+    for (const Row &r : table)
+        std::printf("%02d     %12.2f %12.2f %7.2f %s\n", r.month, r.headless, r.window,
+                    r.headless > 0 ? r.window / r.headless : 0.0, r.same ? "yes" : "NO");
+    messages::setService(nullptr);
+    return exitCode;
+}

@@ -1,0 +1,60 @@
+#include "registers_ui/export_date_grid_form.h"
+
+#include "database/cached_dataset.h"
+#include "database/field_def.h"
+#include "registers_ui/register_widgets.h"
+#include "widgets/messages.h"
+
+#include <QDate>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ExportDateGridForm::ExportDateGridForm(DbConnection &conexao, RelationSpec spec,
+                                       const Options &options, QWidget *parent)
+    : RelationGridForm(conexao, std::move(spec), options, parent)
+{
+    resize(780, 520);
+    edData = new QLineEdit(this);
+    edData->setObjectName(QStringLiteral("edData"));
+    edData->setProperty("tag", 99);
+    edData->setInputMask(QStringLiteral("00/00/0000;_"));
+    edData->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
+    edData->setMaximumWidth(edData->minimumWidth() + 20);
+    BitAlterar = register_widgets::button(this, QStringLiteral("BitAlterar"),
+                                          QStringLiteral("Alterar Todas"),
+                                          picture_painter::Picture::Edit);
+    auto *note = new QLabel(QStringLiteral("Altere a Coluna Data de Acordo com a Refêrencia que\n"
+                                           "Deseja que Conta seja Exportada para o SAGRES."),
+                            this);
+    note->setFrameShape(QFrame::Box);
+    auto *panel = new QHBoxLayout;
+    panel->addWidget(
+        new QLabel(QStringLiteral("Selecione a Referência que Deseja Importar no SAGRES"), this));
+    panel->addWidget(edData);
+    panel->addWidget(BitAlterar);
+    panel->addStretch();
+    panel->addWidget(note);
+    body()->addLayout(panel);
+    connect(BitAlterar, &QPushButton::clicked, this, &ExportDateGridForm::BitAlterarClick);
+}
+
+void ExportDateGridForm::BitAlterarClick()
+{
+    const QDate data = QDate::fromString(edData->text(), kDisplayDateFormat);
+    if (!data.isValid()) {
+        messages::warning(QStringLiteral("Data Inválida!"));
+        edData->setFocus();
+        return;
+    }
+    CachedDataset *ds = dataset();
+    if (!ds->isActive() || ds->isEmpty())
+        return;
+    ds->checkBrowseMode();
+    for (ds->first(); !ds->eof(); ds->next())
+        setCurrentValue(QStringLiteral("DT_INSERIR"), data);
+    ds->first();
+}

@@ -1,0 +1,302 @@
+#include "registers_ui/relation_grid_form.h"
+
+#include "core/product_paths.h"
+#include "database/cached_dataset.h"
+#include "database/database.h"
+#include "registers_ui/register_errors.h"
+#include "registers_ui/register_save.h"
+#include "registers_ui/register_widgets.h"
+#include "registers_ui/relation_grid_delegate.h"
+#include "registers_ui/relation_grid_model.h"
+#include "widgets/help_opener.h"
+#include "widgets/messages.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using picture_painter::Picture;
+using register_widgets::button;
+
+RelationGridForm::RelationGridForm(DbConnection &conexao, RelationSpec spec,
+                                   const Options &options, QWidget *parent)
+    : QDialog(parent), m_conexao(conexao), m_spec(std::move(spec))
+{
+    setObjectName(m_spec.objectName);
+    setWindowTitle(m_spec.caption);
+    resize(800, 520);
+
+    m_dataset = new CachedDataset(this);
+    m_dataset->setObjectName(m_spec.datasetName);
+    m_dataset->setConnection(&conexao);
+    m_dataset->setTableName(m_spec.table);
+    m_dataset->setCommandText(m_spec.query);
+    m_dataset->setFields(m_spec.fields);
+    m_dataset->setUpdateMode(m_spec.updateMode);
+
+    QFont bold = font();
+    bold.setBold(true);
+    pNome = new QLabel(m_spec.title, this);
+    pNome->setObjectName(QStringLiteral("pNome"));
+    pNome->setFont(bold);
+    m_titleStrip = new QHBoxLayout;
+    m_titleStrip->addWidget(pNome, 1);
+    if (options.textFilter) {
+        edConta = new QLineEdit(this);
+        edConta->setObjectName(QStringLiteral("edConta"));
+        edConta->setProperty("tag", 99);
+        edConta->setMaxLength(60);
+        m_titleStrip->addWidget(edConta);
+        edConta->installEventFilter(this);
+    }
+    if (options.entityCombo) {
+        auto *group = new QGroupBox(QStringLiteral(" Selecione a Entidade "), this);
+        cboEnt = new QComboBox(group);
+        cboEnt->setObjectName(QStringLiteral("cboEnt"));
+        cboEnt->setMaxVisibleItems(12);
+        cboEnt->setMinimumContentsLength(30);
+        auto *groupLayout = new QHBoxLayout(group);
+        groupLayout->addWidget(cboEnt);
+        m_titleStrip->addWidget(group);
+    }
+    if (options.entityCombo || options.textFilter) {
+        BitAplicar = button(this, QStringLiteral("BitAplicar"), QStringLiteral("Filtrar"),
+                            Picture::Search);
+        m_titleStrip->addWidget(BitAplicar);
+        connect(BitAplicar, &QPushButton::clicked, this, [this] { BitAplicarClick(); });
+    }
+
+    m_model = new RelationGridModel(m_spec, this);
+    m_model->setDataset(m_dataset);
+    m_model->setStateOf([this](int row) { return stateOfRow(row); });
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(m_spec.gridName);
+    m_grid->setProperty("tag", 99);
+    register_widgets::configureGrid(*m_grid, *m_model, register_widgets::GridColours::Register);
+    m_grid->horizontalHeader()->setResizeContentsPrecision(50);
+    m_grid->setItemDelegate(new RelationGridDelegate(*m_model, m_grid));
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    m_grid->installEventFilter(this);
+
+    m_body = new QVBoxLayout;
+    m_body->addWidget(m_grid, 1);
+    if (options.statusStrip) {
+        lblTitulo2 = register_widgets::statusStrip(this, QStringLiteral("TCE-PI: "),
+                                                   QStringLiteral("lblTitulo2"),
+                                                   QString(17, QLatin1Char(' ')) + "...");
+        QWidget *strip = lblTitulo2->parentWidget();
+        m_body->addWidget(strip);
+    }
+
+    auto *bottom = new QHBoxLayout;
+    if (!m_spec.helpTopic.isEmpty()) {
+        spHelp = register_widgets::helpButton(this);
+        bottom->addWidget(spHelp);
+        connect(spHelp, &QToolButton::clicked, this, [this] { AbreAjuda(m_spec.helpTopic); });
+    }
+    for (int i = 0; i < m_spec.hints.size(); ++i) {
+        auto *hint = new QLabel(m_spec.hints[i], this);
+        if (i == m_spec.hints.size() - 1)
+            hint->setFont(bold);
+        bottom->addWidget(hint);
+    }
+    bottom->addStretch();
+    btnOK = button(this, QStringLiteral("btnOK"), m_spec.saveText, Picture::Ok);
+    btncancelar =
+        button(this, QStringLiteral("btncancelar"), QStringLiteral("&Voltar"), Picture::Cancel);
+    bottom->addWidget(btnOK);
+    bottom->addWidget(btncancelar);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(m_titleStrip);
+    layout->addLayout(m_body, 1);
+    layout->addLayout(bottom);
+
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btncancelar, &QPushButton::clicked, this, &RelationGridForm::btncancelarClick);
+    connect(m_dataset, &CachedDataset::currentChanged, this, &RelationGridForm::updateStatus);
+    connect(m_dataset, &CachedDataset::fieldChanged, this, [this](int) { updateStatus(); });
+}
+
+RelationGridForm::~RelationGridForm() = default;
+
+QString RelationGridForm::tableFolder() const
+{
+    if (!m_folder.isEmpty())
+        return m_folder;
+    try {
+        return CourtTable::tableFolder();
+    } catch (const ProductPathError &) {
+        return {}; // no folder: the tables are missing, which the forms handle
+    }
+}
+
+void RelationGridForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void RelationGridForm::FormShow()
+{
+    m_shown = true;
+    loadCourtTable(m_spec.courtFile);
+    if (abre())
+        m_dataset->first();
+}
+
+void RelationGridForm::loadCourtTable(const QString &file)
+{
+    m_court = CourtTable();
+    if (file.isEmpty())
+        return;
+    try {
+        m_court = CourtTable::load(tableFolder(), file);
+    } catch (const ClientDatasetXmlError &e) {
+        messages::error(
+            QStringLiteral("Não foi possível ler a tabela \"%1\":\n%2").arg(file, e.message()));
+    }
+    m_model->setDataset(m_dataset); // repaint the codes against the new table
+}
+
+bool RelationGridForm::abre()
+{
+    try {
+        m_dataset->close();
+        m_dataset->open();
+        // Columns as wide as their titles and first rows ask, the last taking the rest.
+        m_grid->resizeColumnsToContents();
+        m_grid->horizontalHeader()->setStretchLastSection(false);
+        m_grid->horizontalHeader()->setStretchLastSection(true);
+        return true;
+    } catch (const DbError &e) {
+        registers::reportDbError(e.message());
+        return false;
+    }
+}
+
+CourtCodeState RelationGridForm::codeStateAt(int viewRow) const
+{
+    return m_model->stateAt(viewRow);
+}
+
+CourtCodeState RelationGridForm::stateOfRow(int viewRow) const
+{
+    if (m_spec.codeField.isEmpty())
+        return CourtCodeState::Known;
+    const int field = m_dataset->fieldIndex(m_spec.codeField);
+    if (field < 0)
+        return CourtCodeState::Known;
+    return court_code::stateOf(m_dataset->valueAt(viewRow, field).toString(), m_court);
+}
+
+QString RelationGridForm::statusText() const
+{
+    if (!m_court.isLoaded() || m_spec.codeField.isEmpty() || !m_dataset->isActive() ||
+        m_dataset->isEmpty())
+        return {};
+    const QString description = m_court.descriptionOf(m_dataset->text(m_spec.codeField));
+    return description.isEmpty() ? QString() : QString(17, QLatin1Char(' ')) + description;
+}
+
+void RelationGridForm::updateStatus()
+{
+    // Without a table the strip keeps its first text: nothing can be described.
+    if (lblTitulo2 && m_court.isLoaded())
+        lblTitulo2->setText(statusText());
+}
+
+bool RelationGridForm::btnOKClick()
+{
+    return salva();
+}
+
+bool RelationGridForm::salva()
+{
+    if (!m_dataset->isActive())
+        return false;
+    if (!register_save::salva(*m_dataset, m_conexao))
+        return false;
+    messages::information(m_spec.savedMessage);
+    return true;
+}
+
+void RelationGridForm::btncancelarClick()
+{
+    reject();
+}
+
+void RelationGridForm::reject()
+{
+    register_save::descarta(*m_dataset, m_conexao);
+    QDialog::reject();
+}
+
+void RelationGridForm::setCurrentValue(const QString &field, const QVariant &value)
+{
+    if (m_dataset->state() == CachedDataset::State::Browse)
+        m_dataset->edit();
+    m_dataset->setValue(field, value);
+    m_dataset->post();
+}
+
+void RelationGridForm::fillEntities()
+{
+    if (!cboEnt)
+        return;
+    cboEnt->clear();
+    cboEnt->addItem(QStringLiteral("00 - CONSOLIDADO"), 0);
+    try {
+        DbQuery query(m_conexao, QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA "
+                                                "ORDER BY EMPRESA"));
+        query.open();
+        while (query.next()) {
+            const int empresa = query.value(0).toInt();
+            cboEnt->addItem(QStringLiteral("%1 - %2")
+                                .arg(empresa, 2, 10, QLatin1Char('0'))
+                                .arg(query.value(1).toString()),
+                            empresa);
+        }
+    } catch (const DbError &e) {
+        registers::reportDbError(e.message());
+    }
+    cboEnt->setCurrentIndex(0);
+}
+
+int RelationGridForm::entidadeEscolhida() const
+{
+    if (!cboEnt || cboEnt->currentIndex() < 0)
+        return -1;
+    return cboEnt->currentData().toInt();
+}
+
+bool RelationGridForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == m_grid && key->key() == Qt::Key_F2) {
+            if (m_dataset->isActive() && !m_dataset->isEmpty())
+                F2Pressed();
+            return true;
+        }
+        if (watched == m_grid && key->key() == Qt::Key_Insert)
+            return true; // rows are never added here
+        if (watched == edConta && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            BitAplicarClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,88 @@
+#include "registers_ui/tfrmcaminhonotas.h"
+
+#include "core/ini_file.h"
+#include "core/keba_ini.h"
+#include "registers_ui/register_widgets.h"
+#include "widgets/messages.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmCaminhoNotas::TfrmCaminhoNotas(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCaminhoNotas"));
+    const QString caption =
+        QStringLiteral("Selecione o Aplicativo de Edição de Texto para Visualizar os Arquivos");
+    setWindowTitle(caption);
+    resize(542, 165);
+    auto *title = new QLabel(QStringLiteral("  ") + caption, this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto *box = new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), this);
+    edCaminho = new QLineEdit(box);
+    edCaminho->setObjectName(QStringLiteral("edCaminho"));
+    btnAbrir = register_widgets::button(box, QStringLiteral("btnAbrir"), QString(),
+                                        picture_painter::Picture::Search);
+    auto *row = new QHBoxLayout(box);
+    row->addWidget(edCaminho, 1);
+    row->addWidget(btnAbrir);
+    auto *note = new QLabel(
+        QStringLiteral("Selecione o Caminho do Aplicativo para Visualizar o Conteúdo do Arquivo "
+                       "Gerado,\npara visualizar o arquivo basta dar um duplo clique no arquivo "
+                       "desejado\n\nEx: C:\\windows\\notepad.exe"),
+        this);
+    btnOK = register_widgets::button(this, QStringLiteral("btnOK"), QStringLiteral("&Salvar"),
+                                     picture_painter::Picture::Ok);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(box);
+    layout->addWidget(note);
+    layout->addWidget(btnOK, 0, Qt::AlignRight);
+    connect(btnAbrir, &QPushButton::clicked, this, &TfrmCaminhoNotas::btnAbrirClick);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmCaminhoNotas::btnOKClick);
+}
+
+void TfrmCaminhoNotas::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shown)
+        FormShow();
+}
+
+void TfrmCaminhoNotas::FormShow()
+{
+    m_shown = true;
+    try {
+        edCaminho->setText(KebaIni().blocoNotas());
+    } catch (const IniFileError &e) {
+        messages::error(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmCaminhoNotas::btnAbrirClick()
+{
+    QFileDialog dialog(this, QStringLiteral("Selecione o Aplicativo"));
+    dialog.setObjectName(QStringLiteral("RzSaveDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Aplicativos (*.exe)"),
+                           QStringLiteral("Todos os arquivos (*)")});
+    if (messages::execDialog(dialog) == messages::mrOk && !dialog.selectedFiles().isEmpty())
+        edCaminho->setText(dialog.selectedFiles().first());
+}
+
+void TfrmCaminhoNotas::btnOKClick()
+{
+    try {
+        KebaIni().setBlocoNotas(edCaminho->text());
+    } catch (const IniFileError &e) {
+        messages::error(QString::fromUtf8(e.what()));
+        return;
+    }
+    messages::plain(QStringLiteral("Parâmetro Salvo Com Sucesso!"));
+}

@@ -1,0 +1,72 @@
+#include "sagres/dropped_records.h"
+
+namespace dropped_records
+{
+
+namespace
+{
+
+const QString kExpenseSolution =
+    QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS");
+
+} // namespace
+
+Requirement supplier(const QString &alias)
+{
+    return {alias + QStringLiteral(".CODIF IS NULL"), QStringLiteral("F"),
+            QStringLiteral("FORNECEDOR CADASTRADO"),
+            QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES")};
+}
+
+Requirement link(const QString &alias)
+{
+    return {alias + QStringLiteral(".VINGRUPO IS NULL"), QStringLiteral("V"),
+            QStringLiteral("VÍNCULO DE APLICAÇÃO CADASTRADO"), kExpenseSolution};
+}
+
+Requirement category(const QString &alias)
+{
+    return {alias + QStringLiteral(".CATEC IS NULL"), QStringLiteral("C"),
+            QStringLiteral("CATEGORIA ECONÔMICA CADASTRADA"), kExpenseSolution};
+}
+
+Requirement bankAccount(const QString &alias)
+{
+    return {alias + QStringLiteral(".CONTA IS NULL"), QStringLiteral("B"),
+            QStringLiteral("CONTA BANCÁRIA CADASTRADA"),
+            QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO")};
+}
+
+QString column(const QList<Requirement> &requirements)
+{
+    QString sql = QStringLiteral("CAST(CASE");
+    for (const Requirement &r : requirements)
+        sql += QStringLiteral(" WHEN %1 THEN '%2'").arg(r.missingTest, r.code);
+    return sql + QStringLiteral(" ELSE '' END AS VARCHAR(1)) AS FALTA");
+}
+
+bool complete(const QueryRow &row, FileRun &run, const QList<Requirement> &requirements,
+              const QString &subject, const QString &id)
+{
+    const QString code = row.text(QStringLiteral("FALTA")).trimmed();
+    if (code.isEmpty())
+        return true;
+    for (const Requirement &r : requirements)
+        if (r.code == code) {
+            run.logError(id, QStringLiteral("%1 SEM %2 - NÃO EXPORTADO").arg(subject, r.missing),
+                         r.solucao);
+            return false;
+        }
+    return false;
+}
+
+std::function<bool(const QueryRow &, FileRun &)>
+rowCheck(const QList<Requirement> &requirements, const QString &subject,
+         const std::function<QString(const QueryRow &)> &key)
+{
+    return [=](const QueryRow &row, FileRun &run) {
+        return complete(row, run, requirements, subject, key(row));
+    };
+}
+
+} // namespace dropped_records

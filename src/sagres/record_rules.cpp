@@ -1,0 +1,51 @@
+#include "sagres/record_rules.h"
+
+#include "sagres/field_format.h"
+
+using namespace sagres;
+
+namespace record_rules
+{
+
+RecordField::Rule numberOfTheYear(const QString &column)
+{
+    return [column](const QueryRow &row, const RunContext &c) {
+        return QVariant(CampoNumerico(row.text(column), 4) + c.mexer);
+    };
+}
+
+QList<RecordField> programClassification()
+{
+    return {RecordField::code(QStringLiteral("UNIDADE"), 5),
+            RecordField::code(QStringLiteral("FUNCAO"), 2),
+            RecordField::code(QStringLiteral("SUBFUNCAO"), 3),
+            RecordField::code(QStringLiteral("PROGRAMA"), 4),
+            RecordField::code(QStringLiteral("PROJATIV"), 4)};
+}
+
+QList<RecordField> economicClassification()
+{
+    return {RecordField::code(QStringLiteral("CATEGORIA"), 1),
+            RecordField::code(QStringLiteral("GRUPO"), 1),
+            RecordField::code(QStringLiteral("MODALIDADE"), 2),
+            RecordField::code(QStringLiteral("ELEMENTO"), 2)};
+}
+
+RecordField bankAccountNumber()
+{
+    return RecordField::code(QStringLiteral("CONTA"), 12)
+        .computed([](const QueryRow &row, const RunContext &) {
+            return QVariant(row.text(QStringLiteral("CONTA")).trimmed());
+        });
+}
+
+RecordField bankAccountClass()
+{
+    return RecordField::constant(QStringLiteral("CLASSE"), 1, QString())
+        .computed([](const QueryRow &row, const RunContext &) {
+            return QVariant(CLASSE_CONTA_BANCARIA(row.text(QStringLiteral("BALCO")),
+                                                  row.text(QStringLiteral("CLASSPI"))));
+        });
+}
+
+} // namespace record_rules
