@@ -176,7 +176,7 @@ AnnexContent AnnexII::build(QVector<ReportData> results, const AnnexRequest &) c
 
 void AnnexII::addBands(ReportDefinition &d, double width) const
 {
-    const QVector<double> x = {0, 52, 62, 80, 96, 112, 130, 147, 165, width};
+    const QVector<double> x = {0, 46, 56, 72, 87, 102, 118, 134, 151, width};
     const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
     ReportBand &header = d.pageHeader;
     header.add(Item::makeLabel(QRectF(0, header.heightMm - 3, width * 0.6, 4), QStringLiteral("ppUnidade"))
@@ -201,9 +201,9 @@ void AnnexII::addBands(ReportDefinition &d, double width) const
     d.detail.add(Item::makeField(col(5, 0, 4), QStringLiteral("SALDO"), kQuantityFormat).size(7).right());
     d.detail.add(Item::makeField(col(6, 0, 4), QStringLiteral("CUSTOMEDIO"), kCostFormat).size(7).right());
     d.detail.add(Item::makeField(col(7, 0, 4), QStringLiteral("CUSTOTOTAL"), kCostFormat).size(7).right());
-    d.detail.add(Item::makeField(col(8, 0, 4), QStringLiteral("DESTINO")).size(6));
+    d.detail.add(Item::makeField(col(8, 0, 4), QStringLiteral("DESTINO")).size(6).wrap());
     for (int i = 1; i < x.size() - 1; ++i)
-        d.detail.add(Item::makeLine(QPointF(x.at(i), 0), QPointF(x.at(i), 4)));
+        d.detail.add(Item::makeLine(QPointF(x.at(i), 0), QPointF(x.at(i), 4)).toBandBottom());
 
     // Two signature lines with fixed captions.
     d.summary.heightMm = 30;
