@@ -98,14 +98,26 @@ public:
         return single(sql, sql);
     }
 
+    // The rows of one classification share one statement that sums the month and the year
+    // by the code's first two characters; each row adds the starts it covers.
+    Recipe grouped(const QString &sql, const QStringList &prefixes)
+    {
+        Recipe r;
+        r.kind = Recipe::Kind::Grouped;
+        r.monthQuery = add(sql);
+        r.prefixes = prefixes;
+        return r;
+    }
+
     Recipe revenue(const QStringList &prefixes)
     {
-        const QString base = QStringLiteral("SELECT SUM(R.VAREC) AS VALOR FROM RECEIT R INNER JOIN RECDIS X"
-                                            " ON X.FICHA = R.FICHA WHERE ") +
-                             anyPrefix(QStringLiteral("X.CODRE"), prefixes) + link(QStringLiteral("X")) +
-                             entity(QStringLiteral("X"));
-        return single(base + QStringLiteral(" AND R.DTLAN >= :INI AND R.DTLAN <= :FIM"),
-                      base + QStringLiteral(" AND R.DTLAN <= :FIM"));
+        return grouped(QStringLiteral("SELECT SUBSTRING(X.CODRE FROM 1 FOR 2) AS CHAVE,"
+                                      " SUM(CASE WHEN R.DTLAN >= :INI THEN R.VAREC END) AS MES,"
+                                      " SUM(R.VAREC) AS ATUAL FROM RECEIT R INNER JOIN RECDIS X"
+                                      " ON X.FICHA = R.FICHA WHERE R.DTLAN <= :FIM") +
+                           link(QStringLiteral("X")) + entity(QStringLiteral("X")) +
+                           QStringLiteral(" GROUP BY 1"),
+                       prefixes);
     }
 
     // Receipts of extra-budgetary lines by their ledger account.
@@ -132,23 +144,26 @@ public:
 
     Recipe expense(const QStringList &functions)
     {
-        const QString filter = anyPrefix(QStringLiteral("X.CFPRO"), functions) + link(QStringLiteral("DESPES")) +
-                               entity(QStringLiteral("X"));
-        if (m_paid) {
-            const QString base = QStringLiteral("SELECT SUM(V.VAPAG) AS VALOR FROM VIEWVAPAG V INNER JOIN DESPES"
-                                                " ON DESPES.PKEMP = V.PKEMP INNER JOIN DESDIS X ON X.FICHA = DESPES.FICHA"
-                                                " WHERE ") +
-                                 filter;
-            return single(base + QStringLiteral(" AND V.DTPAG >= :INI AND V.DTPAG <= :FIM"),
-                          base + QStringLiteral(" AND V.DTPAG <= :FIM"));
-        }
-        const QString base = QStringLiteral("SELECT SUM(DESPES.VADEM) AS VALOR FROM DESPES INNER JOIN DESDIS X"
-                                            " ON X.FICHA = DESPES.FICHA WHERE ") +
-                             filter;
-        return single(base + QStringLiteral(" AND DESPES.DATAE >= :INI AND DESPES.DATAE < :NEXT"),
-                      base + QStringLiteral(" AND DESPES.DATAE < :NEXT AND (DESPES.VADEM > 0 OR"
-                                            " (DESPES.VADEM < 0 AND EXISTS (SELECT 1 FROM DESPES D"
-                                            " WHERE D.PKEMP = DESPES.PKEMPA AND EXTRACT(MONTH FROM D.DATAE) <= :M)))"));
+        const QString filter = link(QStringLiteral("DESPES")) + entity(QStringLiteral("X")) +
+                               QStringLiteral(" GROUP BY 1");
+        if (m_paid)
+            return grouped(QStringLiteral("SELECT SUBSTRING(X.CFPRO FROM 1 FOR 2) AS CHAVE,"
+                                          " SUM(CASE WHEN V.DTPAG >= :INI THEN V.VAPAG END) AS MES,"
+                                          " SUM(V.VAPAG) AS ATUAL FROM VIEWVAPAG V INNER JOIN DESPES"
+                                          " ON DESPES.PKEMP = V.PKEMP INNER JOIN DESDIS X ON X.FICHA = DESPES.FICHA"
+                                          " WHERE V.DTPAG <= :FIM") +
+                               filter,
+                           functions);
+        // The year counts the commitments, and the annulments of commitments issued up to
+        // the month.
+        return grouped(QStringLiteral("SELECT SUBSTRING(X.CFPRO FROM 1 FOR 2) AS CHAVE,"
+                                      " SUM(CASE WHEN DESPES.DATAE >= :INI THEN DESPES.VADEM END) AS MES,"
+                                      " SUM(CASE WHEN DESPES.VADEM > 0 OR (DESPES.VADEM < 0 AND EXISTS (SELECT 1"
+                                      " FROM DESPES D WHERE D.PKEMP = DESPES.PKEMPA AND EXTRACT(MONTH FROM D.DATAE) <= :M))"
+                                      " THEN DESPES.VADEM END) AS ATUAL FROM DESPES INNER JOIN DESDIS X"
+                                      " ON X.FICHA = DESPES.FICHA WHERE DESPES.DATAE < :NEXT") +
+                           filter,
+                       functions);
     }
 
     Recipe restosPaid()
@@ -415,6 +430,16 @@ ReportData AnnexIV::side(const QVector<Line> &lines, const QVector<ReportData> &
             } else {
                 monthValue = column(recipe.monthQuery, "VALOR");
                 yearValue = column(recipe.yearQuery, "VALOR");
+            }
+        } else if (recipe.kind == Recipe::Kind::Grouped) {
+            const ReportData &result = results.at(recipe.monthQuery);
+            for (int row = 0; row < result.rowCount(); ++row) {
+                const QString key = result.value(row, QStringLiteral("CHAVE")).toString();
+                if (std::none_of(recipe.prefixes.cbegin(), recipe.prefixes.cend(),
+                                 [&](const QString &p) { return key.startsWith(p); }))
+                    continue;
+                monthValue += annexAmount(result.value(row, QStringLiteral("MES")));
+                yearValue += annexAmount(result.value(row, QStringLiteral("ATUAL")));
             }
         } else if (recipe.kind == Recipe::Kind::Monthly) {
             for (const auto &[query, sign] : recipe.monthly) {

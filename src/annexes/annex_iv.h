@@ -17,11 +17,13 @@ public:
     // The statements one row needs and how its values come from their results.
     struct Recipe
     {
-        enum class Kind { None, Single, Monthly };
+        enum class Kind { None, Single, Monthly, Grouped };
         Kind kind = Kind::None;
-        int monthQuery = -1;  // Single: the month's value (column VALOR), or both (MES, ATUAL)
+        int monthQuery = -1;  // Single: the month's value (column VALOR), or both (MES, ATUAL);
+                              // Grouped: the sums by code start (CHAVE, MES, ATUAL)
         int yearQuery = -1;   // Single: the year's value; -1 when monthQuery gives both
         QVector<QPair<int, int>> monthly; // Monthly: (query, sign) of per-month sums
+        QStringList prefixes; // Grouped: the code starts the row adds
     };
 
     // One line of a side's catalogue.
