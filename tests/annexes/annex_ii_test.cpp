@@ -197,3 +197,16 @@ TEST_F(AnnexIITest, PdfHasHeaderUnitLinesAndFixedSignatures)
     EXPECT_FALSE(text.contains("JOSÉ PREFEITO"));
     EXPECT_FALSE(text.contains("VINGRUPO"));
 }
+
+TEST_F(AnnexIITest, MissingNamesNeverRemoveQuantities)
+{
+    // A material that the register lacks, on a cost centre that does not exist.
+    db.exec("INSERT INTO REQUI (REQUI, DATAE, ENTR, SAID) VALUES (7, '2012-06-05', 'S', 'N')");
+    db.exec("INSERT INTO ICADREQ (REQUI, CADPRO, CODCCUSTO, QUAN1, QUAN2, VATO1) "
+            "VALUES (7, '00000000099', 99, 4, 0, 10.00)");
+    const ReportData june = make(request(6)).data;
+    ASSERT_EQ(june.rowCount(), 1);
+    EXPECT_EQ(june.value(0, "CADPRO").toString(), QString("00000000099"));
+    EXPECT_EQ(qty(june, 0, "SALDO"), "4.00");
+    EXPECT_EQ(qty(june, 0, "CUSTOMEDIO"), "2.50");
+}
