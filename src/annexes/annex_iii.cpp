@@ -55,10 +55,10 @@ void add(SumsByAccount &sums, const QString &balco, int entity, const QDate &dat
     }
 }
 
-XmlPacket workingPacket()
+// The working copy's columns: the ledger's, in the statement's order.
+QList<XmlPacketField> workingFields()
 {
-    XmlPacket packet;
-    packet.fields = {{QStringLiteral("SEQUENCIA"), QStringLiteral("i4")},
+    return {{QStringLiteral("SEQUENCIA"), QStringLiteral("i4")},
                      {QStringLiteral("BALCO"), QStringLiteral("string"), 8},
                      {QStringLiteral("TITCO"), QStringLiteral("string"), 50},
                      {QStringLiteral("DATAE"), QStringLiteral("date")},
@@ -76,7 +76,6 @@ XmlPacket workingPacket()
                      {QStringLiteral("AUTOMA"), QStringLiteral("string"), 1},
                      {QStringLiteral("EMPRESA"), QStringLiteral("i4")},
                      {QStringLiteral("TIPO_FINAL"), QStringLiteral("string"), 1}};
-    return packet;
 }
 
 } // namespace
@@ -330,16 +329,15 @@ AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &re
     // folder for this print and removed when the data is built.
     const QString path = workingFilePath();
     QFile::remove(path);
-    XmlPacket packet = workingPacket();
-    packet.rows.reserve(ledger.rowCount() + closingRows.size());
+    const QList<XmlPacketField> fields = workingFields();
+    QVector<QVariantList> appended;
     SumsByAccount byAccount;
     const QDate ini = request.dtIni();
     // The statement's columns are the copy's, in its order: its rows go in unchanged.
-    Q_ASSERT(ledger.fields().size() == packet.fields.size());
+    Q_ASSERT(ledger.fields().size() == fields.size());
     const int balcoColumn = 1, dateColumn = 3, debitColumn = 5, creditColumn = 6, entityColumn = 16;
     for (int row = 0; row < ledger.rowCount(); ++row) {
         const QVariantList &values = ledger.rowValues(row);
-        packet.rows << values;
         const QString balco = values.at(balcoColumn).toString();
         if (!balco.isEmpty())
             add(byAccount, balco, values.at(entityColumn).toInt(), values.at(dateColumn).toDate(), ini,
@@ -360,19 +358,23 @@ AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &re
         values[8] = c.ie;
         values[10] = QString::number(c.imp);
         values[11] = c.seq;
-        packet.rows << values;
+        appended << values;
         if (!c.balco.isEmpty())
             add(byAccount, c.balco, -1, c.datae, ini, c.isDebit ? c.debit : Decimal(0, 2),
                 c.isDebit ? Decimal(0, 2) : c.credi);
     }
     try {
-        ClientDatasetXml::writeFile(path, packet);
+        const int ledgerRows = ledger.rowCount();
+        ClientDatasetXml::writeFile(path, fields, ledgerRows + int(appended.size()),
+                                    [&](int row) -> const QVariantList & {
+                                        return row < ledgerRows ? ledger.rowValues(row)
+                                                                : appended.at(row - ledgerRows);
+                                    });
     } catch (const ClientDatasetXmlError &e) {
         throw AnnexError(QStringLiteral("Erro no encerramento simulado do Anexo III: o arquivo de "
                                         "trabalho %1 não pôde ser gravado.\n%2")
                              .arg(path, e.message()));
     }
-    packet.rows.clear();
 
     // The report rows, each summed over the copy.
     struct Row

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 
 // A field of a client dataset's XML data packet, as its FIELD element declares it.
@@ -60,4 +61,8 @@ public:
     // Writes through a temporary file renamed over the target, so a failed write never
     // leaves half a packet. Throws ClientDatasetXmlError.
     static void writeFile(const QString &path, const XmlPacket &packet);
+    // The same file from rows handed one by one (a large packet is written a piece at a
+    // time, never held whole in memory).
+    static void writeFile(const QString &path, const QList<XmlPacketField> &fields, int rowCount,
+                          const std::function<const QVariantList &(int)> &rowAt);
 };
