@@ -1,4 +1,7 @@
 #include "annexes/annex_i.h"
+#include "annexes/annex_ii.h"
+#include "annexes/annex_iii.h"
+#include "annexes/annex_iv.h"
 #include "annexes/annex_ix.h"
 #include "annexes/annex_report.h"
 #include "annexes/annex_v.h"
@@ -24,6 +27,9 @@ const std::vector<Entry> &entries()
 {
     static const std::vector<Entry> table = {
         {"I", [] { return std::make_unique<AnnexI>(); }},
+        {"II", [] { return std::make_unique<AnnexII>(); }},
+        {"III", [] { return std::make_unique<AnnexIII>(); }},
+        {"IV", [] { return std::make_unique<AnnexIV>(); }},
         {"V", [] { return std::make_unique<AnnexV>(); }},
         {"VI", [] { return std::make_unique<AnnexVI>(); }},
         {"VII", [] { return std::make_unique<AnnexVII>(); }},

@@ -1,6 +1,7 @@
 #include "annexes/annex_report.h"
 
 #include "database/database.h"
+#include "report/report_decimal.h"
 
 using Item = ReportItem;
 
@@ -158,4 +159,11 @@ void AnnexReport::addColumnTitles(ReportBand &band, const QVector<double> &edges
             band.add(Item::makeText(column(edges, i, top + 4.5, 4), second.at(i)).size(8).bold().centre());
     }
     band.heightMm = top + 10;
+}
+
+Decimal annexAmount(const QVariant &value, int minScale)
+{
+    bool ok = false;
+    const Decimal d = report_decimal::fromVariant(value, &ok);
+    return ok ? d.rescaled(std::max(minScale, d.scale())) : Decimal(0, minScale);
 }

@@ -90,6 +90,10 @@ protected:
                                 const QStringList &first, const QStringList &second);
 };
 
+// An amount read from a statement's row: null or not a number reads as 0; at least
+// minScale decimals.
+Decimal annexAmount(const QVariant &value, int minScale = 2);
+
 // Every annex the program makes, by its number ("I", "VII"); annexes of later issues add
 // themselves to the table in annex_catalog.cpp.
 namespace annex_catalog

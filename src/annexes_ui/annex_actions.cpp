@@ -1,8 +1,10 @@
 #include "annexes_ui/annex_actions.h"
 
 #include "annexes_ui/direct_print_annexes.h"
+#include "annexes_ui/tfanexo_ii_novo.h"
 #include "annexes_ui/tfanexo_ix.h"
 #include "annexes_ui/tfrmanexo_i_novo.h"
+#include "annexes_ui/tfrmanexo_iii_novo.h"
 #include "annexes_ui/tfrmanexo_vii_novo.h"
 #include "annexes_ui/tfrmanexostce.h"
 #include "widgets/modal_presenter.h"
@@ -23,6 +25,9 @@ const AnnexActions &annex_actions::table()
 {
     static const AnnexActions actions = {
         {0, {true, true, presenter<TfrmAnexo_I_Novo>}},
+        {1, {true, false, presenter<TFAnexo_II_Novo>}},
+        {2, {false, true, TFrmAnexo_III::open}},
+        {3, {true, true, TFrmAnexo_IV_novo::Imprime}},
         {4, {true, true, TFrmAnexo_V_novo::Imprimir}},
         {5, {true, true, TFrmAnexo_VI_novo::Imprime}},
         {6, {true, true, presenter<TFrmAnexo_VII_novo>}},

@@ -20,6 +20,10 @@ struct Box
     Buttons buttons = Buttons::Ok;
     // The button that Enter presses (one of Result); mrNone leaves the first one.
     int defaultButton = mrNone;
+    // Other texts for the Yes and No buttons ("&PAGA", "&EMPENHADA"); empty keeps "Sim"
+    // and "Não". A box with other texts has no escape button: only a click answers it.
+    QString yesText = {};
+    QString noText = {};
 };
 
 // The program's title, the caption of plain notices.

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QSaveFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -229,11 +230,14 @@ XmlPacket ClientDatasetXml::readFile(const QString &path)
     return read(file.readAll());
 }
 
-QByteArray ClientDatasetXml::write(const XmlPacket &packet)
+namespace
+{
+
+QString packetHead(const QList<XmlPacketField> &fields)
 {
     QString out = QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET "
                                  "Version=\"2.0\"><METADATA><FIELDS>");
-    for (const XmlPacketField &f : packet.fields) {
+    for (const XmlPacketField &f : fields) {
         out += QStringLiteral("<FIELD attrname=\"%1\" fieldtype=\"%2\"")
                    .arg(escaped(f.name), escaped(f.type));
         if (f.required)
@@ -247,18 +251,31 @@ QByteArray ClientDatasetXml::write(const XmlPacket &packet)
         out += QLatin1String("/>");
     }
     out += QLatin1String("</FIELDS><PARAMS/></METADATA><ROWDATA>");
-    for (const QVariantList &row : packet.rows) {
-        out += QLatin1String("<ROW");
-        for (int i = 0; i < packet.fields.size() && i < row.size(); ++i) {
-            if (!row.at(i).isValid())
-                continue;
-            const XmlPacketField &f = packet.fields.at(i);
-            out +=
-                QStringLiteral(" %1=\"%2\"").arg(escaped(f.name), escaped(valueText(f, row.at(i))));
-        }
-        out += QLatin1String("/>");
+    return out;
+}
+
+void appendRow(QString &out, const QList<XmlPacketField> &fields, const QVariantList &row)
+{
+    out += QLatin1String("<ROW");
+    for (int i = 0; i < fields.size() && i < row.size(); ++i) {
+        if (!row.at(i).isValid())
+            continue;
+        const XmlPacketField &f = fields.at(i);
+        out += QStringLiteral(" %1=\"%2\"").arg(escaped(f.name), escaped(valueText(f, row.at(i))));
     }
-    out += QLatin1String("</ROWDATA></DATAPACKET>");
+    out += QLatin1String("/>");
+}
+
+const QLatin1String kPacketTail("</ROWDATA></DATAPACKET>");
+
+} // namespace
+
+QByteArray ClientDatasetXml::write(const XmlPacket &packet)
+{
+    QString out = packetHead(packet.fields);
+    for (const QVariantList &row : packet.rows)
+        appendRow(out, packet.fields, row);
+    out += kPacketTail;
     return win1252::encode(out);
 }
 
@@ -269,4 +286,26 @@ void ClientDatasetXml::writeFile(const QString &path, const XmlPacket &packet)
     } catch (const SafeFileError &e) {
         throw ClientDatasetXmlError(e.message());
     }
+}
+
+void ClientDatasetXml::writeFile(const QString &path, const QList<XmlPacketField> &fields, int rowCount,
+                                 const std::function<const QVariantList &(int)> &rowAt)
+{
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    // Written a few thousand rows at a time: a large packet never stands whole in memory.
+    QString chunk = packetHead(fields);
+    for (int row = 0; ok && row < rowCount; ++row) {
+        appendRow(chunk, fields, rowAt(row));
+        if (chunk.size() > (1 << 20)) {
+            ok = file.write(win1252::encode(chunk)) >= 0;
+            chunk.clear();
+        }
+    }
+    chunk += kPacketTail;
+    // Every step is checked before the rename, so a full disk never passes for success.
+    if (!ok || file.write(win1252::encode(chunk)) < 0 || !file.flush() ||
+        file.error() != QFileDevice::NoError || !file.commit())
+        throw ClientDatasetXmlError(
+            QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 
 // A field of a client dataset's XML data packet, as its FIELD element declares it.
@@ -61,4 +62,8 @@ public:
     // leaves the old file as it was. Throws ClientDatasetXmlError with the path and the
     // system's reason.
     static void writeFile(const QString &path, const XmlPacket &packet);
+    // The same file from rows handed one by one (a large packet is written a piece at a
+    // time, never held whole in memory).
+    static void writeFile(const QString &path, const QList<XmlPacketField> &fields, int rowCount,
+                          const std::function<const QVariantList &(int)> &rowAt);
 };

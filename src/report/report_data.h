@@ -41,6 +41,8 @@ public:
     // Fields are matched ignoring case, as the database returns them in capitals.
     QVariant value(int row, const QString &field) const;
     void setValue(int row, const QString &field, const QVariant &value);
+    // A whole row, its values in the order of fields() (shared, not copied).
+    const QVariantList &rowValues(int row) const { return m_rows.at(row); }
 
     // The runs of consecutive rows with equal values of the field inside a range:
     // the groups of that field, nested in the range of an outer group.

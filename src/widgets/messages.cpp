@@ -23,15 +23,21 @@ public:
         text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
         mb.setText(text);
         mb.setIcon(qtIcon(box.icon));
-        for (int result : buttonResults(box.buttons))
-            mb.addButton(buttonText(result), buttonRole(result))
-                ->setProperty("modalResult", result);
+        for (int result : buttonResults(box.buttons)) {
+            QString label = buttonText(result);
+            if (result == mrYes && !box.yesText.isEmpty())
+                label = box.yesText;
+            else if (result == mrNo && !box.noText.isEmpty())
+                label = box.noText;
+            mb.addButton(label, buttonRole(result))->setProperty("modalResult", result);
+        }
+        const bool relabelled = !box.yesText.isEmpty() || !box.noText.isEmpty();
         const QList<QAbstractButton *> buttons = mb.buttons();
         for (QAbstractButton *button : buttons) {
             const int result = button->property("modalResult").toInt();
             if (result == box.defaultButton)
                 mb.setDefaultButton(qobject_cast<QPushButton *>(button));
-            if (result == mrCancel || (result == mrNo && box.buttons == Buttons::YesNo))
+            if (!relabelled && (result == mrCancel || (result == mrNo && box.buttons == Buttons::YesNo)))
                 mb.setEscapeButton(button);
         }
         mb.exec();

@@ -92,17 +92,20 @@ TEST_F(SelectorTest, AnAnnexNeedsAMonthChosenFromTheList)
     EXPECT_TRUE(recorder.dialogs().isEmpty());
 }
 
-TEST_F(SelectorTest, RowsXIAndXIIIOnlyTellAndRowsNotMadeYetLeadNowhere)
+TEST_F(SelectorTest, RowsXIAndXIIIOnlyTellAndRowIIHidesTheLink)
 {
     chooseMonth(3);
     selector->lstMunicipaisClick(10);
     ASSERT_EQ(recorder.boxes().size(), 1);
     EXPECT_EQ(recorder.boxes().at(0).caption, QString("Relatórios"));
     EXPECT_TRUE(recorder.boxes().at(0).text.startsWith("Emitir Relatório pelo Módulo ::CONTAS::"));
+    EXPECT_TRUE(selector->GVin->isHidden());
+    EXPECT_TRUE(recorder.dialogs().isEmpty());
+    // "ANEXO II" opens its options with the link box hidden.
     selector->lstMunicipaisClick(1);
     EXPECT_TRUE(selector->GVin->isHidden());
-    EXPECT_EQ(recorder.boxes().size(), 1);
-    EXPECT_TRUE(recorder.dialogs().isEmpty());
+    ASSERT_EQ(recorder.dialogs().size(), 1);
+    EXPECT_EQ(recorder.dialogs().at(0).objectName, QString("FAnexo_II_Novo"));
 }
 
 TEST_F(SelectorTest, AnnexVIIPreviewsTheCashBookForTheChoices)

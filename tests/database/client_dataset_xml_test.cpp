@@ -104,3 +104,22 @@ TEST(ClientDatasetXml, FileErrorsAreReported)
     ClientDatasetXml::writeFile(dir.filePath("ok.xml"), p);
     EXPECT_EQ(ClientDatasetXml::readFile(dir.filePath("ok.xml")).rows.size(), 1);
 }
+
+TEST(ClientDatasetXml, ALargePacketWrittenInPiecesIsTheSameFile)
+{
+    XmlPacket p;
+    p.fields = {XmlPacketField("SEQ", "i4"), XmlPacketField("HISTORICO", "string", 200),
+                XmlPacketField("VALOR", "fixed", 15, 2)};
+    // Enough rows for several pieces, with characters of the code page and outside it.
+    for (int i = 0; i < 30000; ++i)
+        p.rows.append({i, QStringLiteral("Lançamento nº %1 <€> 中 ").arg(i).repeated(2),
+                       QVariant::fromValue(Decimal(i * 7 - 50000, 2))});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pieces.xml");
+    ClientDatasetXml::writeFile(path, p.fields, int(p.rows.size()),
+                                [&p](int row) -> const QVariantList & { return p.rows.at(row); });
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), ClientDatasetXml::write(p));
+    EXPECT_EQ(ClientDatasetXml::readFile(path).rows.size(), 30000);
+}

@@ -1,0 +1,221 @@
+#include "annexes/annex_ii.h"
+
+#include "report/report_format.h"
+
+#include <QHash>
+
+using Item = ReportItem;
+
+namespace
+{
+
+const QString kQuantityFormat = QStringLiteral("#,0.####;-#,0.####");
+const QString kCostFormat = QStringLiteral("#,0.00#;-#,0.00#");
+
+// The joins every statement shares: the requisition, its cost centre and the centre's
+// unit or sector (names only, so left joins).
+const QString kFrom = QStringLiteral(
+    " FROM ICADREQ I INNER JOIN REQUI R ON R.REQUI = I.REQUI"
+    " LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = I.CODCCUSTO"
+    " LEFT JOIN DESTINO T ON T.COD = C.DESTINO");
+
+// A requisition of the month's movement: entries or exits flagged, issued or paid within
+// the month.
+const QString kInMonth = QStringLiteral(
+    "(R.ENTR = 'S' OR R.SAID = 'S') AND ((R.DATAE >= :INI AND R.DATAE <= :FIM)"
+    " OR (R.DTPAG >= :INI AND R.DTPAG <= :FIM))");
+
+} // namespace
+
+AnnexReport::Frame AnnexII::frame() const
+{
+    Frame f;
+    f.number = QStringLiteral("II");
+    f.title = QStringLiteral("DEMONSTRATIVO DO FLUXO DE ALMOXARIFADO");
+    // The signature captions are fixed in the summary; nothing comes from the client.
+    f.signatures = false;
+    f.secondSigner = SecondSigner::None;
+    return f;
+}
+
+bool AnnexII::setOption(const QString &name, const QString &value)
+{
+    if (name == QLatin1String("filtro")) {
+        if (value == QLatin1String("unidade"))
+            m_options.filter = Filter::Unit;
+        else if (value == QLatin1String("entidade"))
+            m_options.filter = Filter::Entity;
+        else
+            return false;
+        return true;
+    }
+    if (name == QLatin1String("unidade")) {
+        m_options.unitCode = value.trimmed();
+        return !m_options.unitCode.isEmpty();
+    }
+    return false;
+}
+
+QStringList AnnexII::optionHelp() const
+{
+    return {QStringLiteral("--filtro unidade|entidade  annex II: by unit/sector (default) or by entity"),
+            QStringLiteral("--unidade <code>   annex II: one unit or sector (DESTINO.COD)")};
+}
+
+QString AnnexII::unitLine() const
+{
+    if (m_options.filter != Filter::Unit || m_options.unitName.trimmed().isEmpty())
+        return {};
+    return QStringLiteral("UNIDADE/SETOR: ") + m_options.unitName.trimmed();
+}
+
+Decimal AnnexII::averageCost(const Decimal &value, const Decimal &quantity)
+{
+    if (quantity.isZero())
+        return Decimal(0, 4);
+    // value / quantity at scale 4: v·10^(sq+4) / (q·10^sv), rounded half away from zero.
+    __int128 numerator = value.units();
+    __int128 denominator = quantity.units();
+    for (int i = 0; i < quantity.scale() + 4; ++i)
+        numerator *= 10;
+    for (int i = 0; i < value.scale(); ++i)
+        denominator *= 10;
+    const bool negative = (numerator < 0) != (denominator < 0);
+    if (numerator < 0)
+        numerator = -numerator;
+    if (denominator < 0)
+        denominator = -denominator;
+    __int128 quotient = numerator / denominator;
+    if ((numerator % denominator) * 2 >= denominator)
+        ++quotient;
+    return Decimal(std::int64_t(negative ? -quotient : quotient), 4);
+}
+
+QString AnnexII::filterCondition(const AnnexRequest &request, QVariantMap &params) const
+{
+    QString where;
+    if (m_options.filter == Filter::Unit) {
+        if (!m_options.unitCode.trimmed().isEmpty()) {
+            where += QStringLiteral(" AND C.DESTINO = :DESTINO");
+            params.insert(QStringLiteral("DESTINO"), m_options.unitCode.trimmed());
+        }
+    } else {
+        request.appendEntityCondition(where, params, QStringLiteral("T"));
+    }
+    return where;
+}
+
+QVector<AnnexQuery> AnnexII::queries(const AnnexRequest &request) const
+{
+    QVariantMap params;
+    const QString filter = filterCondition(request, params);
+    params.insert(QStringLiteral("INI"), request.monthStart());
+    params.insert(QStringLiteral("FIM"), request.dtFim());
+    // The stock before the month: requisitions issued or paid before it, except those that
+    // the month's movement counts (issued before, paid within): each counts once.
+    AnnexQuery before{QStringLiteral("SELECT I.CADPRO, SUM(I.QUAN1) AS QTDE, SUM(I.QUAN2) AS QTDS") +
+                          kFrom +
+                          QStringLiteral(" WHERE (R.DATAE < :INI OR R.DTPAG < :INI)"
+                                         " AND (CASE WHEN ") +
+                          kInMonth + QStringLiteral(" THEN 1 ELSE 0 END) = 0") + filter +
+                          QStringLiteral(" GROUP BY I.CADPRO"),
+                      params};
+    // One row per material and cost centre; a material's rows stay together even when two
+    // materials share a description.
+    AnnexQuery movement{
+        QStringLiteral("SELECT I.CADPRO, E.DISC1, E.UNID1, I.CODCCUSTO AS DESTINO, C.DESCR AS DESTI,"
+                       " SUM(I.QUAN1) AS QUAN1, SUM(I.QUAN2) AS QUAN2, SUM(I.VATO1) AS VATO1") +
+            kFrom + QStringLiteral(" LEFT JOIN CADEST E ON E.CADPRO = I.CADPRO WHERE ") + kInMonth +
+            filter +
+            QStringLiteral(" GROUP BY I.CADPRO, E.DISC1, E.UNID1, I.CODCCUSTO, C.DESCR"
+                           " ORDER BY 2, 1, 7, 6, 5"),
+        params};
+    return {before, movement};
+}
+
+AnnexContent AnnexII::build(QVector<ReportData> results, const AnnexRequest &) const
+{
+    AnnexContent content;
+    // The running stock of each material, by its code.
+    QHash<QString, Decimal> stock;
+    const ReportData &before = results.at(0);
+    for (int row = 0; row < before.rowCount(); ++row)
+        stock.insert(before.value(row, QStringLiteral("CADPRO")).toString(),
+                     annexAmount(before.value(row, QStringLiteral("QTDE")), 0) -
+                         annexAmount(before.value(row, QStringLiteral("QTDS")), 0));
+
+    const ReportData &movement = results.at(1);
+    ReportData data({QStringLiteral("CADPRO"), QStringLiteral("DISC1"), QStringLiteral("UNID1"),
+                     QStringLiteral("SALDOANT"), QStringLiteral("ENTRADAS"), QStringLiteral("SAIDAS"),
+                     QStringLiteral("SALDO"), QStringLiteral("CUSTOMEDIO"), QStringLiteral("CUSTOTOTAL"),
+                     QStringLiteral("DESTINO")});
+    for (int row = 0; row < movement.rowCount(); ++row) {
+        const QString code = movement.value(row, QStringLiteral("CADPRO")).toString();
+        const Decimal opening = stock.value(code, Decimal(0, 4));
+        const Decimal entries = annexAmount(movement.value(row, QStringLiteral("QUAN1")), 0);
+        const Decimal exits = annexAmount(movement.value(row, QStringLiteral("QUAN2")), 0);
+        const Decimal closing = opening + entries - exits;
+        QVariant average, total;
+        if (entries > Decimal(0, 0)) {
+            const Decimal value = annexAmount(movement.value(row, QStringLiteral("VATO1")), 0);
+            average = QVariant::fromValue(averageCost(value, entries));
+            total = QVariant::fromValue(value);
+        }
+        data.addRow(QVariantList{code, movement.value(row, QStringLiteral("DISC1")),
+                                 movement.value(row, QStringLiteral("UNID1")),
+                                 QVariant::fromValue(opening), QVariant::fromValue(entries),
+                                 QVariant::fromValue(exits), QVariant::fromValue(closing), average,
+                                 total, movement.value(row, QStringLiteral("DESTI"))});
+        stock.insert(code, closing);
+    }
+    content.data = std::move(data);
+    content.texts.insert(QStringLiteral("ppUnidade"), unitLine());
+    content.texts.insert(QStringLiteral("ppVinc"), QString()); // no application link here
+    return content;
+}
+
+void AnnexII::addBands(ReportDefinition &d, double width) const
+{
+    const QVector<double> x = {0, 46, 56, 72, 87, 102, 118, 134, 151, width};
+    const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
+    ReportBand &header = d.pageHeader;
+    header.add(Item::makeLabel(QRectF(0, header.heightMm - 3, width * 0.6, 4), QStringLiteral("ppUnidade"))
+                   .size(8)
+                   .bold());
+    header.heightMm += 2;
+    addColumnTitles(header, x,
+                    {QStringLiteral("Descrição do Material"), QStringLiteral("Unidade"),
+                     QStringLiteral("Estoque"), QStringLiteral("Entradas"), QStringLiteral("Saídas"),
+                     QStringLiteral("Estoque"), QStringLiteral("Custo Médio"),
+                     QStringLiteral("Custo Total"), QStringLiteral("Destino")},
+                    {QString(), QString(), QStringLiteral("Anterior"), QString(), QString(),
+                     QStringLiteral("Atual"), QString(), QString(), QString()});
+
+    d.detail.heightMm = 4;
+    d.detail.alternateShade = QColor(0xD6, 0xD6, 0xD6);
+    d.detail.add(Item::makeField(col(0, 0, 4), QStringLiteral("DISC1")).size(7));
+    d.detail.add(Item::makeField(col(1, 0, 4), QStringLiteral("UNID1")).size(7).centre());
+    d.detail.add(Item::makeField(col(2, 0, 4), QStringLiteral("SALDOANT"), kQuantityFormat).size(7).right());
+    d.detail.add(Item::makeField(col(3, 0, 4), QStringLiteral("ENTRADAS"), kQuantityFormat).size(7).right());
+    d.detail.add(Item::makeField(col(4, 0, 4), QStringLiteral("SAIDAS"), kQuantityFormat).size(7).right());
+    d.detail.add(Item::makeField(col(5, 0, 4), QStringLiteral("SALDO"), kQuantityFormat).size(7).right());
+    d.detail.add(Item::makeField(col(6, 0, 4), QStringLiteral("CUSTOMEDIO"), kCostFormat).size(7).right());
+    d.detail.add(Item::makeField(col(7, 0, 4), QStringLiteral("CUSTOTOTAL"), kCostFormat).size(7).right());
+    d.detail.add(Item::makeField(col(8, 0, 4), QStringLiteral("DESTINO")).size(6).wrap());
+    for (int i = 1; i < x.size() - 1; ++i)
+        d.detail.add(Item::makeLine(QPointF(x.at(i), 0), QPointF(x.at(i), 4)).toBandBottom());
+
+    // Two signature lines with fixed captions.
+    d.summary.heightMm = 30;
+    const double blockWidth = 80;
+    d.summary.add(Item::makeLine(QPointF(10, 20), QPointF(10 + blockWidth, 20)));
+    d.summary.add(Item::makeText(QRectF(10, 21, blockWidth, 4.5), QStringLiteral("Gestor")).size(8).centre());
+    const double right = width - 10 - blockWidth;
+    d.summary.add(Item::makeLine(QPointF(right, 20), QPointF(right + blockWidth, 20)));
+    d.summary.add(Item::makeText(QRectF(right, 21, blockWidth, 4.5),
+                                 QStringLiteral("Responsável p/ Almoxarifado"))
+                      .size(8)
+                      .centre());
+    d.pageFooter.heightMm = 2;
+    d.pageFooter.add(Item::makeLine(QPointF(0, 1), QPointF(width, 1)));
+}

@@ -1,0 +1,549 @@
+#include "annexes/annex_iii.h"
+
+#include "annexes/annex_error.h"
+#include "core/program_folder.h"
+#include "database/client_dataset_xml.h"
+#include "report/report_format.h"
+
+#include <QFile>
+#include <map>
+#include <set>
+
+using Item = ReportItem;
+
+namespace
+{
+
+// The batch number of the last print of this run: the year-start offset rows of the next
+// print take it.
+int g_lastBatch = 0;
+
+constexpr int kPatrimonialBatch = 700;
+constexpr int kEconomicBatch = 701;
+
+// Rows of kinds 34, 35 and 36 (closings) never count.
+const QString kCounted = QStringLiteral("COALESCE(CONDIA.IE, 0) NOT IN (34, 35, 36)");
+
+
+// The entity condition: an entity chosen, from 2007 on (earlier years are consolidated).
+QString entityCondition(const AnnexRequest &request, QVariantMap &params)
+{
+    QString where;
+    if (request.fiscalYear >= 2007)
+        request.appendEntityCondition(where, params, QStringLiteral("CONDIA"));
+    return where;
+}
+
+struct Sums
+{
+    Decimal antDebit{0, 2}, antCredit{0, 2}, movDebit{0, 2}, movCredit{0, 2};
+};
+
+// The copy's sums by account and entity (−1 for the closing rows, which carry none).
+using SumsByAccount = std::map<QString, std::map<int, Sums>>;
+
+void add(SumsByAccount &sums, const QString &balco, int entity, const QDate &date, const QDate &ini,
+         const Decimal &debit, const Decimal &credit)
+{
+    Sums &s = sums[balco][entity];
+    if (date < ini) {
+        s.antDebit += debit;
+        s.antCredit += credit;
+    } else {
+        s.movDebit += debit;
+        s.movCredit += credit;
+    }
+}
+
+// The working copy's columns: the ledger's, in the statement's order.
+QList<XmlPacketField> workingFields()
+{
+    return {{QStringLiteral("SEQUENCIA"), QStringLiteral("i4")},
+                     {QStringLiteral("BALCO"), QStringLiteral("string"), 8},
+                     {QStringLiteral("TITCO"), QStringLiteral("string"), 50},
+                     {QStringLiteral("DATAE"), QStringLiteral("date")},
+                     {QStringLiteral("HISTO"), QStringLiteral("i4")},
+                     {QStringLiteral("DEBIT"), QStringLiteral("fixed"), 15, 2},
+                     {QStringLiteral("CREDI"), QStringLiteral("fixed"), 15, 2},
+                     {QStringLiteral("SALDO"), QStringLiteral("fixed"), 15, 2},
+                     {QStringLiteral("IE"), QStringLiteral("i4")},
+                     {QStringLiteral("DISCRI"), QStringLiteral("string"), 200},
+                     {QStringLiteral("IMP"), QStringLiteral("string"), 3},
+                     {QStringLiteral("SEQ"), QStringLiteral("i4")},
+                     {QStringLiteral("TIPO"), QStringLiteral("string"), 2},
+                     {QStringLiteral("VINGRUPO"), QStringLiteral("string"), 3},
+                     {QStringLiteral("VINCODIGO"), QStringLiteral("string"), 3},
+                     {QStringLiteral("AUTOMA"), QStringLiteral("string"), 1},
+                     {QStringLiteral("EMPRESA"), QStringLiteral("i4")},
+                     {QStringLiteral("TIPO_FINAL"), QStringLiteral("string"), 1}};
+}
+
+} // namespace
+
+AnnexReport::Frame AnnexIII::frame() const
+{
+    Frame f;
+    f.number = QStringLiteral("III");
+    f.title = QStringLiteral("DEMONSTRATIVO ANALÍTICO");
+    return f;
+}
+
+bool AnnexIII::setOption(const QString &name, const QString &value)
+{
+    if (name != QLatin1String("negativos"))
+        return false;
+    if (value == QLatin1String("mostrar"))
+        m_options.negatives = Negatives::Show;
+    else if (value == QLatin1String("inverter"))
+        m_options.negatives = Negatives::Invert;
+    else
+        return false;
+    return true;
+}
+
+QStringList AnnexIII::optionHelp() const
+{
+    return {QStringLiteral("--negativos mostrar|inverter  annex III: show negative balances or move "
+                           "them to the other column (default)")};
+}
+
+QString AnnexIII::workingFilePath()
+{
+    return executableFolder() + workingFileName();
+}
+
+QString AnnexIII::reducedCode(const QString &balco)
+{
+    if (balco.mid(4, 2) != QLatin1String("00"))
+        return balco;
+    QString code = balco;
+    while (code.size() > 1 && code.endsWith(QLatin1Char('0')))
+        code.chop(1);
+    return code;
+}
+
+QVector<AnnexQuery> AnnexIII::queries(const AnnexRequest &request) const
+{
+    QVariantMap params;
+    QString conditions;
+    request.appendLinkCondition(conditions, params, QStringLiteral("CONDIA"));
+    conditions += entityCondition(request, params);
+    params.insert(QStringLiteral("FIM"), request.dtFim());
+
+    // The ledger copy up to the month's end; the second option moves a negative debit into
+    // the credit column and a negative credit into the debit column, row by row.
+    const QString amounts =
+        m_options.negatives == Negatives::Show
+            ? QStringLiteral("DEBIT, CREDI")
+            : QStringLiteral("CASE WHEN (DEBIT > 0) THEN DEBIT WHEN (DEBIT = 0 AND CREDI < 0) THEN CREDI * -1"
+                             " WHEN (DEBIT < 0) THEN 0 END AS DEBIT,"
+                             " CASE WHEN (CREDI > 0) THEN CREDI WHEN (CREDI = 0 AND DEBIT < 0) THEN DEBIT * -1"
+                             " WHEN (CREDI < 0) THEN 0 END AS CREDI");
+    AnnexQuery ledger{QStringLiteral("SELECT SEQUENCIA, BALCO, TITCO, DATAE, HISTO, ") + amounts +
+                          QStringLiteral(", SALDO, IE, DISCRI, IMP, SEQ, TIPO, VINGRUPO, VINCODIGO, AUTOMA,"
+                                         " COALESCE(EMPRESA, 0) AS EMPRESA, TIPO_FINAL FROM CONDIA"
+                                         " WHERE DATAE <= :FIM AND ") +
+                          kCounted + conditions + QStringLiteral(" ORDER BY BALCO"),
+                      params};
+
+    // The sums the closing starts from, in one pass over the five accounts.
+    const QString firstOfJanuary = QStringLiteral(
+        "CONDIA.IE IN (1, 2, 3) AND EXTRACT(MONTH FROM DATAE) = 1 AND EXTRACT(DAY FROM DATAE) = 1");
+    const QString toMonthEnd = QStringLiteral("DATAE <= :FIM AND ") + kCounted;
+    AnnexQuery sums{
+        QStringLiteral("SELECT"
+                       " SUM(CASE WHEN BALCO = '351101' AND %1 THEN DEBIT END) AS A_DEBIT,"
+                       " SUM(CASE WHEN BALCO = '351101' AND %1 THEN CREDI END) AS A_CREDI,"
+                       " SUM(CASE WHEN BALCO = '361101' AND %1 THEN DEBIT END) AS B_DEBIT,"
+                       " SUM(CASE WHEN BALCO = '361101' AND %1 THEN CREDI END) AS B_CREDI,"
+                       " SUM(CASE WHEN BALCO = '491101' AND %2 THEN DEBIT END) AS Q_DEBIT,"
+                       " SUM(CASE WHEN BALCO = '491101' AND %2 THEN CREDI END) AS Q_CREDI,"
+                       " SUM(CASE WHEN BALCO = '122101' AND %2 THEN CREDI END) AS C_CREDI,"
+                       " SUM(CASE WHEN BALCO = '112101' AND %2 THEN DEBIT END) AS D_DEBIT"
+                       " FROM CONDIA WHERE BALCO IN ('351101', '361101', '491101', '122101', '112101')")
+                .arg(firstOfJanuary, toMonthEnd) +
+            conditions,
+        params};
+
+    // The report rows: every account of the ledger that the entity's chart holds, and every
+    // synthetic account of the general chart.
+    QVariantMap chartParams;
+    const QString entity = entityCondition(request, chartParams);
+    AnnexQuery chart{
+        QStringLiteral("SELECT SUBSTRING(K.BALCO FROM 1 FOR 1) AS ORDEM, K.BALCO,"
+                       " COALESCE(K.TITCO, P.TITCO) AS NOME_CONTA, COALESCE(K.D_C, P.D_C) AS D_C,"
+                       " K.EMPRESA FROM CONPLA_KEBA K LEFT JOIN CONPLA P ON P.BALCO = K.BALCO"
+                       " WHERE EXISTS (SELECT 1 FROM CONDIA WHERE CONDIA.BALCO = K.BALCO"
+                       " AND CONDIA.EMPRESA = K.EMPRESA") +
+            entity +
+            QStringLiteral(") UNION SELECT SUBSTRING(BALCO FROM 1 FOR 1), BALCO, TITCO, D_C, 0 FROM CONPLA"
+                           " WHERE SUBSTRING(BALCO FROM 5 FOR 2) = '00' ORDER BY 1, 4, 2"),
+        chartParams};
+
+    // The names of the chosen link for the link line.
+    AnnexQuery link{QStringLiteral(
+                        "SELECT (SELECT G.VINGRUPO || '-' || COALESCE(G.VINGRUPONOME, '') FROM VINGRUPO G"
+                        " WHERE G.VINGRUPO = CAST(:G AS VARCHAR(3))) AS GRUPO,"
+                        " (SELECT C.VINCODIGO || '-' || COALESCE(C.VINCODIGONOME, '') FROM VINCODIGO C"
+                        " WHERE C.VINGRUPO = CAST(:G AS VARCHAR(3)) AND C.VINCODIGO = CAST(:C AS VARCHAR(3)))"
+                        " AS CODIGO FROM RDB$DATABASE"),
+                    {{QStringLiteral("G"), request.vinGrupo}, {QStringLiteral("C"), request.vinCodigo}}};
+    return {ledger, sums, chart, link};
+}
+
+QVector<AnnexIII::ClosingRow> AnnexIII::closing(const ClosingSums &sums, const QDate &date,
+                                                int fiscalYear, int batchBefore)
+{
+    QVector<ClosingRow> rows;
+    int batch = batchBefore;
+    const QDate january(fiscalYear, 1, 1);
+    const auto add = [&](const QString &balco, int histo, bool debit, const Decimal &value,
+                         int ie, const QDate &when) {
+        ClosingRow r;
+        r.balco = balco;
+        r.datae = when;
+        r.histo = histo;
+        r.isDebit = debit;
+        (debit ? r.debit : r.credi) = value;
+        r.ie = ie;
+        r.imp = batch;
+        r.seq = rows.size() + 1;
+        rows << r;
+    };
+    const auto heading = [&](const QString &title) {
+        ClosingRow r;
+        r.titco = title;
+        r.datae = date;
+        r.ie = 35;
+        r.imp = batch;
+        r.seq = rows.size() + 1;
+        rows << r;
+    };
+    const Decimal zero(0, 2);
+    Decimal a = sums.a, b = sums.b;
+
+    // Year-start offset of 351101 and 361101, at most one of the two.
+    if (b < a && b > zero) {
+        add(QStringLiteral("351101"), 466, false, b, 1, january);
+        add(QStringLiteral("391101"), 466, true, b, 1, january);
+        add(QStringLiteral("361101"), 466, true, b, 1, january);
+        add(QStringLiteral("391101"), 466, false, b, 1, january);
+        b = zero;
+    } else if (b >= a && a > zero) {
+        add(QStringLiteral("361101"), 466, true, a, 1, january);
+        add(QStringLiteral("391101"), 466, false, a, 1, january);
+        add(QStringLiteral("351101"), 466, false, a, 1, january);
+        add(QStringLiteral("391101"), 466, true, a, 1, january);
+        a = zero;
+    }
+
+    const Decimal q = sums.q;
+    const Decimal x = q < zero ? -q : zero; // creditor result
+    const Decimal y = q < zero ? zero : q;  // debtor result
+
+    batch = kPatrimonialBatch;
+    heading(QStringLiteral("SISTEMA PATRIMONIAL"));
+    const auto p = [&](const char *balco, int histo, bool debit, const Decimal &value) {
+        add(QString::fromLatin1(balco), histo, debit, value, 35, date);
+    };
+    if (b > zero && !x.isZero()) { // P1
+        p("391101", 466, true, x);
+        p("361101", 468, false, x);
+    }
+    if (!a.isZero() && !x.isZero() && x < a) { // P2a
+        p("391101", 496, true, x);
+        p("351101", 467, false, x);
+    }
+    if (!a.isZero() && !x.isZero() && x > a) { // P2b
+        p("391101", 465, true, a);
+        p("391101", 466, true, x - a);
+        p("351101", 467, false, a);
+        p("361101", 482, false, x - a);
+    }
+    if (b > zero && !y.isZero() && y < b) { // P3a
+        p("391101", 484, false, y);
+        p("361101", 494, true, y);
+    }
+    if (b > zero && !y.isZero() && y > b) { // P3b
+        p("391101", 493, false, b);
+        p("361101", 495, true, b);
+        p("391101", 484, false, y - b);
+        p("351101", 482, true, y - b);
+    }
+    if (!a.isZero() && !y.isZero()) { // P4
+        p("391101", 484, false, y);
+        p("351101", 482, true, y);
+    }
+    if ((a + b).isZero() && !y.isZero()) { // P5a
+        p("391101", 484, false, y);
+        p("351101", 482, true, y);
+    }
+    if ((a + b).isZero() && !x.isZero()) { // P5b
+        p("391101", 466, true, x);
+        p("361101", 468, false, x);
+    }
+
+    batch = kEconomicBatch;
+    heading(QStringLiteral("SISTEMA ECONOMICO"));
+    if (q < zero) {
+        p("491101", 469, true, -q);
+        p("461101", 470, false, -q);
+    } else {
+        p("491101", 492, false, q);
+        p("451101", 491, true, q);
+    }
+
+    // Offset of 112101 and 122101 by the smaller amount, on 1 January.
+    if (!sums.d.isZero() && !sums.c.isZero()) {
+        const bool debitsCover = sums.d - sums.c >= zero;
+        const Decimal m = debitsCover ? sums.c : sums.d;
+        if (debitsCover) {
+            add(QStringLiteral("112101"), 472, false, m, 36, january);
+            add(QStringLiteral("122101"), 472, true, m, 36, january);
+        } else {
+            add(QStringLiteral("122101"), 472, true, m, 36, january);
+            add(QStringLiteral("112101"), 472, false, m, 36, january);
+        }
+    }
+    return rows;
+}
+
+AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &request) const
+{
+    const ReportData &ledger = results.at(0);
+    const ReportData &sumRow = results.at(1);
+    const ReportData &chart = results.at(2);
+    const ReportData &link = results.at(3);
+
+    const auto sum = [&](const char *field) { return annexAmount(sumRow.value(0, QString::fromLatin1(field))); };
+    ClosingSums sums;
+    sums.a = sum("A_DEBIT") - sum("A_CREDI");
+    sums.b = sum("B_CREDI") - sum("B_DEBIT");
+    sums.q = sum("Q_DEBIT") - sum("Q_CREDI");
+    sums.c = sum("C_CREDI");
+    sums.d = sum("D_DEBIT");
+    const QVector<ClosingRow> closingRows = closing(sums, request.dtFim(), request.fiscalYear, g_lastBatch);
+    g_lastBatch = kEconomicBatch;
+
+    // The working copy: the ledger rows and the closing rows, written to the program's
+    // folder for this print and removed when the data is built.
+    const QString path = workingFilePath();
+    QFile::remove(path);
+    const QList<XmlPacketField> fields = workingFields();
+    QVector<QVariantList> appended;
+    SumsByAccount byAccount;
+    const QDate ini = request.dtIni();
+    // The statement's columns are the copy's, in its order: its rows go in unchanged.
+    Q_ASSERT(ledger.fields().size() == fields.size());
+    const int balcoColumn = 1, dateColumn = 3, debitColumn = 5, creditColumn = 6, entityColumn = 16;
+    for (int row = 0; row < ledger.rowCount(); ++row) {
+        const QVariantList &values = ledger.rowValues(row);
+        const QString balco = values.at(balcoColumn).toString();
+        if (!balco.isEmpty())
+            add(byAccount, balco, values.at(entityColumn).toInt(), values.at(dateColumn).toDate(), ini,
+                annexAmount(values.at(debitColumn)), annexAmount(values.at(creditColumn)));
+    }
+    for (const ClosingRow &c : closingRows) {
+        QVariantList values(18);
+        values[0] = 0;
+        if (!c.balco.isEmpty())
+            values[1] = c.balco;
+        if (!c.titco.isEmpty())
+            values[2] = c.titco;
+        values[3] = c.datae;
+        if (!c.balco.isEmpty()) {
+            values[4] = c.histo;
+            values[c.isDebit ? 5 : 6] = QVariant::fromValue(c.isDebit ? c.debit : c.credi);
+        }
+        values[8] = c.ie;
+        values[10] = QString::number(c.imp);
+        values[11] = c.seq;
+        appended << values;
+        if (!c.balco.isEmpty())
+            add(byAccount, c.balco, -1, c.datae, ini, c.isDebit ? c.debit : Decimal(0, 2),
+                c.isDebit ? Decimal(0, 2) : c.credi);
+    }
+    try {
+        const int ledgerRows = ledger.rowCount();
+        ClientDatasetXml::writeFile(path, fields, ledgerRows + int(appended.size()),
+                                    [&](int row) -> const QVariantList & {
+                                        return row < ledgerRows ? ledger.rowValues(row)
+                                                                : appended.at(row - ledgerRows);
+                                    });
+    } catch (const ClientDatasetXmlError &e) {
+        throw AnnexError(QStringLiteral("Erro no encerramento simulado do Anexo III: o arquivo de "
+                                        "trabalho %1 não pôde ser gravado.\n%2")
+                             .arg(path, e.message()));
+    }
+
+    // The report rows, each summed over the copy.
+    struct Row
+    {
+        QString ordem, code, name, dc;
+        int entity;
+        Decimal devAnt, creAnt, devMov, creMov, devSal, creSal;
+    };
+    QVector<Row> rows;
+    const Decimal zero(0, 2);
+    const bool invert = m_options.negatives == Negatives::Invert;
+    for (int i = 0; i < chart.rowCount(); ++i) {
+        Row r;
+        r.ordem = chart.value(i, QStringLiteral("ORDEM")).toString();
+        r.code = reducedCode(chart.value(i, QStringLiteral("BALCO")).toString());
+        r.name = chart.value(i, QStringLiteral("NOME_CONTA")).toString();
+        r.dc = chart.value(i, QStringLiteral("D_C")).toString();
+        r.entity = chart.value(i, QStringLiteral("EMPRESA")).toInt();
+        // One character: the class account alone; two to five: every account below; six
+        // or more: the account itself.
+        const bool prefix = r.code.size() >= 2 && r.code.size() <= 5;
+        const QString key = r.code.size() == 1 ? r.code + QStringLiteral("00000") : r.code;
+        Sums s;
+        for (auto it = byAccount.lower_bound(key);
+             it != byAccount.end() && (prefix ? it->first.startsWith(key) : it->first == key); ++it) {
+            for (const auto &[entity, part] : it->second) {
+                if (r.entity != 0 && entity != r.entity)
+                    continue;
+                s.antDebit += part.antDebit;
+                s.antCredit += part.antCredit;
+                s.movDebit += part.movDebit;
+                s.movCredit += part.movCredit;
+            }
+        }
+        const bool debtor = r.dc == QLatin1String("D");
+        r.devAnt = r.creAnt = r.devSal = r.creSal = zero;
+        r.devMov = s.movDebit;
+        r.creMov = s.movCredit;
+        if (debtor)
+            r.devAnt = s.antDebit - s.antCredit;
+        else
+            r.creAnt = s.antCredit - s.antDebit;
+        const Decimal balance = debtor ? r.devAnt + s.movDebit - s.movCredit
+                                       : r.creAnt + s.movCredit - s.movDebit;
+        if (!invert) {
+            (debtor ? r.devSal : r.creSal) = balance;
+        } else {
+            if (balance >= zero)
+                (debtor ? r.devSal : r.creSal) = balance;
+            else
+                (debtor ? r.creSal : r.devSal) = -balance;
+            if (debtor && r.devAnt < zero) {
+                r.creAnt = -r.devAnt;
+                r.devAnt = zero;
+            } else if (!debtor && r.creAnt < zero) {
+                r.devAnt = -r.creAnt;
+                r.creAnt = zero;
+            }
+        }
+        const bool allZero = r.devAnt.isZero() && r.creAnt.isZero() && r.devMov.isZero() &&
+                             r.creMov.isZero() && r.devSal.isZero() && r.creSal.isZero();
+        if (allZero && r.code.size() >= 2)
+            continue;
+        rows << r;
+    }
+    QFile::remove(path);
+
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &l, const Row &r) {
+        if (l.ordem != r.ordem)
+            return l.ordem < r.ordem;
+        if (l.dc != r.dc)
+            return l.dc < r.dc;
+        if (l.code != r.code)
+            return l.code < r.code;
+        return l.entity < r.entity;
+    });
+
+    // "TOTAL DO SISTEMA" adds every amount once: the class account's row and the rows with
+    // no printed row below them; a synthetic row, which already sums the accounts below,
+    // is printed but not added.
+    std::map<QString, std::set<QString>> codesByGroup;
+    for (const Row &r : rows)
+        codesByGroup[r.ordem].insert(r.code);
+    const auto totalled = [&](const Row &r) {
+        if (r.code.size() == 1)
+            return true;
+        const std::set<QString> &codes = codesByGroup[r.ordem];
+        const auto next = codes.upper_bound(r.code);
+        return next == codes.end() || !next->startsWith(r.code);
+    };
+
+    AnnexContent content;
+    ReportData data({QStringLiteral("ORDEM"), QStringLiteral("BALCO"), QStringLiteral("NOME_CONTA"),
+                     QStringLiteral("D_C"), QStringLiteral("EMPRESA"), QStringLiteral("DEVANT"),
+                     QStringLiteral("CREANT"), QStringLiteral("DEVMOV"), QStringLiteral("CREMOV"),
+                     QStringLiteral("DEVSAL"), QStringLiteral("CRESAL"), QStringLiteral("TOTALIZA")});
+    for (const Row &r : rows)
+        data.addRow(QVariantList{r.ordem, r.code, r.name, r.dc, r.entity, QVariant::fromValue(r.devAnt),
+                                 QVariant::fromValue(r.creAnt), QVariant::fromValue(r.devMov),
+                                 QVariant::fromValue(r.creMov), QVariant::fromValue(r.devSal),
+                                 QVariant::fromValue(r.creSal), totalled(r) ? 1 : 0});
+    content.data = std::move(data);
+
+    // The link line: the group's and the code's names, when chosen and found.
+    QString line;
+    const QString group = link.value(0, QStringLiteral("GRUPO")).toString();
+    const QString code = link.value(0, QStringLiteral("CODIGO")).toString();
+    if (!request.vinGrupo.isEmpty() && !group.isEmpty())
+        line = group;
+    if (!request.vinCodigo.isEmpty() && !code.isEmpty())
+        line += QStringLiteral("/ ") + code;
+    content.texts.insert(QStringLiteral("ppVinc"), line);
+    return content;
+}
+
+void AnnexIII::addBands(ReportDefinition &d, double width) const
+{
+    const QString money = report_format::kMoney;
+    const double amount = (width - 78) / 6;
+    QVector<double> x = {0, 14, 70, 78};
+    for (int i = 1; i <= 6; ++i)
+        x << (i == 6 ? width : 78 + amount * i);
+    const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
+    const QStringList fields = {QStringLiteral("DEVANT"), QStringLiteral("CREANT"), QStringLiteral("DEVMOV"),
+                                QStringLiteral("CREMOV"), QStringLiteral("DEVSAL"), QStringLiteral("CRESAL")};
+
+    ReportBand &header = d.pageHeader;
+    const double top = header.heightMm;
+    header.add(Item::makeBox(QRectF(0, top, width, 5)));
+    header.add(Item::makeText(QRectF(0, top + 0.5, x[3], 4), QStringLiteral("Contas")).size(8).bold().centre());
+    const QStringList spans = {QStringLiteral("Saldos Anteriores"), QStringLiteral("Movimento"),
+                               QStringLiteral("Saldos Atuais")};
+    for (int i = 0; i < 3; ++i)
+        header.add(Item::makeText(QRectF(x[3 + 2 * i], top + 0.5, x[5 + 2 * i] - x[3 + 2 * i], 4), spans.at(i))
+                       .size(8)
+                       .bold()
+                       .centre());
+    header.heightMm = top + 5;
+    addColumnTitles(header, x,
+                    {QStringLiteral("Código"), QStringLiteral("Nome da Conta"), QStringLiteral("Ent."),
+                     QStringLiteral("Devedores"), QStringLiteral("Credores"), QStringLiteral("Débito"),
+                     QStringLiteral("Crédito"), QStringLiteral("Devedores"), QStringLiteral("Credores")},
+                    {});
+
+    d.detail.heightMm = 3.8;
+    d.detail.add(Item::makeField(col(0, 0, 3.8), QStringLiteral("BALCO")).size(6.5));
+    d.detail.add(Item::makeField(col(1, 0, 3.8), QStringLiteral("NOME_CONTA")).size(6.5));
+    d.detail.add(Item::makeField(col(2, 0, 3.8), QStringLiteral("EMPRESA")).size(6.5).centre());
+    for (int i = 0; i < 6; ++i)
+        d.detail.add(Item::makeField(col(3 + i, 0, 3.8), fields.at(i), money).size(6.5).right().blankZero());
+    for (int i = 1; i < x.size() - 1; ++i)
+        d.detail.add(Item::makeLine(QPointF(x.at(i), 0), QPointF(x.at(i), 3.8)));
+
+    ReportGroup system;
+    system.field = QStringLiteral("ORDEM");
+    system.footer.heightMm = 8;
+    system.footer.add(Item::makeBox(QRectF(0, 1, width, 6)));
+    system.footer.add(Item::makeText(QRectF(1, 2, x[3] - 2, 4), QStringLiteral("TOTAL DO SISTEMA")).size(7).bold());
+    for (int i = 0; i < 6; ++i)
+        system.footer.add(Item::makeSum(col(3 + i, 2, 4), fields.at(i), money)
+                              .size(6.5)
+                              .bold()
+                              .right()
+                              .filter([](const ReportData &data, int row) {
+                                  return data.value(row, QStringLiteral("TOTALIZA")).toInt() == 1;
+                              }));
+    d.groups << system;
+
+    d.summary.heightMm = 2;
+    d.pageFooter.heightMm = 2;
+    d.pageFooter.add(Item::makeLine(QPointF(0, 1), QPointF(width, 1)));
+}

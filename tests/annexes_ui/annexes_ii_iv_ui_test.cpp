@@ -1,0 +1,212 @@
+#include "support/annex_fixture.h"
+#include "support/message_recorder.h"
+
+#include "annexes_ui/annex_actions.h"
+#include "annexes_ui/tfanexo_ii_novo.h"
+#include "annexes_ui/tfrmanexo_iii_novo.h"
+#include "annexes_ui/tfrmanexostce.h"
+#include "annexes_ui/tfrmpesqdestino.h"
+#include "core/compras_ini.h"
+#include "core/program_folder.h"
+#include "report_ui/report_preview.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace
+{
+
+class AnnexFormsTest : public AnnexFixture
+{
+protected:
+    void SetUp() override
+    {
+        AnnexFixture::SetUp();
+        setExecutableFolder(folder.path() + "/");
+        db.exec("INSERT INTO DESTINO (COD, DESTI, RESP, EMPRESA) VALUES ('000000001', 'SECRETARIA ADM', 'ANA', 1)");
+        db.exec("INSERT INTO DESTINO (COD, DESTI, RESP, EMPRESA) VALUES ('000000123', ?, 'RUI', 2)",
+                {QString("SECRETARIA DE EDUCAÇÃO")});
+        // A unit whose entity is not registered is still listed.
+        db.exec("INSERT INTO DESTINO (COD, DESTI, RESP, EMPRESA) VALUES ('000000200', 'ESCOLA RURAL', 'IVO', 9)");
+        db.exec("INSERT INTO CENTROCUSTO (CODCCUSTO, DESCR, DESTINO) VALUES (1, 'ALMOX CENTRAL', '000000001')");
+        db.exec("INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES ('00000000001', 'PAPEL A4', 'RESMA')");
+        db.exec("INSERT INTO REQUI (REQUI, DATAE, ENTR, SAID) VALUES (1, '2012-03-10', 'S', 'N')");
+        db.exec("INSERT INTO ICADREQ (REQUI, CADPRO, CODCCUSTO, QUAN1, QUAN2, VATO1) "
+                "VALUES (1, '00000000001', 1, 10, 0, 55.00)");
+        db.exec("INSERT INTO CONPLA (BALCO, TITCO, D_C) VALUES ('100000', 'ATIVO', 'D')");
+        db.exec("INSERT INTO CONPLA_KEBA (EMPRESA, BALCO, TITCO, D_C) VALUES (1, '111101', 'CAIXA', 'D')");
+        db.exec("INSERT INTO CONDIA (BALCO, DATAE, DEBIT, CREDI, IE, EMPRESA) "
+                "VALUES ('111101', '2012-03-05', 100, 0, 10, 1)");
+        selector = std::make_unique<TfrmAnexosTCE>(db.connection(), "2012", "Anexos - Resolução nº 905/2009");
+        selector->setActions(annex_actions::table());
+        selector->show();
+        selector->CBMES->setCurrentIndex(2);
+    }
+
+    // Every preview is counted and closed; other dialogs go to the form's own handler.
+    void hook(std::function<int(QDialog &)> forms)
+    {
+        recorder.setDialogHook([this, forms](QDialog &dialog) {
+            if (auto *preview = qobject_cast<ReportPreview *>(&dialog)) {
+                previews << preview->pageCount();
+                return int(QDialog::Rejected);
+            }
+            return forms ? forms(dialog) : int(QDialog::Rejected);
+        });
+    }
+
+    QTemporaryDir folder;
+    QList<int> previews;
+    MessageRecorder recorder;
+    std::unique_ptr<TfrmAnexosTCE> selector;
+};
+
+} // namespace
+
+TEST_F(AnnexFormsTest, AnnexIIUnknownCodeOpensTheLookupAndThePrintUsesTheUnit)
+{
+    ComprasIni().setOpc(0);
+    QStringList lookupRows;
+    int lookups = 0;
+    hook([&](QDialog &dialog) {
+        if (auto *form = qobject_cast<TFAnexo_II_Novo *>(&dialog)) {
+            EXPECT_EQ(form->windowTitle(), QString("Almoxarifado (Consolidado)"));
+            EXPECT_EQ(form->cbMes->currentIndex(), 2);
+            form->EditCodDestino->setText("1");
+            form->EditCodDestinoExit();
+            EXPECT_EQ(form->EditCodDestino->text(), QString("000000001"));
+            EXPECT_EQ(form->EditDestino->text(), QString("SECRETARIA ADM"));
+            // A lookup confirmed without a search leaves the unit as it was.
+            form->BtnCoDestinoClick();
+            EXPECT_EQ(form->EditCodDestino->text(), QString("000000001"));
+            form->BtnImprimir->click();
+            EXPECT_EQ(form->request().month, 3);
+            form->rbEntidade->setChecked(true);
+            EXPECT_TRUE(form->GbDestino->isHidden());
+            form->btncancel->click();
+            return form->result();
+        }
+        if (auto *lookup = qobject_cast<TFrmPesqDestino *>(&dialog)) {
+            lookup->show();
+            if (lookups++ == 0) {
+                // The option of the last opening, from Compras.ini.
+                EXPECT_EQ(lookup->option(), 0);
+                lookup->MaskEdit1->setText("1");
+                lookup->BitBtn3Click();
+                for (int row = 0; row < lookup->DBGrid1->rowCount(); ++row)
+                    lookupRows << lookup->DBGrid1->item(row, 0)->text();
+                EXPECT_EQ(lookup->StatusBar1->text(), QString(" Registro 1 de 1"));
+            }
+            lookup->btnOk->click();
+            return lookup->result();
+        }
+        return int(QDialog::Rejected);
+    });
+    selector->lstMunicipaisClick(1);
+    EXPECT_EQ(lookupRows, QStringList{"000000001"});
+    EXPECT_EQ(previews, QList<int>{1});
+    EXPECT_TRUE(selector->GVin->isHidden());
+    EXPECT_EQ(ComprasIni().opc(1), 0);
+}
+
+TEST_F(AnnexFormsTest, UnitLookupSearchesWithBoundText)
+{
+    TFrmPesqDestino lookup(db.connection());
+    lookup.show();
+    EXPECT_EQ(lookup.option(), 1); // the design default without Compras.ini
+    EXPECT_EQ(lookup.DBGrid1->rowCount(), 0);
+    struct Case {
+        int option;
+        const char *text;
+        QStringList codes;
+        const char *written;
+    };
+    const Case cases[] = {
+        {0, "123", {"000000123"}, "000000123"},
+        {0, "", {"000000001", "000000123", "000000200"}, ""},
+        {1, "secr", {"000000001", "000000123"}, "secr"},
+        {2, "educ", {"000000123"}, "educ"},
+        {2, "rural", {"000000200"}, "rural"},
+        {1, "o'b", {}, "o'b"},
+    };
+    for (const Case &c : cases) {
+        lookup.setOption(c.option);
+        lookup.MaskEdit1->setText(c.text);
+        lookup.BitBtn3Click();
+        QStringList codes;
+        for (int row = 0; row < lookup.DBGrid1->rowCount(); ++row)
+            codes << lookup.DBGrid1->item(row, 0)->text();
+        EXPECT_EQ(codes, c.codes) << c.option << c.text;
+        EXPECT_EQ(lookup.MaskEdit1->text().trimmed(), QString(c.written)) << c.option << c.text;
+    }
+    EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
+}
+
+TEST_F(AnnexFormsTest, AnnexIIIPreviewsAndAFailedClosingPrintsNothing)
+{
+    hook([&](QDialog &dialog) {
+        if (auto *form = qobject_cast<TFrmAnexo_III_Novo *>(&dialog)) {
+            EXPECT_TRUE(form->rbInverter->isChecked());
+            form->BitBtn1->click();
+            // The working copy cannot be written: an error, and no preview.
+            setExecutableFolder(folder.path() + "/missing/");
+            form->BitBtn1->click();
+            setExecutableFolder(folder.path() + "/");
+            return int(QDialog::Rejected);
+        }
+        return int(QDialog::Rejected);
+    });
+    selector->cboEnt->setCurrentIndex(1);
+    selector->lstMunicipaisClick(2);
+    EXPECT_EQ(previews, QList<int>{1});
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.boxes().at(0).caption, QString("Erro"));
+    EXPECT_TRUE(recorder.boxes().at(0).text.contains("tcepi_anx3n.xml"));
+    EXPECT_FALSE(selector->GVin->isHidden());
+}
+
+TEST_F(AnnexFormsTest, AnnexIIIWarnsThatOldYearsAreConsolidated)
+{
+    TfrmAnexosTCE old(db.connection(), "2006", "Anexos");
+    old.setActions(annex_actions::table());
+    old.show();
+    old.CBMES->setCurrentIndex(2);
+    old.cboEnt->setCurrentIndex(2);
+    old.lstMunicipaisClick(2);
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.boxes().at(0).text, TFrmAnexo_III::kConsolidatedOnly);
+    EXPECT_EQ(recorder.boxes().at(0).icon, messages::Icon::Warning);
+    ASSERT_EQ(recorder.dialogs().size(), 1);
+    EXPECT_EQ(recorder.dialogs().at(0).objectName, QString("FrmAnexo_III_Novo"));
+    // Consolidated, or a later year: no warning.
+    recorder.clear();
+    selector->cboEnt->setCurrentIndex(2);
+    selector->lstMunicipaisClick(2);
+    EXPECT_TRUE(recorder.boxes().isEmpty());
+}
+
+TEST_F(AnnexFormsTest, AnnexIVAsksPaidOrCommittedAndKeepsTheAnswer)
+{
+    hook({});
+    TFrmAnexo_IV_novo::DespesaPaga() = false;
+    recorder.answer(messages::mrYes);
+    selector->lstMunicipaisClick(3);
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    const messages::Box &box = recorder.boxes().at(0);
+    EXPECT_EQ(box.caption, QString("TCE/PI"));
+    EXPECT_EQ(box.text, QString("Considerar a parte da Despesa pela PAGA ou EMPENHADA ?"));
+    EXPECT_EQ(box.yesText, QString("&PAGA"));
+    EXPECT_EQ(box.noText, QString("&EMPENHADA"));
+    EXPECT_TRUE(TFrmAnexo_IV_novo::DespesaPaga());
+    EXPECT_EQ(previews, QList<int>{1});
+    EXPECT_FALSE(selector->GVin->isHidden());
+    recorder.answer(messages::mrNo);
+    selector->lstMunicipaisClick(3);
+    EXPECT_FALSE(TFrmAnexo_IV_novo::DespesaPaga());
+    EXPECT_EQ(previews, (QList<int>{1, 1}));
+}
