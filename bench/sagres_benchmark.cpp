@@ -20,6 +20,7 @@
 // times and keeps the fastest of each file.
 #include "bench_run.h"
 #include "database/database.h"
+#include "sagres/db_row_source.h"
 #include "sagres/declared_files.h"
 #include "sagres/error_log.h"
 #include "sagres/generator_run.h"
@@ -86,6 +87,16 @@ qint64 bareQueryNanoseconds(DbConnection &connection, const SqlStatement &statem
 {
     QElapsedTimer clock;
     clock.start();
+    if (statement.computed) {
+        // Rows the program computes from a procedure's rows: the procedure executed for this
+        // file alone, the tables read, the rows made.
+        DbRowSource source(connection);
+        const std::unique_ptr<RowCursor> cursor = source.open(statement);
+        *rows = 0;
+        while (cursor->next())
+            ++*rows;
+        return clock.nsecsElapsed();
+    }
     DbQuery query(connection, statement.sql);
     for (auto it = statement.params.cbegin(); it != statement.params.cend(); ++it)
         query.setParam(it.key(), it.value());

@@ -3,6 +3,7 @@
 #include "core/decimal.h"
 #include "sagres/field_format.h"
 #include "sagres/record_rules.h"
+#include "sagres/revenue_levels.h"
 #include "sagres/run_statement.h"
 
 using namespace sagres;
@@ -69,14 +70,8 @@ FileDeclaration previsaoReceita()
     f.query = [](const RunContext &c) {
         // The filter on the forecast is per line, the sum per level-6 code: a code whose
         // lines cancel out is still sent.
-        return bind(QStringLiteral("SELECT SUBSTRING(COALESCE(A.N6,'') FROM 1 FOR 10) AS CODRE, "
-                                   "SUM(COALESCE(A.ORCADA_INICIAL, 0)) AS TOTOR FROM "
-                                   "RECEITA_NIVEL(:DTINI, :DTFIM) A INNER JOIN RECDIS R ON "
-                                   "R.FICHA = A.FICHA WHERE (COALESCE(A.N6,'') <> '')") +
-                        run_statement::entityCondition(c, QStringLiteral("R.EMPRESA")) +
-                        QStringLiteral(" AND (COALESCE(A.ORCADA_INICIAL, 0) <> 0) GROUP BY 1 "
-                                       "ORDER BY 1"),
-                    c);
+        return revenue_levels::levelSixSums(
+            c, {QStringLiteral("ORCADA_INICIAL"), QStringLiteral("TOTOR"), true, false});
     };
     f.key = [](const QueryRow &row) { return row.text(QStringLiteral("CODRE")); };
     f.fields = {

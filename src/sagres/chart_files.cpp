@@ -2,6 +2,7 @@
 
 #include "sagres/field_format.h"
 #include "sagres/record_rules.h"
+#include "sagres/revenue_levels.h"
 #include "sagres/run_statement.h"
 
 #include <memory>
@@ -92,15 +93,15 @@ QString elencoSql(const RunContext &c)
         QStringLiteral("FROM DESCON INNER JOIN CONPLA_KEBA ON CONPLA_KEBA.BALCO = DESCON.BALCO "
                        "AND CONPLA_KEBA.EMPRESA = DESCON.EMPRESA") +
         kFuncaoJoin + QStringLiteral("WHERE (NOT CONPLA_KEBA.BALCO IS NULL)") + window + entity +
-        // 6. Accounts derived from the revenue classification of the period (no window).
+        // 6. Accounts derived from the revenue classification of the period (no window): the
+        //    run fills :CONTAS_RECEITA from the revenue procedure's rows it keeps.
         QStringLiteral(" UNION ALL ") +
         chartColumns(QStringLiteral("CONPLA_KEBA"), kEscriturada, kEmpresa, 6) +
-        QStringLiteral("FROM RECEITA_NIVEL(:DTINI, :DTFIM) A INNER JOIN RECDIS ON RECDIS.FICHA = "
-                       "A.FICHA LEFT JOIN CONPLA_KEBA ON CONPLA_KEBA.BALCO = ('111'||SUBSTRING("
-                       "COALESCE(A.N6,'') FROM 1 FOR 1)||'0'||SUBSTRING(COALESCE(A.N6,'') FROM 2 "
-                       "FOR 1)) AND RECDIS.EMPRESA = CONPLA_KEBA.EMPRESA") +
-        kFuncaoJoin + QStringLiteral("WHERE (RECDIS.EXP_TCE='S')") + entity +
-        QStringLiteral(" AND (NOT CONPLA_KEBA.BALCO IS NULL)");
+        QStringLiteral("FROM CONPLA_KEBA") + kFuncaoJoin +
+        QStringLiteral("WHERE CONPLA_KEBA.BALCO STARTING WITH '111' AND POSITION('|' || "
+                       "CONPLA_KEBA.BALCO || ':' || CONPLA_KEBA.EMPRESA || '|' IN CAST("
+                       ":CONTAS_RECEITA AS VARCHAR(32000))) > 0") +
+        entity;
     // 7. In January, the headings of the general chart under entity 0.
     if (c.january())
         sql +=
@@ -202,7 +203,20 @@ FileDeclaration elencoContas()
         QStringLiteral("ESCRITURADA"),   QStringLiteral("CONTABIL"), QStringLiteral("FUNCAO"),
         QStringLiteral("FUNCIONAMENTO"), QStringLiteral("EMPRESA"),  QStringLiteral("RAMO")};
 
-    f.query = [](const RunContext &c) { return run_statement::bind(elencoSql(c), c); };
+    f.query = [](const RunContext &c) {
+        SqlStatement statement = run_statement::bind(elencoSql(c), c);
+        statement.computed = [c, sql = statement.sql](RowSource &tables,
+                                                      ProcedureStore &procedures) {
+            SqlStatement accounts = run_statement::bind(sql, c);
+            accounts.params.insert(QStringLiteral("CONTAS_RECEITA"),
+                                   revenue_levels::exportedAccounts(c, tables, procedures));
+            return tables.open(accounts);
+        };
+        // The period of the revenue classification.
+        statement.params.insert(QStringLiteral("DTINI"), c.periodStart);
+        statement.params.insert(QStringLiteral("DTFIM"), c.periodEnd);
+        return statement;
+    };
     f.checkRow = [](const QueryRow &row, FileRun &run) {
         const QString balco = row.text(QStringLiteral("BALCO"));
         if (LimpaTexto(row.text(QStringLiteral("TITCO"))).size() < 5)

@@ -54,6 +54,8 @@ DbRowSource::~DbRowSource() = default;
 
 std::unique_ptr<RowCursor> DbRowSource::open(const SqlStatement &statement)
 {
+    if (statement.computed)
+        return statement.computed(*this, m_procedures);
     std::unique_ptr<DbQuery> query;
     const auto idle = m_idle.find(statement.sql);
     if (idle != m_idle.end()) {

@@ -2,6 +2,7 @@
 
 #include "database/court_table.h"
 #include "sagres/field_format.h"
+#include "sagres/revenue_levels.h"
 #include "sagres/run_statement.h"
 
 using namespace sagres;
@@ -124,33 +125,11 @@ FileDeclaration relacionamentoReceitaOrcamentaria()
                  QStringLiteral("EXP_TCE"), QStringLiteral("EMPRESA"), QStringLiteral("FALTANTES"),
                  QStringLiteral("NOME6")};
     f.prepare = loadCourtCodes(CourtTable::kBudgetRevenueFile);
-    f.query = [](const RunContext &c) {
-        // One call of the revenue procedure gives the level-6 codes of the period with
-        // their court code, the count of the lines marked for export without any (which
-        // stops the run) and the name of each code. Groups whose forecast and revenue are
-        // both zero are not sent, unless the run stops anyway.
-        const QString grouped =
-            QStringLiteral(
-                "SELECT SUBSTRING(COALESCE(A.N6,'') FROM 1 FOR 10) AS N6, "
-                "SUBSTRING(COALESCE(R.COD_TCE,'') FROM 1 FOR 10) AS COD_TCE, "
-                "('111'||SUBSTRING(COALESCE(A.N6,'') FROM 1 FOR 1)||'0'||SUBSTRING(COALESCE("
-                "A.N6,'') FROM 2 FOR 1)) AS CONTAB, SUM(A.ORCADA_INICIAL) AS ORCADA, SUM(A.MES) "
-                "AS MES, R.EXP_TCE, R.EMPRESA, SUM(IIF(R.COD_TCE IS NULL, 1, 0)) AS SEM_CODIGO "
-                "FROM RECEITA_NIVEL(:DTINI, :DTFIM) A INNER JOIN RECDIS R ON R.FICHA = A.FICHA "
-                "WHERE A.N6 <> ''") +
-            run_statement::entityCondition(c, QStringLiteral("R.EMPRESA")) +
-            QStringLiteral(" GROUP BY 1, 2, 3, 6, 7");
-        return bind(
-            QStringLiteral("SELECT W.N6, W.COD_TCE, W.CONTAB, W.EXP_TCE, W.EMPRESA, "
-                           "W.FALTANTES, N.NOMRE AS NOME6 FROM (SELECT G.*, SUM(IIF(G.EXP_TCE = "
-                           "'S', G.SEM_CODIGO, 0)) OVER () AS FALTANTES FROM (") +
-                grouped +
-                QStringLiteral(") G) W LEFT JOIN RECTAB N ON N.CODRE = W.N6 || '.00' WHERE "
-                               "W.FALTANTES > 0 OR CAST(W.ORCADA AS NUMERIC(14,2)) <> 0 OR "
-                               "CAST(W.MES AS NUMERIC(14,2)) <> 0 ORDER BY W.N6, W.EMPRESA, "
-                               "W.COD_TCE"),
-            c);
-    };
+    // The revenue procedure's rows kept for the run give the level-6 codes of the period
+    // with their court code, the count of the lines marked for export without any (which
+    // stops the run) and the name of each code. Groups whose forecast and revenue are both
+    // zero are not sent, unless the run stops anyway.
+    f.query = revenue_levels::relatedCodes;
     f.key = [](const QueryRow &row) { return row.text(QStringLiteral("N6")); };
     f.checkRow = [](const QueryRow &row, FileRun &run) {
         if (stoppedForMissingCodes(row, run, kMissingBudgetRevenue))

@@ -2,6 +2,7 @@
 
 #include "core/decimal.h"
 #include "sagres/field_formatter.h"
+#include "sagres/revenue_levels.h"
 #include "sagres/run_statement.h"
 
 namespace revenue_files
@@ -56,14 +57,8 @@ FileDeclaration receitaOrcamentaria()
                                                   QStringLiteral("RECEITA ORCAMENTARIA"), 38);
     f.columns = {QStringLiteral("CODRE"), QStringLiteral("VAREC")};
     f.query = [](const RunContext &c) {
-        return bind(
-            QStringLiteral("SELECT DISTINCT SUBSTRING(COALESCE(A.N6,'') FROM 1 FOR 10) AS CODRE, "
-                           "SUM(A.MES) AS VAREC FROM RECEITA_NIVEL(:DTINI, :DTFIM) A "
-                           "INNER JOIN RECDIS R ON R.FICHA = A.FICHA "
-                           "WHERE R.EXTRA = 'N' AND A.MES <> 0") +
-                run_statement::entityCondition(c, QStringLiteral("R.EMPRESA")) +
-                QStringLiteral(" GROUP BY SUBSTRING(COALESCE(A.N6,'') FROM 1 FOR 10)"),
-            c);
+        return revenue_levels::levelSixSums(
+            c, {QStringLiteral("MES"), QStringLiteral("VAREC"), false, true});
     };
     f.fields = {
         F::frame(),

@@ -1,4 +1,5 @@
 #include "support/hooked_source.h"
+#include "demo/demo_data_generator.h"
 #include "core/ini_file.h"
 #include "support/qstring_print.h"
 #include "support/recording_view.h"
@@ -452,4 +453,31 @@ TEST(GeneratorRun, AFolderThatCannotBeWrittenFailsAndIsNotKept)
         << f.view.boxes[0].toStdString();
     EXPECT_EQ(f.view.captions, QStringList{"Erro"});
     EXPECT_FALSE(QFile::exists(f.logDir.filePath("TCEPIPARAM.ini")));
+}
+
+// A whole run of the 43 files on the demo year: the revenue procedure is executed once, by
+// the first of files 6, 8, 11 and 19, and the others read its rows kept by the run's source;
+// no statement of a file executes it in its own SQL.
+TEST(GeneratorRun, AWholeRunExecutesTheRevenueProcedureOnce)
+{
+    for (const int month : {1, 3}) {
+        SCOPED_TRACE(month);
+        RunFixture f(month);
+        DemoDataGenerator(f.db.connection(), DemoDataGenerator::Size::Small).generate();
+        int inSql = 0;
+        int computed = 0;
+        HookedSource source(*f.connection, [&](const SqlStatement &statement) {
+            inSql += statement.sql.contains(QLatin1String("RECEITA_NIVEL("));
+            computed += statement.computed != nullptr;
+        });
+        const GeneratorRun::Result result = f.run(&source);
+        EXPECT_EQ(result.outcome, GeneratorRun::Outcome::Completed);
+        EXPECT_EQ(result.filesDone, 43);
+        EXPECT_EQ(inSql, 0);
+        // Files 6, 8 and 19, and file 11 with the initial files of January.
+        EXPECT_EQ(computed, month == 1 ? 4 : 3);
+        const QString period = month == 1 ? "01/01/2012, 31/01/2012" : "01/03/2012, 31/03/2012";
+        EXPECT_EQ(source.database().procedures().executions(),
+                  QStringList{"RECEITA_NIVEL(" + period + ")"});
+    }
 }

@@ -18,6 +18,7 @@ public:
         m_hook(statement);
         return m_database.open(statement);
     }
+    DbRowSource &database() { return m_database; }
 
 private:
     DbRowSource m_database;
