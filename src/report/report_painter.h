@@ -1,8 +1,13 @@
 #pragma once
 
+#include "report/report_item.h"
 #include "report/report_page.h"
 
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
+#include <QList>
+#include <QPen>
 #include <QSizeF>
 
 class QPainter;
@@ -10,12 +15,64 @@ class QPainter;
 // Draws laid-out pages with QPainter on any device: the PDF writer, a printer, or an
 // image for the preview and the picture files. Millimetres become device pixels by the
 // device's resolution; fonts follow it through their point sizes.
+//
+// A painter kept for a whole document sets pens and brushes only when they change and, on
+// a vector device, shapes each distinct text of a font once and draws the shaped glyphs
+// again wherever the text recurs (headers, dates, codes, names).
 class ReportPainter
 {
 public:
-    // The painter's device must show the page from its top-left corner (full page).
+    // The painter's device must show the page from its top-left corner (full page) and
+    // keep its resolution while this object lives.
+    explicit ReportPainter(QPainter &painter);
+    void paintPage(const ReportPage &page);
+
+    // One page on its own.
     static void paint(QPainter &painter, const ReportPage &page);
     // The page as a white picture at the resolution given.
     static QImage render(const ReportPage &page, const QSizeF &pageMm, double dpi,
                          QImage::Format format = QImage::Format_RGB32);
+
+private:
+    // A single-line text as the device shapes it: its glyphs from the line's top-left
+    // corner, the width and advance of the line and its height (ascent and descent).
+    struct ShapedText
+    {
+        QList<QGlyphRun> runs;
+        double width = 0;
+        double advance = 0;
+        double height = 0;
+    };
+    struct TextKey
+    {
+        ReportFont font;
+        QString text;
+        bool operator==(const TextKey &o) const = default;
+        friend size_t qHash(const TextKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.font.points, key.font.bold, key.font.italic, key.text);
+        }
+    };
+
+    void drawText(const QRectF &rect, Qt::Alignment alignment, const QString &text,
+                  const ReportFont &font);
+    const ShapedText &shaped(const ReportFont &font, const QString &text);
+    void usePen(double widthMm);
+    void useNoPen();
+    void useBrush(const QColor &fill);
+    void flushLines();
+    void drawLine(const QLineF &line);
+
+    QPainter &m_painter;
+    double m_scale = 1;
+    // On vector devices (PDF, printer) texts are shaped once and lines stroked together;
+    // pictures are drawn item by item, exactly as their antialiasing always drew them.
+    bool m_vectorDevice = false;
+    QHash<TextKey, ShapedText> m_texts;
+    // The pen and brush last given to the painter (a pen width below zero: no pen).
+    double m_penMm = -2;
+    QColor m_brush;
+    bool m_brushSet = false;
+    // Consecutive lines of one pen, stroked together.
+    QList<QLineF> m_lines;
 };
