@@ -80,13 +80,8 @@ void ReportPainter::drawLine(const QLineF &line)
 
 // Shaped as QPainter::drawText(QRectF, flags, text) shapes a single line: no wrapping,
 // trailing spaces kept, the line at the top with its ascent and descent as its height.
-const ReportPainter::ShapedText &ReportPainter::shaped(const ReportFont &font,
-                                                        const QString &text)
+ReportPainter::ShapedText ReportPainter::shapeLine(const ReportFont &font, const QString &text) const
 {
-    TextKey key{font, text};
-    auto found = m_texts.constFind(key);
-    if (found != m_texts.constEnd())
-        return *found;
     QTextLayout layout(text, ReportLayout::font(font), m_painter.device());
     QTextOption option;
     option.setAlignment(Qt::AlignLeft);
@@ -99,13 +94,123 @@ const ReportPainter::ShapedText &ReportPainter::shaped(const ReportFont &font,
     if (line.isValid()) {
         line.setLineWidth(0x01000000);
         line.setPosition(QPointF(0, 0));
-        shape.width = line.naturalTextWidth();
         shape.advance = line.horizontalAdvance();
         shape.height = line.ascent() + line.descent();
     }
     layout.endLayout();
     shape.runs = layout.glyphRuns();
-    return *m_texts.insert(std::move(key), std::move(shape));
+    return shape;
+}
+
+namespace {
+
+// Numbers, dates and codes, nearly every one different, written with these characters.
+const QString &numberCharacters()
+{
+    static const QString characters = QStringLiteral("0123456789.,/-");
+    return characters;
+}
+
+} // namespace
+
+bool ReportPainter::sameGlyphs(const ShapedText &a, const ShapedText &b)
+{
+    if (a.runs.size() != 1 || b.runs.size() != 1 || a.advance != b.advance || a.height != b.height)
+        return false;
+    const QGlyphRun &x = a.runs.first();
+    const QGlyphRun &y = b.runs.first();
+    return x.rawFont() == y.rawFont() && x.glyphIndexes() == y.glyphIndexes() &&
+           x.positions() == y.positions();
+}
+
+// The glyphs of the number characters, set side by side by their advances and the kerning
+// of each pair, which are measured once by shaping every character and every pair. A font
+// whose shaping does more to a pair than move its second glyph (a ligature, another
+// glyph, a shift up or down) is shaped text by text.
+const ReportPainter::NumberGlyphs &ReportPainter::numberGlyphs(const ReportFont &font)
+{
+    TextKey key{font, QString()};
+    auto found = m_numberGlyphs.constFind(key);
+    if (found != m_numberGlyphs.constEnd())
+        return *found;
+    NumberGlyphs glyphs;
+    glyphs.usable = true;
+    for (const QChar c : numberCharacters()) {
+        const ShapedText one = shapeLine(font, QString(c));
+        if (one.runs.size() != 1 || one.runs.first().glyphIndexes().size() != 1 ||
+            one.runs.first().positions().first().x() != 0 ||
+            (glyphs.font.isValid() && one.runs.first().rawFont() != glyphs.font) ||
+            (glyphs.font.isValid() && one.runs.first().positions().first().y() != glyphs.baseline)) {
+            glyphs.usable = false;
+            break;
+        }
+        glyphs.font = one.runs.first().rawFont();
+        glyphs.baseline = one.runs.first().positions().first().y();
+        glyphs.height = one.height;
+        glyphs.glyphs.insert(c, {one.runs.first().glyphIndexes().first(), one.advance});
+    }
+    for (const QChar a : numberCharacters()) {
+        for (const QChar b : numberCharacters()) {
+            if (!glyphs.usable)
+                break;
+            const QString pair = QString(a) + b;
+            const ShapedText shape = shapeLine(font, pair);
+            if (shape.runs.size() != 1 || shape.runs.first().positions().size() != 2) {
+                glyphs.usable = false;
+                break;
+            }
+            const double kerning = shape.runs.first().positions().at(1).x() -
+                                   glyphs.glyphs.value(a).second;
+            if (kerning != 0)
+                glyphs.kerning.insert(pair, kerning);
+            glyphs.usable = sameGlyphs(composed(glyphs, pair), shape);
+        }
+    }
+    return *m_numberGlyphs.insert(std::move(key), std::move(glyphs));
+}
+
+ReportPainter::ShapedText ReportPainter::composed(const NumberGlyphs &glyphs, const QString &text)
+{
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(text.size());
+    positions.reserve(text.size());
+    double x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0 && !glyphs.kerning.isEmpty())
+            x += glyphs.kerning.value(text.mid(i - 1, 2));
+        const auto glyph = glyphs.glyphs.value(text.at(i));
+        indexes.append(glyph.first);
+        positions.append(QPointF(x, glyphs.baseline));
+        x += glyph.second;
+    }
+    QGlyphRun run;
+    run.setRawFont(glyphs.font);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    ShapedText shape;
+    shape.runs = {run};
+    shape.advance = x;
+    shape.height = glyphs.height;
+    return shape;
+}
+
+const ReportPainter::ShapedText &ReportPainter::shaped(const ReportFont &font,
+                                                        const QString &text)
+{
+    TextKey key{font, text};
+    auto found = m_texts.constFind(key);
+    if (found != m_texts.constEnd())
+        return *found;
+    bool number = true;
+    for (const QChar c : text)
+        number = number && numberCharacters().contains(c);
+    if (number) {
+        const NumberGlyphs &glyphs = numberGlyphs(font);
+        if (glyphs.usable)
+            return *m_texts.insert(std::move(key), composed(glyphs, text));
+    }
+    return *m_texts.insert(std::move(key), shapeLine(font, text));
 }
 
 void ReportPainter::drawText(const QRectF &rect, Qt::Alignment alignment, const QString &text,
@@ -113,9 +218,9 @@ void ReportPainter::drawText(const QRectF &rect, Qt::Alignment alignment, const 
 {
     if (text.isEmpty())
         return;
-    if (m_penMm < 0)
-        usePen(0); // texts take the colour of the pen, black; no pen would hide them
     if (!m_vectorDevice || !plainLine(text)) {
+        flushGlyphs();
+        useTextPen();
         m_painter.setFont(ReportLayout::font(font));
         m_painter.drawText(rect, int(alignment) | Qt::TextDontClip, text);
         return;
@@ -131,8 +236,35 @@ void ReportPainter::drawText(const QRectF &rect, Qt::Alignment alignment, const 
         x += rect.width() - shape.advance;
     else if (alignment & Qt::AlignHCenter)
         x += (rect.width() - shape.advance) / 2;
-    for (const QGlyphRun &run : shape.runs)
-        m_painter.drawGlyphRun(QPointF(x, y), run);
+    const QPointF origin(x, y);
+    for (const QGlyphRun &run : shape.runs) {
+        if (!m_glyphs.isEmpty() && run.rawFont() != m_glyphFont)
+            flushGlyphs();
+        m_glyphFont = run.rawFont();
+        m_glyphs.append(run.glyphIndexes());
+        for (const QPointF &position : run.positions())
+            m_glyphPositions.append(origin + position);
+    }
+}
+
+void ReportPainter::useTextPen()
+{
+    if (m_penMm < 0)
+        usePen(0); // texts take the colour of the pen, black; no pen would hide them
+}
+
+void ReportPainter::flushGlyphs()
+{
+    if (m_glyphs.isEmpty())
+        return;
+    useTextPen();
+    QGlyphRun run;
+    run.setRawFont(m_glyphFont);
+    run.setGlyphIndexes(m_glyphs);
+    run.setPositions(m_glyphPositions);
+    m_painter.drawGlyphRun(QPointF(), run);
+    m_glyphs.clear();
+    m_glyphPositions.clear();
 }
 
 void ReportPainter::paintPage(const ReportPage &page)
@@ -144,6 +276,8 @@ void ReportPainter::paintPage(const ReportPage &page)
     m_brushSet = false;
     for (const ReportDrawItem &item : page.items) {
         const QRectF rect = toPixels(item.rectMm, m_scale);
+        if (item.kind != ReportDrawItem::Kind::Text)
+            flushGlyphs();
         if (item.kind != ReportDrawItem::Kind::Line ||
             (m_penMm != item.penMm && !m_lines.isEmpty()))
             flushLines();
@@ -185,6 +319,7 @@ void ReportPainter::paintPage(const ReportPage &page)
         }
         }
     }
+    flushGlyphs();
     flushLines();
     m_painter.restore();
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QPen>
+#include <QRawFont>
 #include <QSizeF>
 
 class QPainter;
@@ -35,11 +36,10 @@ public:
 
 private:
     // A single-line text as the device shapes it: its glyphs from the line's top-left
-    // corner, the width and advance of the line and its height (ascent and descent).
+    // corner, the advance of the line and its height (ascent and descent).
     struct ShapedText
     {
         QList<QGlyphRun> runs;
-        double width = 0;
         double advance = 0;
         double height = 0;
     };
@@ -54,13 +54,31 @@ private:
         }
     };
 
+    // The glyphs of the characters of numbers in one font, when the font sets them side
+    // by side by their advances alone.
+    struct NumberGlyphs
+    {
+        bool usable = false;
+        QRawFont font;
+        double baseline = 0;
+        double height = 0;
+        QHash<QChar, std::pair<quint32, double>> glyphs; // index and advance
+        QHash<QString, double> kerning;                   // pairs that are moved
+    };
+
     void drawText(const QRectF &rect, Qt::Alignment alignment, const QString &text,
                   const ReportFont &font);
     const ShapedText &shaped(const ReportFont &font, const QString &text);
+    ShapedText shapeLine(const ReportFont &font, const QString &text) const;
+    const NumberGlyphs &numberGlyphs(const ReportFont &font);
+    static bool sameGlyphs(const ShapedText &a, const ShapedText &b);
+    static ShapedText composed(const NumberGlyphs &glyphs, const QString &text);
     void usePen(double widthMm);
     void useNoPen();
     void useBrush(const QColor &fill);
     void flushLines();
+    void useTextPen();
+    void flushGlyphs();
     void drawLine(const QLineF &line);
 
     QPainter &m_painter;
@@ -69,10 +87,15 @@ private:
     // pictures are drawn item by item, exactly as their antialiasing always drew them.
     bool m_vectorDevice = false;
     QHash<TextKey, ShapedText> m_texts;
+    QHash<TextKey, NumberGlyphs> m_numberGlyphs;
     // The pen and brush last given to the painter (a pen width below zero: no pen).
     double m_penMm = -2;
     QColor m_brush;
     bool m_brushSet = false;
     // Consecutive lines of one pen, stroked together.
     QList<QLineF> m_lines;
+    // The glyphs of consecutive texts of one font, drawn together.
+    QRawFont m_glyphFont;
+    QList<quint32> m_glyphs;
+    QList<QPointF> m_glyphPositions;
 };
