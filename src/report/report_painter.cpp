@@ -102,87 +102,96 @@ ReportPainter::ShapedText ReportPainter::shapeLine(const ReportFont &font, const
     return shape;
 }
 
-namespace {
-
-// Numbers, dates and codes, nearly every one different, written with these characters.
-const QString &numberCharacters()
-{
-    static const QString characters = QStringLiteral("0123456789.,/-");
-    return characters;
-}
-
-} // namespace
-
-bool ReportPainter::sameGlyphs(const ShapedText &a, const ShapedText &b)
-{
-    if (a.runs.size() != 1 || b.runs.size() != 1 || a.advance != b.advance || a.height != b.height)
-        return false;
-    const QGlyphRun &x = a.runs.first();
-    const QGlyphRun &y = b.runs.first();
-    return x.rawFont() == y.rawFont() && x.glyphIndexes() == y.glyphIndexes() &&
-           x.positions() == y.positions();
-}
-
-// The glyphs of the number characters, set side by side by their advances and the kerning
-// of each pair, which are measured once by shaping every character and every pair. A font
-// whose shaping does more to a pair than move its second glyph (a ligature, another
-// glyph, a shift up or down) is shaped text by text.
-const ReportPainter::NumberGlyphs &ReportPainter::numberGlyphs(const ReportFont &font)
+// A text is set from its characters' glyphs, advances and pair kerning when the font
+// shapes each character to one glyph of its own and each pair of them by moving the second
+// glyph alone: what the shaper does then. Characters and pairs are shaped once, when first
+// met; a text with a character or pair the shaper treats otherwise (a ligature, a glyph of
+// another font, a shift up or down) is shaped whole.
+ReportPainter::FontGlyphs &ReportPainter::fontGlyphs(const ReportFont &font)
 {
     TextKey key{font, QString()};
-    auto found = m_numberGlyphs.constFind(key);
-    if (found != m_numberGlyphs.constEnd())
+    auto found = m_fontGlyphs.find(key);
+    if (found != m_fontGlyphs.end())
         return *found;
-    NumberGlyphs glyphs;
-    glyphs.usable = true;
-    for (const QChar c : numberCharacters()) {
-        const ShapedText one = shapeLine(font, QString(c));
-        if (one.runs.size() != 1 || one.runs.first().glyphIndexes().size() != 1 ||
-            one.runs.first().positions().first().x() != 0 ||
-            (glyphs.font.isValid() && one.runs.first().rawFont() != glyphs.font) ||
-            (glyphs.font.isValid() && one.runs.first().positions().first().y() != glyphs.baseline)) {
-            glyphs.usable = false;
-            break;
-        }
-        glyphs.font = one.runs.first().rawFont();
-        glyphs.baseline = one.runs.first().positions().first().y();
-        glyphs.height = one.height;
-        glyphs.glyphs.insert(c, {one.runs.first().glyphIndexes().first(), one.advance});
+    FontGlyphs glyphs;
+    const ShapedText zero = shapeLine(font, QStringLiteral("0"));
+    if (zero.runs.size() == 1 && zero.runs.first().glyphIndexes().size() == 1) {
+        glyphs.font = zero.runs.first().rawFont();
+        glyphs.baseline = zero.runs.first().positions().first().y();
+        glyphs.height = zero.height;
+        glyphs.usable = true;
     }
-    for (const QChar a : numberCharacters()) {
-        for (const QChar b : numberCharacters()) {
-            if (!glyphs.usable)
-                break;
-            const QString pair = QString(a) + b;
-            const ShapedText shape = shapeLine(font, pair);
-            if (shape.runs.size() != 1 || shape.runs.first().positions().size() != 2) {
-                glyphs.usable = false;
-                break;
-            }
-            const double kerning = shape.runs.first().positions().at(1).x() -
-                                   glyphs.glyphs.value(a).second;
-            if (kerning != 0)
-                glyphs.kerning.insert(pair, kerning);
-            glyphs.usable = sameGlyphs(composed(glyphs, pair), shape);
-        }
-    }
-    return *m_numberGlyphs.insert(std::move(key), std::move(glyphs));
+    return *m_fontGlyphs.insert(std::move(key), std::move(glyphs));
 }
 
-ReportPainter::ShapedText ReportPainter::composed(const NumberGlyphs &glyphs, const QString &text)
+const ReportPainter::Glyph &ReportPainter::glyph(const ReportFont &font, FontGlyphs &glyphs,
+                                                 QChar c)
 {
+    auto found = glyphs.glyphs.constFind(c.unicode());
+    if (found != glyphs.glyphs.constEnd())
+        return *found;
+    const ShapedText one = shapeLine(font, QString(c));
+    Glyph g;
+    if (!c.isSurrogate() && one.runs.size() == 1 &&
+        one.runs.first().glyphIndexes().size() == 1 && one.height == glyphs.height &&
+        one.runs.first().rawFont() == glyphs.font &&
+        one.runs.first().positions().first() == QPointF(0, glyphs.baseline)) {
+        g.index = one.runs.first().glyphIndexes().first();
+        g.advance = one.advance;
+        g.usable = true;
+    }
+    return *glyphs.glyphs.insert(c.unicode(), g);
+}
+
+std::optional<double> ReportPainter::kerning(const ReportFont &font, FontGlyphs &glyphs,
+                                             QChar a, QChar b)
+{
+    const quint32 pair = (quint32(a.unicode()) << 16) | b.unicode();
+    auto found = glyphs.kerning.constFind(pair);
+    if (found != glyphs.kerning.constEnd())
+        return *found;
+    std::optional<double> kern;
+    const Glyph first = glyph(font, glyphs, a);
+    const Glyph second = glyph(font, glyphs, b);
+    const ShapedText shape = shapeLine(font, QString(a) + b);
+    if (first.usable && second.usable && shape.runs.size() == 1 && shape.height == glyphs.height) {
+        const QGlyphRun &run = shape.runs.first();
+        const QList<QPointF> positions = run.positions();
+        if (run.rawFont() == glyphs.font &&
+            run.glyphIndexes() == QList<quint32>{first.index, second.index} &&
+            positions.at(0) == QPointF(0, glyphs.baseline) &&
+            positions.at(1).y() == glyphs.baseline &&
+            shape.advance == positions.at(1).x() + second.advance)
+            kern = positions.at(1).x() - first.advance;
+    }
+    glyphs.kerning.insert(pair, kern);
+    return kern;
+}
+
+std::optional<ReportPainter::ShapedText> ReportPainter::composed(const ReportFont &font,
+                                                                 const QString &text)
+{
+    FontGlyphs &glyphs = fontGlyphs(font);
+    if (!glyphs.usable)
+        return std::nullopt;
     QList<quint32> indexes;
     QList<QPointF> positions;
     indexes.reserve(text.size());
     positions.reserve(text.size());
     double x = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (i > 0 && !glyphs.kerning.isEmpty())
-            x += glyphs.kerning.value(text.mid(i - 1, 2));
-        const auto glyph = glyphs.glyphs.value(text.at(i));
-        indexes.append(glyph.first);
+        if (i > 0) {
+            const std::optional<double> kern = kerning(font, glyphs, text.at(i - 1), text.at(i));
+            if (!kern)
+                return std::nullopt;
+            x += *kern;
+        }
+        const Glyph &g = glyph(font, glyphs, text.at(i));
+        if (!g.usable)
+            return std::nullopt;
+        indexes.append(g.index);
         positions.append(QPointF(x, glyphs.baseline));
-        x += glyph.second;
+        x += g.advance;
     }
     QGlyphRun run;
     run.setRawFont(glyphs.font);
@@ -202,15 +211,8 @@ const ReportPainter::ShapedText &ReportPainter::shaped(const ReportFont &font,
     auto found = m_texts.constFind(key);
     if (found != m_texts.constEnd())
         return *found;
-    bool number = true;
-    for (const QChar c : text)
-        number = number && numberCharacters().contains(c);
-    if (number) {
-        const NumberGlyphs &glyphs = numberGlyphs(font);
-        if (glyphs.usable)
-            return *m_texts.insert(std::move(key), composed(glyphs, text));
-    }
-    return *m_texts.insert(std::move(key), shapeLine(font, text));
+    std::optional<ShapedText> shape = composed(font, text);
+    return *m_texts.insert(std::move(key), shape ? std::move(*shape) : shapeLine(font, text));
 }
 
 void ReportPainter::drawText(const QRectF &rect, Qt::Alignment alignment, const QString &text,

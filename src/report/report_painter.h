@@ -10,6 +10,7 @@
 #include <QPen>
 #include <QRawFont>
 #include <QSizeF>
+#include <optional>
 
 class QPainter;
 
@@ -54,25 +55,34 @@ private:
         }
     };
 
-    // The glyphs of the characters of numbers in one font, when the font sets them side
-    // by side by their advances alone.
-    struct NumberGlyphs
+    // A character of a font alone: its glyph and advance, usable when the font gives it
+    // one glyph of its own on the line's baseline.
+    struct Glyph
+    {
+        quint32 index = 0;
+        double advance = 0;
+        bool usable = false;
+    };
+    // The characters and pairs of a font met so far; a pair's kerning is empty when the
+    // shaper does more to the pair than move its second glyph.
+    struct FontGlyphs
     {
         bool usable = false;
         QRawFont font;
         double baseline = 0;
         double height = 0;
-        QHash<QChar, std::pair<quint32, double>> glyphs; // index and advance
-        QHash<QString, double> kerning;                   // pairs that are moved
+        QHash<char16_t, Glyph> glyphs;
+        QHash<quint32, std::optional<double>> kerning;
     };
 
     void drawText(const QRectF &rect, Qt::Alignment alignment, const QString &text,
                   const ReportFont &font);
     const ShapedText &shaped(const ReportFont &font, const QString &text);
     ShapedText shapeLine(const ReportFont &font, const QString &text) const;
-    const NumberGlyphs &numberGlyphs(const ReportFont &font);
-    static bool sameGlyphs(const ShapedText &a, const ShapedText &b);
-    static ShapedText composed(const NumberGlyphs &glyphs, const QString &text);
+    FontGlyphs &fontGlyphs(const ReportFont &font);
+    const Glyph &glyph(const ReportFont &font, FontGlyphs &glyphs, QChar c);
+    std::optional<double> kerning(const ReportFont &font, FontGlyphs &glyphs, QChar a, QChar b);
+    std::optional<ShapedText> composed(const ReportFont &font, const QString &text);
     void usePen(double widthMm);
     void useNoPen();
     void useBrush(const QColor &fill);
@@ -87,7 +97,7 @@ private:
     // pictures are drawn item by item, exactly as their antialiasing always drew them.
     bool m_vectorDevice = false;
     QHash<TextKey, ShapedText> m_texts;
-    QHash<TextKey, NumberGlyphs> m_numberGlyphs;
+    QHash<TextKey, FontGlyphs> m_fontGlyphs;
     // The pen and brush last given to the painter (a pen width below zero: no pen).
     double m_penMm = -2;
     QColor m_brush;

@@ -186,7 +186,7 @@ TEST_F(ReportExportTest, TextOfTheDemoReportMatchesItsReference)
     EXPECT_EQ(actual.toStdString(), readFile(reference).toStdString());
 }
 
-// Texts are shaped once per document and numbers set from their characters' advances and
+// Texts are shaped once per document and set from their characters' advances and pair
 // kerning; the page must still look exactly as QPainter draws each text in its rectangle.
 TEST_F(ReportExportTest, PdfTextsStandWhereThePainterDrawsEachTextInItsRectangle)
 {
@@ -207,12 +207,14 @@ TEST_F(ReportExportTest, PdfTextsStandWhereThePainterDrawsEachTextInItsRectangle
         {"AVENIDA TÁVORA, 1 - CENTRO", plain, Qt::AlignLeft | Qt::AlignVCenter},
         {"Página 1 de 11", bold, Qt::AlignRight | Qt::AlignTop},
         {"MÃE & FILHOS LTDA", plain, Qt::AlignHCenter | Qt::AlignVCenter},
+        {"Ofício final, fluxo e saldo AV. TÁVORA  ", plain, Qt::AlignRight | Qt::AlignVCenter},
+        {"Saldo Seguinte: R$ 1.071,17", bold, Qt::AlignHCenter | Qt::AlignVCenter},
         {"1.111.111,11", plain, Qt::AlignRight | Qt::AlignVCenter}, // again, from the cache
     };
     ReportPage page;
     for (qsizetype i = 0; i < cases.size(); ++i) {
         ReportDrawItem item;
-        item.rectMm = QRectF(20, 20 + 8 * i, 60, 5);
+        item.rectMm = QRectF(20, 20 + 8 * i, 80, 5);
         item.text = cases.at(i).text;
         item.font = cases.at(i).font;
         item.alignment = cases.at(i).alignment;
@@ -220,7 +222,7 @@ TEST_F(ReportExportTest, PdfTextsStandWhereThePainterDrawsEachTextInItsRectangle
     }
     ReportDrawItem line;
     line.kind = ReportDrawItem::Kind::Line;
-    line.rectMm = QRectF(QPointF(20, 90), QPointF(80, 90));
+    line.rectMm = QRectF(QPointF(20, 120), QPointF(100, 120));
     page.items << line;
 
     const auto writePdf = [&](const QString &file, bool reference) {
@@ -258,5 +260,5 @@ TEST_F(ReportExportTest, PdfTextsStandWhereThePainterDrawsEachTextInItsRectangle
     EXPECT_TRUE(painted == readBytes(path("Reference-1.pgm")));
     const QString text = run("pdftotext", {"-layout", path("Painted.pdf"), "-"});
     for (const Case &c : cases)
-        EXPECT_TRUE(text.contains(c.text)) << c.text.toStdString();
+        EXPECT_TRUE(text.contains(c.text.trimmed())) << c.text.toStdString();
 }
