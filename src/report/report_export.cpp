@@ -117,10 +117,11 @@ bool ReportExport::writePdf(const ReportDocument &report, const QString &path, Q
         *error = QStringLiteral("Não foi possível criar o arquivo %1").arg(path);
         return false;
     }
+    ReportPainter pages(painter);
     for (int p = 0; p < layout.pageCount(); ++p) {
         if (p > 0)
             writer.newPage();
-        ReportPainter::paint(painter, layout.pages().at(p));
+        pages.paintPage(layout.pages().at(p));
     }
     return painter.end();
 }

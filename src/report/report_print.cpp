@@ -22,10 +22,11 @@ bool ReportExport::print(const ReportDocument &report, QPrinter &printer, int fr
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
+    ReportPainter pages(painter);
     for (int p = first; p <= last; ++p) {
         if (p > first)
             printer.newPage();
-        ReportPainter::paint(painter, layout.pages().at(p - 1));
+        pages.paintPage(layout.pages().at(p - 1));
     }
     return painter.end();
 }

@@ -2,11 +2,15 @@
 
 #include "core/safe_file.h"
 #include "report/report_export.h"
+#include "report/report_layout.h"
 #include "report/report_page_file.h"
+#include "report/report_painter.h"
 #include "report/report_rtf_writer.h"
 #include "report/report_text_writer.h"
 
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -28,6 +32,12 @@ QString readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class ReportExportTest : public ::testing::Test
@@ -195,4 +205,81 @@ TEST_F(ReportExportTest, TextOfTheDemoReportMatchesItsReference)
         out.write(actual.toUtf8());
     }
     EXPECT_EQ(actual.toStdString(), readFile(reference).toStdString());
+}
+
+// Texts are shaped once per document and set from their characters' advances and pair
+// kerning; the page must still look exactly as QPainter draws each text in its rectangle.
+TEST_F(ReportExportTest, PdfTextsStandWhereThePainterDrawsEachTextInItsRectangle)
+{
+    struct Case
+    {
+        QString text;
+        ReportFont font;
+        Qt::Alignment alignment;
+    };
+    const ReportFont plain{8, false, false};
+    const ReportFont bold{10, true, false};
+    const QList<Case> cases{
+        {"1.111.111,11", plain, Qt::AlignRight | Qt::AlignVCenter},
+        {"-11.714,07", plain, Qt::AlignRight | Qt::AlignVCenter},
+        {"11/11/2011", plain, Qt::AlignHCenter | Qt::AlignVCenter},
+        {"02.107.10", bold, Qt::AlignLeft | Qt::AlignVCenter},
+        {"3.3.90.39.00", bold, Qt::AlignRight | Qt::AlignBottom},
+        {"AVENIDA TÁVORA, 1 - CENTRO", plain, Qt::AlignLeft | Qt::AlignVCenter},
+        {"Página 1 de 11", bold, Qt::AlignRight | Qt::AlignTop},
+        {"MÃE & FILHOS LTDA", plain, Qt::AlignHCenter | Qt::AlignVCenter},
+        {"Ofício final, fluxo e saldo AV. TÁVORA  ", plain, Qt::AlignRight | Qt::AlignVCenter},
+        {"Saldo Seguinte: R$ 1.071,17", bold, Qt::AlignHCenter | Qt::AlignVCenter},
+        {"1.111.111,11", plain, Qt::AlignRight | Qt::AlignVCenter}, // again, from the cache
+    };
+    ReportPage page;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        ReportDrawItem item;
+        item.rectMm = QRectF(20, 20 + 8 * i, 80, 5);
+        item.text = cases.at(i).text;
+        item.font = cases.at(i).font;
+        item.alignment = cases.at(i).alignment;
+        page.items << item;
+    }
+    ReportDrawItem line;
+    line.kind = ReportDrawItem::Kind::Line;
+    line.rectMm = QRectF(QPointF(20, 120), QPointF(100, 120));
+    page.items << line;
+
+    const auto writePdf = [&](const QString &file, bool reference) {
+        QPdfWriter writer(file);
+        writer.setResolution(1200);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF());
+        QPainter painter(&writer);
+        if (!reference) {
+            ReportPainter(painter).paintPage(page);
+            return;
+        }
+        const double scale = 1200 / 25.4;
+        for (const ReportDrawItem &item : page.items) {
+            const QRectF rect(item.rectMm.topLeft() * scale, item.rectMm.size() * scale);
+            if (item.kind == ReportDrawItem::Kind::Line) {
+                QPen pen(Qt::black);
+                pen.setWidthF(item.penMm * scale);
+                pen.setCapStyle(Qt::FlatCap);
+                painter.setPen(pen);
+                painter.drawLine(rect.topLeft(), rect.bottomRight());
+                continue;
+            }
+            painter.setPen(Qt::black);
+            painter.setFont(ReportLayout::font(item.font));
+            painter.drawText(rect, int(item.alignment) | Qt::TextDontClip, item.text);
+        }
+    };
+    writePdf(path("Painted.pdf"), false);
+    writePdf(path("Reference.pdf"), true);
+    for (const QString &name : {QStringLiteral("Painted"), QStringLiteral("Reference")})
+        run("pdftoppm", {"-r", "300", "-gray", path(name + ".pdf"), path(name)});
+    const QByteArray painted = readBytes(path("Painted-1.pgm"));
+    ASSERT_FALSE(painted.isEmpty());
+    EXPECT_TRUE(painted == readBytes(path("Reference-1.pgm")));
+    const QString text = run("pdftotext", {"-layout", path("Painted.pdf"), "-"});
+    for (const Case &c : cases)
+        EXPECT_TRUE(text.contains(c.text.trimmed())) << c.text.toStdString();
 }
