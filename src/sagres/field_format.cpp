@@ -60,6 +60,14 @@ bool startsWithAny(const QString &text, std::initializer_list<const char *> pref
     return false;
 }
 
+bool isAllDigits(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
+    return true;
+}
+
 } // namespace
 
 int DiasNoMes(int month, int year)
@@ -77,11 +85,19 @@ QString TiraAcentos(const QString &text)
 
 QString ZerosEsquerda(const QString &text, int width)
 {
-    return text.size() >= width ? text : QString(width - text.size(), QLatin1Char('0')) + text;
+    if (text.size() >= width)
+        return text;
+    QString out;
+    out.reserve(width);
+    out.resize(width - text.size(), QLatin1Char('0'));
+    out += text;
+    return out;
 }
 
 QString TiraQuebras(const QString &text)
 {
+    if (!text.contains(QChar(13)) && !text.contains(QChar(10)))
+        return text;
     QString out = text;
     out.remove(QChar(13));
     out.remove(QChar(10));
@@ -90,6 +106,9 @@ QString TiraQuebras(const QString &text)
 
 QString CampoNumerico(const QString &text, int width)
 {
+    // Digits alone (the usual code) come out of the cleaning steps as they went in.
+    if (isAllDigits(text))
+        return ZerosEsquerda(text, width);
     return numericFromDotless(TiraPontos(text), width);
 }
 
@@ -118,7 +137,18 @@ QString CompletaZerosDireita(int width, const QString &text)
 
 QString DataDDMMAAAA(const QDate &date)
 {
-    return (date.isValid() ? date : kZeroDate).toString(QStringLiteral("ddMMyyyy"));
+    const QDate d = date.isValid() ? date : kZeroDate;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 1000 || year > 9999)
+        return d.toString(QStringLiteral("ddMMyyyy"));
+    // The digits written directly: the locale's date formatting is slow for every record.
+    const char16_t digits[8] = {
+        char16_t('0' + day / 10),         char16_t('0' + day % 10),
+        char16_t('0' + month / 10),       char16_t('0' + month % 10),
+        char16_t('0' + year / 1000),      char16_t('0' + year / 100 % 10),
+        char16_t('0' + year / 10 % 10),   char16_t('0' + year % 10)};
+    return QString(reinterpret_cast<const QChar *>(digits), 8);
 }
 
 QString LimpaTexto(const QString &text)
@@ -194,9 +224,10 @@ QString CLASSE_CONTA_BANCARIA(const QString &account, const QString &bankClass)
 QString BlankControlCharacters(const QString &text)
 {
     QString out = text;
-    for (QChar &c : out)
-        if (c.unicode() < 32)
-            c = QLatin1Char(' ');
+    // Only a text that has a control character is copied.
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text.at(i).unicode() < 32)
+            out[i] = QLatin1Char(' ');
     return out;
 }
 
