@@ -47,6 +47,26 @@ QString trimControls(const QString &text)
 // Steps 2 to 4 of the numeric field: clean, drop blanks, pad with zeros.
 QString numericFromDotless(const QString &text, int width)
 {
+    // Digits, the decimal comma and a minus sign (every code and money text) come out of the
+    // cleaning with the minus dropped and nothing else changed.
+    bool plain = true;
+    bool minus = false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '-')
+            minus = true;
+        else if ((u < '0' || u > '9') && u != ',') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        if (!minus)
+            return ZerosEsquerda(text, width);
+        QString digits = text;
+        digits.remove(QLatin1Char('-'));
+        return ZerosEsquerda(digits, width);
+    }
     QString out = LimpaTexto(text);
     out.remove(QLatin1Char(' '));
     return ZerosEsquerda(out, width);
@@ -58,14 +78,6 @@ bool startsWithAny(const QString &text, std::initializer_list<const char *> pref
         if (text.startsWith(QLatin1String(p)))
             return true;
     return false;
-}
-
-bool isAllDigits(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() < '0' || c.unicode() > '9')
-            return false;
-    return true;
 }
 
 } // namespace
@@ -106,9 +118,6 @@ QString TiraQuebras(const QString &text)
 
 QString CampoNumerico(const QString &text, int width)
 {
-    // Digits alone (the usual code) come out of the cleaning steps as they went in.
-    if (isAllDigits(text))
-        return ZerosEsquerda(text, width);
     return numericFromDotless(TiraPontos(text), width);
 }
 
