@@ -162,8 +162,10 @@ QString DataDDMMAAAA(const QDate &date)
 
 QString LimpaTexto(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
+    // Written through a pointer into storage of the text's size: no character is added
+    // beyond it, the dropped ones only shorten the result.
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *to = out.data();
     for (QChar c : text) {
         switch (c.unicode()) {
         case '\'':
@@ -171,7 +173,7 @@ QString LimpaTexto(const QString &text)
         case '\\':
         case '/':
         case 13:
-            out += QLatin1Char(' ');
+            *to++ = QLatin1Char(' ');
             break;
         case '-':
         case '`':
@@ -181,9 +183,10 @@ QString LimpaTexto(const QString &text)
             c = folded(c);
             if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
                 c = QChar(c.unicode() - 'a' + 'A');
-            out += c;
+            *to++ = c;
         }
     }
+    out.truncate(to - out.constData());
     return trimControls(out);
 }
 
