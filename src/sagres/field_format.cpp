@@ -47,6 +47,26 @@ QString trimControls(const QString &text)
 // Steps 2 to 4 of the numeric field: clean, drop blanks, pad with zeros.
 QString numericFromDotless(const QString &text, int width)
 {
+    // Digits, the decimal comma and a minus sign (every code and money text) come out of the
+    // cleaning with the minus dropped and nothing else changed.
+    bool plain = true;
+    bool minus = false;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '-')
+            minus = true;
+        else if ((u < '0' || u > '9') && u != ',') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        if (!minus)
+            return ZerosEsquerda(text, width);
+        QString digits = text;
+        digits.remove(QLatin1Char('-'));
+        return ZerosEsquerda(digits, width);
+    }
     QString out = LimpaTexto(text);
     out.remove(QLatin1Char(' '));
     return ZerosEsquerda(out, width);
@@ -77,11 +97,19 @@ QString TiraAcentos(const QString &text)
 
 QString ZerosEsquerda(const QString &text, int width)
 {
-    return text.size() >= width ? text : QString(width - text.size(), QLatin1Char('0')) + text;
+    if (text.size() >= width)
+        return text;
+    QString out;
+    out.reserve(width);
+    out.resize(width - text.size(), QLatin1Char('0'));
+    out += text;
+    return out;
 }
 
 QString TiraQuebras(const QString &text)
 {
+    if (!text.contains(QChar(13)) && !text.contains(QChar(10)))
+        return text;
     QString out = text;
     out.remove(QChar(13));
     out.remove(QChar(10));
@@ -118,13 +146,26 @@ QString CompletaZerosDireita(int width, const QString &text)
 
 QString DataDDMMAAAA(const QDate &date)
 {
-    return (date.isValid() ? date : kZeroDate).toString(QStringLiteral("ddMMyyyy"));
+    const QDate d = date.isValid() ? date : kZeroDate;
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 1000 || year > 9999)
+        return d.toString(QStringLiteral("ddMMyyyy"));
+    // The digits written directly: the locale's date formatting is slow for every record.
+    const char16_t digits[8] = {
+        char16_t('0' + day / 10),         char16_t('0' + day % 10),
+        char16_t('0' + month / 10),       char16_t('0' + month % 10),
+        char16_t('0' + year / 1000),      char16_t('0' + year / 100 % 10),
+        char16_t('0' + year / 10 % 10),   char16_t('0' + year % 10)};
+    return QString(reinterpret_cast<const QChar *>(digits), 8);
 }
 
 QString LimpaTexto(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
+    // Written through a pointer into storage of the text's size: no character is added
+    // beyond it, the dropped ones only shorten the result.
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *to = out.data();
     for (QChar c : text) {
         switch (c.unicode()) {
         case '\'':
@@ -132,7 +173,7 @@ QString LimpaTexto(const QString &text)
         case '\\':
         case '/':
         case 13:
-            out += QLatin1Char(' ');
+            *to++ = QLatin1Char(' ');
             break;
         case '-':
         case '`':
@@ -142,9 +183,10 @@ QString LimpaTexto(const QString &text)
             c = folded(c);
             if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
                 c = QChar(c.unicode() - 'a' + 'A');
-            out += c;
+            *to++ = c;
         }
     }
+    out.truncate(to - out.constData());
     return trimControls(out);
 }
 
@@ -194,9 +236,10 @@ QString CLASSE_CONTA_BANCARIA(const QString &account, const QString &bankClass)
 QString BlankControlCharacters(const QString &text)
 {
     QString out = text;
-    for (QChar &c : out)
-        if (c.unicode() < 32)
-            c = QLatin1Char(' ');
+    // Only a text that has a control character is copied.
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text.at(i).unicode() < 32)
+            out[i] = QLatin1Char(' ');
     return out;
 }
 

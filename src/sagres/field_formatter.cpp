@@ -70,7 +70,18 @@ FormattedField FieldFormatter::format(const RecordField &f, const QueryRow &row,
 FormattedField FieldFormatter::format(const RecordField &f, const QVariant &v, const QueryRow &row,
                                       const RunContext &context)
 {
-    const QString text = QueryRow::textOf(v);
+    QString text;
+    text.reserve(f.width);
+    FormattedField result = appendTo(text, f, v, row, context);
+    result.text = std::move(text);
+    return result;
+}
+
+FormattedField FieldFormatter::appendTo(QString &record, const RecordField &f, const QVariant &v,
+                                        const QueryRow &row, const RunContext &context)
+{
+    // The value's text only for the kinds that read it: money and dates go their own way.
+    const auto text = [&v] { return QueryRow::textOf(v); };
     QString out;
     bool negative = false;
     QString signedAmount;
@@ -82,23 +93,23 @@ FormattedField FieldFormatter::format(const RecordField &f, const QVariant &v, c
         out = context.mexer;
         break;
     case FieldKind::Text:
-        out = LimpaTexto(text);
+        out = LimpaTexto(text());
         break;
     case FieldKind::FreeText:
-        out = (f.breaksFirst ? LimpaTexto(TiraQuebras(text)) : TiraQuebras(LimpaTexto(text)))
+        out = (f.breaksFirst ? LimpaTexto(TiraQuebras(text())) : TiraQuebras(LimpaTexto(text())))
                   .left(f.cut);
         break;
     case FieldKind::Code:
-        out = CampoNumerico(text, f.width);
+        out = CampoNumerico(text(), f.width);
         break;
     case FieldKind::Digits:
-        out = SoDigitos(text);
+        out = SoDigitos(text());
         break;
     case FieldKind::ZeroPadded:
-        out = ZerosEsquerda(text, f.width);
+        out = ZerosEsquerda(text(), f.width);
         break;
     case FieldKind::Value: {
-        const QString amount = FormataDecimal(2, moneyOf(v));
+        QString amount = FormataDecimal(2, moneyOf(v));
         if (amount.startsWith(QLatin1Char('-')) && !f.allowNegative) {
             negative = true;
             signedAmount = amount;
@@ -113,19 +124,18 @@ FormattedField FieldFormatter::format(const RecordField &f, const QVariant &v, c
         out = DataDDMMAAAA(dateOf(v));
         break;
     case FieldKind::Constant:
-        out = (f.rule || !f.column.isEmpty()) ? text : f.literal;
+        out = (f.rule || !f.column.isEmpty()) ? text() : f.literal;
         break;
     case FieldKind::Plain:
-        out = text;
+        out = text();
         break;
     case FieldKind::LedgerAccount:
-        out = text + entityDigits(row.value(f.entityColumn));
+        out = text() + entityDigits(row.value(f.entityColumn));
         break;
     case FieldKind::CommitmentNumber:
-        out = CampoNumerico(FORMATA_NEMPG(text, context.tipoNempg), 7);
+        out = CampoNumerico(FORMATA_NEMPG(text(), context.tipoNempg), 7);
         break;
     }
-    out = BlankControlCharacters(out);
     FormattedField result;
     result.moneyCut =
         (f.kind == FieldKind::Value || f.kind == FieldKind::SignedValue) && out.size() > f.width;
@@ -133,10 +143,20 @@ FormattedField FieldFormatter::format(const RecordField &f, const QVariant &v, c
                      (f.kind == FieldKind::Code || f.kind == FieldKind::Digits ||
                       f.kind == FieldKind::ZeroPadded || f.kind == FieldKind::CommitmentNumber);
     if (result.moneyCut || result.codeCut)
-        result.unfitted = out;
+        result.unfitted = BlankControlCharacters(out);
     result.negativeDropped = negative;
     result.amount = signedAmount;
-    result.text = f.kind == FieldKind::LedgerAccount ? CompletaZerosDireita(f.width, out)
-                                                     : CompletaEspacos(f.width, out);
+    // The first width characters, control characters as blanks, filled up to the width:
+    // written straight into the record, without a copy of the field.
+    const qsizetype start = record.size();
+    const qsizetype kept = qMin<qsizetype>(f.width, out.size());
+    record.append(out.constData(), kept);
+    QChar *written = record.data() + start;
+    for (qsizetype i = 0; i < kept; ++i)
+        if (written[i].unicode() < 32)
+            written[i] = QLatin1Char(' ');
+    if (kept < f.width)
+        record.resize(start + f.width, f.kind == FieldKind::LedgerAccount ? QLatin1Char('0')
+                                                                         : QLatin1Char(' '));
     return result;
 }

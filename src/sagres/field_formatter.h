@@ -25,6 +25,11 @@ public:
     // writer that finds each column once per file.
     static FormattedField format(const RecordField &field, const QVariant &value,
                                  const QueryRow &row, const RunContext &context);
+    // The same, with the field's characters appended to a record being built instead of
+    // returned (the result's text stays empty): no copy of the field per record.
+    static FormattedField appendTo(QString &record, const RecordField &field,
+                                   const QVariant &value, const QueryRow &row,
+                                   const RunContext &context);
     // A money column as an exact decimal: decimals, integers and number texts; NULL is 0.
     static Decimal money(const QVariant &value);
 };

@@ -27,7 +27,8 @@ int QueryRow::indexOf(const QString &column) const
         if (m_columns.at(i) == column)
             return i;
     for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
+        if (m_columns.at(i).size() == column.size() &&
+            m_columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

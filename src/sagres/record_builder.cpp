@@ -56,15 +56,16 @@ void RecordBuilder::logFieldError(const RecordField &field, const QueryRow &row,
                  solucao);
 }
 
-QString RecordBuilder::text(const QueryRow &row, FileRun &run)
+const QString &RecordBuilder::record(const QueryRow &row, FileRun &run)
 {
     locateColumns(row);
-    m_text.clear();
+    // Emptied, not freed: the record's characters are written into the same storage.
+    m_text.resize(0);
     m_text.reserve(m_file.recordLength);
     for (int i = 0; i < m_file.fields.size(); ++i) {
         const RecordField &field = m_file.fields.at(i);
         const FormattedField f =
-            FieldFormatter::format(field, sourceValue(i, row, run), row, m_context);
+            FieldFormatter::appendTo(m_text, field, sourceValue(i, row, run), row, m_context);
         // The court's layout keeps the output; the error rows make what it lost seen.
         if (f.moneyCut || f.codeCut) {
             const QString what = f.moneyCut ? QStringLiteral("VALOR") : QStringLiteral("CÓDIGO");
@@ -83,15 +84,34 @@ QString RecordBuilder::text(const QueryRow &row, FileRun &run)
                               .arg(f.amount, field.name),
                           QStringLiteral("CONFIRA O VALOR NA ORIGEM: O CAMPO NÃO ADMITE VALOR "
                                          "NEGATIVO"));
-        m_text += f.text;
     }
     return m_text;
 }
 
 const QByteArray &RecordBuilder::bytes(const QueryRow &row, FileRun &run)
 {
-    m_bytes = win1252::encode(text(row, run));
-    if (m_file.crlf)
-        m_bytes += "\r\n";
+    const QString &record = this->record(row, run);
+    // Encoded into the one buffer of the file: no new byte array per record.
+    const qsizetype size = record.size();
+    m_bytes.resize(size + (m_file.crlf ? 2 : 0));
+    char *out = m_bytes.data();
+    const QChar *in = record.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = in[i].unicode();
+        // ASCII and Latin-1 letters are their own bytes; the rest is looked up.
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+            out[i] = char(c);
+        else
+            out[i] = win1252::encode(QString(in[i])).at(0);
+    }
+    if (m_file.crlf) {
+        out[size] = '\r';
+        out[size + 1] = '\n';
+    }
     return m_bytes;
+}
+
+QString RecordBuilder::text(const QueryRow &row, FileRun &run)
+{
+    return record(row, run);
 }

@@ -16,6 +16,8 @@ public:
 
     // The record of one row, without line end.
     QString text(const QueryRow &row, FileRun &run);
+    // The same, valid until the next call: no copy of the record.
+    const QString &record(const QueryRow &row, FileRun &run);
     // The record's bytes with the file's line end; valid until the next call.
     const QByteArray &bytes(const QueryRow &row, FileRun &run);
 

@@ -99,7 +99,16 @@ private:
             data += written;
             left -= written;
         }
-        m_buffer.clear();
+#ifdef __linux__
+        // The disk starts on the piece now, while the next records are made: the sync
+        // before the rename then waits only for the last piece. (A failure here is only a
+        // missed head start; the sync reports the real errors.)
+        if (!m_buffer.isEmpty())
+            ::sync_file_range(m_fd, m_offset, m_buffer.size(), SYNC_FILE_RANGE_WRITE);
+#endif
+        m_offset += m_buffer.size();
+        // Emptied, not freed: the next records fill the same storage.
+        m_buffer.resize(0);
     }
 
     [[noreturn]] void fail(const QString &message, int error)
@@ -112,6 +121,7 @@ private:
     QString m_path;
     QByteArray m_temp;
     int m_fd = -1;
+    off_t m_offset = 0;
     QByteArray m_buffer;
 };
 

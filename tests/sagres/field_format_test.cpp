@@ -37,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"ABC 12", 8, "000ABC12"},           // blanks vanish
                       TextCase{"1234,56", 16, "0000000001234,56"}, // a comma stays
                       TextCase{"", 5, "00000"}, TextCase{"12/34", 6, "001234"},
-                      TextCase{"123.456.789-01", 11, "12345678901"}));
+                      TextCase{"123.456.789-01", 11, "12345678901"},
+                      TextCase{"-12,5", 6, "0012,5"}, // a money text loses its minus
+                      TextCase{"1-2-3", 5, "00123"}, TextCase{"--", 3, "000"},
+                      TextCase{"1\t2", 4, "01\t2"})); // a tab inside stays for the record
 
 TEST(FieldFormat, CampoNumericoSinalKeepsTheSignInFront)
 {
@@ -55,6 +58,8 @@ TEST(FieldFormat, LimpaTextoCleansAsTheCourtExpects)
     // Only a-z are upper-cased; other characters stay as they are.
     EXPECT_EQ(LimpaTexto("nº 5 ß"), "Nº 5 ß");
     EXPECT_EQ(LimpaTexto("\t texto \n"), "TEXTO");
+    EXPECT_EQ(LimpaTexto("--``"), "");
+    EXPECT_EQ(LimpaTexto(""), "");
 }
 
 TEST(FieldFormat, TiraAcentosFoldsTheTable)
@@ -124,6 +129,9 @@ TEST(FieldFormat, Dates)
     EXPECT_EQ(DiasNoMes(4, 2012), 30);
     EXPECT_EQ(DataDDMMAAAA(QDate(2012, 3, 5)), "05032012");
     EXPECT_EQ(DataDDMMAAAA(QDate()), "30121899");
+    EXPECT_EQ(DataDDMMAAAA(QDate(1000, 1, 1)), "01011000");
+    EXPECT_EQ(DataDDMMAAAA(QDate(9999, 12, 31)), "31129999");
+    EXPECT_EQ(DataDDMMAAAA(QDate(999, 5, 6)), "06050999");
     EXPECT_FALSE(DataValida(QDate()));
     EXPECT_FALSE(DataValida(QDate(1899, 12, 30)));
     EXPECT_TRUE(DataValida(QDate(2012, 2, 29)));

@@ -106,6 +106,41 @@ TEST(FieldKinds, EveryKindFormatsAndFits)
     EXPECT_EQ(FieldFormatter::format(ledger, longAccount, c).text, "31110199012345");
 }
 
+TEST(FieldKinds, FieldsAppendedToOneRecordMatchTheirOwnText)
+{
+    RunContext c = RunContext::forMonth(2012, 3);
+    const QList<std::pair<RecordField, QVariant>> fields = {
+        {RecordField::plain("P", 4), "a\tb\x01c"},        // controls become blanks
+        {RecordField::text("T", 6), "São"},                // filled with blanks
+        {RecordField::code("C", 3), "12\n34"},             // cut, a blank for the line feed
+        {RecordField::date("D"), QDate(2012, 3, 5)},
+        {RecordField::value("V"), money(-12345, 1)},      // sign dropped
+        {RecordField::constant("K", 2, "X"), {}},
+    };
+    QString record = QStringLiteral("head");
+    QString expected = record;
+    for (const auto &[field, value] : fields) {
+        const QueryRow row{{field.column.isEmpty() ? QStringLiteral("-") : field.column, value}};
+        const FormattedField alone = FieldFormatter::format(field, row, c);
+        const FormattedField appended =
+            FieldFormatter::appendTo(record, field, field.column.isEmpty() ? QVariant() : value,
+                                     row, c);
+        expected += alone.text;
+        EXPECT_EQ(alone.text.size(), field.width) << field.name.toStdString();
+        EXPECT_EQ(appended.codeCut, alone.codeCut);
+        EXPECT_EQ(appended.unfitted, alone.unfitted);
+        EXPECT_EQ(appended.negativeDropped, alone.negativeDropped);
+        EXPECT_EQ(appended.amount, alone.amount);
+        EXPECT_TRUE(appended.text.isEmpty());
+    }
+    EXPECT_EQ(record, expected);
+    EXPECT_EQ(record, "heada b SAO   12 050320120000000001234,50X ");
+    const FormattedField cut =
+        FieldFormatter::format(RecordField::code("C", 3), QueryRow{{"C", "12\n34"}}, c);
+    EXPECT_TRUE(cut.codeCut);
+    EXPECT_EQ(cut.unfitted, "12 34");
+}
+
 TEST(FieldKinds, MoneyIsExactWithACommaWhateverTheLocale)
 {
     const QLocale saved;
