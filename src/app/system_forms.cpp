@@ -18,10 +18,8 @@
 namespace
 {
 
-using RegisterMaker = std::unique_ptr<QDialog> (*)(DbConnection &, QWidget *);
-
 // The form is made on the data module's connection, connected when first needed.
-void registerOnConnection(const char *className, RegisterMaker make)
+void registerOnConnection(const char *className, FormOnConnectionMaker make)
 {
     form_slots::registerDialog(QString::fromLatin1(className),
                                [make](QWidget *parent) { return make(dm().Conexao(), parent); });
@@ -32,19 +30,8 @@ void registerOnConnection(const char *className, RegisterMaker make)
 void registerSystemForms()
 {
     registers::setDbErrorReporter([](const QString &text) { TrataErroBanco(text); });
-    registerOnConnection("TFrmAgPolitico", &novoAgPolitico);
-    registerOnConnection("TFrmAgPoliticoGestorUnidade", &novoGestores);
-    registerOnConnection("TFrmAgPoliticoOrdenador", &novoOrdenadores);
-    registerOnConnection("TFrmEstatisticas", &novoEstatisticas);
-    registerOnConnection("TFSagreEntidade", &novoSagreEntidade);
-    registerOnConnection("TFSagresUnidade", &novoSagresUnidade);
-    registerOnConnection("TFrmRelacionarFonte", &novoRelacionarFonte);
-    registerOnConnection("TFrmRelacionarCATEC", &novoRelacionarCATEC);
-    registerOnConnection("TFrmRelacionarVeiculos", &novoRelacionarVeiculos);
-    registerOnConnection("TfrmContaContabilPI", &novoContaContabilPI);
-    registerOnConnection("TfrmContaCorrentePI", &novoContaCorrentePI);
-    registerOnConnection("TfrmAcerto", &novoAcerto);
-    registerOnConnection("TFrmParamCaixa", &novoParamCaixa);
+    for (const MenuForm &form : menuForms())
+        registerOnConnection(form.className, form.make);
     form_slots::registerDialog(QStringLiteral("TfrmCaminhoNotas"), &novoCaminhoNotas);
     form_slots::registerDialog(QStringLiteral("TFrmEnte"), &novoEnte);
     TFrmParamCaixa::setHelpMaker(

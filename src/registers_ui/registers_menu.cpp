@@ -17,49 +17,43 @@
 #include "registers_ui/tfsagreentidade.h"
 #include "registers_ui/tfsagresunidade.h"
 
-std::unique_ptr<QDialog> novoAgPolitico(DbConnection &conexao, QWidget *parent)
+namespace
 {
-    return std::make_unique<TFrmAgPolitico>(conexao, parent);
+
+template <typename Form> std::unique_ptr<QDialog> make(DbConnection &conexao, QWidget *parent)
+{
+    return std::make_unique<Form>(conexao, parent);
 }
 
-std::unique_ptr<QDialog> novoGestores(DbConnection &conexao, QWidget *parent)
+} // namespace
+
+const QList<MenuForm> &menuForms()
 {
-    return std::make_unique<TFrmAgPoliticoGestorUnidade>(conexao, parent);
+    static const QList<MenuForm> forms = {
+        {"TFrmAgPolitico", &make<TFrmAgPolitico>},
+        {"TFrmAgPoliticoGestorUnidade", &make<TFrmAgPoliticoGestorUnidade>},
+        {"TFrmAgPoliticoOrdenador", &make<TFrmAgPoliticoOrdenador>},
+        {"TFrmEstatisticas", &make<TFrmEstatisticas>},
+        {"TFSagreEntidade", &make<TFSagreEntidade>},
+        {"TFSagresUnidade", &make<TFSagresUnidade>},
+        {"TFrmRelacionarFonte", &make<TFrmRelacionarFonte>},
+        {"TFrmRelacionarCATEC", &make<TFrmRelacionarCATEC>},
+        {"TFrmRelacionarVeiculos", &make<TFrmRelacionarVeiculos>},
+        {"TfrmContaContabilPI", &make<TfrmContaContabilPI>},
+        {"TfrmContaCorrentePI", &make<TfrmContaCorrentePI>},
+        {"TfrmAcerto", &make<TfrmAcerto>},
+        {"TFrmParamCaixa", &make<TFrmParamCaixa>},
+    };
+    return forms;
 }
 
-std::unique_ptr<QDialog> novoOrdenadores(DbConnection &conexao, QWidget *parent)
+std::unique_ptr<QDialog> novoForm(const QString &className, DbConnection &conexao,
+                                  QWidget *parent)
 {
-    return std::make_unique<TFrmAgPoliticoOrdenador>(conexao, parent);
-}
-
-std::unique_ptr<QDialog> novoEstatisticas(DbConnection &conexao, QWidget *parent)
-{
-    return std::make_unique<TFrmEstatisticas>(conexao, parent);
-}
-
-std::unique_ptr<QDialog> novoSagreEntidade(DbConnection &conexao, QWidget *parent)
-{
-    return std::make_unique<TFSagreEntidade>(conexao, parent);
-}
-
-std::unique_ptr<QDialog> novoSagresUnidade(DbConnection &conexao, QWidget *parent)
-{
-    return std::make_unique<TFSagresUnidade>(conexao, parent);
-}
-
-std::unique_ptr<QDialog> novoRelacionarFonte(DbConnection &conexao, QWidget *parent)
-{
-    return std::make_unique<TFrmRelacionarFonte>(conexao, parent);
-}
-
-std::unique_ptr<QDialog> novoRelacionarCATEC(DbConnection &conexao, QWidget *parent)
-{
-    return std::make_unique<TFrmRelacionarCATEC>(conexao, parent);
-}
-
-std::unique_ptr<QDialog> novoRelacionarVeiculos(DbConnection &conexao, QWidget *parent)
-{
-    return std::make_unique<TFrmRelacionarVeiculos>(conexao, parent);
+    for (const MenuForm &form : menuForms())
+        if (className == QLatin1String(form.className))
+            return form.make(conexao, parent);
+    return nullptr;
 }
 
 std::unique_ptr<QDialog> novoFM9(DbConnection &conexao, const QString &modo, QWidget *parent)
@@ -68,26 +62,6 @@ std::unique_ptr<QDialog> novoFM9(DbConnection &conexao, const QString &modo, QWi
     if (!relation_lines::modeFromCode(modo, &mode))
         return nullptr;
     return std::make_unique<TFM9>(conexao, mode, parent);
-}
-
-std::unique_ptr<QDialog> novoContaContabilPI(DbConnection &conexao, QWidget *parent)
-{
-    return std::make_unique<TfrmContaContabilPI>(conexao, parent);
-}
-
-std::unique_ptr<QDialog> novoContaCorrentePI(DbConnection &conexao, QWidget *parent)
-{
-    return std::make_unique<TfrmContaCorrentePI>(conexao, parent);
-}
-
-std::unique_ptr<QDialog> novoAcerto(DbConnection &conexao, QWidget *parent)
-{
-    return std::make_unique<TfrmAcerto>(conexao, parent);
-}
-
-std::unique_ptr<QDialog> novoParamCaixa(DbConnection &conexao, QWidget *parent)
-{
-    return std::make_unique<TFrmParamCaixa>(conexao, parent);
 }
 
 std::unique_ptr<QDialog> novoCaminhoNotas(QWidget *parent)

@@ -315,6 +315,6 @@ TEST_F(AgentRegister, MenuEntryShowsTheRegisterOverTheBackdrop)
         caption = d.windowTitle();
         return int(QDialog::Rejected);
     });
-    MostraModalComFundo(*novoAgPolitico(*connection, nullptr));
+    MostraModalComFundo(*novoForm("TFrmAgPolitico", *connection, nullptr));
     EXPECT_EQ(caption, QStringLiteral("Cadastro de Agente Político"));
 }

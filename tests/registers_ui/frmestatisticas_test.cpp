@@ -132,6 +132,6 @@ TEST_F(StatisticsRegister, MenuEntryShowsTheForm)
         caption = d.windowTitle();
         return int(QDialog::Rejected);
     });
-    MostraModalComFundo(*novoEstatisticas(*connection, nullptr));
+    MostraModalComFundo(*novoForm("TFrmEstatisticas", *connection, nullptr));
     EXPECT_EQ(caption, QStringLiteral("Cadastro das Estatísticas do Município"));
 }

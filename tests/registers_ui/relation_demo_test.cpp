@@ -22,16 +22,9 @@ TEST(RelationsOnTheDemoYear, EveryGridLoadsAndSaves)
     QStringList dbErrors;
     registers::setDbErrorReporter([&](const QString &text) { dbErrors << text; });
 
-    using Maker = std::unique_ptr<QDialog> (*)(DbConnection &, QWidget *);
-    const std::pair<const char *, Maker> forms[] = {
-        {"TFSagreEntidade", &novoSagreEntidade},
-        {"TFSagresUnidade", &novoSagresUnidade},
-        {"TFrmRelacionarFonte", &novoRelacionarFonte},
-        {"TFrmRelacionarCATEC", &novoRelacionarCATEC},
-        {"TFrmRelacionarVeiculos", &novoRelacionarVeiculos},
-        {"TfrmContaContabilPI", &novoContaContabilPI},
-        {"TfrmContaCorrentePI", &novoContaCorrentePI},
-    };
+    const char *forms[] = {"TFSagreEntidade",     "TFSagresUnidade",     "TFrmRelacionarFonte",
+                           "TFrmRelacionarCATEC", "TFrmRelacionarVeiculos", "TfrmContaContabilPI",
+                           "TfrmContaCorrentePI"};
     auto check = [&](const QString &name, std::unique_ptr<QDialog> dialog) {
         SCOPED_TRACE(name.toStdString());
         auto *form = qobject_cast<RelationGridForm *>(dialog.get());
@@ -44,8 +37,8 @@ TEST(RelationsOnTheDemoYear, EveryGridLoadsAndSaves)
         EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
         dbErrors.clear();
     };
-    for (const auto &[name, make] : forms)
-        check(name, make(*connection, nullptr));
+    for (const char *name : forms)
+        check(name, novoForm(name, *connection, nullptr));
     for (const char *mode : {"08", "09", "10"})
         check(QStringLiteral("TFM9 ") + mode, novoFM9(*connection, mode, nullptr));
     registers::setDbErrorReporter(nullptr);

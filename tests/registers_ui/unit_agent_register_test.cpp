@@ -339,8 +339,8 @@ TEST_F(UnitRegisterFixture, MenuEntriesShowTheTwins)
         captions << d.windowTitle();
         return int(QDialog::Rejected);
     });
-    MostraModalComFundo(*novoGestores(*connection, nullptr));
-    MostraModalComFundo(*novoOrdenadores(*connection, nullptr));
+    MostraModalComFundo(*novoForm("TFrmAgPoliticoGestorUnidade", *connection, nullptr));
+    MostraModalComFundo(*novoForm("TFrmAgPoliticoOrdenador", *connection, nullptr));
     EXPECT_EQ(captions, (QStringList{"Cadastro de Gestores por Unidade Orçamentária ",
                                      "Cadastro de Ordenador de Despesa"}));
 }
