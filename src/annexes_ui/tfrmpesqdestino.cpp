@@ -121,7 +121,13 @@ TFrmPesqDestino::TFrmPesqDestino(DbConnection &conexao, QWidget *parent)
 
 TFrmPesqDestino::~TFrmPesqDestino()
 {
-    ComprasIni().setOpc(option());
+    // The search option is kept for the next lookup; a Compras.ini that cannot be written
+    // is said, and the lookup closes all the same.
+    try {
+        ComprasIni().setOpc(option());
+    } catch (const IniFileError &e) {
+        messages::warning(e.message());
+    }
 }
 
 void TFrmPesqDestino::showEvent(QShowEvent *event)

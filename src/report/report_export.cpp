@@ -1,4 +1,6 @@
 #include "report/report_export.h"
+
+#include "core/safe_file.h"
 #include "report/report_page_file.h"
 
 #include "report/report_html_writer.h"
@@ -7,7 +9,10 @@
 #include "report/report_text_writer.h"
 #include "report/report_xlsx_writer.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -78,9 +83,23 @@ bool ReportExport::write(const ReportDocument &report, Device device, const QStr
     case Device::Pdf:
         ok = writePdf(report, path, &reason);
         break;
-    case Device::Xlsx:
-        ok = ReportXlsxWriter::write(layout, title, path, &reason);
+    case Device::Xlsx: {
+        // Written beside the path and put in place whole, so an earlier spreadsheet is
+        // replaced only by a complete one.
+        const QString staging = path + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+        ok = ReportXlsxWriter::write(layout, title, staging, &reason);
+        if (ok) {
+            QFile written(staging);
+            ok = written.open(QIODevice::ReadOnly);
+            const QByteArray bytes = ok ? written.readAll() : QByteArray();
+            if (!ok)
+                reason = QStringLiteral("Não foi possível ler %1: %2").arg(staging, written.errorString());
+            written.close();
+            ok = ok && safe_file::replace(path, bytes, &reason);
+        }
+        QFile::remove(staging);
         break;
+    }
     case Device::Html:
         files = ReportHtmlWriter::write(layout, title, path, &reason);
         ok = !files.isEmpty();
@@ -107,7 +126,12 @@ bool ReportExport::write(const ReportDocument &report, Device device, const QStr
 bool ReportExport::writePdf(const ReportDocument &report, const QString &path, QString *error)
 {
     const ReportLayout &layout = report.layout();
-    QPdfWriter writer(path);
+    // Painted into memory and then put in place whole: an earlier file at the path is
+    // replaced only by a complete PDF.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(kPdfDpi);
     writer.setPageLayout(layout.pageSetup().pageLayout());
     writer.setTitle(report.definition().documentName);
@@ -123,7 +147,11 @@ bool ReportExport::writePdf(const ReportDocument &report, const QString &path, Q
             writer.newPage();
         pages.paintPage(layout.pages().at(p));
     }
-    return painter.end();
+    if (!painter.end()) {
+        *error = QStringLiteral("Não foi possível gerar o PDF %1").arg(path);
+        return false;
+    }
+    return safe_file::replace(path, pdf, error);
 }
 
 QStringList ReportExport::writeImages(const ReportDocument &report, const QString &path,

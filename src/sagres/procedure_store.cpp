@@ -2,7 +2,7 @@
 
 #include "sagres/row_source.h"
 
-const QList<QueryRow> &ProcedureStore::rows(RowSource &source, const QString &procedure,
+QList<QueryRow> ProcedureStore::rows(RowSource &source, const QString &procedure,
                                             const QVariantList &arguments)
 {
     QStringList shown;

@@ -17,8 +17,10 @@ class ProcedureStore
 {
 public:
     // Every row of "SELECT * FROM <procedure>(<arguments>)", arguments bound in order.
-    const QList<QueryRow> &rows(RowSource &source, const QString &procedure,
-                                const QVariantList &arguments);
+    // A copy (the list is shared, not copied row by row): no reference into the store
+    // outlives a later call.
+    QList<QueryRow> rows(RowSource &source, const QString &procedure,
+                         const QVariantList &arguments);
 
     // The executions so far, one "NAME(argument, ...)" each, in order.
     const QStringList &executions() const { return m_executions; }

@@ -47,10 +47,12 @@ template<typename Visit>
 void forEachJoined(const RunContext &context, RowSource &tables, ProcedureStore &procedures,
                    Visit visit)
 {
-    const QList<QueryRow> &revenue = procedures.rows(
+    const QList<QueryRow> revenue = procedures.rows(
         tables, QStringLiteral("RECEITA_NIVEL"), {context.periodStart, context.periodEnd});
     const QHash<qint64, Line> lines = budgetLines(tables);
     const int ficha = revenue.isEmpty() ? -1 : revenue.first().indexOf(QStringLiteral("FICHA"));
+    if (ficha < 0)
+        return;
     for (const QueryRow &row : revenue) {
         if (row.at(ficha).isNull())
             continue;

@@ -177,7 +177,8 @@ TEST_F(ReportExportTest, AFailedExportKeepsTheEarlierFile)
 {
     const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(1, 1));
     for (ReportExport::Device device :
-         {ReportExport::Device::Text, ReportExport::Device::Rtf, ReportExport::Device::Html}) {
+         {ReportExport::Device::Text, ReportExport::Device::Rtf, ReportExport::Device::Html,
+          ReportExport::Device::Pdf, ReportExport::Device::Xlsx}) {
         const QString file = path("Anexo." + ReportExport::extension(device));
         SCOPED_TRACE(file.toStdString());
         ASSERT_TRUE(ReportExport::write(doc, device, file));
