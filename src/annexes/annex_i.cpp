@@ -119,6 +119,7 @@ void AnnexI::addBands(ReportDefinition &d, double width) const
     ReportGroup account;
     account.field = QStringLiteral("CONTA");
     account.newPage = true;
+    account.repeatHeader = true; // a block that continues on the next page keeps its heading
     account.header.heightMm = 16;
     account.header.add(Item::makeBox(QRectF(0, 1, width, 7)));
     account.header.add(Item::makeField(QRectF(2, 2, width - 4, 5), QStringLiteral("CONTA"))
@@ -152,6 +153,7 @@ void AnnexI::addBands(ReportDefinition &d, double width) const
     ReportGroup kind;
     kind.field = QStringLiteral("GRUPO");
     kind.keepTogether = true;
+    kind.repeatHeader = true; // and its column titles
     kind.header.heightMm = 6;
     kind.header.visibleWhen = printsItems;
     kind.header.add(Item::makeLine(QPointF(0, 5.5), QPointF(width, 5.5)));

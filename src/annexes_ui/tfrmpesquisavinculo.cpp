@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -24,6 +25,8 @@ const QString TFrmPesquisaVinculo::kSqlComFicha = QStringLiteral(
     "OR EXISTS (SELECT 1 FROM DESDIS D WHERE D.VINGRUPO = A.VINGRUPO AND D.VINCODIGO = A.VINCODIGO) "
     "OR EXISTS (SELECT 1 FROM DESCON C WHERE C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO) "
     "ORDER BY A.VINGRUPO, A.VINCODIGO");
+const QString TFrmPesquisaVinculo::kMsgSemSelecao =
+    QStringLiteral("Clique duas vezes sobre o grupo e escolha o vínculo!");
 const QString TFrmPesquisaVinculo::kSqlTodos = QStringLiteral(
     "SELECT A.*, B.VINGRUPONOME FROM VINCODIGO A LEFT JOIN VINGRUPO B ON B.VINGRUPO = A.VINGRUPO "
     "ORDER BY A.VINGRUPO, A.VINCODIGO");
@@ -62,8 +65,15 @@ TFrmPesquisaVinculo::TFrmPesquisaVinculo(DbConnection &conexao, QWidget *parent)
     connect(btnOk, &QPushButton::clicked, this, [this] { done(messages::mrOk); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(messages::mrCancel); });
     connect(CHECK, &QCheckBox::clicked, this, [this] { CARREGA(); });
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *item) { PEGA(item); });
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            PEGA(item);
+    });
+    // The selection emptied (the selected node deselected or removed): tell how to choose.
+    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (TreeView1->selectedItems().isEmpty())
+            PEGA(nullptr);
+    });
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
         // A click on a group picks its first link.
         if (item->childCount() > 0)
@@ -80,6 +90,8 @@ void TFrmPesquisaVinculo::showEvent(QShowEvent *event)
 
 void TFrmPesquisaVinculo::CARREGA()
 {
+    // Emptying and refilling the tree is no choice of the user: no hint meanwhile.
+    const QScopedValueRollback<bool> loading(m_loading, true);
     TreeView1->clear();
     m_grupo.clear();
     m_codigo.clear();
@@ -119,8 +131,14 @@ void TFrmPesquisaVinculo::CARREGA()
 
 void TFrmPesquisaVinculo::PEGA(QTreeWidgetItem *item)
 {
-    if (!item)
+    if (!item) {
+        if (!m_loading) {
+            messages::show({QStringLiteral("Atenção"), kMsgSemSelecao, messages::Icon::None,
+                            messages::Buttons::Ok});
+            TreeView1->setFocus();
+        }
         return;
+    }
     if (item->childCount() > 0)
         return; // a group: nothing chosen yet
     m_grupo = item->data(0, GroupRole).toString();

@@ -17,6 +17,8 @@ class TFrmPesquisaVinculo : public QDialog
 public:
     static const QString kSqlComFicha; // links used by a revenue line, expense line or account
     static const QString kSqlTodos;    // every link
+    // Shown when the selection of the tree becomes empty.
+    static const QString kMsgSemSelecao;
 
     explicit TFrmPesquisaVinculo(DbConnection &conexao, QWidget *parent = nullptr);
 
@@ -41,4 +43,5 @@ private:
 
     DbConnection &m_conexao;
     QString m_grupo, m_codigo, m_grupoNome, m_codigoNome;
+    bool m_loading = false;
 };

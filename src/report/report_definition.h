@@ -10,6 +10,8 @@ struct ReportGroup
     QString field;
     bool newPage = false;
     bool keepTogether = false;
+    // The header prints again at the top of each page (or column) the group continues on.
+    bool repeatHeader = false;
     ReportBand header;
     ReportBand footer;
 };

@@ -207,6 +207,22 @@ void ReportLayoutBuilder::startPage(bool withColumnHeader)
     m_column = 0;
     m_columnTop = m_y;
     m_lowestY = m_y;
+    repeatOpenHeaders();
+}
+
+void ReportLayoutBuilder::repeatOpenHeaders()
+{
+    for (const auto &[level, range] : std::as_const(m_openGroups)) {
+        const ReportGroup &group = m_def.groups.at(level);
+        const ReportContext ctx = context(range.first, range);
+        if (!group.repeatHeader || !visible(group.header, ctx))
+            continue;
+        emitBand(group.header, ctx, Band::GroupHeader, m_y);
+        m_y += measure(group.header, ctx).height;
+        m_lowestY = std::max(m_lowestY, m_y);
+    }
+    // Still the top: what follows goes here even when it does not fit.
+    m_atTop = true;
 }
 
 bool ReportLayoutBuilder::flowsInColumns(Band kind) const
@@ -224,6 +240,7 @@ void ReportLayoutBuilder::nextColumn()
     ++m_column;
     m_y = m_columnTop;
     m_atTop = true;
+    repeatOpenHeaders();
 }
 
 void ReportLayoutBuilder::place(const ReportBand &band, const ReportContext &ctx, Band kind)
@@ -303,8 +320,10 @@ void ReportLayoutBuilder::layoutRows(int level, ReportRange range)
         m_layout.m_groupStarts << ReportLayout::GroupStart{level, sub.first,
                                                            int(m_layout.m_pages.size())};
         place(group.header, context(sub.first, sub), Band::GroupHeader);
+        m_openGroups.append({level, sub});
         layoutRows(level + 1, sub);
         place(group.footer, context(sub.last, sub), Band::GroupFooter);
+        m_openGroups.removeLast();
     }
 }
 

@@ -30,6 +30,8 @@ private:
     QString textOf(const ReportItem &item, const ReportContext &ctx, const QVariant &value) const;
 
     void startPage(bool withColumnHeader = true);
+    // Prints again, outer first, the headers of the open groups that repeat them.
+    void repeatOpenHeaders();
     void emitBand(const ReportBand &band, const ReportContext &ctx, Band kind, double top,
                   int pageIndex = -1);
     void place(const ReportBand &band, const ReportContext &ctx, Band kind);
@@ -57,4 +59,5 @@ private:
     double m_lowestY = 0;     // the lowest point any column of the page reached
     int m_shadeCounter = 0;
     QVector<QPair<int, int>> m_pageNumbers; // page index, item index
+    QVector<QPair<int, ReportRange>> m_openGroups; // level, rows: groups whose header printed
 };

@@ -157,3 +157,26 @@ TEST_F(AnnexITest, BankAccountSearchOfAnEntityTakesItsAccountsOnly)
     EXPECT_EQ(numbers(search.query()), (QStringList{"0001", "1234-5"}));
     EXPECT_EQ(numbers(BankAccountSearch::all("00")).size(), 5);
 }
+
+TEST_F(AnnexITest, ABlockLongerThanAPageRepeatsTheAccountHeadingAndTitlesOnItsNextPage)
+{
+    const QString pending = "INSERT INTO FIX_PENDENCIA (CONTA, GRUPO, NOME, DTLAN, CHEQN, CREDI, "
+                            "DEBIT, DTBAIXA) VALUES ('1234-5', 1, 'P', ?, ?, '0', '1.00', NULL)";
+    for (int i = 1; i <= 90; ++i)
+        db.exec(pending, {QDate(2012, 3, 1 + i % 28), QString("C%1").arg(i, 3, 10, QChar('0'))});
+    const AnnexI annex;
+    const AnnexRequest r = request(3, "02");
+    const ReportDocument doc = annex.document(make(r), r, client());
+    QTemporaryDir dir;
+    const QStringList pages = pdfText(doc, dir.filePath("anexo1.pdf")).split('\f');
+    ASSERT_GE(doc.pageCount(), 2);
+    ASSERT_GE(pages.size(), 2);
+    // The cheques block (92 rows, total 130,00) starts on page 1 and ends on page 2.
+    const QString second = pages.at(1);
+    for (const char *expected : {"Nº DA CONTA / BANCO: 1234-5 / BANCO DO BRASIL S.A.", "DESCRIÇÃO",
+                                 "DOCUMENTO", "Valor", "TOTAL", "130,00"})
+        EXPECT_TRUE(second.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                  << second.toStdString();
+    EXPECT_EQ(second.count("Nº DA CONTA / BANCO"), 1);
+    EXPECT_EQ(second.count("DESCRIÇÃO"), 1);
+}

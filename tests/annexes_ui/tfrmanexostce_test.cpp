@@ -247,6 +247,26 @@ TEST_F(SelectorTest, LinkLookupReturnsTheFirstLinkOfAClickedGroup)
     EXPECT_EQ(lookup.vincodigo(), QString("003"));
 }
 
+TEST_F(SelectorTest, LinkLookupTellsHowToChooseWhenTheSelectionEmpties)
+{
+    TFrmPesquisaVinculo lookup(db.connection());
+    lookup.show();
+    lookup.CHECK->click(); // reloading the tree is no choice of the user: no hint
+    lookup.CHECK->click();
+    EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
+    ASSERT_EQ(lookup.TreeView1->topLevelItemCount(), 1);
+    lookup.TreeView1->setCurrentItem(lookup.TreeView1->topLevelItem(0)->child(1));
+    EXPECT_TRUE(recorder.boxes().isEmpty());
+    lookup.TreeView1->clearSelection();
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.boxes().at(0).caption, QString("Atenção"));
+    EXPECT_EQ(recorder.boxes().at(0).text,
+              QString("Clique duas vezes sobre o grupo e escolha o vínculo!"));
+    EXPECT_EQ(recorder.boxes().at(0).buttons, messages::Buttons::Ok);
+    // The link chosen before stays the one "Ok" returns.
+    EXPECT_EQ(lookup.vincodigo(), QString("003"));
+}
+
 TEST_F(SelectorTest, AnnexesVVIXAndXIIPreviewAtOnceAndXIIAsksAboutEarlierYears)
 {
     chooseMonth(3);

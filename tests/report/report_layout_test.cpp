@@ -214,6 +214,72 @@ TEST(ReportLayout, TwoColumnsPerPageFillTheLeftColumnFirst)
     EXPECT_GE(end.first()->rectMm.top(), lowest - 0.01);
 }
 
+TEST(ReportLayout, RepeatedGroupHeadersPrintAgainOnEveryPageTheGroupContinuesOn)
+{
+    // Two accounts; the first holds a block of 60 rows of 5 mm, longer than a page.
+    const auto build = [](bool repeat, int columns) {
+        ReportDefinition definition;
+        definition.columns = columns;
+        definition.pageHeader.heightMm = 10;
+        definition.pageHeader.add(ReportItem::makeText({0, 0, 100, 8}, "CABEÇALHO"));
+        ReportGroup account;
+        account.field = "CONTA";
+        account.repeatHeader = repeat;
+        account.header.heightMm = 6;
+        account.header.add(ReportItem::makeField({0, 0, 60, 5}, "CONTA"));
+        ReportGroup block;
+        block.field = "GRUPO";
+        block.repeatHeader = repeat;
+        block.header.heightMm = 5;
+        block.header.visibleWhen = [](const ReportContext &ctx) {
+            return ctx.value("GRUPO").toInt() != 1;
+        };
+        block.header.add(ReportItem::makeText({0, 0, 40, 5}, "DESCRIÇÃO"));
+        block.footer.heightMm = 5;
+        block.footer.add(ReportItem::makeText({0, 0, 40, 5}, "TOTAL"));
+        definition.groups = {account, block};
+        definition.detail.heightMm = 5;
+        definition.detail.add(ReportItem::makeField({0, 0, 40, 5}, "DOC"));
+        ReportData data({"CONTA", "GRUPO", "DOC"});
+        data.addRow({"CONTA A", 1, "abertura"});
+        for (int i = 1; i <= 60; ++i)
+            data.addRow({"CONTA A", 2, QString("doc %1").arg(i)});
+        data.addRow({"CONTA B", 3, "doc b"});
+        return ReportLayout::build(definition, data);
+    };
+    struct Case
+    {
+        bool repeat;
+        int columns;
+        QVector<int> account, titles;
+    };
+    // The block of the first account splits after its 45th row.
+    for (const Case &c : {Case{false, 1, {1}, {1, 2}}, Case{true, 1, {1, 2}, {1, 2, 2}}}) {
+        const ReportLayout layout = build(c.repeat, c.columns);
+        ASSERT_EQ(layout.pageCount(), 2) << c.repeat;
+        EXPECT_EQ(pagesOf(layout, "CONTA A"), c.account) << c.repeat;
+        EXPECT_EQ(pagesOf(layout, "DESCRIÇÃO"), c.titles) << c.repeat;
+        EXPECT_EQ(pagesOf(layout, "CONTA B"), QVector<int>{2});
+        if (!c.repeat)
+            continue;
+        // On page 2 the account and the titles come first, under the page header, and the
+        // rows follow them; each group started once.
+        const auto headers = items(layout, 2, Band::GroupHeader);
+        ASSERT_GE(headers.size(), 2);
+        EXPECT_EQ(headers.at(0)->text, QString("CONTA A"));
+        EXPECT_NEAR(headers.at(0)->rectMm.top(), 6.35 + 10, 0.01);
+        EXPECT_EQ(headers.at(1)->text, QString("DESCRIÇÃO"));
+        EXPECT_NEAR(headers.at(1)->rectMm.top(), 6.35 + 16, 0.01);
+        EXPECT_NEAR(items(layout, 2, Band::Detail).first()->rectMm.top(), 6.35 + 21, 0.01);
+        EXPECT_EQ(startPages(layout, 0), (QVector<int>{1, 2}));
+    }
+    // In columns the headers repeat at the top of the next column.
+    const ReportLayout columns = build(true, 2);
+    ASSERT_EQ(columns.pageCount(), 1);
+    EXPECT_EQ(pagesOf(columns, "CONTA A"), (QVector<int>{1, 1}));
+    EXPECT_EQ(pagesOf(columns, "DESCRIÇÃO"), (QVector<int>{1, 1, 1}));
+}
+
 TEST(ReportLayout, TwoListsSideBySideEachPrintTheirWholeList)
 {
     ReportData receipts({"Nome_Conta", "Valor2"});
