@@ -7,6 +7,7 @@
 #include "annexes_ui/tfrmpesqdestino.h"
 #include "core/month_list.h"
 #include "database/database.h"
+#include "widgets/picture_button.h"
 #include "widgets/messages.h"
 #include "widgets/modal_presenter.h"
 #include "widgets/picture_painter.h"
@@ -53,9 +54,7 @@ TFAnexo_II_Novo::TFAnexo_II_Novo(TfrmAnexosTCE &selector, QWidget *parent)
     EditDestino->setObjectName(QStringLiteral("EditDestino"));
     EditDestino->setReadOnly(true);
     EditDestino->setFocusPolicy(Qt::ClickFocus);
-    BtnCoDestino = new QPushButton(QIcon(picture_painter::paint(Picture::Search, 16)), QString(), GbDestino);
-    BtnCoDestino->setObjectName(QStringLiteral("BtnCoDestino"));
-    BtnCoDestino->setAutoDefault(false);
+    BtnCoDestino = pictureButton(GbDestino, QStringLiteral("BtnCoDestino"), QString(), picture_painter::Picture::Search);
     auto *unit = new QHBoxLayout(GbDestino);
     unit->addWidget(EditCodDestino);
     unit->addWidget(EditDestino, 1);
@@ -74,9 +73,7 @@ TFAnexo_II_Novo::TFAnexo_II_Novo(TfrmAnexosTCE &selector, QWidget *parent)
     filter->addWidget(rbEntidade);
     body()->addWidget(RadioGroup1);
 
-    BtnImprimir = new QPushButton(QIcon(picture_painter::paint(Picture::Print, 16)), QStringLiteral("&Imprimir"), this);
-    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
-    BtnImprimir->setAutoDefault(false);
+    BtnImprimir = pictureButton(this, QStringLiteral("BtnImprimir"), QStringLiteral("&Imprimir"), picture_painter::Picture::Print);
     btncancel = new QPushButton(QIcon(picture_painter::paint(Picture::Exit, 16)), QStringLiteral("Voltar"), this);
     btncancel->setObjectName(QStringLiteral("btncancel"));
     addButtons(BtnImprimir, btncancel);

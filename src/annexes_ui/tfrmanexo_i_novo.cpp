@@ -6,6 +6,7 @@
 #include "annexes_ui/tfrmanexostce.h"
 #include "annexes_ui/tfrmpesqconta.h"
 #include "database/database.h"
+#include "widgets/picture_button.h"
 #include "widgets/messages.h"
 #include "widgets/modal_presenter.h"
 #include "widgets/picture_painter.h"
@@ -28,9 +29,7 @@ TfrmAnexo_I_Novo::TfrmAnexo_I_Novo(TfrmAnexosTCE &selector, QWidget *parent)
     edConta = new QLineEdit(this);
     edConta->setObjectName(QStringLiteral("edConta"));
     edConta->setMaxLength(12);
-    BitBtn2 = new QPushButton(QIcon(picture_painter::paint(Picture::Search, 16)), QString(), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    BitBtn2 = pictureButton(this, QStringLiteral("BitBtn2"), QString(), picture_painter::Picture::Search);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Conta"), this));
     row->addWidget(edConta, 1);

@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "report/report_format.h"
 #include "report/report_decimal.h"
+#include "widgets/picture_button.h"
 #include "widgets/messages.h"
 #include "widgets/picture_painter.h"
 #include "widgets/widget_tag.h"
@@ -89,10 +90,7 @@ TFrmpesqconta::TFrmpesqconta(DbConnection &conexao, const QString &codEmp, QWidg
     linkLayout->addWidget(new QLabel(QStringLiteral("Codigo"), link), 1, 0);
     linkLayout->addWidget(edVinCodigo, 1, 1);
     linkLayout->addWidget(LCODIGO, 1, 2);
-    btnprocura = new QPushButton(QIcon(picture_painter::paint(Picture::Search, 16)),
-                                 QStringLiteral("&Procurar"), strip);
-    btnprocura->setObjectName(QStringLiteral("btnprocura"));
-    btnprocura->setAutoDefault(false);
+    btnprocura = pictureButton(strip, QStringLiteral("btnprocura"), QStringLiteral("&Procurar"), picture_painter::Picture::Search);
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("N Conta"), EDITCONTA);
     fields->addRow(QStringLiteral("Recurso"), editRECUR);
@@ -122,12 +120,8 @@ TFrmpesqconta::TFrmpesqconta(DbConnection &conexao, const QString &codEmp, QWidg
     btnincluir->setObjectName(QStringLiteral("btnincluir"));
     btnincluir->setToolTip(QStringLiteral("Cadastrar Nova Conta Corrente"));
     btnincluir->setAutoDefault(false);
-    btnOk = new QPushButton(QIcon(picture_painter::paint(Picture::Ok, 16)), QStringLiteral("&Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setAutoDefault(false);
-    btnVoltar = new QPushButton(QIcon(picture_painter::paint(Picture::Cancel, 16)), QStringLiteral("&Voltar"), this);
-    btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
-    btnVoltar->setAutoDefault(false);
+    btnOk = pictureButton(this, QStringLiteral("btnOk"), QStringLiteral("&Ok"), picture_painter::Picture::Ok);
+    btnVoltar = pictureButton(this, QStringLiteral("btnVoltar"), QStringLiteral("&Voltar"), picture_painter::Picture::Cancel);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnincluir);
     buttons->addStretch();

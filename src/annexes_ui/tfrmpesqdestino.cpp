@@ -4,6 +4,7 @@
 #include "core/compras_ini.h"
 #include "database/database.h"
 #include "widgets/messages.h"
+#include "widgets/picture_button.h"
 #include "widgets/picture_painter.h"
 #include "widgets/widget_tag.h"
 
@@ -49,9 +50,7 @@ TFrmPesqDestino::TFrmPesqDestino(DbConnection &conexao, QWidget *parent)
     MaskEdit1 = new QLineEdit(this);
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
     MaskEdit1->installEventFilter(this);
-    BitBtn3 = new QPushButton(QIcon(picture_painter::paint(Picture::Search, 16)), QStringLiteral("&Pesquisar"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setAutoDefault(false);
+    BitBtn3 = pictureButton(this, QStringLiteral("BitBtn3"), QStringLiteral("&Pesquisar"), picture_painter::Picture::Search);
     auto *search = new QHBoxLayout;
     search->addWidget(MaskEdit1, 1);
     search->addWidget(BitBtn3);
@@ -73,22 +72,16 @@ TFrmPesqDestino::TFrmPesqDestino(DbConnection &conexao, QWidget *parent)
     DBGrid1->installEventFilter(this);
 
     const auto nav = [this](Picture picture, const char *name, const QString &tip) {
-        auto *b = new QPushButton(QIcon(picture_painter::paint(picture, 16)), QString(), this);
-        b->setObjectName(QString::fromLatin1(name));
+        QPushButton *b = pictureButton(this, QString::fromLatin1(name), QString(), picture);
         b->setToolTip(tip);
-        b->setAutoDefault(false);
         return b;
     };
     btnPrimeiro = nav(Picture::First, "btnPrimeiro", QStringLiteral("Primeiro"));
     btnAnterior = nav(Picture::Prior, "btnAnterior", QStringLiteral("Anterior"));
     btnProximo = nav(Picture::Next, "btnProximo", QStringLiteral("Próximo"));
     btnUltimo = nav(Picture::Last, "btnUltimo", QStringLiteral("Último"));
-    btnOk = new QPushButton(QIcon(picture_painter::paint(Picture::Ok, 16)), QStringLiteral("&OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setAutoDefault(false);
-    btnVoltar = new QPushButton(QIcon(picture_painter::paint(Picture::Cancel, 16)), QStringLiteral("&Voltar"), this);
-    btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
-    btnVoltar->setAutoDefault(false);
+    btnOk = pictureButton(this, QStringLiteral("btnOk"), QStringLiteral("&OK"), picture_painter::Picture::Ok);
+    btnVoltar = pictureButton(this, QStringLiteral("btnVoltar"), QStringLiteral("&Voltar"), picture_painter::Picture::Cancel);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {btnPrimeiro, btnAnterior, btnProximo, btnUltimo})
         buttons->addWidget(b);

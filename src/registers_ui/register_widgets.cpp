@@ -1,5 +1,7 @@
 #include "registers_ui/register_widgets.h"
 
+#include "widgets/picture_button.h"
+
 #include "database/cached_dataset.h"
 #include "database/dataset_table_model.h"
 #include "database/ordena_por_coluna.h"
@@ -44,9 +46,7 @@ void configureGrid(QTableView &grid, DatasetTableModel &model, GridColours colou
 QPushButton *button(QWidget *parent, const QString &name, const QString &text,
                     picture_painter::Picture picture, int tag)
 {
-    auto *b = new QPushButton(QIcon(picture_painter::paint(picture, 16)), text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    QPushButton *b = pictureButton(parent, name, text, picture);
     if (tag != 0)
         b->setProperty("tag", tag);
     return b;

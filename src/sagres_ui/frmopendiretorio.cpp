@@ -1,6 +1,7 @@
 #include "sagres_ui/frmopendiretorio.h"
 
 #include "widgets/messages.h"
+#include "widgets/picture_button.h"
 #include "widgets/picture_painter.h"
 
 #include <QDir>
@@ -22,14 +23,6 @@ const QString TfrmOpenDiretorio::kDiretorioJaExiste = QStringLiteral("Diretório
 namespace
 {
 
-QPushButton *makeButton(const QString &name, const QString &text, picture_painter::Picture picture,
-                        QWidget *parent)
-{
-    auto *button = new QPushButton(QIcon(picture_painter::paint(picture, 16)), text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
@@ -42,13 +35,10 @@ TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget *parent)
     setWindowTitle(QStringLiteral("Selecione o Diretório"));
     resize(420, 480);
 
-    btnNovaPasta = makeButton(QStringLiteral("btnNovaPasta"), QStringLiteral("Nova Pasta"),
-                              Picture::Folder, this);
-    btnDeletarPasta = makeButton(QStringLiteral("btnDeletarPasta"), QStringLiteral("Deletar Pasta"),
-                                 Picture::Delete, this);
-    btnSelecionar = makeButton(QStringLiteral("btnSelecionar"), QStringLiteral("Selecionar"),
-                               Picture::Ok, this);
-    btnSair = makeButton(QStringLiteral("btnSair"), QStringLiteral("Sair"), Picture::Exit, this);
+    btnNovaPasta = pictureButton(this, QStringLiteral("btnNovaPasta"), QStringLiteral("Nova Pasta"), Picture::Folder);
+    btnDeletarPasta = pictureButton(this, QStringLiteral("btnDeletarPasta"), QStringLiteral("Deletar Pasta"), Picture::Delete);
+    btnSelecionar = pictureButton(this, QStringLiteral("btnSelecionar"), QStringLiteral("Selecionar"), Picture::Ok);
+    btnSair = pictureButton(this, QStringLiteral("btnSair"), QStringLiteral("Sair"), Picture::Exit);
 
     // Only folders, as the shell's folder tree shows them: no files, no hidden folders.
     model_ = new QFileSystemModel(this);

@@ -3,6 +3,7 @@
 #include "database/cached_dataset.h"
 #include "database/database.h"
 #include "database/dataset_table_model.h"
+#include "widgets/picture_button.h"
 #include "widgets/messages.h"
 #include "widgets/picture_painter.h"
 
@@ -72,10 +73,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(DbConnection &conexao, QWidget *parent)
                             QStringLiteral("&Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
-    btnVoltar = new QPushButton(QIcon(picture_painter::paint(picture_painter::Picture::Cancel, 16)),
-                                QStringLiteral("&Voltar"), this);
-    btnVoltar->setObjectName(QStringLiteral("btnVoltar"));
-    btnVoltar->setAutoDefault(false);
+    btnVoltar = pictureButton(this, QStringLiteral("btnVoltar"), QStringLiteral("&Voltar"), picture_painter::Picture::Cancel);
 
     auto *search = new QHBoxLayout;
     search->addWidget(lblLocalizar);
