@@ -6,9 +6,9 @@
 
 #include "bench_common.h"
 #include "core/message_box.h"
+#include "records/status_entry.h"
 #include "sagres/generator_run.h"
 #include "sagres/run_order.h"
-#include "sagres/status_entry.h"
 
 #include <QDate>
 #include <QDir>

@@ -20,12 +20,12 @@
 // times and keeps the fastest of each file.
 #include "bench_run.h"
 #include "database/database.h"
-#include "sagres/db_row_source.h"
+#include "records/db_row_source.h"
+#include "records/error_log.h"
+#include "records/status_entry.h"
 #include "sagres/declared_files.h"
-#include "sagres/error_log.h"
 #include "sagres/generator_run.h"
 #include "sagres/generator_view.h"
-#include "sagres/status_entry.h"
 
 #include <QGuiApplication>
 #include <QDir>

@@ -16,8 +16,8 @@
 // folder or a file stopped it (no file of the month is written when a check stops it);
 // 5 cancelled; 2 usage.
 #include "bench_run.h"
+#include "records/error_log.h"
 #include "report/report_export.h"
-#include "sagres/error_log.h"
 #include "sagres/generator_preconditions.h"
 #include "sagres/generator_run.h"
 #include "sagres/generator_view.h"

@@ -13,7 +13,7 @@
 // cash-account help window is closed at once. The exit code is that of the headless
 // program for the last window run, or 6 when the two sides wrote different files.
 #include "bench_run.h"
-#include "sagres/error_log.h"
+#include "records/error_log.h"
 #include "sagres/generator_view.h"
 #include "sagres_ui/tfrmgeraarquivotxt.h"
 #include "widgets/messages.h"

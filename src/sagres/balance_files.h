@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 
 // Files 26 to 28 of the monthly run: the bank reconciliation items of the month, the
 // opening balance of every bank and cash account and the balances at the month's end.

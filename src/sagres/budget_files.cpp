@@ -1,6 +1,6 @@
 #include "sagres/budget_files.h"
 
-#include "sagres/field_format.h"
+#include "records/field_format.h"
 #include "sagres/record_rules.h"
 #include "sagres/run_statement.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 
 // Files 1 to 5 of the monthly run: the budget laws, budget units, programs, actions and
 // initial appropriations of the fiscal year.

@@ -1,7 +1,7 @@
 #include "sagres/budget_update_files.h"
 
 #include "core/decimal.h"
-#include "sagres/field_format.h"
+#include "records/field_format.h"
 #include "sagres/record_rules.h"
 #include "sagres/revenue_levels.h"
 #include "sagres/run_statement.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 
 // Files 11 to 13 of the monthly run: the initial revenue forecast per revenue
 // classification, the budget alterations posted in the month with the court's kind of

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 
 // Files 6 and 7 of the monthly run: the ledger accounts the other files refer to, with
 // their levels and parents in the account tree, and the register of bank accounts.

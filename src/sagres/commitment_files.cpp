@@ -1,8 +1,8 @@
 #include "sagres/commitment_files.h"
 
 #include "database/court_table.h"
+#include "records/field_format.h"
 #include "sagres/dropped_records.h"
-#include "sagres/field_format.h"
 #include "sagres/run_statement.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 
 // Files 14 and 15 of the monthly run: the budget commitments issued in the month, and the
 // annulments of commitments made in the month.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 
 // Every SAGRES file declared so far, in run order.
 QList<FileDeclaration> declaredFiles();

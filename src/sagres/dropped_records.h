@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sagres/file_run.h"
-#include "sagres/query_row.h"
+#include "records/file_run.h"
+#include "records/query_row.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "records/error_log.h"
 #include "report/report_document.h"
-#include "sagres/error_log.h"
 
 class DbConnection;
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "records/run_context.h"
 #include "report/report_data.h"
 #include "sagres/precondition_reports.h"
-#include "sagres/run_context.h"
 
 #include <QSet>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "sagres/generator_request.h"
 
 #include "core/product_paths.h"
-#include "sagres/field_format.h"
+#include "records/field_format.h"
 
 #include <QDir>
 

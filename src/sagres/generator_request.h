@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/run_context.h"
+#include "records/run_context.h"
 
 #include <QString>
 

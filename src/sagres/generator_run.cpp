@@ -1,14 +1,14 @@
 #include "sagres/generator_run.h"
 
-#include "database/database.h"
 #include "core/product_paths.h"
 #include "core/tcepi_params.h"
-#include "sagres/db_row_source.h"
-#include "sagres/error_log.h"
+#include "database/database.h"
+#include "records/db_row_source.h"
+#include "records/error_log.h"
+#include "records/sagres_run.h"
+#include "records/sagres_write_error.h"
 #include "sagres/generator_view.h"
 #include "sagres/run_order.h"
-#include "sagres/sagres_run.h"
-#include "sagres/sagres_write_error.h"
 
 #include <QDir>
 #include <QFile>

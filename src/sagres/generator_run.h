@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/message_box.h"
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 #include "sagres/generator_request.h"
 
 #include <QList>

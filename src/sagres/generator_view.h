@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/message_box.h"
-#include "sagres/run_reporter.h"
+#include "records/run_reporter.h"
 
 class ReportDocument;
 

@@ -1,7 +1,7 @@
 #include "sagres/journal_files.h"
 
+#include "records/field_format.h"
 #include "sagres/chart_files.h"
-#include "sagres/field_format.h"
 #include "sagres/run_statement.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 
 // Files 29 and 30 of the monthly run: the month's journal entries with the accounts each
 // moves, and the net amount of each account per entry.

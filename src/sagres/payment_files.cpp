@@ -1,9 +1,9 @@
 #include "sagres/payment_files.h"
 
 #include "core/decimal.h"
+#include "records/field_format.h"
+#include "records/field_formatter.h"
 #include "sagres/dropped_records.h"
-#include "sagres/field_format.h"
-#include "sagres/field_formatter.h"
 #include "sagres/run_statement.h"
 
 using namespace sagres;

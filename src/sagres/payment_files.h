@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 
 // Files 16 to 18 of the monthly run: the liquidations, payments and withholdings of the
 // month on budgetary commitments of the year (restos a pagar have files of their own).

@@ -1,6 +1,6 @@
 #include "sagres/record_rules.h"
 
-#include "sagres/field_format.h"
+#include "records/field_format.h"
 
 using namespace sagres;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/record_field.h"
+#include "records/record_field.h"
 
 // Field values several files compute alike.
 namespace record_rules

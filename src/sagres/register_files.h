@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 
 // Files 38 to 43 of the monthly run: the program's own registers (political agents,
 // expense authorisers, managers, municipal statistics) and the vehicle fleet with its

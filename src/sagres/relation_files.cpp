@@ -1,7 +1,7 @@
 #include "sagres/relation_files.h"
 
 #include "database/court_table.h"
-#include "sagres/field_format.h"
+#include "records/field_format.h"
 #include "sagres/revenue_levels.h"
 #include "sagres/run_statement.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 
 // Files 8 to 10 of the monthly run: how the product's budget revenue classifications and
 // extra-budgetary revenue and expense lines relate to the court's codes. Each stops the

@@ -1,8 +1,8 @@
 #include "sagres/restos_files.h"
 
+#include "records/field_format.h"
 #include "sagres/commitment_files.h"
 #include "sagres/dropped_records.h"
-#include "sagres/field_format.h"
 #include "sagres/record_rules.h"
 #include "sagres/run_statement.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 
 // Files 22 to 25 of the monthly run: the restos a pagar (commitments of earlier years still
 // open, recognised by their budget line's ledger account 3211...) inscribed at the start of

@@ -1,7 +1,7 @@
 #include "sagres/revenue_files.h"
 
 #include "core/decimal.h"
-#include "sagres/field_formatter.h"
+#include "records/field_formatter.h"
 #include "sagres/revenue_levels.h"
 #include "sagres/run_statement.h"
 

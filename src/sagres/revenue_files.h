@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 
 // Files 19 to 21 of the monthly run: the budget revenue received in the month per revenue
 // code, and the extra-budgetary receipts and payments of the month per ledger account and

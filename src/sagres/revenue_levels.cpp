@@ -1,8 +1,8 @@
 #include "sagres/revenue_levels.h"
 
 #include "core/decimal.h"
-#include "sagres/list_row_cursor.h"
-#include "sagres/procedure_store.h"
+#include "records/list_row_cursor.h"
+#include "records/procedure_store.h"
 
 #include <QHash>
 #include <QMap>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sagres/row_source.h"
-#include "sagres/run_context.h"
+#include "records/row_source.h"
+#include "records/run_context.h"
 
 // The revenue of the product's classification procedure (RECEITA_NIVEL for the run's
 // period), summed per level-6 code in the program from the run's kept rows: the procedure

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 
 // Files 33 to 37 of the monthly run: reversals of liquidations and payments, of the year's
 // commitments and of restos a pagar (budget lines of ledger accounts 3211...), and the

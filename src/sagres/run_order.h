@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 
 // The 43 SAGRES files of a monthly run in their fixed order. A file whose writer is not
 // part of the program yet is an empty slot: its status row and an empty file.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sagres/row_source.h"
-#include "sagres/run_context.h"
+#include "records/row_source.h"
+#include "records/run_context.h"
 
 // Builds a file's statement with the run's values bound by name: :DTINI and :DTFIM (the
 // period), :EMPRESA (the entity of a run that is not consolidated). Only the names the

@@ -1,7 +1,7 @@
 #include "sagres/supplier_files.h"
 
 #include "core/cpf_cnpj.h"
-#include "sagres/field_format.h"
+#include "records/field_format.h"
 #include "sagres/run_statement.h"
 
 using namespace sagres;

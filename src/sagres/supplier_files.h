@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_declaration.h"
+#include "records/file_declaration.h"
 
 // Files 31 and 32 of the monthly run: the creditors of the year's commitments up to the
 // end of the month, and the month's budget changes backed by excess revenue.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/error_log.h"
+#include "records/error_log.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

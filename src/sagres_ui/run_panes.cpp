@@ -1,7 +1,7 @@
 #include "sagres_ui/run_panes.h"
 
+#include "records/error_log.h"
 #include "sagres_ui/error_grid_widget.h"
-#include "sagres/error_log.h"
 #include "sagres_ui/status_legend_widget.h"
 #include "sagres_ui/status_list_widget.h"
 

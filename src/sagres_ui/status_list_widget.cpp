@@ -3,7 +3,7 @@
 #include "core/keba_ini.h"
 #include "core/product_paths.h"
 #include "core/program_runner.h"
-#include "sagres/status_entry.h"
+#include "records/status_entry.h"
 #include "sagres_ui/status_icons.h"
 
 #include <QApplication>

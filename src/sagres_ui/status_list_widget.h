@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/file_condition.h"
+#include "records/file_condition.h"
 
 #include <QDate>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/run_reporter.h"
+#include "records/run_reporter.h"
 
 class QLabel;
 class QProgressBar;

@@ -1,8 +1,8 @@
-#include "support/fake_run.h"
+#include "records/db_row_source.h"
+#include "records/error_log.h"
+#include "records/sagres_run.h"
 #include "sagres/budget_files.h"
-#include "sagres/db_row_source.h"
-#include "sagres/error_log.h"
-#include "sagres/sagres_run.h"
+#include "support/fake_run.h"
 #include "support/test_database.h"
 
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "support/file_fixture.h"
 #include "core/decimal.h"
+#include "records/error_log.h"
+#include "records/sagres_file_writer.h"
 #include "sagres/budget_files.h"
 #include "sagres/declared_files.h"
-#include "sagres/error_log.h"
-#include "sagres/sagres_file_writer.h"
+#include "support/file_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "records/db_row_source.h"
 #include "sagres/budget_update_files.h"
-#include "sagres/db_row_source.h"
 #include "support/file_fixture.h"
 #include "support/test_database.h"
 

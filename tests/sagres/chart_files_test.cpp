@@ -1,6 +1,6 @@
-#include "support/file_fixture.h"
+#include "records/db_row_source.h"
 #include "sagres/chart_files.h"
-#include "sagres/db_row_source.h"
+#include "support/file_fixture.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>

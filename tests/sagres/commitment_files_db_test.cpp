@@ -1,9 +1,9 @@
 #include "database/client_dataset_xml.h"
 #include "database/court_table.h"
+#include "records/db_row_source.h"
+#include "records/error_log.h"
+#include "records/sagres_run.h"
 #include "sagres/commitment_files.h"
-#include "sagres/db_row_source.h"
-#include "sagres/error_log.h"
-#include "sagres/sagres_run.h"
 #include "support/fake_run.h"
 #include "support/test_database.h"
 

@@ -1,11 +1,11 @@
-#include "support/hooked_source.h"
-#include "demo/demo_data_generator.h"
 #include "core/ini_file.h"
-#include "support/qstring_print.h"
-#include "support/recording_view.h"
-#include "sagres/error_log.h"
+#include "demo/demo_data_generator.h"
+#include "records/error_log.h"
 #include "sagres/generator_run.h"
 #include "sagres/run_order.h"
+#include "support/hooked_source.h"
+#include "support/qstring_print.h"
+#include "support/recording_view.h"
 #include "support/test_database.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "database/client_dataset_xml.h"
 #include "database/court_table.h"
-#include "sagres/db_row_source.h"
+#include "records/db_row_source.h"
 #include "sagres/restos_files.h"
 #include "support/file_fixture.h"
 #include "support/test_database.h"

@@ -1,4 +1,4 @@
-#include "sagres/db_row_source.h"
+#include "records/db_row_source.h"
 #include "sagres/supplier_files.h"
 #include "support/file_fixture.h"
 #include "support/test_database.h"

@@ -1,9 +1,9 @@
 #include "core/product_paths.h"
-#include "support/qstring_print.h"
+#include "records/error_log.h"
 #include "sagres_ui/error_grid_widget.h"
-#include "sagres/error_log.h"
 #include "sagres_ui/run_panes.h"
 #include "sagres_ui/status_list_widget.h"
+#include "support/qstring_print.h"
 
 #include <QFile>
 #include <QFontMetrics>

@@ -1,9 +1,9 @@
-#include "support/fake_run.h"
 #include "core/decimal.h"
-#include "sagres/error_log.h"
-#include "sagres/sagres_run.h"
+#include "records/error_log.h"
+#include "records/sagres_run.h"
 #include "sagres_ui/status_list_widget.h"
 #include "sagres_ui/widget_run_reporter.h"
+#include "support/fake_run.h"
 #include "support/message_recorder.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "records/list_row_cursor.h"
+#include "records/row_source.h"
+#include "records/run_reporter.h"
 #include "support/qstring_print.h"
-#include "sagres/list_row_cursor.h"
-#include "sagres/row_source.h"
-#include "sagres/run_reporter.h"
 
 #include <QFile>
 #include <QStringList>

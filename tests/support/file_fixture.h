@@ -1,8 +1,8 @@
 #pragma once
 
+#include "records/error_log.h"
+#include "records/sagres_file_writer.h"
 #include "support/fake_run.h"
-#include "sagres/error_log.h"
-#include "sagres/sagres_file_writer.h"
 
 #include <QTemporaryDir>
 

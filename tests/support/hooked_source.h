@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sagres/db_row_source.h"
+#include "records/db_row_source.h"
 
 #include <functional>
 

@@ -1,0 +1,125 @@
+#include "records/file_run.h"
+
+#include "database/client_dataset_xml.h"
+#include "records/error_log.h"
+#include "records/run_reporter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+void FileRun::logError(const QString &id, const QString &erro, const QString &solucao)
+{
+    m_log.ESCREVE_ERRO(m_seq, m_tipo, id, erro, solucao);
+    m_condition = FileCondition::Errors;
+}
+
+bool FileRun::exists(const SqlStatement &lookup)
+{
+    QString key = lookup.sql;
+    for (auto it = lookup.params.cbegin(); it != lookup.params.cend(); ++it)
+        key += QLatin1Char('\x1f') + it.key() + QLatin1Char('=') + it.value().toString();
+    const auto found = m_lookups.constFind(key);
+    if (found != m_lookups.cend())
+        return *found;
+    const bool result = m_source.open(lookup)->next();
+    m_lookups.insert(key, result);
+    return result;
+}
+
+QVariant FileRun::scalar(const SqlStatement &statement)
+{
+    const std::unique_ptr<RowCursor> cursor = m_source.open(statement);
+    if (!cursor->next() || cursor->row().columns().isEmpty())
+        return QVariant();
+    return cursor->row().at(0);
+}
+
+QList<QueryRow> FileRun::rows(const SqlStatement &statement)
+{
+    QList<QueryRow> out;
+    const std::unique_ptr<RowCursor> cursor = m_source.open(statement);
+    while (cursor->next())
+        out.append(cursor->row());
+    return out;
+}
+
+int FileRun::showBox(const messages::Box &box)
+{
+    return m_reporter ? m_reporter->showBox(box) : int(messages::mrOk);
+}
+
+QVariant FileRun::lookup(const QString &mapName, const QString &key, const QVariant &fallback) const
+{
+    const auto map = m_maps.constFind(mapName);
+    if (map == m_maps.cend())
+        return fallback;
+    return map->value(key, fallback);
+}
+
+bool FileRun::addItem(const QString &setName, const QString &item)
+{
+    QSet<QString> &set = m_sets[setName];
+    const qsizetype before = set.size();
+    set.insert(item);
+    return set.size() != before;
+}
+
+int FileRun::loadMap(const QString &mapName, const SqlStatement &statement,
+                     const QStringList &keyColumns, const QString &valueColumn)
+{
+    QHash<QString, QVariant> &target = m_maps[mapName];
+    const std::unique_ptr<RowCursor> cursor = m_source.open(statement);
+    int count = 0;
+    QList<int> keys;
+    int value = -1;
+    QStringList parts;
+    while (cursor->next()) {
+        const QueryRow &row = cursor->row();
+        if (count == 0) {
+            for (const QString &column : keyColumns)
+                keys.append(row.indexOf(column));
+            value = row.indexOf(valueColumn);
+            if (keys.contains(-1) || value < 0)
+                (void)row.value(keys.contains(-1) ? keyColumns.at(keys.indexOf(-1))
+                                                  : valueColumn); // throws: misspelt column
+        }
+        parts.clear();
+        for (int k : std::as_const(keys))
+            parts.append(QueryRow::textOf(row.at(k)));
+        target.insert(key(parts), row.at(value));
+        ++count;
+    }
+    return count;
+}
+
+bool FileRun::loadCourtTable(const QString &mapName, const QString &fileName,
+                             const QStringList &keyColumns, const QString &valueColumn)
+{
+    if (m_context.tableFolder.isEmpty())
+        return false;
+    const QString path = QDir(m_context.tableFolder).filePath(fileName);
+    if (!QFileInfo::exists(path))
+        return false;
+    const XmlPacket packet = ClientDatasetXml::readFile(path);
+    QList<int> keys;
+    for (const QString &column : keyColumns) {
+        const int index = packet.fieldIndex(column);
+        if (index < 0)
+            throw ClientDatasetXmlError(
+                QStringLiteral("A tabela %1 não tem a coluna %2").arg(path, column));
+        keys.append(index);
+    }
+    const int value = valueColumn.isEmpty() ? -1 : packet.fieldIndex(valueColumn);
+    if (!valueColumn.isEmpty() && value < 0)
+        throw ClientDatasetXmlError(
+            QStringLiteral("A tabela %1 não tem a coluna %2").arg(path, valueColumn));
+    QHash<QString, QVariant> &target = m_maps[mapName];
+    QStringList parts;
+    for (const QVariantList &row : packet.rows) {
+        parts.clear();
+        for (int k : std::as_const(keys))
+            parts.append(QueryRow::textOf(row.value(k)).trimmed());
+        target.insert(key(parts), value < 0 ? QVariant(true) : row.value(value));
+    }
+    return true;
+}

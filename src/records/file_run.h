@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/message_box.h"
+#include "records/file_condition.h"
+#include "records/row_source.h"
+#include "records/run_context.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+class ErrorLog;
+class RunReporter;
+
+// What a file's own rules see while the file is written: the run's choices, the database
+// for look-ups (at the run's snapshot), the error log under the file's number and record
+// kind, the user (boxes and questions), and what the file's preparation step gathered for
+// its rows: value maps, item sets and counters, kept for the one file.
+class FileRun
+{
+public:
+    FileRun(const RunContext &context, RowSource &source, ErrorLog &log, int seq,
+            const QString &tipo, RunReporter *reporter = nullptr)
+        : m_context(context), m_source(source), m_log(log), m_seq(seq), m_tipo(tipo),
+          m_reporter(reporter)
+    {
+    }
+
+    const RunContext &context() const { return m_context; }
+    RowSource &source() { return m_source; }
+    FileCondition condition() const { return m_condition; }
+    void setCondition(FileCondition c) { m_condition = c; }
+
+    // Logs a field error of this file (ESCREVE_ERRO with the file's SEQ and TIPO); the file
+    // ends with condition "0".
+    void logError(const QString &id, const QString &erro, const QString &solucao);
+
+    // Whether the look-up finds a row; answers are kept for the file, so a key repeated
+    // over many rows is looked up once.
+    bool exists(const SqlStatement &lookup);
+    // The first column of the first row, an invalid QVariant (NULL) when there is no row.
+    QVariant scalar(const SqlStatement &statement);
+    // Every row of a small query (a court table's codes, the accounts of an entity).
+    QList<QueryRow> rows(const SqlStatement &statement);
+
+    // A box or a question through the run's view (the window's message service, the test
+    // double, the headless program's answer); returns the button pressed (messages::Result).
+    // Without a view it answers mrOk.
+    int showBox(const messages::Box &box);
+    // The file stops the whole run (files 8 to 10: lines without a court code): nothing
+    // more of this file is written, the file stays created and empty when no record was
+    // written yet, no later file is written and no end message is shown.
+    void stopRun() { m_stopRequested = true; }
+    bool stopRequested() const { return m_stopRequested; }
+
+    // Named value maps, item sets and counters of this file, filled by its preparation
+    // step (or by its row checks) and read by its rules and fields.
+    QHash<QString, QVariant> &map(const QString &name) { return m_maps[name]; }
+    QVariant lookup(const QString &mapName, const QString &key,
+                    const QVariant &fallback = {}) const;
+    QSet<QString> &items(const QString &name) { return m_sets[name]; }
+    // Adds an item to a set; true when it was not there yet (the first row of a code).
+    bool addItem(const QString &setName, const QString &item);
+    qint64 &counter(const QString &name) { return m_counters[name]; }
+
+    // The key of a map or set made of several parts ("3390|039").
+    static QString key(const QStringList &parts) { return parts.join(QLatin1Char('|')); }
+    // Fills a map from a query: the key is made of the key columns (key()), the value is
+    // the value column's. Returns the number of rows read.
+    int loadMap(const QString &mapName, const SqlStatement &statement,
+                const QStringList &keyColumns, const QString &valueColumn);
+    // Fills a map from one of the court's code tables (a client-dataset XML file in the
+    // run's table folder): the key is made of the key columns, the value is the value
+    // column's (empty: true). False, and the map left as it was, when the file does not
+    // exist; a file that cannot be read throws ClientDatasetXmlError.
+    bool loadCourtTable(const QString &mapName, const QString &fileName,
+                        const QStringList &keyColumns, const QString &valueColumn = {});
+
+private:
+    const RunContext &m_context;
+    RowSource &m_source;
+    ErrorLog &m_log;
+    int m_seq;
+    QString m_tipo;
+    RunReporter *m_reporter;
+    FileCondition m_condition = FileCondition::Written;
+    bool m_stopRequested = false;
+    QHash<QString, bool> m_lookups;
+    QHash<QString, QHash<QString, QVariant>> m_maps;
+    QHash<QString, QSet<QString>> m_sets;
+    QHash<QString, qint64> m_counters;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "records/file_declaration.h"
+
+#include <QList>
+
+class ErrorLog;
+class RunReporter;
+
+// Writes a sequence of SAGRES files in order, with the cancel test before the first file
+// and after each, and ends the run at the first error, which the reporter shows, or when a
+// file stops it. Files already written stay; the file being written when an error or an
+// abort ends the run leaves no file under its name.
+class SagresRun
+{
+public:
+    enum class Outcome {
+        Completed,
+        Cancelled,    // "Cancelar" after a file, or the program ending (aborted)
+        Failed,
+        StoppedByFile // a file stopped the run after its own box (files 8 to 10)
+    };
+
+    struct Result {
+        Outcome outcome = Outcome::Completed;
+        bool anyData = false; // a file that decides the end message had rows
+        int filesDone = 0;
+        bool aborted = false; // cancelled because the program is ending: no box
+        QString error;
+    };
+
+    static Result writeFiles(const QList<FileDeclaration> &files, const RunContext &context,
+                             RowSource &source, ErrorLog &log, RunReporter &reporter,
+                             int totalFiles = 43, int filesBefore = 0);
+};

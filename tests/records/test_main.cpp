@@ -1,0 +1,11 @@
+// Entry point of the record engine's tests: a console application, as the headless
+// generator runs the engine.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
