@@ -15,7 +15,7 @@
 // temporary name); skip -> empty file with skipCondition; prepare (may stop the run); the
 // query; per row checkRow, then one record, or the records of recordsOf; after the last
 // row trailer and closing; the file renamed to its own name; status row with the
-// condition. The file's rules share one FileRun: its error rows, maps, sets, counters,
+// condition. The file's rules share one FileRun: its error rows, its state,
 // look-ups and boxes.
 struct FileDeclaration {
     int number = 0;           // run order, 1-43
@@ -38,10 +38,13 @@ struct FileDeclaration {
     FileCondition skipCondition = FileCondition::NoInformation;
 
     // Runs once before the query, on the run's snapshot transaction: loads what the rows
-    // read (a court table, a grouped value map, an item set, counters) into the FileRun,
-    // and may show a box and stop the run (FileRun::showBox, FileRun::stopRun).
+    // read (a court table, a grouped value map, an item set, counters) into the file's
+    // state (FileRun::state), and may show a box and stop the run (FileRun::showBox,
+    // FileRun::stopRun).
     //   f.prepare = [](FileRun &run) {
-    //       run.loadCourtTable("SUB", "TCEPI_SUBELEMDESP_2012.XML", {"ELEMENTO", "SUB"});
+    //       SubState &state = run.state<SubState>();
+    //       state.loaded = run.loadCourtTable(state.subElements, "TCEPI_SUBELEMDESP_2012.XML",
+    //                                         {"ELEMENTO", "SUB"});
     //       if (run.scalar(missingCount(run.context())).toInt() > 0) {
     //           run.showBox({"ATENÇÃO", kMissingRelation});
     //           run.stopRun();
@@ -52,9 +55,10 @@ struct FileDeclaration {
     // The text that names a row in engine-logged errors (a money amount cut by its width).
     std::function<QString(const QueryRow &)> key;
     // Logs the row's field errors; false when the row writes no record. May use the
-    // prepared maps and sets, and stop the run.
+    // file's prepared state, and stop the run.
     //   f.checkRow = [](const QueryRow &row, FileRun &run) {
-    //       return run.addItem("N6", row.text("N6")); // the first row of a code wins
+    //       // the first row of a code wins
+    //       return FileRun::addItem(run.state<CodeState>().written, row.text("N6"));
     //   };
     std::function<bool(const QueryRow &, FileRun &)> checkRow;
     // More than one record from one row (after checkRow passed): each row returned is
@@ -80,8 +84,8 @@ struct FileDeclaration {
     // that always closes with a fixed record).
     std::function<QList<QueryRow>(const RunContext &)> trailer;
     // Records written after the last row (and after trailer) when the query had rows,
-    // computed with the file's run: they may query the database or read the counters the
-    // rows added up.
+    // computed with the file's run: they may query the database or read the counters of the
+    // file's state that the rows added up.
     //   f.closing = [](FileRun &run) {
     //       return QList<QueryRow>{{{"CONTA", "000000000000"},
     //                               {"VALOR", run.scalar(cashTotal(run.context()))}}};

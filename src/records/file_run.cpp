@@ -48,26 +48,16 @@ int FileRun::showBox(const messages::Box &box)
     return m_reporter ? m_reporter->showBox(box) : int(messages::mrOk);
 }
 
-QVariant FileRun::lookup(const QString &mapName, const QString &key, const QVariant &fallback) const
+bool FileRun::addItem(QSet<QString> &set, const QString &item)
 {
-    const auto map = m_maps.constFind(mapName);
-    if (map == m_maps.cend())
-        return fallback;
-    return map->value(key, fallback);
-}
-
-bool FileRun::addItem(const QString &setName, const QString &item)
-{
-    QSet<QString> &set = m_sets[setName];
     const qsizetype before = set.size();
     set.insert(item);
     return set.size() != before;
 }
 
-int FileRun::loadMap(const QString &mapName, const SqlStatement &statement,
+int FileRun::loadMap(ValueMap &target, const SqlStatement &statement,
                      const QStringList &keyColumns, const QString &valueColumn)
 {
-    QHash<QString, QVariant> &target = m_maps[mapName];
     const std::unique_ptr<RowCursor> cursor = m_source.open(statement);
     int count = 0;
     QList<int> keys;
@@ -92,7 +82,7 @@ int FileRun::loadMap(const QString &mapName, const SqlStatement &statement,
     return count;
 }
 
-bool FileRun::loadCourtTable(const QString &mapName, const QString &fileName,
+bool FileRun::loadCourtTable(ValueMap &target, const QString &fileName,
                              const QStringList &keyColumns, const QString &valueColumn)
 {
     if (m_context.tableFolder.isEmpty())
@@ -113,7 +103,6 @@ bool FileRun::loadCourtTable(const QString &mapName, const QString &fileName,
     if (!valueColumn.isEmpty() && value < 0)
         throw ClientDatasetXmlError(
             QStringLiteral("A tabela %1 não tem a coluna %2").arg(path, valueColumn));
-    QHash<QString, QVariant> &target = m_maps[mapName];
     QStringList parts;
     for (const QVariantList &row : packet.rows) {
         parts.clear();

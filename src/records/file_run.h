@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <any>
 
 class ErrorLog;
 class RunReporter;
@@ -15,10 +16,13 @@ class RunReporter;
 // What a file's own rules see while the file is written: the run's choices, the database
 // for look-ups (at the run's snapshot), the error log under the file's number and record
 // kind, the user (boxes and questions), and what the file's preparation step gathered for
-// its rows: value maps, item sets and counters, kept for the one file.
+// its rows: the file's own state, a struct of typed fields kept for the one file.
 class FileRun
 {
 public:
+    // A value map: the key made of several parts (key()), the value of a column.
+    using ValueMap = QHash<QString, QVariant>;
+
     FileRun(const RunContext &context, RowSource &source, ErrorLog &log, int seq,
             const QString &tipo, RunReporter *reporter = nullptr)
         : m_context(context), m_source(source), m_log(log), m_seq(seq), m_tipo(tipo),
@@ -53,27 +57,33 @@ public:
     void stopRun() { m_stopRequested = true; }
     bool stopRequested() const { return m_stopRequested; }
 
-    // Named value maps, item sets and counters of this file, filled by its preparation
-    // step (or by its row checks) and read by its rules and fields.
-    QHash<QString, QVariant> &map(const QString &name) { return m_maps[name]; }
-    QVariant lookup(const QString &mapName, const QString &key,
-                    const QVariant &fallback = {}) const;
-    QSet<QString> &items(const QString &name) { return m_sets[name]; }
+    // The file's own state (value maps, item sets, flags, counters as typed fields), filled
+    // by its preparation step or its row checks and read by its rules and fields. Made
+    // empty on first use; a file keeps one kind of state (asking for another kind throws
+    // std::bad_any_cast).
+    //   struct CodeState { bool tableLoaded = false; FileRun::ValueMap codes; };
+    //   run.state<CodeState>().tableLoaded = run.loadCourtTable(run.state<CodeState>().codes, ...);
+    template <class State> State &state()
+    {
+        if (!m_state.has_value())
+            return m_state.emplace<State>();
+        return std::any_cast<State &>(m_state);
+    }
+
     // Adds an item to a set; true when it was not there yet (the first row of a code).
-    bool addItem(const QString &setName, const QString &item);
-    qint64 &counter(const QString &name) { return m_counters[name]; }
+    static bool addItem(QSet<QString> &set, const QString &item);
 
     // The key of a map or set made of several parts ("3390|039").
     static QString key(const QStringList &parts) { return parts.join(QLatin1Char('|')); }
     // Fills a map from a query: the key is made of the key columns (key()), the value is
     // the value column's. Returns the number of rows read.
-    int loadMap(const QString &mapName, const SqlStatement &statement,
-                const QStringList &keyColumns, const QString &valueColumn);
+    int loadMap(ValueMap &target, const SqlStatement &statement, const QStringList &keyColumns,
+                const QString &valueColumn);
     // Fills a map from one of the court's code tables (a client-dataset XML file in the
     // run's table folder): the key is made of the key columns, the value is the value
     // column's (empty: true). False, and the map left as it was, when the file does not
     // exist; a file that cannot be read throws ClientDatasetXmlError.
-    bool loadCourtTable(const QString &mapName, const QString &fileName,
+    bool loadCourtTable(ValueMap &target, const QString &fileName,
                         const QStringList &keyColumns, const QString &valueColumn = {});
 
 private:
@@ -86,7 +96,5 @@ private:
     FileCondition m_condition = FileCondition::Written;
     bool m_stopRequested = false;
     QHash<QString, bool> m_lookups;
-    QHash<QString, QHash<QString, QVariant>> m_maps;
-    QHash<QString, QSet<QString>> m_sets;
-    QHash<QString, qint64> m_counters;
+    std::any m_state;
 };

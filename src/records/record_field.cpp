@@ -1,7 +1,5 @@
 #include "records/record_field.h"
 
-#include "records/file_run.h"
-
 namespace
 {
 
@@ -36,14 +34,6 @@ RecordField RecordField::computedWith(RunRule valueRule) const
     RecordField f = *this;
     f.runRule = std::move(valueRule);
     return f;
-}
-
-RecordField RecordField::lookedUp(const QString &mapName, const QString &keyColumn,
-                                  const QVariant &fallback) const
-{
-    return computedWith([mapName, keyColumn, fallback](const QueryRow &row, FileRun &run) {
-        return run.lookup(mapName, row.text(keyColumn), fallback);
-    });
 }
 
 RecordField RecordField::breaksRemovedFirst() const

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "records/file_run.h"
 #include "records/query_row.h"
 #include "records/run_context.h"
 
 #include <QString>
 #include <functional>
-
-class FileRun;
 
 // How a value becomes the characters of its field.
 enum class FieldKind {
@@ -30,8 +29,8 @@ enum class FieldKind {
 // column of the same name unless another column, a literal or a rule is given).
 struct RecordField {
     using Rule = std::function<QVariant(const QueryRow &, const RunContext &)>;
-    // A rule that reads what the file's preparation step gathered (FileRun::map(), items(),
-    // counter()) or looks a value up in the database.
+    // A rule that reads what the file's preparation step gathered (FileRun::state()) or
+    // looks a value up in the database.
     using RunRule = std::function<QVariant(const QueryRow &, FileRun &)>;
 
     QString name;
@@ -52,11 +51,17 @@ struct RecordField {
     // The value computed with the file's run:
     //   F::text("NOME6", 80).computedWith([](const QueryRow &r, FileRun &run) { ... })
     RecordField computedWith(RunRule valueRule) const;
-    // The value of a map the preparation step filled, by the text of a key column (the
-    // fallback when the key is absent):
-    //   F::text("DESCRICAO", 60).lookedUp("SUB", "SUBELEMENTO", QString())
-    RecordField lookedUp(const QString &mapName, const QString &keyColumn,
-                         const QVariant &fallback = {}) const;
+    // The value of a map of the file's state that the preparation step filled, by the text
+    // of a key column (the fallback when the key is absent):
+    //   F::text("DESCRICAO", 60).lookedUp(&SubState::names, "SUBELEMENTO", QString())
+    template <class State>
+    RecordField lookedUp(FileRun::ValueMap State::*map, const QString &keyColumn,
+                         const QVariant &fallback = {}) const
+    {
+        return computedWith([map, keyColumn, fallback](const QueryRow &row, FileRun &run) {
+            return (run.state<State>().*map).value(row.text(keyColumn), fallback);
+        });
+    }
     // Free text whose line breaks go before LimpaTexto (TiraQuebras, then LimpaTexto), so
     // "ab\r\ncdef" gives "ABCDEF", not "AB CDEF":
     //   F::freeText("HISTORICO", 510, 510).breaksRemovedFirst()

@@ -36,9 +36,6 @@ const QStringList kPersonnelCodes = {QStringLiteral("3.1.90.01"), QStringLiteral
                                      QStringLiteral("3.1.90.11"), QStringLiteral("3.1.90.16"),
                                      QStringLiteral("3.1.90.91"), QStringLiteral("3.1.90.92")};
 
-const QString kSubElements = QStringLiteral("SUB");
-const QString kSubElementsLoaded = QStringLiteral("SUB_CARREGADA");
-
 } // namespace
 
 QString biddingNumber(const QString &numlic)
@@ -125,10 +122,11 @@ SubElement subElementOf(const QueryRow &row, FileRun &run)
     if (!fromCourtCode.trimmed().isEmpty())
         return {fromCourtCode, false};
     SubElement sub{QStringLiteral("0") + row.text(QStringLiteral("DESDOBRO")), false};
-    if (run.counter(kSubElementsLoaded) == 0)
+    const CommitmentState &state = run.state<CommitmentState>();
+    if (!state.subElementsLoaded)
         return sub;
     const QString elemento = row.text(QStringLiteral("ELEMENTO"));
-    const QHash<QString, QVariant> &table = run.map(kSubElements);
+    const QSet<QString> &table = state.subElements;
     if (table.contains(FileRun::key({elemento, CampoNumerico(sub.code, 3)})))
         return sub;
     sub.code = QStringLiteral("999");
@@ -145,18 +143,17 @@ void loadSubElements(FileRun &run)
                                             {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")});
     if (!table.isLoaded())
         return;
-    run.counter(kSubElementsLoaded) = 1;
-    QHash<QString, QVariant> &subElements = run.map(kSubElements);
+    CommitmentState &state = run.state<CommitmentState>();
+    state.subElementsLoaded = true;
     for (int i = 0; i < table.rowCount(); ++i)
-        subElements.insert(FileRun::key({table.text(i, QStringLiteral("ELEMENTO")).trimmed(),
-                                         table.text(i, QStringLiteral("SUB")).trimmed()}),
-                           true);
+        state.subElements.insert(
+            FileRun::key({table.text(i, QStringLiteral("ELEMENTO")).trimmed(),
+                          table.text(i, QStringLiteral("SUB")).trimmed()}));
 }
 
 namespace
 {
 
-const QString kAuthorisers = QStringLiteral("ORDENADOR");
 const QString kCommitmentSolution =
     QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS");
 
@@ -186,7 +183,7 @@ QString unitKey(const QString &text)
 QString authoriserCpf(const QueryRow &row, FileRun &run)
 {
     const QString unit = unitKey(row.text(QStringLiteral("UNIDADE")));
-    return unit.isEmpty() ? QString() : run.lookup(kAuthorisers, unit).toString();
+    return unit.isEmpty() ? QString() : run.state<CommitmentState>().authorisers.value(unit);
 }
 
 QString biddingNumberOf(const QueryRow &row)
@@ -238,7 +235,7 @@ FileDeclaration empenhos()
     // for the file instead of a look-up per commitment.
     f.prepare = [](FileRun &run) {
         loadSubElements(run);
-        QHash<QString, QVariant> &authorisers = run.map(kAuthorisers);
+        QHash<QString, QString> &authorisers = run.state<CommitmentState>().authorisers;
         const QList<QueryRow> rows = run.rows(
             {QStringLiteral("SELECT Z.UNIDADE, X.CPF FROM TCEPI_ORDENADOR Z INNER JOIN "
                             "TCEPI_AGENTEPOLITICO X ON X.CODIGO = Z.CODIGO_AG ORDER BY Z.CODIGO"),

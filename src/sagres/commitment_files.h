@@ -31,8 +31,16 @@ bool withoutCreditor(const QueryRow &row);
 // The creditor's CPF or CNPJ (the supplier code when it has none), fourteen zeros without.
 QString creditorDocument(const QueryRow &row);
 
-// The court's sub-element table of the run's table folder, read into the file's run by its
-// preparation step; nothing when the file is not there (the sub-elements go unchecked).
+// What a commitment file (and a restos file, files 22 to 25) gathers while it is written.
+struct CommitmentState {
+    bool subElementsLoaded = false; // the court's sub-element table file was there
+    QSet<QString> subElements;      // its rows, "ELEMENTO|SUB"
+    QHash<QString, QString> authorisers; // unit's court code (a number) -> CPF of its first
+                                         // registered authoriser
+};
+
+// The court's sub-element table of the run's table folder, read into the file's state by
+// its preparation step; nothing when the file is not there (the sub-elements go unchecked).
 void loadSubElements(FileRun &run);
 struct SubElement {
     QString code;

@@ -26,15 +26,21 @@ QString missingMessage(const QString &subject, const QString &menuItem)
         .arg(subject, menuItem);
 }
 
-const QString kCourtCodes = QStringLiteral("TCE");
+// What a relation file gathers while it is written.
+struct RelationState {
+    bool courtCodesLoaded = false; // the court's table file was there
+    FileRun::ValueMap courtCodes;  // its codes, as digits
+    QSet<QString> sentN6;          // the level-6 codes already sent
+};
 
 // The court's table of the file, loaded by its preparation when the table file exists;
 // without it the related codes are not checked.
 std::function<void(FileRun &)> loadCourtCodes(const QString &fileName)
 {
     return [fileName](FileRun &run) {
-        if (run.loadCourtTable(kCourtCodes, fileName, {QStringLiteral("CODIGO")}))
-            run.counter(kCourtCodes) = 1;
+        RelationState &state = run.state<RelationState>();
+        if (run.loadCourtTable(state.courtCodes, fileName, {QStringLiteral("CODIGO")}))
+            state.courtCodesLoaded = true;
     };
 }
 
@@ -42,8 +48,8 @@ std::function<void(FileRun &)> loadCourtCodes(const QString &fileName)
 // is absent). The table holds the codes as digits.
 bool unknownCourtCode(FileRun &run, const QString &storedCode)
 {
-    return run.counter(kCourtCodes) != 0 &&
-           !run.map(kCourtCodes).contains(SoDigitos(storedCode).trimmed());
+    const RelationState &state = run.state<RelationState>();
+    return state.courtCodesLoaded && !state.courtCodes.contains(SoDigitos(storedCode).trimmed());
 }
 
 // Every row carries FALTANTES, the number of lines marked for export without any court
@@ -138,7 +144,7 @@ FileDeclaration relacionamentoReceitaOrcamentaria()
             return false;
         // The first row of each level-6 code is sent, whatever its entity or court code.
         const QString n6 = row.text(QStringLiteral("N6"));
-        if (!run.addItem(QStringLiteral("N6"), n6))
+        if (!FileRun::addItem(run.state<RelationState>().sentN6, n6))
             return false;
         const QString solucao = QStringLiteral("INFORME NO MODULO ATUAL MENU CADASTRO "
                                                "AUXILIARES, 11. RELACIONAMENTO RECEITA "

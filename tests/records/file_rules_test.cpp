@@ -125,6 +125,14 @@ TEST(FileRules, TheFilesBoxAndQuestionAreAnsweredByTheView)
     EXPECT_EQ(r.reporter.boxes, QStringList{"[Atenção] Deseja continuar?"});
 }
 
+// What the code file of the next test gathers while it is written.
+struct CodeFileState {
+    FileRun::ValueMap courtCodes;
+    FileRun::ValueMap names;
+    QSet<QString> written;
+    qint64 repeated = 0;
+};
+
 TEST(FileRules, PreparedMapsSetsAndCountersAreReadByTheRowsAndFields)
 {
     FileFixture r;
@@ -142,27 +150,31 @@ TEST(FileRules, PreparedMapsSetsAndCountersAreReadByTheRowsAndFields)
     r.source.answer("FROM CAIXA", {QueryRow{{"TOTAL", 7}}});
 
     FileDeclaration f = codeFile();
-    f.fields[2] = F::text(QStringLiteral("NOME"), 20).lookedUp("NOMES", "CODIGO", "SEM NOME");
+    f.fields[2] = F::text(QStringLiteral("NOME"), 20)
+                      .lookedUp(&CodeFileState::names, "CODIGO", "SEM NOME");
     bool tableFound = false;
     f.prepare = [&](FileRun &run) {
-        tableFound = run.loadCourtTable("TCE", "TCEPI_TESTE.XML", {"CODIGO"}, "DESCRICAO");
-        run.loadMap("NOMES", {QStringLiteral("SELECT CODRE, NOMRE FROM NOMES"), {}}, {"CODRE"},
-                    "NOMRE");
+        CodeFileState &state = run.state<CodeFileState>();
+        tableFound =
+            run.loadCourtTable(state.courtCodes, "TCEPI_TESTE.XML", {"CODIGO"}, "DESCRICAO");
+        run.loadMap(state.names, {QStringLiteral("SELECT CODRE, NOMRE FROM NOMES"), {}},
+                    {"CODRE"}, "NOMRE");
     };
     f.checkRow = [](const QueryRow &row, FileRun &run) {
+        CodeFileState &state = run.state<CodeFileState>();
         const QString code = row.text("CODIGO");
-        if (!run.addItem("ESCRITOS", code)) {
-            ++run.counter("REPETIDOS");
+        if (!FileRun::addItem(state.written, code)) {
+            ++state.repeated;
             return false; // the first row of a code wins
         }
-        if (!run.lookup("TCE", code).isValid())
+        if (!state.courtCodes.value(code).isValid())
             run.logError(code, "CODIGO RELACIONADO INVALIDO", "RELACIONE");
         return true;
     };
     f.closing = [](FileRun &run) {
         const QVariant total = run.scalar({QStringLiteral("SELECT TOTAL FROM CAIXA"), {}});
-        return QList<QueryRow>{
-            codeRow(QString::number(total.toInt() + run.counter("REPETIDOS")), "TOTAL")};
+        return QList<QueryRow>{codeRow(
+            QString::number(total.toInt() + run.state<CodeFileState>().repeated), "TOTAL")};
     };
     const auto outcome = r.write(f);
     EXPECT_TRUE(tableFound);
@@ -180,10 +192,39 @@ TEST(FileRules, PreparedMapsSetsAndCountersAreReadByTheRowsAndFields)
     FileFixture none;
     FileDeclaration g = codeFile();
     bool found = true;
-    g.prepare = [&](FileRun &run) { found = run.loadCourtTable("TCE", "TCEPI_TESTE.XML", {"X"}); };
+    g.prepare = [&](FileRun &run) {
+        found = run.loadCourtTable(run.state<CodeFileState>().courtCodes, "TCEPI_TESTE.XML", {"X"});
+    };
     none.context.tableFolder = none.dir.path();
     none.write(g);
     EXPECT_FALSE(found);
+}
+
+TEST(FileRules, AFilesStateStartsEmptyForEachFileAndKeepsOneKind)
+{
+    FileFixture r;
+    r.source.answer("FROM CODIGOS", {codeRow("1", "um"), codeRow("1", "um"), codeRow("2", "dois")});
+    FileDeclaration f = codeFile();
+    QList<qint64> seenAtStart;
+    f.prepare = [&](FileRun &run) { seenAtStart.append(run.state<CodeFileState>().repeated); };
+    f.checkRow = [](const QueryRow &row, FileRun &run) {
+        CodeFileState &state = run.state<CodeFileState>();
+        if (FileRun::addItem(state.written, row.text("CODIGO")))
+            return true;
+        ++state.repeated;
+        return false;
+    };
+    EXPECT_EQ(r.write(f).records, 2);
+    EXPECT_EQ(r.write(f).records, 2); // the same file again: nothing of the last write is kept
+    EXPECT_EQ(seenAtStart, QList<qint64>({0, 0}));
+
+    // Another kind of state in the same file is a fault of the file's rules, not a new state.
+    FileDeclaration g = codeFile();
+    g.prepare = [](FileRun &run) {
+        run.state<CodeFileState>().repeated = 1;
+        EXPECT_THROW(run.state<QString>(), std::bad_any_cast);
+    };
+    r.write(g);
 }
 
 TEST(FileRules, OneRowMayWriteSeveralRecords)
