@@ -69,6 +69,13 @@ QString biddingModality(const QString &licit, const QString &dispensation,
     return QStringLiteral("9");
 }
 
+QString biddingNumberOf(const QueryRow &row, const QString &modality)
+{
+    if (modality == QLatin1String("6") || modality == QLatin1String("9"))
+        return QString();
+    return CampoNumerico(biddingNumber(row.text(QStringLiteral("NUMLIC"))), 9);
+}
+
 QString commitmentType(const QString &tpem)
 {
     if (tpem == QLatin1String("OR") || tpem == QLatin1String("AD"))
@@ -180,17 +187,17 @@ QString unitKey(const QString &text)
     return ok ? QString::number(number) : QString();
 }
 
-QString authoriserCpf(const QueryRow &row, FileRun &run)
+// The CPF of the first authoriser registered for the row's unit (the file's state), as
+// stored; empty when the unit has none.
+QString firstAuthoriserCpf(const QueryRow &row, FileRun &run)
 {
     const QString unit = unitKey(row.text(QStringLiteral("UNIDADE")));
     return unit.isEmpty() ? QString() : run.state<CommitmentState>().authorisers.value(unit);
 }
 
-QString biddingNumberOf(const QueryRow &row)
+QString commitmentBiddingNumber(const QueryRow &row)
 {
-    if (biddingModality(row.text(QStringLiteral("LICIT"))) == QLatin1String("9"))
-        return QString();
-    return CampoNumerico(biddingNumber(row.text(QStringLiteral("NUMLIC"))), 9);
+    return biddingNumberOf(row, biddingModality(row.text(QStringLiteral("LICIT"))));
 }
 
 } // namespace
@@ -256,7 +263,7 @@ FileDeclaration empenhos()
                          QStringLiteral("CPF/CNPJ DO CREDOR INVALIDO"),
                          QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, "
                                         "3-FORNECEDORES"));
-        if (LimpaTexto(authoriserCpf(row, run)).trimmed().isEmpty())
+        if (LimpaTexto(firstAuthoriserCpf(row, run)).trimmed().isEmpty())
             run.logError(row.text(QStringLiteral("UNIDADE")),
                          QStringLiteral("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA"),
                          QStringLiteral("INFORME NESSE MÓDULO NO MENU \"CADASTROS AUXILIARES\"> "
@@ -302,7 +309,7 @@ FileDeclaration empenhos()
             .computed([](const QueryRow &row, const RunContext &) {
                 return QVariant(biddingModality(row.text(QStringLiteral("LICIT"))));
             }),
-        F::plain(QStringLiteral("NUMLIC"), 9).computed(text(biddingNumberOf)),
+        F::plain(QStringLiteral("NUMLIC"), 9).computed(text(commitmentBiddingNumber)),
         F::commitmentNumber(QStringLiteral("NEMPG")),
         F::constant(QStringLiteral("TPEM"), 1, QString())
             .computed([](const QueryRow &row, const RunContext &) {
@@ -318,10 +325,10 @@ FileDeclaration empenhos()
                 return QVariant(expenseKind(row.text(QStringLiteral("GRUPO")),
                                             row.text(QStringLiteral("ELEMENTO"))));
             }),
-        F::plain(QStringLiteral("NUMLIC2"), 9).computed(text(biddingNumberOf)),
+        F::plain(QStringLiteral("NUMLIC2"), 9).computed(text(commitmentBiddingNumber)),
         F::plain(QStringLiteral("VINCODIGO_TCE"), 2),
         F::code(QStringLiteral("AG_CPF"), 11).computedWith([](const QueryRow &row, FileRun &run) {
-            return QVariant(LimpaTexto(authoriserCpf(row, run)));
+            return QVariant(LimpaTexto(firstAuthoriserCpf(row, run)));
         }),
         F::frame(),
     };

@@ -17,6 +17,10 @@ QString biddingNumber(const QString &numlic);
 // unenforceable bidding are "9" too unless a file gives them their own digit.
 QString biddingModality(const QString &licit, const QString &dispensation = QStringLiteral("9"),
                         const QString &unenforceable = QStringLiteral("9"));
+// The bidding number of a row with NUMLIC as a code of nine, empty when the row's bidding
+// modality names no bidding process to number: no bidding ("9"), or a dispensation where a
+// file gives it its own digit ("6", the restos files).
+QString biddingNumberOf(const QueryRow &row, const QString &modality);
 // Commitment type "1", "2", "3" or empty, from TPEM.
 QString commitmentType(const QString &tpem);
 // Expense kind from the classification's group and element.

@@ -76,32 +76,30 @@ F history(const QString &name, const QString &column, int width, const QString &
 
 // ----- RestosInscritos.txt
 
-// The authoriser's CPF of the commitment's unit; empty when the unit has none.
-QString authoriserCpf(const QueryRow &row)
+// The lowest CPF among the authorisers of the commitment's unit (the query's AG_CPF), as a
+// code of eleven; empty when the unit has none. The commitments of the year send the first
+// authoriser registered instead (commitment_files).
+QString lowestAuthoriserCpf(const QueryRow &row)
 {
     if (text(row, "ORDENADOR").isEmpty())
         return QString();
     return CampoNumerico(LimpaTexto(text(row, "AG_CPF")), 11);
 }
 
-// The bidding number as the modality leaves it: empty for a dispensation or no bidding.
-QString biddingNumberOf(const QueryRow &row)
+// The bidding number under the restos' modalities: empty for a dispensation or no bidding,
+// kept for an unenforceable bidding.
+QString restosBiddingNumber(const QueryRow &row)
 {
-    const QString modality = biddingModality(text(row, "LICIT"));
-    if (modality == QLatin1String("6") || modality == QLatin1String("9"))
-        return QString();
-    return CampoNumerico(commitment_files::biddingNumber(text(row, "NUMLIC")), 9);
+    return commitment_files::biddingNumberOf(row, biddingModality(text(row, "LICIT")));
 }
 
-QString commitmentType(const QString &tpem)
+// The commitment type of a restos commitment: TPEM "EX" is type "1" too, which the
+// commitments of the year leave empty; otherwise as theirs.
+QString restosCommitmentType(const QString &tpem)
 {
-    if (tpem == QLatin1String("EX") || tpem == QLatin1String("OR") || tpem == QLatin1String("AD"))
+    if (tpem == QLatin1String("EX"))
         return QStringLiteral("1");
-    if (tpem == QLatin1String("ES") || tpem == QLatin1String("RD"))
-        return QStringLiteral("2");
-    if (tpem == QLatin1String("GL"))
-        return QStringLiteral("3");
-    return QString();
+    return commitment_files::commitmentType(tpem);
 }
 
 QString expenseKind(const QueryRow &row)
@@ -162,7 +160,7 @@ bool checkRestos(const QueryRow &row, FileRun &run)
         if (!withoutCreditor(row) && text(row, "INSMF").isEmpty())
             run.logError(text(row, "CODIF"), QStringLiteral("CPF/CNPJ CREDOR INVALIDO"),
                          kSupplierSolution);
-        if (LimpaTexto(authoriserCpf(row)).trimmed().isEmpty())
+        if (LimpaTexto(lowestAuthoriserCpf(row)).trimmed().isEmpty())
             run.logError(text(row, "CODLO"),
                          QStringLiteral("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA"),
                          QStringLiteral("INFORME NESSE MÓDULO NO MENU \"CADASTROS AUXILIARES\"> "
@@ -237,10 +235,10 @@ FileDeclaration restosInscritos()
             }),
         computed(F::constant(QStringLiteral("MODALIDADE_LICITACAO"), 2, QString()),
                  [](const QueryRow &row) { return biddingModality(text(row, "LICIT")); }),
-        computed(F::code(QStringLiteral("NUMLIC"), 9), biddingNumberOf),
+        computed(F::code(QStringLiteral("NUMLIC"), 9), restosBiddingNumber),
         F::commitmentNumber(QStringLiteral("NEMPG")),
         computed(F::constant(QStringLiteral("TPEM"), 1, QString()),
-                 [](const QueryRow &row) { return commitmentType(text(row, "TPEM")); }),
+                 [](const QueryRow &row) { return restosCommitmentType(text(row, "TPEM")); }),
         F::date(QStringLiteral("DATAE")),
         F::value(QStringLiteral("VADEM")),
         history(QStringLiteral("HISTORICO"), QStringLiteral("HISTORICO"), 510, QString()),
@@ -249,8 +247,8 @@ FileDeclaration restosInscritos()
         F::plain(QStringLiteral("VINCODIGO_TCE"), 2),
         F::value(QStringLiteral("PROCESSADO")),
         F::value(QStringLiteral("NPROCESSADO")),
-        computed(F::plain(QStringLiteral("AG_CPF"), 11), authoriserCpf),
-        computed(F::plain(QStringLiteral("NUMLIC2"), 9), biddingNumberOf),
+        computed(F::plain(QStringLiteral("AG_CPF"), 11), lowestAuthoriserCpf),
+        computed(F::plain(QStringLiteral("NUMLIC2"), 9), restosBiddingNumber),
         F::constant(QStringLiteral("zeros8"), 8, QStringLiteral("00000000")),
         F::frame(),
     };

@@ -17,6 +17,19 @@ TEST(CommitmentRules, BiddingNumberFromTheProcessText)
         EXPECT_EQ(biddingNumber(c.numlic), QString(c.expected)) << c.numlic;
 }
 
+TEST(CommitmentRules, BiddingNumberOnlyForAModalityThatNumbersAProcess)
+{
+    // The commitments' modalities ("0" to "5", "9") and the restos' ("6" a dispensation, "8"
+    // an unenforceable bidding) share one rule.
+    const QueryRow row{{"NUMLIC", "12/09"}};
+    const struct {
+        const char *modality, *expected;
+    } cases[] = {{"0", "000122009"}, {"5", "000122009"}, {"8", "000122009"},
+                 {"6", ""},          {"9", ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(biddingNumberOf(row, c.modality), QString(c.expected)) << c.modality;
+}
+
 TEST(CommitmentRules, ModalityTypeAndExpenseKind)
 {
     const struct {
