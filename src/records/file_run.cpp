@@ -55,8 +55,8 @@ bool FileRun::addItem(QSet<QString> &set, const QString &item)
     return set.size() != before;
 }
 
-int FileRun::loadMap(ValueMap &target, const SqlStatement &statement,
-                     const QStringList &keyColumns, const QString &valueColumn)
+int FileRun::loadMap(ValueMap &target, const SqlStatement &statement, const QStringList &keyColumns,
+                     const QString &valueColumn)
 {
     const std::unique_ptr<RowCursor> cursor = m_source.open(statement);
     int count = 0;

@@ -83,8 +83,8 @@ public:
     // run's table folder): the key is made of the key columns, the value is the value
     // column's (empty: true). False, and the map left as it was, when the file does not
     // exist; a file that cannot be read throws ClientDatasetXmlError.
-    bool loadCourtTable(ValueMap &target, const QString &fileName,
-                        const QStringList &keyColumns, const QString &valueColumn = {});
+    bool loadCourtTable(ValueMap &target, const QString &fileName, const QStringList &keyColumns,
+                        const QString &valueColumn = {});
 
 private:
     const RunContext &m_context;

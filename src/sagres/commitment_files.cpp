@@ -153,9 +153,8 @@ void loadSubElements(FileRun &run)
     CommitmentState &state = run.state<CommitmentState>();
     state.subElementsLoaded = true;
     for (int i = 0; i < table.rowCount(); ++i)
-        state.subElements.insert(
-            FileRun::key({table.text(i, QStringLiteral("ELEMENTO")).trimmed(),
-                          table.text(i, QStringLiteral("SUB")).trimmed()}));
+        state.subElements.insert(FileRun::key({table.text(i, QStringLiteral("ELEMENTO")).trimmed(),
+                                               table.text(i, QStringLiteral("SUB")).trimmed()}));
 }
 
 namespace

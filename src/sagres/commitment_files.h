@@ -39,8 +39,8 @@ QString creditorDocument(const QueryRow &row);
 struct CommitmentState {
     bool subElementsLoaded = false; // the court's sub-element table file was there
     QSet<QString> subElements;      // its rows, "ELEMENTO|SUB"
-    QHash<QString, QString> authorisers; // unit's court code (a number) -> CPF of its first
-                                         // registered authoriser
+    // The unit's court code (as a number) -> the CPF of its first registered authoriser.
+    QHash<QString, QString> authorisers;
 };
 
 // The court's sub-element table of the run's table folder, read into the file's state by

@@ -150,15 +150,15 @@ TEST(FileRules, PreparedMapsSetsAndCountersAreReadByTheRowsAndFields)
     r.source.answer("FROM CAIXA", {QueryRow{{"TOTAL", 7}}});
 
     FileDeclaration f = codeFile();
-    f.fields[2] = F::text(QStringLiteral("NOME"), 20)
-                      .lookedUp(&CodeFileState::names, "CODIGO", "SEM NOME");
+    f.fields[2] =
+        F::text(QStringLiteral("NOME"), 20).lookedUp(&CodeFileState::names, "CODIGO", "SEM NOME");
     bool tableFound = false;
     f.prepare = [&](FileRun &run) {
         CodeFileState &state = run.state<CodeFileState>();
         tableFound =
             run.loadCourtTable(state.courtCodes, "TCEPI_TESTE.XML", {"CODIGO"}, "DESCRICAO");
-        run.loadMap(state.names, {QStringLiteral("SELECT CODRE, NOMRE FROM NOMES"), {}},
-                    {"CODRE"}, "NOMRE");
+        run.loadMap(state.names, {QStringLiteral("SELECT CODRE, NOMRE FROM NOMES"), {}}, {"CODRE"},
+                    "NOMRE");
     };
     f.checkRow = [](const QueryRow &row, FileRun &run) {
         CodeFileState &state = run.state<CodeFileState>();
@@ -173,8 +173,8 @@ TEST(FileRules, PreparedMapsSetsAndCountersAreReadByTheRowsAndFields)
     };
     f.closing = [](FileRun &run) {
         const QVariant total = run.scalar({QStringLiteral("SELECT TOTAL FROM CAIXA"), {}});
-        return QList<QueryRow>{codeRow(
-            QString::number(total.toInt() + run.state<CodeFileState>().repeated), "TOTAL")};
+        return QList<QueryRow>{
+            codeRow(QString::number(total.toInt() + run.state<CodeFileState>().repeated), "TOTAL")};
     };
     const auto outcome = r.write(f);
     EXPECT_TRUE(tableFound);
