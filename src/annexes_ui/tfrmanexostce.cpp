@@ -239,7 +239,7 @@ void TfrmAnexosTCE::lstMunicipaisClick(int row)
     } else {
         const auto it = m_actions.constFind(row);
         if (it == m_actions.constEnd())
-            return; // the annex of this row is not made yet
+            return; // a row without an action in the table set by setActions does nothing
         std::unique_ptr<Tfrmaguarde> wait;
         if (it->waitWindow) {
             wait = std::make_unique<Tfrmaguarde>(this);

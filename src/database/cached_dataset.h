@@ -143,7 +143,7 @@ public:
     // Marks the change log as saved after the transaction committed: keys the database
     // gave inserted rows are stored in them.
     void mergeChangeLog();
-    // Throws away every change not yet saved (and an insert or edit in progress).
+    // Throws away every unsaved change (and an insert or edit in progress).
     void cancelUpdates();
 
     // ---- sorting and filtering
