@@ -2,15 +2,16 @@
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
+#include "registers/register_datasets.h"
+#include "registers_ui/register_errors.h"
+#include "registers_ui/register_save.h"
+#include "registers_ui/register_widgets.h"
 #include "widgets/db_line_edit.h"
 #include "widgets/edit_mode.h"
 #include "widgets/focus_navigator.h"
 #include "widgets/help_opener.h"
 #include "widgets/messages.h"
-#include "registers/register_datasets.h"
-#include "registers_ui/register_errors.h"
-#include "registers_ui/register_save.h"
-#include "registers_ui/register_widgets.h"
+#include "widgets/widget_tag.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -63,7 +64,7 @@ QComboBox *listaReferencias(QWidget *parent, const QString &name)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(name);
-    combo->setProperty("tag", 66);
+    combo->setProperty("tag", widget_tag::kBrowseOnly);
     return combo;
 }
 
@@ -82,9 +83,10 @@ TFrmEstatisticas::TFrmEstatisticas(DbConnection &conexao, QWidget *parent)
     BitDuplicar =
         button(this, QStringLiteral("BitDuplicar"), QStringLiteral("Duplicar"), Picture::Copy);
     spHelp = register_widgets::helpButton(this);
-    BitOk = button(this, QStringLiteral("BitOk"), QStringLiteral("&Ok"), Picture::Ok, 55);
+    BitOk = button(this, QStringLiteral("BitOk"), QStringLiteral("&Ok"), Picture::Ok,
+                   widget_tag::kEditOnly);
     BitCancelar = button(this, QStringLiteral("BitCancelar"), QStringLiteral("&Cancelar"),
-                         Picture::Cancel, 55);
+                         Picture::Cancel, widget_tag::kEditOnly);
     BitSair = button(this, QStringLiteral("BitSair"), QStringLiteral("&Voltar"), Picture::Exit);
 
     RzPageControl1 = new QStackedWidget(this);
@@ -210,13 +212,13 @@ void TFrmEstatisticas::showEvent(QShowEvent *event)
     for (int mes = 1; mes <= 12; ++mes)
         referencias << QStringLiteral("%1/%2").arg(mes, 2, 10, QLatin1Char('0')).arg(m_ano);
     // Filling the list must not open a reference: the tag 99 silences its change handler.
-    cboReferencia->setProperty("tag", 99);
+    cboReferencia->setProperty("tag", widget_tag::kLeftAlone);
     for (QComboBox *combo : {cboReferencia, cboBase, cboNova}) {
         combo->clear();
         combo->addItems(referencias);
         combo->setCurrentIndex(-1);
     }
-    cboReferencia->setProperty("tag", 66);
+    cboReferencia->setProperty("tag", widget_tag::kBrowseOnly);
 }
 
 void TFrmEstatisticas::done(int result)
@@ -246,7 +248,8 @@ void TFrmEstatisticas::abreReferencia(const QString &referencia)
 
 void TFrmEstatisticas::cboReferenciaChange()
 {
-    if (cboReferencia->property("tag").toInt() == 99 || cboReferencia->currentText().isEmpty())
+    if (widget_tag::of(cboReferencia) == widget_tag::kLeftAlone ||
+        cboReferencia->currentText().isEmpty())
         return;
     try {
         abreReferencia(cboReferencia->currentText());
@@ -359,9 +362,9 @@ void TFrmEstatisticas::AdvSmoothButton1Click()
         return;
     }
     RzPageControl1->setCurrentWidget(pagina1);
-    cboReferencia->setProperty("tag", 99);
+    cboReferencia->setProperty("tag", widget_tag::kLeftAlone);
     cboReferencia->setCurrentIndex(cboReferencia->findText(nova));
-    cboReferencia->setProperty("tag", 66);
+    cboReferencia->setProperty("tag", widget_tag::kBrowseOnly);
     cboNova->setCurrentIndex(-1);
     cboBase->setCurrentIndex(-1);
 }

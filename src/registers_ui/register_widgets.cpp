@@ -6,6 +6,7 @@
 #include "database/dataset_table_model.h"
 #include "database/ordena_por_coluna.h"
 #include "widgets/tcolor.h"
+#include "widgets/widget_tag.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -58,7 +59,7 @@ QToolButton *helpButton(QWidget *parent)
     b->setObjectName(QStringLiteral("spHelp"));
     b->setIcon(QIcon(picture_painter::paint(picture_painter::Picture::Help, 16)));
     b->setToolTip(QStringLiteral("Abrir Arquivo de Ajuda"));
-    b->setProperty("tag", 99);
+    b->setProperty("tag", widget_tag::kLeftAlone);
     return b;
 }
 

@@ -27,10 +27,11 @@ enum class GridColours { Register, Search };
 // the dataset by that column (OrdenaPorColuna) when it has rows.
 void configureGrid(QTableView &grid, DatasetTableModel &model, GridColours colours);
 
-// A push button with a picture; tag 55 marks it edit mode only, 66 browse mode only.
+// A push button with a picture; the tag widget_tag::kEditOnly marks it edit mode only,
+// widget_tag::kBrowseOnly browse mode only.
 QPushButton *button(QWidget *parent, const QString &name, const QString &text,
                     picture_painter::Picture picture, int tag = 0);
-// The help button: a tool button with tag 99, usable in both modes.
+// The help button: a tool button tagged widget_tag::kLeftAlone, usable in both modes.
 QToolButton *helpButton(QWidget *parent);
 
 // The bottom bar of the pickers and small forms: an optional widget at the left, then

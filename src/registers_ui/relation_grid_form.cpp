@@ -10,6 +10,7 @@
 #include "registers_ui/relation_grid_model.h"
 #include "widgets/help_opener.h"
 #include "widgets/messages.h"
+#include "widgets/widget_tag.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -52,7 +53,7 @@ RelationGridForm::RelationGridForm(DbConnection &conexao, RelationDefinition def
     if (options.textFilter) {
         edConta = new QLineEdit(this);
         edConta->setObjectName(QStringLiteral("edConta"));
-        edConta->setProperty("tag", 99);
+        edConta->setProperty("tag", widget_tag::kLeftAlone);
         edConta->setMaxLength(60);
         m_titleStrip->addWidget(edConta);
         edConta->installEventFilter(this);
@@ -79,7 +80,7 @@ RelationGridForm::RelationGridForm(DbConnection &conexao, RelationDefinition def
     m_model->setStateOf([this](int row) { return stateOfRow(row); });
     m_grid = new QTableView(this);
     m_grid->setObjectName(m_definition.gridName);
-    m_grid->setProperty("tag", 99);
+    m_grid->setProperty("tag", widget_tag::kLeftAlone);
     register_widgets::configureGrid(*m_grid, *m_model, register_widgets::GridColours::Register);
     m_grid->horizontalHeader()->setResizeContentsPrecision(50);
     m_grid->setItemDelegate(new RelationGridDelegate(*m_model, m_grid));

@@ -7,6 +7,7 @@
 #include "registers_ui/register_widgets.h"
 #include "widgets/messages.h"
 #include "widgets/tcolor.h"
+#include "widgets/widget_tag.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -58,7 +59,7 @@ TFLista::TFLista(QWidget *parent) : QDialog(parent)
     m_model->setDataset(cdsDados);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setProperty("tag", 99);
+    DBGrid1->setProperty("tag", widget_tag::kLeftAlone);
     register_widgets::configureGrid(*DBGrid1, *m_model, register_widgets::GridColours::Register);
 
     lblStatus = register_widgets::statusStrip(this, QString(), QStringLiteral("lblStatus"), {});

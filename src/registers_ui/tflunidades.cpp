@@ -1,4 +1,5 @@
 #include "registers_ui/tflunidades.h"
+#include "widgets/widget_tag.h"
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
@@ -35,7 +36,7 @@ TFLUnidades::TFLUnidades(DbConnection &conexao, QWidget *parent) : QDialog(paren
                          {QStringLiteral("NOME"), QStringLiteral(" Unidade Orçamentária")}});
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setProperty("tag", 99);
+    DBGrid1->setProperty("tag", widget_tag::kLeftAlone);
     register_widgets::configureGrid(*DBGrid1, *m_model, register_widgets::GridColours::Search);
 
     QFont bold = font();

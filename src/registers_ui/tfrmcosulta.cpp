@@ -1,4 +1,5 @@
 #include "registers_ui/tfrmcosulta.h"
+#include "widgets/widget_tag.h"
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
@@ -35,7 +36,7 @@ TfrmCosulta::TfrmCosulta(DbConnection &conexao, export_dates::Cadastro cadastro,
     m_model->setDataset(cds);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setProperty("tag", 99);
+    DBGrid1->setProperty("tag", widget_tag::kLeftAlone);
     register_widgets::configureGrid(*DBGrid1, *m_model, register_widgets::GridColours::Register);
 
     auto *top = new QHBoxLayout;

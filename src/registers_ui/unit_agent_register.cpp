@@ -3,18 +3,19 @@
 #include "database/cached_dataset.h"
 #include "database/database.h"
 #include "database/dataset_table_model.h"
+#include "registers/register_datasets.h"
+#include "registers/units_in_use.h"
+#include "registers_ui/frmpesqagentepublico.h"
+#include "registers_ui/frmpesqunidadeorc.h"
+#include "registers_ui/register_errors.h"
+#include "registers_ui/register_widgets.h"
 #include "widgets/db_date_edit.h"
 #include "widgets/db_line_edit.h"
 #include "widgets/focus_navigator.h"
 #include "widgets/grid_column_fitter.h"
 #include "widgets/messages.h"
 #include "widgets/modal_presenter.h"
-#include "registers_ui/frmpesqagentepublico.h"
-#include "registers_ui/frmpesqunidadeorc.h"
-#include "registers/register_datasets.h"
-#include "registers_ui/register_errors.h"
-#include "registers_ui/register_widgets.h"
-#include "registers/units_in_use.h"
+#include "widgets/widget_tag.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -83,13 +84,15 @@ UnitAgentRegister::UnitAgentRegister(DbConnection &conexao, const Kind &kind, QW
     DBEdit1 = new DbLineEdit(this);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setField(ds, kCodigoAg);
-    btnPasta = button(this, QStringLiteral("btnPasta"), QString(), Picture::Search, 55);
+    btnPasta =
+        button(this, QStringLiteral("btnPasta"), QString(), Picture::Search, widget_tag::kEditOnly);
     lblCPF = negrito(this, QStringLiteral("lblCPF"));
     lblNome = negrito(this, QStringLiteral("lblNome"));
     DBEdit2 = new DbLineEdit(this);
     DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
     DBEdit2->setField(ds, kUnidade);
-    btnPasta1 = button(this, QStringLiteral("btnPasta1"), QString(), Picture::Search, 55);
+    btnPasta1 = button(this, QStringLiteral("btnPasta1"), QString(), Picture::Search,
+                       widget_tag::kEditOnly);
     lblNomeUnidade = negrito(this, QStringLiteral("lblNomeUnidade"));
     DBDateEdit1 = new DbDateEdit(this);
     DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
@@ -97,7 +100,8 @@ UnitAgentRegister::UnitAgentRegister(DbConnection &conexao, const Kind &kind, QW
     DBDateEdit2 = new DbDateEdit(this);
     DBDateEdit2->setObjectName(QStringLiteral("DBDateEdit2"));
     DBDateEdit2->setField(ds, QStringLiteral("DTFIM"));
-    btnPasta2 = button(this, QStringLiteral("btnPasta2"), kind.fillAllButton, Picture::Copy, 55);
+    btnPasta2 = button(this, QStringLiteral("btnPasta2"), kind.fillAllButton, Picture::Copy,
+                       widget_tag::kEditOnly);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Selecione o Agente Político:"), this), 0, 0);
