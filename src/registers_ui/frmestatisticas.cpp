@@ -2,7 +2,9 @@
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
+#include "database/product_records.h"
 #include "registers/register_datasets.h"
+#include "registers/statistics.h"
 #include "registers_ui/register_errors.h"
 #include "registers_ui/register_save.h"
 #include "registers_ui/register_widgets.h"
@@ -54,11 +56,6 @@ const char *const kRotulos[21] = {
     "Número de veículos locados:",
     "Número de veículos próprios:",
 };
-
-QString nomeCampo(int numero)
-{
-    return QStringLiteral("CAMPO_%1").arg(numero, 2, 10, QLatin1Char('0'));
-}
 
 QComboBox *listaReferencias(QWidget *parent, const QString &name)
 {
@@ -120,7 +117,7 @@ TFrmEstatisticas::TFrmEstatisticas(DbConnection &conexao, QWidget *parent)
         }
         auto *edit = new DbLineEdit(pagina1);
         edit->setObjectName(QStringLiteral("DBEdit%1").arg(i));
-        edit->setField(m_cdsESTAT, nomeCampo(i));
+        edit->setField(m_cdsESTAT, statistics::countField(i));
         edit->setMinimumWidth(80);
         edit->setMaximumWidth(120);
         coluna->addRow(QString::fromUtf8(kRotulos[i - 1]), edit);
@@ -202,9 +199,7 @@ void TFrmEstatisticas::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     modoNavegacao();
     try {
-        m_ano = m_conexao.scalar(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"))
-                    .toString()
-                    .trimmed();
+        m_ano = product_records::fiscalYearText(m_conexao);
     } catch (const DbError &e) {
         registers::reportDbError(e);
     }
@@ -328,34 +323,22 @@ void TFrmEstatisticas::AdvSmoothButton1Click()
     }
     const QString base = cboBase->currentText();
     const QString nova = cboNova->currentText();
-    QVariantList valores;
+    std::optional<QVariantList> valores;
     try {
-        DbQuery q(m_conexao,
-                  QStringLiteral("SELECT * FROM TCEPI_ESTATISTICA WHERE REFERENCIA = ?"));
-        q.setParam(0, base);
-        q.open();
-        if (!q.next()) {
+        valores = statistics::counts(m_conexao, base);
+        if (!valores) {
             messages::information(
                 QStringLiteral(
                     "A Referência Base %1 não está cadastrada: não há dados para duplicar.")
                     .arg(base));
             return;
         }
-        for (int i = 1; i <= 21; ++i)
-            valores << q.value(nomeCampo(i));
-        q.close();
         abreReferencia(nova);
     } catch (const DbError &e) {
         registers::reportDbError(e);
         return;
     }
-    if (m_cdsESTAT->isEmpty())
-        m_cdsESTAT->append();
-    else
-        m_cdsESTAT->edit();
-    m_cdsESTAT->setValue(kReferencia, nova);
-    for (int i = 1; i <= 21; ++i)
-        m_cdsESTAT->setValue(nomeCampo(i), valores.at(i - 1));
+    statistics::writeCounts(*m_cdsESTAT, nova, *valores);
     if (!BitOkClick()) {
         // Nothing of a failed copy stays; page 2 keeps the user's choices to try again.
         m_cdsESTAT->cancelUpdates();
