@@ -1,9 +1,11 @@
 #include "registers_ui/frmpesqagentepublico.h"
 
 #include "database/cached_dataset.h"
-#include "widgets/messages.h"
+#include "database/database.h"
 #include "registers/agent_queries.h"
 #include "registers/bound_condition.h"
+#include "registers_ui/register_errors.h"
+#include "widgets/messages.h"
 
 TFrmPesqAgentePublico::TFrmPesqAgentePublico(DbConnection &conexao, QWidget *parent)
     : SearchDialog(conexao, QStringLiteral("FrmPesqAgentePublico"),
@@ -39,4 +41,9 @@ bool TFrmPesqAgentePublico::preparaConsulta(const QString &texto, Opcao opcao)
                            QStringLiteral(" ORDER BY CODIGO "));
     condicao.bindTo(*Query1);
     return true;
+}
+
+void TFrmPesqAgentePublico::reportError(const DbError &error)
+{
+    registers::reportDbError(error);
 }

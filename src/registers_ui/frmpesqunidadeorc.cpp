@@ -50,3 +50,8 @@ bool TFrmPesqUnidadeOrc::preparaConsulta(const QString &texto, Opcao opcao)
     Query1->setParam(QStringLiteral("INICIO"), inicio);
     return true;
 }
+
+void TFrmPesqUnidadeOrc::reportError(const DbError &error)
+{
+    registers::reportDbError(error);
+}

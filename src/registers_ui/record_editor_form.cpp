@@ -2,10 +2,11 @@
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
-#include "database/dataset_table_model.h"
 #include "registers_ui/register_errors.h"
 #include "registers_ui/register_save.h"
 #include "registers_ui/register_widgets.h"
+#include "widgets/dataset_grid.h"
+#include "widgets/dataset_table_model.h"
 #include "widgets/edit_mode.h"
 #include "widgets/help_opener.h"
 #include "widgets/messages.h"
@@ -40,7 +41,7 @@ RecordEditorForm::RecordEditorForm(DbConnection &conexao, CachedDataset *registr
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setProperty("tag", widget_tag::kLeftAlone);
-    register_widgets::configureGrid(*DBGrid1, *listModel, register_widgets::GridColours::Register);
+    dataset_grid::configure(*DBGrid1, *listModel, dataset_grid::Colours::Register);
 
     spHelp = register_widgets::helpButton(this);
     BitInsirir =

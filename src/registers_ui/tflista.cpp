@@ -3,8 +3,9 @@
 #include "core/product_paths.h"
 #include "database/cached_dataset.h"
 #include "database/dataset_packet.h"
-#include "database/dataset_table_model.h"
 #include "registers_ui/register_widgets.h"
+#include "widgets/dataset_grid.h"
+#include "widgets/dataset_table_model.h"
 #include "widgets/messages.h"
 #include "widgets/tcolor.h"
 #include "widgets/widget_tag.h"
@@ -60,7 +61,7 @@ TFLista::TFLista(QWidget *parent) : QDialog(parent)
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setProperty("tag", widget_tag::kLeftAlone);
-    register_widgets::configureGrid(*DBGrid1, *m_model, register_widgets::GridColours::Register);
+    dataset_grid::configure(*DBGrid1, *m_model, dataset_grid::Colours::Register);
 
     lblStatus = register_widgets::statusStrip(this, QString(), QStringLiteral("lblStatus"), {});
     QWidget *strip = lblStatus->parentWidget();
