@@ -26,12 +26,11 @@ const QString kCounted = QStringLiteral("COALESCE(CONDIA.IE, 0) NOT IN (34, 35, 
 
 
 // The entity condition: an entity chosen, from 2007 on (earlier years are consolidated).
-QString entityCondition(const AnnexRequest &request, QVariantMap &params)
+SqlCondition entityCondition(const AnnexRequest &request)
 {
-    QString where;
-    if (request.fiscalYear >= 2007)
-        request.appendEntityCondition(where, params, QStringLiteral("CONDIA"));
-    return where;
+    if (request.fiscalYear < 2007)
+        return {};
+    return request.entityCondition(QStringLiteral("CONDIA"));
 }
 
 struct Sums
@@ -124,10 +123,10 @@ QString AnnexIII::reducedCode(const QString &balco)
 
 QVector<AnnexQuery> AnnexIII::queries(const AnnexRequest &request) const
 {
-    QVariantMap params;
-    QString conditions;
-    request.appendLinkCondition(conditions, params, QStringLiteral("CONDIA"));
-    conditions += entityCondition(request, params);
+    SqlCondition chosen = request.linkCondition(QStringLiteral("CONDIA"));
+    chosen += entityCondition(request);
+    const QString &conditions = chosen.sql;
+    QVariantMap params = chosen.params;
     params.insert(QStringLiteral("FIM"), request.dtFim());
 
     // The ledger copy up to the month's end; the second option moves a negative debit into
@@ -167,8 +166,9 @@ QVector<AnnexQuery> AnnexIII::queries(const AnnexRequest &request) const
 
     // The report rows: every account of the ledger that the entity's chart holds, and every
     // synthetic account of the general chart.
-    QVariantMap chartParams;
-    const QString entity = entityCondition(request, chartParams);
+    const SqlCondition chartEntity = entityCondition(request);
+    const QString &entity = chartEntity.sql;
+    const QVariantMap &chartParams = chartEntity.params;
     AnnexQuery chart{
         QStringLiteral("SELECT SUBSTRING(K.BALCO FROM 1 FOR 1) AS ORDEM, K.BALCO,"
                        " COALESCE(K.TITCO, P.TITCO) AS NOME_CONTA, COALESCE(K.D_C, P.D_C) AS D_C,"
