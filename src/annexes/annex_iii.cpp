@@ -14,10 +14,6 @@ using Item = ReportItem;
 namespace
 {
 
-// The batch number of the last print of this run: the year-start offset rows of the next
-// print take it.
-int g_lastBatch = 0;
-
 constexpr int kPatrimonialBatch = 700;
 constexpr int kEconomicBatch = 701;
 
@@ -322,8 +318,9 @@ AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &re
     sums.q = sum("Q_DEBIT") - sum("Q_CREDI");
     sums.c = sum("C_CREDI");
     sums.d = sum("D_DEBIT");
-    const QVector<ClosingRow> closingRows = closing(sums, request.dtFim(), request.fiscalYear, g_lastBatch);
-    g_lastBatch = kEconomicBatch;
+    const QVector<ClosingRow> closingRows =
+        closing(sums, request.dtFim(), request.fiscalYear, m_lastBatch);
+    m_lastBatch = kEconomicBatch;
 
     // The working copy: the ledger rows and the closing rows, written to the program's
     // folder for this print and removed when the data is built.
