@@ -104,6 +104,12 @@ CachedDataset::CachedDataset(QObject *parent) : QObject(parent) {}
 
 CachedDataset::~CachedDataset() = default;
 
+void CachedDataset::setParams(const QVariantMap &params)
+{
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        setParam(it.key(), it.value());
+}
+
 void CachedDataset::setParam(const QString &name, const QVariant &value)
 {
     for (auto &p : m_params)

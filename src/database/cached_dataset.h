@@ -54,6 +54,8 @@ public:
     void setCommandText(const QString &sql) { m_commandText = sql; }
     const QString &commandText() const { return m_commandText; }
     void setParam(const QString &name, const QVariant &value);
+    // Sets each named parameter of the map (SqlCondition::params).
+    void setParams(const QVariantMap &params);
     QVariant param(const QString &name) const;
     void clearParams() { m_params.clear(); }
     // The table INSERT, UPDATE and DELETE statements write to.
