@@ -22,7 +22,7 @@ struct Entry
     std::function<std::unique_ptr<AnnexReport>()> make;
 };
 
-// One line per annex; the annexes of later issues add theirs.
+// One line per annex the program makes.
 const std::vector<Entry> &entries()
 {
     static const std::vector<Entry> table = {

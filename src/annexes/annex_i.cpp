@@ -69,34 +69,33 @@ QString AnnexI::kindText(const QVariant &grupo)
 bool AnnexI::accountExists(DbConnection &connection, const AnnexRequest &request,
                            const QString &conta)
 {
-    QVariantMap params{{QStringLiteral("CONTA"), conta}};
-    QString sql = QStringLiteral("SELECT SALDO FROM DESCON D WHERE D.CONTA = :CONTA");
-    request.appendEntityCondition(sql, params, QStringLiteral("D"));
-    return AnnexQuery{sql, params}.fetchBare(connection) > 0;
+    SqlCondition statement{QStringLiteral("SELECT SALDO FROM DESCON D WHERE D.CONTA = :CONTA"),
+                           {{QStringLiteral("CONTA"), conta}}};
+    statement += request.entityCondition(QStringLiteral("D"));
+    return AnnexQuery{statement.sql, statement.params}.fetchBare(connection) > 0;
 }
 
 QVector<AnnexQuery> AnnexI::queries(const AnnexRequest &request) const
 {
-    QVariantMap params{{QStringLiteral("DATA"), request.dtFim()}};
     // The accounts are matched by entity and number; a number kept by two entities is
     // reconciled once, with the bank of the first of them.
-    QString entity;
-    request.appendEntityCondition(entity, params, QStringLiteral("DC"));
-    QString accounts = entity;
-    request.appendLinkCondition(accounts, params, QStringLiteral("DC"));
-    if (!m_options.conta.isEmpty()) {
-        accounts += QStringLiteral(" AND DC.CONTA = :CONTA");
-        params.insert(QStringLiteral("CONTA"), m_options.conta);
-    }
+    const SqlCondition entity = request.entityCondition(QStringLiteral("DC"));
+    SqlCondition accounts = entity;
+    accounts += request.linkCondition(QStringLiteral("DC"));
+    if (!m_options.conta.isEmpty())
+        accounts += {QStringLiteral(" AND DC.CONTA = :CONTA"),
+                     {{QStringLiteral("CONTA"), m_options.conta}}};
+    QVariantMap params = accounts.params;
+    params.insert(QStringLiteral("DATA"), request.dtFim());
     return {{QStringLiteral("SELECT X.BANCO, B.NOME, X.CONTA, X.GRUPO, X.DATA, X.CHEQUE, "
                             "X.CREDIT, X.DEBIT, X.SALDO FROM ("
                             "SELECT (SELECT FIRST 1 DC.BANCO FROM DESCON DC "
                             "WHERE DC.CONTA = CC.CONTA") +
-                 entity +
+                 entity.sql +
                  QStringLiteral(" ORDER BY DC.EMPRESA) AS BANCO, CC.* "
                                 "FROM CONCILIACAO(:DATA) CC WHERE EXISTS (SELECT 1 FROM DESCON DC "
                                 "WHERE DC.CONTA = CC.CONTA") +
-                 accounts +
+                 accounts.sql +
                  QStringLiteral(")) X LEFT JOIN BANCOS B ON B.BANCO = X.BANCO "
                                 "ORDER BY X.CONTA, X.GRUPO, X.DATA, X.CHEQUE"),
              params}};

@@ -3,8 +3,8 @@
 #include "annexes/annex_report.h"
 
 // Annex I, the bank reconciliation ("CONCILIAÇÃO BANCÁRIA") at the end of the month: per
-// bank account, on its own page, the opening balance, the deposits accounted and not yet
-// credited by the bank, the cheques issued and not yet debited, each block with its total,
+// bank account, on its own page, the opening balance, the deposits accounted that the bank
+// has still to credit, the cheques issued it has still to debit, each block with its total,
 // and the closing balance, all from the product's procedure CONCILIACAO.
 class AnnexI : public AnnexReport
 {

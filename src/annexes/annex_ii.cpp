@@ -91,24 +91,21 @@ Decimal AnnexII::averageCost(const Decimal &value, const Decimal &quantity)
     return Decimal(std::int64_t(negative ? -quotient : quotient), 4);
 }
 
-QString AnnexII::filterCondition(const AnnexRequest &request, QVariantMap &params) const
+SqlCondition AnnexII::filterCondition(const AnnexRequest &request) const
 {
-    QString where;
-    if (m_options.filter == Filter::Unit) {
-        if (!m_options.unitCode.trimmed().isEmpty()) {
-            where += QStringLiteral(" AND C.DESTINO = :DESTINO");
-            params.insert(QStringLiteral("DESTINO"), m_options.unitCode.trimmed());
-        }
-    } else {
-        request.appendEntityCondition(where, params, QStringLiteral("T"));
-    }
-    return where;
+    if (m_options.filter != Filter::Unit)
+        return request.entityCondition(QStringLiteral("T"));
+    if (m_options.unitCode.trimmed().isEmpty())
+        return {};
+    return {QStringLiteral(" AND C.DESTINO = :DESTINO"),
+            {{QStringLiteral("DESTINO"), m_options.unitCode.trimmed()}}};
 }
 
 QVector<AnnexQuery> AnnexII::queries(const AnnexRequest &request) const
 {
-    QVariantMap params;
-    const QString filter = filterCondition(request, params);
+    const SqlCondition filtered = filterCondition(request);
+    const QString &filter = filtered.sql;
+    QVariantMap params = filtered.params;
     params.insert(QStringLiteral("INI"), request.monthStart());
     params.insert(QStringLiteral("FIM"), request.dtFim());
     // The stock before the month: requisitions issued or paid before it, except those that

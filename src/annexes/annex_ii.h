@@ -34,7 +34,7 @@ public:
 
 private:
     // The unit or entity condition on CENTROCUSTO C and DESTINO T.
-    QString filterCondition(const AnnexRequest &request, QVariantMap &params) const;
+    SqlCondition filterCondition(const AnnexRequest &request) const;
 
     Options m_options;
 };

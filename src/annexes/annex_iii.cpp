@@ -14,10 +14,6 @@ using Item = ReportItem;
 namespace
 {
 
-// The batch number of the last print of this run: the year-start offset rows of the next
-// print take it.
-int g_lastBatch = 0;
-
 constexpr int kPatrimonialBatch = 700;
 constexpr int kEconomicBatch = 701;
 
@@ -26,12 +22,11 @@ const QString kCounted = QStringLiteral("COALESCE(CONDIA.IE, 0) NOT IN (34, 35, 
 
 
 // The entity condition: an entity chosen, from 2007 on (earlier years are consolidated).
-QString entityCondition(const AnnexRequest &request, QVariantMap &params)
+SqlCondition entityCondition(const AnnexRequest &request)
 {
-    QString where;
-    if (request.fiscalYear >= 2007)
-        request.appendEntityCondition(where, params, QStringLiteral("CONDIA"));
-    return where;
+    if (request.fiscalYear < 2007)
+        return {};
+    return request.entityCondition(QStringLiteral("CONDIA"));
 }
 
 struct Sums
@@ -124,10 +119,10 @@ QString AnnexIII::reducedCode(const QString &balco)
 
 QVector<AnnexQuery> AnnexIII::queries(const AnnexRequest &request) const
 {
-    QVariantMap params;
-    QString conditions;
-    request.appendLinkCondition(conditions, params, QStringLiteral("CONDIA"));
-    conditions += entityCondition(request, params);
+    SqlCondition chosen = request.linkCondition(QStringLiteral("CONDIA"));
+    chosen += entityCondition(request);
+    const QString &conditions = chosen.sql;
+    QVariantMap params = chosen.params;
     params.insert(QStringLiteral("FIM"), request.dtFim());
 
     // The ledger copy up to the month's end; the second option moves a negative debit into
@@ -167,8 +162,9 @@ QVector<AnnexQuery> AnnexIII::queries(const AnnexRequest &request) const
 
     // The report rows: every account of the ledger that the entity's chart holds, and every
     // synthetic account of the general chart.
-    QVariantMap chartParams;
-    const QString entity = entityCondition(request, chartParams);
+    const SqlCondition chartEntity = entityCondition(request);
+    const QString &entity = chartEntity.sql;
+    const QVariantMap &chartParams = chartEntity.params;
     AnnexQuery chart{
         QStringLiteral("SELECT SUBSTRING(K.BALCO FROM 1 FOR 1) AS ORDEM, K.BALCO,"
                        " COALESCE(K.TITCO, P.TITCO) AS NOME_CONTA, COALESCE(K.D_C, P.D_C) AS D_C,"
@@ -322,8 +318,9 @@ AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &re
     sums.q = sum("Q_DEBIT") - sum("Q_CREDI");
     sums.c = sum("C_CREDI");
     sums.d = sum("D_DEBIT");
-    const QVector<ClosingRow> closingRows = closing(sums, request.dtFim(), request.fiscalYear, g_lastBatch);
-    g_lastBatch = kEconomicBatch;
+    const QVector<ClosingRow> closingRows =
+        closing(sums, request.dtFim(), request.fiscalYear, m_lastBatch);
+    m_lastBatch = kEconomicBatch;
 
     // The working copy: the ledger rows and the closing rows, written to the program's
     // folder for this print and removed when the data is built.

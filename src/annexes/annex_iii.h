@@ -68,4 +68,8 @@ public:
 
 private:
     Options m_options;
+    // The batch number of this annex's last print (0 before the first): the year-start
+    // offset rows of the next print's working copy take it. Building a print sets it, so
+    // it is kept apart from the annex's options.
+    mutable int m_lastBatch = 0;
 };

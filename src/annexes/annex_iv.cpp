@@ -2,8 +2,6 @@
 
 #include "report/report_format.h"
 
-#include <QRegularExpression>
-
 using Item = ReportItem;
 
 namespace
@@ -31,34 +29,20 @@ public:
         // Timestamps of the last day count until its end.
         m_params.insert(QStringLiteral("NEXT"), request.dtFim().addDays(1));
         m_params.insert(QStringLiteral("M"), request.month);
-        QString ignored;
-        request.appendLinkCondition(ignored, m_params, QStringLiteral("X"));
-        request.appendEntityCondition(ignored, m_params, QStringLiteral("X"));
+        // Every statement's link and entity conditions share these values; each statement
+        // takes the ones its text uses (add).
+        m_params.insert(request.linkCondition(QStringLiteral("X")).params);
+        m_params.insert(request.entityCondition(QStringLiteral("X")).params);
     }
 
     QVector<AnnexQuery> queries;
 
-    QString link(const QString &alias) const
-    {
-        QString where;
-        QVariantMap unused;
-        m_request.appendLinkCondition(where, unused, alias);
-        return where;
-    }
-    QString entity(const QString &alias) const
-    {
-        QString where;
-        QVariantMap unused;
-        m_request.appendEntityCondition(where, unused, alias);
-        return where;
-    }
+    QString link(const QString &alias) const { return m_request.linkCondition(alias).sql; }
+    QString entity(const QString &alias) const { return m_request.entityCondition(alias).sql; }
 
     int add(const QString &sql)
     {
-        AnnexQuery q{sql, {}};
-        for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
-            if (sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(it.key()))))
-                q.params.insert(it.key(), it.value());
+        const AnnexQuery q{sql, paramsUsedBy(sql, m_params)};
         // Rows of one filter ("25" and "2510") share their statement.
         for (int i = 0; i < queries.size(); ++i)
             if (queries.at(i).sql == q.sql && queries.at(i).params == q.params)

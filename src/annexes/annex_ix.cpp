@@ -72,12 +72,16 @@ QVector<AnnexQuery> AnnexIX::queries(const AnnexRequest &request) const
 {
     QVariantMap params = monthParams(request);
     QString where = QStringLiteral(" WHERE DD.FICHA IS NOT NULL AND RP.DTLAN BETWEEN :INI AND :FIM");
-    request.appendLinkCondition(where, params, QStringLiteral("DP"));
+    const SqlCondition link = request.linkCondition(QStringLiteral("DP"));
+    where += link.sql;
     // Neither box ticked lists both kinds, as both ticked does.
     if (m_options.budgetary != m_options.extraBudgetary)
         where += m_options.budgetary ? QStringLiteral(" AND DD.EXTRA = 'N'")
                                      : QStringLiteral(" AND DD.EXTRA = 'S'");
-    request.appendEntityCondition(where, params, QStringLiteral("DD"));
+    const SqlCondition entity = request.entityCondition(QStringLiteral("DD"));
+    where += entity.sql;
+    params.insert(link.params);
+    params.insert(entity.params);
     return {{QStringLiteral("SELECT DP.NEMPG, DP.DATAE, RP.DTLAN AS DTPAG, RP.CONTA, "
                             "RP.CHEQN AS NROCHEQUE, DP.PROC, DF.NOME, SUM(RP.VALOR) AS VAPAG, "
                             "CASE WHEN UPPER(RP.CHEQN) LIKE 'DESCON%' THEN 0 "

@@ -1,6 +1,7 @@
 #include "annexes/annex_report.h"
 
 #include "database/database.h"
+#include "database/db_transaction.h"
 #include "report/report_decimal.h"
 
 using Item = ReportItem;
@@ -13,20 +14,12 @@ bool AnnexReport::setOption(const QString &, const QString &)
 QVector<ReportData> AnnexReport::fetch(DbConnection &connection, const AnnexRequest &request) const
 {
     const QVector<AnnexQuery> statements = queries(request);
-    const bool own = !connection.inTransaction();
-    if (own)
-        connection.startSnapshotTransaction();
+    DbTransaction transaction(connection, DbTransaction::Policy::Own,
+                              DbTransaction::Isolation::Snapshot);
     QVector<ReportData> results;
-    try {
-        for (const AnnexQuery &statement : statements)
-            results << statement.fetch(connection);
-    } catch (...) {
-        if (own)
-            connection.rollback();
-        throw;
-    }
-    if (own)
-        connection.commit();
+    for (const AnnexQuery &statement : statements)
+        results << statement.fetch(connection);
+    transaction.commit();
     return results;
 }
 

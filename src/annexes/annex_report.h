@@ -94,8 +94,8 @@ protected:
 // minScale decimals.
 Decimal annexAmount(const QVariant &value, int minScale = 2);
 
-// Every annex the program makes, by its number ("I", "VII"); annexes of later issues add
-// themselves to the table in annex_catalog.cpp.
+// Every annex the program makes, by its number ("I", "VII"), from the table in
+// annex_catalog.cpp.
 namespace annex_catalog
 {
 std::unique_ptr<AnnexReport> make(const QString &number);

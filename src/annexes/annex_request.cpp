@@ -1,6 +1,7 @@
 #include "annexes/annex_request.h"
 
 #include "core/month_list.h"
+#include "core/month_period.h"
 
 QString AnnexRequest::resolutionTitle(int fiscalYear)
 {
@@ -10,13 +11,13 @@ QString AnnexRequest::resolutionTitle(int fiscalYear)
 
 QDate AnnexRequest::periodStart(int year, int month)
 {
-    return QDate(year, month, month == 1 ? 2 : 1);
+    const QDate first = MonthPeriod::of(year, month).first;
+    return month == 1 ? first.addDays(1) : first;
 }
 
 QDate AnnexRequest::periodEnd(int year, int month)
 {
-    const QDate first(year, month, 1);
-    return QDate(year, month, first.daysInMonth());
+    return MonthPeriod::of(year, month).last;
 }
 
 QString AnnexRequest::monthName(int month)
@@ -45,26 +46,34 @@ QString AnnexRequest::linkLine() const
     return QStringLiteral("VINGRUPO = ") + vinGrupo + QStringLiteral(" VINCODIGO = ") + vinCodigo;
 }
 
-void AnnexRequest::appendLinkCondition(QString &where, QVariantMap &params,
-                                       const QString &alias) const
+SqlCondition AnnexRequest::linkCondition(const QString &groupColumn,
+                                         const QString &codeColumn) const
 {
     // The prefix is one character longer than the column: the parameter gets a width of
     // its own instead of the column's.
+    SqlCondition condition;
     if (!vinGrupo.isEmpty()) {
-        where += QStringLiteral(" AND %1.VINGRUPO LIKE CAST(:VINGRUPO AS VARCHAR(10))").arg(alias);
-        params.insert(QStringLiteral("VINGRUPO"), vinGrupo + QLatin1Char('%'));
+        condition.sql +=
+            QStringLiteral(" AND %1 LIKE CAST(:VINGRUPO AS VARCHAR(10))").arg(groupColumn);
+        condition.params.insert(QStringLiteral("VINGRUPO"), vinGrupo + QLatin1Char('%'));
     }
     if (!vinCodigo.isEmpty()) {
-        where += QStringLiteral(" AND %1.VINCODIGO LIKE CAST(:VINCODIGO AS VARCHAR(10))").arg(alias);
-        params.insert(QStringLiteral("VINCODIGO"), vinCodigo + QLatin1Char('%'));
+        condition.sql +=
+            QStringLiteral(" AND %1 LIKE CAST(:VINCODIGO AS VARCHAR(10))").arg(codeColumn);
+        condition.params.insert(QStringLiteral("VINCODIGO"), vinCodigo + QLatin1Char('%'));
     }
+    return condition;
 }
 
-void AnnexRequest::appendEntityCondition(QString &where, QVariantMap &params,
-                                         const QString &alias) const
+SqlCondition AnnexRequest::linkCondition(const QString &alias) const
+{
+    return linkCondition(alias + QStringLiteral(".VINGRUPO"), alias + QStringLiteral(".VINCODIGO"));
+}
+
+SqlCondition AnnexRequest::entityCondition(const QString &alias) const
 {
     if (consolidated())
-        return;
-    where += QStringLiteral(" AND %1.EMPRESA = :EMPRESA").arg(alias);
-    params.insert(QStringLiteral("EMPRESA"), entity());
+        return {};
+    return {QStringLiteral(" AND %1.EMPRESA = :EMPRESA").arg(alias),
+            {{QStringLiteral("EMPRESA"), entity()}}};
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/month_period.h"
+#include "database/sql_condition.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -26,7 +29,7 @@ struct AnnexRequest
     QDate dtIni() const { return periodStart(fiscalYear, month); }
     QDate dtFim() const { return periodEnd(fiscalYear, month); }
     // The whole month, from the 1st (annexes that take the month itself).
-    QDate monthStart() const { return QDate(fiscalYear, month, 1); }
+    QDate monthStart() const { return MonthPeriod::of(fiscalYear, month).first; }
 
     // The annexes' resolution title by fiscal year (the data module's ResolucaoPI).
     static QString resolutionTitle(int fiscalYear);
@@ -44,9 +47,11 @@ struct AnnexRequest
     // "VINGRUPO = g VINCODIGO = c" when a group was chosen; empty otherwise (the line hidden).
     QString linkLine() const;
 
-    // Appends " AND <alias>.VINGRUPO LIKE :VINGRUPO" and the code's condition, each only
-    // when the user chose it, with the prefixes bound as parameters.
-    void appendLinkCondition(QString &where, QVariantMap &params, const QString &alias) const;
-    // Appends " AND <alias>.EMPRESA = :EMPRESA" when an entity was chosen.
-    void appendEntityCondition(QString &where, QVariantMap &params, const QString &alias) const;
+    // " AND <groupColumn> LIKE :VINGRUPO" and " AND <codeColumn> LIKE :VINCODIGO", each
+    // only when the user chose it, with the prefixes as the parameters' values.
+    SqlCondition linkCondition(const QString &groupColumn, const QString &codeColumn) const;
+    // The same on <alias>.VINGRUPO and <alias>.VINCODIGO.
+    SqlCondition linkCondition(const QString &alias) const;
+    // " AND <alias>.EMPRESA = :EMPRESA" when an entity was chosen; empty otherwise.
+    SqlCondition entityCondition(const QString &alias) const;
 };

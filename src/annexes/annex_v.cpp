@@ -25,11 +25,13 @@ QVector<AnnexQuery> AnnexV::queries(const AnnexRequest &request) const
 {
     // Every level joins the revenue line of the procedure's row, so a level sums each line
     // once, also when a link is chosen (the link then limits the lines summed).
-    QVariantMap params{{QStringLiteral("INI"), request.dtIni()},
-                       {QStringLiteral("FIM"), request.dtFim()}};
-    QString where = QStringLiteral(" WHERE 1 = 1");
-    request.appendEntityCondition(where, params, QStringLiteral("RECDIS"));
-    request.appendLinkCondition(where, params, QStringLiteral("RECDIS"));
+    SqlCondition lines{
+        QStringLiteral(" WHERE 1 = 1"),
+        {{QStringLiteral("INI"), request.dtIni()}, {QStringLiteral("FIM"), request.dtFim()}}};
+    lines += request.entityCondition(QStringLiteral("RECDIS"));
+    lines += request.linkCondition(QStringLiteral("RECDIS"));
+    const QString &where = lines.sql;
+    const QVariantMap &params = lines.params;
     const QString from = QStringLiteral(
         " FROM RECEITA_NIVEL(:INI, :FIM) R INNER JOIN RECDIS ON RECDIS.FICHA = R.FICHA");
     const QString sums = QStringLiteral(

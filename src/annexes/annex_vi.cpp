@@ -59,12 +59,10 @@ QVector<AnnexQuery> AnnexVI::queries(const AnnexRequest &request) const
                        {QStringLiteral("MESINI"), monthStart},
                        {QStringLiteral("SEGUINTE"), next}};
     // The link and the entity, each only when chosen, on the budget line X.
-    QString lines;
-    QVariantMap lineParams;
-    request.appendLinkCondition(lines, lineParams, QStringLiteral("X"));
-    request.appendEntityCondition(lines, lineParams, QStringLiteral("X"));
-    for (auto it = lineParams.cbegin(); it != lineParams.cend(); ++it)
-        params.insert(it.key(), it.value());
+    SqlCondition chosen = request.linkCondition(QStringLiteral("X"));
+    chosen += request.entityCondition(QStringLiteral("X"));
+    const QString &lines = chosen.sql;
+    params.insert(chosen.params);
 
     AnnexQuery main{
         QStringLiteral(
@@ -78,7 +76,7 @@ QVector<AnnexQuery> AnnexVI::queries(const AnnexRequest &request) const
             "LEFT JOIN TABORGAO TG ON TG.ORGAO = X.ORGAO AND TG.PODER = X.PODER "
             "WHERE X.CFPRO IS NOT NULL") +
             lines + QStringLiteral(" ORDER BY X.CODLO, X.CFPRO, X.CATEC, X.FICHA"),
-        lineParams};
+        chosen.params};
     AnnexQuery changes{
         QStringLiteral(
             "SELECT D.FICHA, "

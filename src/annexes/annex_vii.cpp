@@ -41,23 +41,26 @@ QStringList AnnexVII::optionHelp() const
     return {QStringLiteral("--caixas           \"Só caixas\" (cash accounts only)")};
 }
 
-QString AnnexVII::accountCondition(const AnnexRequest &request, QVariantMap &params) const
+SqlCondition AnnexVII::accountCondition(const AnnexRequest &request) const
 {
     // A movement belongs to the book when an account of that number passes the entity,
     // link and kind conditions. EXISTS rather than a join: a number kept by two entities
     // must not count its movements twice.
-    QString where = QStringLiteral("EXISTS (SELECT 1 FROM DESCON C WHERE C.CONTA = O.CONTA");
-    request.appendEntityCondition(where, params, QStringLiteral("C"));
-    request.appendLinkCondition(where, params, QStringLiteral("C"));
+    SqlCondition where{QStringLiteral("EXISTS (SELECT 1 FROM DESCON C WHERE C.CONTA = O.CONTA"),
+                       {}};
+    where += request.entityCondition(QStringLiteral("C"));
+    where += request.linkCondition(QStringLiteral("C"));
     if (m_options.cashOnly)
-        where += QStringLiteral(" AND (C.BALCO LIKE '3111%' OR C.BANCO = '000')");
-    return where + QLatin1Char(')');
+        where.sql += QStringLiteral(" AND (C.BALCO LIKE '3111%' OR C.BANCO = '000')");
+    where.sql += QLatin1Char(')');
+    return where;
 }
 
 QVector<AnnexQuery> AnnexVII::queries(const AnnexRequest &request) const
 {
-    QVariantMap params;
-    const QString accounts = accountCondition(request, params);
+    const SqlCondition accountsCondition = accountCondition(request);
+    const QString &accounts = accountsCondition.sql;
+    const QVariantMap &params = accountsCondition.params;
     AnnexQuery before{QStringLiteral("SELECT SUM(O.CREDI) - SUM(O.DEBIT) AS SALDO FROM ORDCAI O "
                                      "WHERE O.DTLAN < :INI AND ") + accounts,
                       params};

@@ -25,7 +25,7 @@ public:
     QStringList optionHelp() const override;
 
     // The accounts a movement may stand on, as a condition on ORDCAI O.
-    QString accountCondition(const AnnexRequest &request, QVariantMap &params) const;
+    SqlCondition accountCondition(const AnnexRequest &request) const;
 
 private:
     Options m_options;

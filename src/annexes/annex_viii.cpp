@@ -47,10 +47,14 @@ QVector<AnnexQuery> AnnexVIII::queries(const AnnexRequest &request) const
         " WHERE (E.TPEM IN ('OR','ES','GL') OR EXISTS (SELECT 1 FROM DESPES A "
         "WHERE A.PKEMP = E.PKEMPA AND A.TPEM IN ('OR','ES','GL')))"
         " AND E.DATAE >= :INI AND E.DATAE < :SEGUINTE");
-    request.appendLinkCondition(where, params, QStringLiteral("E"));
+    const SqlCondition link = request.linkCondition(QStringLiteral("E"));
+    where += link.sql;
     if (m_options.hideAnnulments)
         where += QStringLiteral(" AND E.VADEM > 0");
-    request.appendEntityCondition(where, params, QStringLiteral("D"));
+    const SqlCondition entity = request.entityCondition(QStringLiteral("D"));
+    where += entity.sql;
+    params.insert(link.params);
+    params.insert(entity.params);
     AnnexQuery commitments{
         QStringLiteral("SELECT E.PKEMP, E.NEMPG, E.DATAE, "
                        "D.PODER || '.' || D.ORGAO || '.' || D.UNIDADE AS UND, D.FUNCAO, "

@@ -1,6 +1,7 @@
 #include "annexes/annex_x.h"
 
 #include "database/database.h"
+#include "database/db_transaction.h"
 #include "report/report_decimal.h"
 #include "report/report_format.h"
 
@@ -86,29 +87,22 @@ AnnexReport::Frame AnnexX::frame() const
 void AnnexX::prepare(DbConnection &connection, const AnnexRequest &) const
 {
     // The four statements stand or fall together.
-    connection.startTransaction();
-    try {
-        for (const QString &sql : flagUpdates())
-            connection.execute(sql);
-        connection.commit();
-    } catch (...) {
-        connection.rollback();
-        throw;
-    }
+    DbTransaction transaction(connection);
+    for (const QString &sql : flagUpdates())
+        connection.execute(sql);
+    transaction.commit();
 }
 
 QVector<AnnexQuery> AnnexX::queries(const AnnexRequest &request) const
 {
     const QVariantMap period{{QStringLiteral("INI"), request.dtIni()},
                              {QStringLiteral("FIM"), request.dtFim()}};
-    QString entity;
-    QVariantMap entityParams;
-    request.appendEntityCondition(entity, entityParams, QStringLiteral("DESDIS"));
+    const SqlCondition lineEntity = request.entityCondition(QStringLiteral("DESDIS"));
+    const QString &entity = lineEntity.sql;
+    const QVariantMap &entityParams = lineEntity.params;
     QVariantMap withEntity = period;
-    for (auto it = entityParams.cbegin(); it != entityParams.cend(); ++it)
-        withEntity.insert(it.key(), it.value());
-    QString revenueEntity;
-    request.appendEntityCondition(revenueEntity, entityParams, QStringLiteral("RECDIS"));
+    withEntity.insert(entityParams);
+    const QString revenueEntity = request.entityCondition(QStringLiteral("RECDIS")).sql;
 
     AnnexQuery client{QStringLiteral("SELECT PRE, PREN, CON, CONN, TES, TESN FROM CADCLI"), {}};
     AnnexQuery forecast{QStringLiteral("SELECT SUM(RECDIS.TOTOR) AS TOTOR FROM RECDIS WHERE 1 = 1") +

@@ -30,21 +30,17 @@ QStringList AnnexXII::optionHelp() const
 
 QVector<AnnexQuery> AnnexXII::queries(const AnnexRequest &request) const
 {
-    QVariantMap params{{QStringLiteral("FIM"), request.dtFim()}};
-    QString where = m_options.allYears
-                        ? QStringLiteral(" WHERE ((F.EXTRA = 'N') OR (F.EXTRA = 'S' AND F.BALCO LIKE '3211%'))")
-                        : QStringLiteral(" WHERE (F.EXTRA = 'N')");
+    SqlCondition lines{m_options.allYears
+                           ? QStringLiteral(" WHERE ((F.EXTRA = 'N') OR (F.EXTRA = 'S' "
+                                            "AND F.BALCO LIKE '3211%'))")
+                           : QStringLiteral(" WHERE (F.EXTRA = 'N')"),
+                       {{QStringLiteral("FIM"), request.dtFim()}}};
     // The link's group is the budget line's, its code the commitment's; each applies only
     // when chosen, so commitments without a link are listed when none is.
-    if (!request.vinGrupo.isEmpty()) {
-        where += QStringLiteral(" AND F.VINGRUPO LIKE CAST(:VINGRUPO AS VARCHAR(10))");
-        params.insert(QStringLiteral("VINGRUPO"), request.vinGrupo + QLatin1Char('%'));
-    }
-    if (!request.vinCodigo.isEmpty()) {
-        where += QStringLiteral(" AND E.VINCODIGO LIKE CAST(:VINCODIGO AS VARCHAR(10))");
-        params.insert(QStringLiteral("VINCODIGO"), request.vinCodigo + QLatin1Char('%'));
-    }
-    request.appendEntityCondition(where, params, QStringLiteral("F"));
+    lines += request.linkCondition(QStringLiteral("F.VINGRUPO"), QStringLiteral("E.VINCODIGO"));
+    lines += request.entityCondition(QStringLiteral("F"));
+    const QString &where = lines.sql;
+    const QVariantMap &params = lines.params;
     return {{QStringLiteral("SELECT F.VINGRUPO, F.VINCODIGO, V.NEMPG, E.DATAE, F.CODLO, F.FUNCAO, "
                             "F.PROJATIV, V.CATEC, V.VADEM, V.APAGAR, D.NOME "
                             "FROM CALCULA_APAGAR(:FIM) V "

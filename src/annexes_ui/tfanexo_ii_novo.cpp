@@ -5,11 +5,11 @@
 #include "annexes_ui/annex_preview.h"
 #include "annexes_ui/tfrmanexostce.h"
 #include "annexes_ui/tfrmpesqdestino.h"
-#include "core/month_list.h"
 #include "database/database.h"
-#include "widgets/picture_button.h"
 #include "widgets/messages.h"
 #include "widgets/modal_presenter.h"
+#include "widgets/month_combo_box.h"
+#include "widgets/picture_button.h"
 #include "widgets/picture_painter.h"
 
 #include <QComboBox>
@@ -32,9 +32,8 @@ TFAnexo_II_Novo::TFAnexo_II_Novo(TfrmAnexosTCE &selector, QWidget *parent)
     setWindowTitle(selector.CodEmp != QLatin1String("00")
                        ? QStringLiteral("Almoxarifado (Empresa: ") + selector.CodEmp + QLatin1Char(')')
                        : QStringLiteral("Almoxarifado (Consolidado)"));
-    cbMes = new QComboBox(this);
+    cbMes = new MonthComboBox(this);
     cbMes->setObjectName(QStringLiteral("cbMes"));
-    cbMes->addItems(monthListItems());
     cbMes->setCurrentIndex(selector.CBMES->currentIndex());
     auto *month = new QHBoxLayout;
     month->addWidget(new QLabel(QStringLiteral("MÊS"), this));
@@ -148,7 +147,7 @@ void TFAnexo_II_Novo::BtnCoDestinoClick()
 AnnexRequest TFAnexo_II_Novo::request() const
 {
     AnnexRequest r = m_selector.request();
-    r.month = cbMes->currentIndex() + 1;
+    r.month = cbMes->month();
     r.vinGrupo.clear();
     r.vinCodigo.clear();
     return r;

@@ -2,8 +2,8 @@
 
 #include "annexes/annex_request.h"
 #include "annexes_ui/annex_dialog.h"
+#include "widgets/month_combo_box.h"
 
-class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
@@ -23,7 +23,7 @@ public:
     // The request of a print: the selector's, with this form's month and no link.
     AnnexRequest request() const;
 
-    QComboBox *cbMes;
+    MonthComboBox *cbMes;
     QGroupBox *GbDestino;
     QLineEdit *EditCodDestino;
     QLineEdit *EditDestino;

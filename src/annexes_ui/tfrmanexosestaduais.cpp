@@ -1,12 +1,13 @@
 #include "annexes_ui/tfrmanexosestaduais.h"
 
 #include "annexes/state_annexes.h"
-#include "core/month_list.h"
 #include "core/product_paths.h"
 #include "database/database.h"
+#include "database/product_records.h"
 #include "report_ui/report_viewer.h"
 #include "widgets/frmaguarde.h"
 #include "widgets/messages.h"
+#include "widgets/month_combo_box.h"
 #include "widgets/picture_painter.h"
 
 #include <QComboBox>
@@ -54,11 +55,9 @@ TfrmAnexosEstaduais::TfrmAnexosEstaduais(DbConnection &conexao, QWidget *parent)
 
     auto *monthBox = new QGroupBox(QStringLiteral(" Selecione a Referência "));
     monthBox->setObjectName(QStringLiteral("GroupBox1"));
-    cbMesEst = new QComboBox;
+    cbMesEst = new MonthComboBox;
     cbMesEst->setObjectName(QStringLiteral("cbMesEst"));
-    cbMesEst->addItems(monthListItems());
     cbMesEst->setPlaceholderText(kMonthPrompt);
-    cbMesEst->setCurrentIndex(-1);
     cbMesEst->setMinimumWidth(160);
     auto *monthRow = new QHBoxLayout(monthBox);
     monthRow->addWidget(cbMesEst);
@@ -103,11 +102,11 @@ TfrmAnexosEstaduais::~TfrmAnexosEstaduais()
 
 void TfrmAnexosEstaduais::cbMesEstChange()
 {
-    const int month = monthOfListItem(cbMesEst->currentText());
+    const int month = cbMesEst->month();
     if (month == 0)
         return;
     try {
-        mexer = m_conexao.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString().trimmed();
+        mexer = product_records::fiscalYearText(m_conexao);
     } catch (const DbError &e) {
         messages::error(e.message());
         return;
@@ -128,7 +127,7 @@ void TfrmAnexosEstaduais::LstEstadualClick(int row)
     const QList<state_annexes::Layout> &layouts = state_annexes::layouts();
     if (row < 0 || row >= layouts.size())
         return;
-    const int month = monthOfListItem(cbMesEst->currentText());
+    const int month = cbMesEst->month();
     if (cbMesEst->currentIndex() < 0 || month == 0 || !DtIni.isValid()) {
         messages::information(QStringLiteral("Escolha o Mês de Referência !"));
         return;

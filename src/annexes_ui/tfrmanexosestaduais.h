@@ -1,10 +1,11 @@
 #pragma once
 
+#include "widgets/month_combo_box.h"
+
 #include <QDate>
 #include <QWidget>
 
 class DbConnection;
-class QComboBox;
 class QTreeWidget;
 
 // The state annex selector: the month and the list of the state administration's annexes;
@@ -20,7 +21,7 @@ public:
 
     static inline const QString kMonthPrompt = QStringLiteral(" <Escolha o Mês>");
 
-    QComboBox *cbMesEst;
+    MonthComboBox *cbMesEst;
     QTreeWidget *LstEstadual;
 
     // The fiscal year and the period of the chosen month.

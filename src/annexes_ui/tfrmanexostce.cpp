@@ -1,12 +1,12 @@
 #include "annexes_ui/tfrmanexostce.h"
 
-#include "core/month_list.h"
-
 #include "annexes_ui/tfrmpesquisavinculo.h"
 #include "database/database.h"
+#include "widgets/entity_combo_box.h"
 #include "widgets/frmaguarde.h"
 #include "widgets/messages.h"
 #include "widgets/modal_presenter.h"
+#include "widgets/month_combo_box.h"
 #include "widgets/picture_painter.h"
 #include "widgets/widget_tag.h"
 
@@ -76,11 +76,10 @@ TfrmAnexosTCE::TfrmAnexosTCE(DbConnection &conexao, const QString &fiscalYear,
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *referencia = new QGroupBox(QStringLiteral(" Selecione a Referência "), this);
-    CBMES = new QComboBox(referencia);
+    CBMES = new MonthComboBox(referencia);
     CBMES->setObjectName(QStringLiteral("CBMES"));
     CBMES->setEditable(true);
     CBMES->setInsertPolicy(QComboBox::NoInsert);
-    CBMES->addItems(monthListItems());
     CBMES->setMaxVisibleItems(12);
     CBMES->setCurrentIndex(-1);
     CBMES->setEditText(QStringLiteral(" <Escolha o Mês>"));
@@ -88,7 +87,7 @@ TfrmAnexosTCE::TfrmAnexosTCE(DbConnection &conexao, const QString &fiscalYear,
     (new QHBoxLayout(referencia))->addWidget(CBMES);
 
     auto *entidade = new QGroupBox(QStringLiteral(" Selecione a Entidade(Opcional) "), this);
-    cboEnt = new QComboBox(entidade);
+    cboEnt = new EntityComboBox(entidade);
     cboEnt->setObjectName(QStringLiteral("cboEnt"));
     cboEnt->setMinimumWidth(360);
     (new QHBoxLayout(entidade))->addWidget(cboEnt);
@@ -153,19 +152,11 @@ void TfrmAnexosTCE::showEvent(QShowEvent *event)
 void TfrmAnexosTCE::FormShow()
 {
     cboEnt->blockSignals(true);
-    cboEnt->clear();
-    cboEnt->addItem(QStringLiteral("00 - CONSOLIDADO"));
     try {
-        DbQuery query(m_conexao, QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"));
-        query.open();
-        while (query.next())
-            cboEnt->addItem(QStringLiteral("%1 - %2")
-                                .arg(query.value(0).toInt(), 2, 10, QLatin1Char('0'))
-                                .arg(query.value(1).toString()));
+        cboEnt->load(m_conexao);
     } catch (const DbError &e) {
         messages::error(e.message());
     }
-    cboEnt->setCurrentIndex(0);
     cboEnt->blockSignals(false);
     CodEmp = QStringLiteral("00");
 }
@@ -173,10 +164,9 @@ void TfrmAnexosTCE::FormShow()
 void TfrmAnexosTCE::CBMESChange()
 {
     // Text that does not start with a month number leaves the period unset.
-    bool ok = false;
-    const int month = CBMES->currentText().left(2).toInt(&ok);
+    const int month = CBMES->month();
     const int year = m_fiscalYear.toInt();
-    if (!ok || month < 1 || month > 12 || year <= 0) {
+    if (month == 0 || year <= 0) {
         DtIni = DtFim = QDate();
         return;
     }
@@ -186,9 +176,7 @@ void TfrmAnexosTCE::CBMESChange()
 
 void TfrmAnexosTCE::cboEntChange()
 {
-    CodEmp = cboEnt->currentText().left(2);
-    if (CodEmp.isEmpty())
-        CodEmp = QStringLiteral("00");
+    CodEmp = cboEnt->entityCode();
 }
 
 void TfrmAnexosTCE::BitBtn2Click()
@@ -210,9 +198,9 @@ AnnexRequest TfrmAnexosTCE::request() const
 {
     AnnexRequest r;
     r.fiscalYear = m_fiscalYear.toInt();
-    r.month = CBMES->currentText().left(2).toInt();
+    r.month = CBMES->month();
     r.codEmp = CodEmp;
-    r.entityName = cboEnt->currentText().mid(4, 50).trimmed();
+    r.entityName = cboEnt->entityName().left(50).trimmed();
     r.vinGrupo = VGRUPO->text().trimmed();
     r.vinCodigo = VCODIGO->text().trimmed();
     r.resolution = m_resolution;
@@ -239,7 +227,7 @@ void TfrmAnexosTCE::lstMunicipaisClick(int row)
     } else {
         const auto it = m_actions.constFind(row);
         if (it == m_actions.constEnd())
-            return; // the annex of this row is not made yet
+            return; // a row without an action in the table set by setActions does nothing
         std::unique_ptr<Tfrmaguarde> wait;
         if (it->waitWindow) {
             wait = std::make_unique<Tfrmaguarde>(this);

@@ -2,6 +2,8 @@
 
 #include "annexes/annex_request.h"
 #include "annexes_ui/annex_action.h"
+#include "widgets/entity_combo_box.h"
+#include "widgets/month_combo_box.h"
 
 #include <QDate>
 #include <QWidget>
@@ -51,13 +53,13 @@ public:
     QDate DtIni;
     QDate DtFim;
 
-    QComboBox *CBMES;
+    MonthComboBox *CBMES;
     QGroupBox *GVin;
     QLineEdit *VGRUPO;
     QLineEdit *VCODIGO;
     QPushButton *BitBtn2;
     QLabel *LVINCULO;
-    QComboBox *cboEnt;
+    EntityComboBox *cboEnt;
     QTreeWidget *lstMunicipais;
 
     void FormShow();

@@ -1,19 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/search_dialog.h"
 
-class DbConnection;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTableWidget;
-
-// Annex II's unit or sector lookup "Pesquisa Unidade / Setor": searches DESTINO by code,
-// by the start of the description or by a part of it; "&OK" returns the current row
-// (codigo(), descricao()). The search option is kept in Compras.ini between openings.
-class TFrmPesqDestino : public QDialog
+// Annex II's unit or sector lookup "Pesquisa Unidade / Setor" on the searches' shape:
+// searches DESTINO by code (typed in nine digits, padded with zeros), by the start of the
+// description or by a part of it; "&OK" returns the current row (codigo(), descricao()).
+// The search option is kept in Compras.ini between openings.
+class TFrmPesqDestino : public SearchDialog
 {
     Q_OBJECT
 public:
@@ -22,32 +15,18 @@ public:
 
     int option() const;
     void setOption(int option);
-    void BitBtn3Click();
     // The current row's code and description; empty when there is none.
     QString codigo() const;
     QString descricao() const;
 
-    QGroupBox *RadioGroup1;
-    QRadioButton *rbCodigo;     // "&1- Código"
-    QRadioButton *rbComecaCom;  // "&2- Começa com"
-    QRadioButton *rbContem;     // "&3- Contém"
-    QLineEdit *MaskEdit1;
-    QPushButton *BitBtn3;
-    QTableWidget *DBGrid1;
-    QPushButton *btnOk;
-    QPushButton *btnVoltar;
-    QPushButton *btnPrimeiro, *btnAnterior, *btnProximo, *btnUltimo;
-    QLabel *StatusBar1;
-
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool preparaConsulta(const QString &texto, Opcao opcao) override;
 
 private:
-    void RadioGroup1Click();
-    void moveTo(int row);
-    void showPosition();
+    // The code option takes nine digits; the others any text.
+    void applyMask();
+    QString currentText(const QString &field) const;
 
-    DbConnection &m_conexao;
     bool m_shown = false;
 };

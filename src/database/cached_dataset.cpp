@@ -1,9 +1,10 @@
 #include "database/cached_dataset.h"
 
+#include "core/decimal.h"
 #include "database/apply_updates_error.h"
 #include "database/database.h"
 #include "database/dataset_error.h"
-#include "core/decimal.h"
+#include "database/db_transaction.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -102,6 +103,12 @@ QString DatasetError::textOf(const std::exception &error)
 CachedDataset::CachedDataset(QObject *parent) : QObject(parent) {}
 
 CachedDataset::~CachedDataset() = default;
+
+void CachedDataset::setParams(const QVariantMap &params)
+{
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        setParam(it.key(), it.value());
+}
 
 void CachedDataset::setParam(const QString &name, const QVariant &value)
 {
@@ -858,9 +865,7 @@ int CachedDataset::applyUpdates()
     std::sort(changes.begin(), changes.end(),
               [](const Change &a, const Change &b) { return a.row->change < b.row->change; });
 
-    const bool ownTransaction = !m_connection->inTransaction();
-    if (ownTransaction)
-        m_connection->startTransaction();
+    DbTransaction transaction(*m_connection, DbTransaction::Policy::Own);
     m_returnedKeys.clear();
     QStringList errors;
     std::vector<RowPtr> failedDeletions;
@@ -887,8 +892,7 @@ int CachedDataset::applyUpdates()
     }
     if (!errors.isEmpty()) {
         m_returnedKeys.clear();
-        if (ownTransaction)
-            m_connection->rollback();
+        transaction.rollback();
         // A refused deletion is undone here so the row shows again; other changes stay
         // in the log with the user's values.
         if (!failedDeletions.empty()) {
@@ -902,13 +906,11 @@ int CachedDataset::applyUpdates()
         error.setLockConflict(lockConflict);
         throw error;
     }
-    if (ownTransaction) {
+    if (transaction.owns()) {
         try {
-            m_connection->commit();
+            transaction.commit();
         } catch (...) {
             m_returnedKeys.clear();
-            if (m_connection->inTransaction())
-                m_connection->rollback();
             throw;
         }
         mergeChangeLog();

@@ -54,6 +54,8 @@ public:
     void setCommandText(const QString &sql) { m_commandText = sql; }
     const QString &commandText() const { return m_commandText; }
     void setParam(const QString &name, const QVariant &value);
+    // Sets each named parameter of the map (SqlCondition::params).
+    void setParams(const QVariantMap &params);
     QVariant param(const QString &name) const;
     void clearParams() { m_params.clear(); }
     // The table INSERT, UPDATE and DELETE statements write to.
@@ -143,7 +145,7 @@ public:
     // Marks the change log as saved after the transaction committed: keys the database
     // gave inserted rows are stored in them.
     void mergeChangeLog();
-    // Throws away every change not yet saved (and an insert or edit in progress).
+    // Throws away every unsaved change (and an insert or edit in progress).
     void cancelUpdates();
 
     // ---- sorting and filtering

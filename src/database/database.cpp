@@ -469,7 +469,7 @@ struct DbQuery::Impl
     ITransaction *ownTransaction = nullptr; // the cursor's own, outside an explicit one
     std::vector<unsigned char> outBuffer;
     bool open = false;
-    bool pendingRow = false; // a single row of a non-select statement not yet handed out
+    bool pendingRow = false; // a single row of a non-select statement still to hand out
     QVariantList row;
 
     DbConnection::Impl &conn() const

@@ -1,7 +1,6 @@
 #include "database/ordena_por_coluna.h"
 
 #include "database/cached_dataset.h"
-#include "database/dataset_table_model.h"
 
 namespace
 {
@@ -45,14 +44,4 @@ void OrdenaPorColuna(CachedDataset *dataset, const QString &fieldName)
             createPair(ds, f);
     }
     ds.first();
-}
-
-void OrdenaPorColuna(DatasetTableModel *model, int column)
-{
-    if (!model || !model->dataset())
-        return;
-    CachedDataset *dataset = model->dataset();
-    const int field = dataset->fieldIndex(model->fieldAt(column));
-    if (field >= 0 && !dataset->field(field).isCalculated())
-        OrdenaPorColuna(dataset, dataset->field(field).name);
 }

@@ -2,20 +2,14 @@
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
+#include "database/db_transaction.h"
 
 void salvarDataset(CachedDataset &dataset, DbConnection &connection)
 {
-    try {
-        dataset.checkBrowseMode();
-        if (!connection.inTransaction())
-            connection.startTransaction();
-        if (dataset.changeCount() > 0)
-            dataset.applyUpdates();
-        connection.commit();
-        dataset.mergeChangeLog();
-    } catch (...) {
-        if (connection.inTransaction())
-            connection.rollback();
-        throw;
-    }
+    DbTransaction transaction(connection, DbTransaction::Policy::Adopt);
+    dataset.checkBrowseMode();
+    if (dataset.changeCount() > 0)
+        dataset.applyUpdates();
+    transaction.commit();
+    dataset.mergeChangeLog();
 }

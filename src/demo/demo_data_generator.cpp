@@ -2,6 +2,7 @@
 
 #include "core/cpf_cnpj.h"
 #include "core/decimal.h"
+#include "database/db_transaction.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -342,36 +343,30 @@ const DemoDataGenerator::Account &DemoDataGenerator::cashAccount(int empresa) co
 
 void DemoDataGenerator::generate()
 {
-    m_db.startTransaction();
-    try {
-        writeClientAndParameters();
-        writeEntitiesAndUnits();
-        writePlanning();
-        writeLinks();
-        writeChartOfAccounts();
-        defineBankAccounts();
-        writeRevenueLines();
-        writeBudgetLines();
-        writeSuppliers();
-        writeRestos();
-        writeCommitments();
-        writeWithholdingPayouts();
-        writePayments();
-        writeCashSupplies();
-        writeRevenue();
-        writeBankAccounts();
-        writeBudgetTotals();
-        writeBudgetChanges();
-        writeStores();
-        writeFleet();
-        writeRegisters();
-        writeReversalsAndExcessRevenue();
-        m_db.commit();
-    } catch (...) {
-        if (m_db.inTransaction())
-            m_db.rollback();
-        throw;
-    }
+    DbTransaction transaction(m_db);
+    writeClientAndParameters();
+    writeEntitiesAndUnits();
+    writePlanning();
+    writeLinks();
+    writeChartOfAccounts();
+    defineBankAccounts();
+    writeRevenueLines();
+    writeBudgetLines();
+    writeSuppliers();
+    writeRestos();
+    writeCommitments();
+    writeWithholdingPayouts();
+    writePayments();
+    writeCashSupplies();
+    writeRevenue();
+    writeBankAccounts();
+    writeBudgetTotals();
+    writeBudgetChanges();
+    writeStores();
+    writeFleet();
+    writeRegisters();
+    writeReversalsAndExcessRevenue();
+    transaction.commit();
 }
 
 void DemoDataGenerator::writeClientAndParameters()

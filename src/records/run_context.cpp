@@ -1,6 +1,6 @@
 #include "records/run_context.h"
 
-#include "records/field_format.h"
+#include "core/month_period.h"
 
 #include <QDir>
 
@@ -9,8 +9,9 @@ RunContext RunContext::forMonth(int year, int month)
     RunContext c;
     c.mexer = QString::number(year);
     c.month = month;
-    c.periodStart = QDate(year, month, 1);
-    c.periodEnd = QDate(year, month, sagres::DiasNoMes(month, year));
+    const MonthPeriod period = MonthPeriod::of(year, month);
+    c.periodStart = period.first;
+    c.periodEnd = period.last;
     return c;
 }
 

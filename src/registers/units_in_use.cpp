@@ -1,6 +1,7 @@
 #include "registers/units_in_use.h"
 
 #include "database/database.h"
+#include "database/product_records.h"
 
 namespace units_in_use
 {
@@ -61,10 +62,8 @@ QString sqlByCourtCode(bool keepUnpaidWithoutUnit, const QString &condition)
 
 QDate inicioDoExercicio(DbConnection &connection)
 {
-    bool ok = false;
-    const int ano =
-        connection.scalar(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI")).toString().toInt(&ok);
-    return ok ? QDate(ano, 1, 1) : QDate();
+    const int ano = product_records::fiscalYear(connection);
+    return ano != 0 ? QDate(ano, 1, 1) : QDate();
 }
 
 } // namespace units_in_use

@@ -4,6 +4,7 @@
 #include "database/field_def.h"
 #include "registers_ui/register_widgets.h"
 #include "widgets/messages.h"
+#include "widgets/widget_tag.h"
 
 #include <QDate>
 #include <QFrame>
@@ -20,7 +21,7 @@ ExportDateGridForm::ExportDateGridForm(DbConnection &conexao, RelationDefinition
     resize(780, 520);
     edData = new QLineEdit(this);
     edData->setObjectName(QStringLiteral("edData"));
-    edData->setProperty("tag", 99);
+    edData->setProperty("tag", widget_tag::kLeftAlone);
     edData->setInputMask(QStringLiteral("00/00/0000;_"));
     edData->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
     edData->setMaximumWidth(edData->minimumWidth() + 20);

@@ -1,20 +1,20 @@
 #include "registers_ui/frmagpolitico.h"
 
-#include "database/cached_dataset.h"
 #include "core/cpf_cnpj.h"
+#include "database/cached_dataset.h"
 #include "database/database.h"
-#include "database/dataset_table_model.h"
+#include "registers/agent_queries.h"
+#include "registers/register_datasets.h"
+#include "registers_ui/register_errors.h"
+#include "registers_ui/register_widgets.h"
+#include "widgets/dataset_table_model.h"
 #include "widgets/db_combo_box.h"
 #include "widgets/db_date_edit.h"
 #include "widgets/db_line_edit.h"
 #include "widgets/focus_navigator.h"
 #include "widgets/grid_column_fitter.h"
 #include "widgets/messages.h"
-#include "registers/agent_queries.h"
-#include "registers_ui/radio_group.h"
-#include "registers/register_datasets.h"
-#include "registers_ui/register_errors.h"
-#include "registers_ui/register_widgets.h"
+#include "widgets/radio_group.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -2,15 +2,18 @@
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
+#include "database/product_records.h"
+#include "registers/register_datasets.h"
+#include "registers/statistics.h"
+#include "registers_ui/register_errors.h"
+#include "registers_ui/register_save.h"
+#include "registers_ui/register_widgets.h"
 #include "widgets/db_line_edit.h"
 #include "widgets/edit_mode.h"
 #include "widgets/focus_navigator.h"
 #include "widgets/help_opener.h"
 #include "widgets/messages.h"
-#include "registers/register_datasets.h"
-#include "registers_ui/register_errors.h"
-#include "registers_ui/register_save.h"
-#include "registers_ui/register_widgets.h"
+#include "widgets/widget_tag.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -54,16 +57,11 @@ const char *const kRotulos[21] = {
     "Número de veículos próprios:",
 };
 
-QString nomeCampo(int numero)
-{
-    return QStringLiteral("CAMPO_%1").arg(numero, 2, 10, QLatin1Char('0'));
-}
-
 QComboBox *listaReferencias(QWidget *parent, const QString &name)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(name);
-    combo->setProperty("tag", 66);
+    combo->setProperty("tag", widget_tag::kBrowseOnly);
     return combo;
 }
 
@@ -82,9 +80,10 @@ TFrmEstatisticas::TFrmEstatisticas(DbConnection &conexao, QWidget *parent)
     BitDuplicar =
         button(this, QStringLiteral("BitDuplicar"), QStringLiteral("Duplicar"), Picture::Copy);
     spHelp = register_widgets::helpButton(this);
-    BitOk = button(this, QStringLiteral("BitOk"), QStringLiteral("&Ok"), Picture::Ok, 55);
+    BitOk = button(this, QStringLiteral("BitOk"), QStringLiteral("&Ok"), Picture::Ok,
+                   widget_tag::kEditOnly);
     BitCancelar = button(this, QStringLiteral("BitCancelar"), QStringLiteral("&Cancelar"),
-                         Picture::Cancel, 55);
+                         Picture::Cancel, widget_tag::kEditOnly);
     BitSair = button(this, QStringLiteral("BitSair"), QStringLiteral("&Voltar"), Picture::Exit);
 
     RzPageControl1 = new QStackedWidget(this);
@@ -118,7 +117,7 @@ TFrmEstatisticas::TFrmEstatisticas(DbConnection &conexao, QWidget *parent)
         }
         auto *edit = new DbLineEdit(pagina1);
         edit->setObjectName(QStringLiteral("DBEdit%1").arg(i));
-        edit->setField(m_cdsESTAT, nomeCampo(i));
+        edit->setField(m_cdsESTAT, statistics::countField(i));
         edit->setMinimumWidth(80);
         edit->setMaximumWidth(120);
         coluna->addRow(QString::fromUtf8(kRotulos[i - 1]), edit);
@@ -200,9 +199,7 @@ void TFrmEstatisticas::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     modoNavegacao();
     try {
-        m_ano = m_conexao.scalar(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI"))
-                    .toString()
-                    .trimmed();
+        m_ano = product_records::fiscalYearText(m_conexao);
     } catch (const DbError &e) {
         registers::reportDbError(e);
     }
@@ -210,13 +207,13 @@ void TFrmEstatisticas::showEvent(QShowEvent *event)
     for (int mes = 1; mes <= 12; ++mes)
         referencias << QStringLiteral("%1/%2").arg(mes, 2, 10, QLatin1Char('0')).arg(m_ano);
     // Filling the list must not open a reference: the tag 99 silences its change handler.
-    cboReferencia->setProperty("tag", 99);
+    cboReferencia->setProperty("tag", widget_tag::kLeftAlone);
     for (QComboBox *combo : {cboReferencia, cboBase, cboNova}) {
         combo->clear();
         combo->addItems(referencias);
         combo->setCurrentIndex(-1);
     }
-    cboReferencia->setProperty("tag", 66);
+    cboReferencia->setProperty("tag", widget_tag::kBrowseOnly);
 }
 
 void TFrmEstatisticas::done(int result)
@@ -246,7 +243,8 @@ void TFrmEstatisticas::abreReferencia(const QString &referencia)
 
 void TFrmEstatisticas::cboReferenciaChange()
 {
-    if (cboReferencia->property("tag").toInt() == 99 || cboReferencia->currentText().isEmpty())
+    if (widget_tag::of(cboReferencia) == widget_tag::kLeftAlone ||
+        cboReferencia->currentText().isEmpty())
         return;
     try {
         abreReferencia(cboReferencia->currentText());
@@ -325,43 +323,31 @@ void TFrmEstatisticas::AdvSmoothButton1Click()
     }
     const QString base = cboBase->currentText();
     const QString nova = cboNova->currentText();
-    QVariantList valores;
+    std::optional<QVariantList> valores;
     try {
-        DbQuery q(m_conexao,
-                  QStringLiteral("SELECT * FROM TCEPI_ESTATISTICA WHERE REFERENCIA = ?"));
-        q.setParam(0, base);
-        q.open();
-        if (!q.next()) {
+        valores = statistics::counts(m_conexao, base);
+        if (!valores) {
             messages::information(
                 QStringLiteral(
                     "A Referência Base %1 não está cadastrada: não há dados para duplicar.")
                     .arg(base));
             return;
         }
-        for (int i = 1; i <= 21; ++i)
-            valores << q.value(nomeCampo(i));
-        q.close();
         abreReferencia(nova);
     } catch (const DbError &e) {
         registers::reportDbError(e);
         return;
     }
-    if (m_cdsESTAT->isEmpty())
-        m_cdsESTAT->append();
-    else
-        m_cdsESTAT->edit();
-    m_cdsESTAT->setValue(kReferencia, nova);
-    for (int i = 1; i <= 21; ++i)
-        m_cdsESTAT->setValue(nomeCampo(i), valores.at(i - 1));
+    statistics::writeCounts(*m_cdsESTAT, nova, *valores);
     if (!BitOkClick()) {
         // Nothing of a failed copy stays; page 2 keeps the user's choices to try again.
         m_cdsESTAT->cancelUpdates();
         return;
     }
     RzPageControl1->setCurrentWidget(pagina1);
-    cboReferencia->setProperty("tag", 99);
+    cboReferencia->setProperty("tag", widget_tag::kLeftAlone);
     cboReferencia->setCurrentIndex(cboReferencia->findText(nova));
-    cboReferencia->setProperty("tag", 66);
+    cboReferencia->setProperty("tag", widget_tag::kBrowseOnly);
     cboNova->setCurrentIndex(-1);
     cboBase->setCurrentIndex(-1);
 }

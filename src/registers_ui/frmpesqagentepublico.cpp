@@ -1,9 +1,11 @@
 #include "registers_ui/frmpesqagentepublico.h"
 
 #include "database/cached_dataset.h"
-#include "widgets/messages.h"
+#include "database/database.h"
 #include "registers/agent_queries.h"
-#include "registers/bound_condition.h"
+#include "registers/like_terms.h"
+#include "registers_ui/register_errors.h"
+#include "widgets/messages.h"
 
 TFrmPesqAgentePublico::TFrmPesqAgentePublico(DbConnection &conexao, QWidget *parent)
     : SearchDialog(conexao, QStringLiteral("FrmPesqAgentePublico"),
@@ -18,7 +20,7 @@ TFrmPesqAgentePublico::TFrmPesqAgentePublico(DbConnection &conexao, QWidget *par
 
 bool TFrmPesqAgentePublico::preparaConsulta(const QString &texto, Opcao opcao)
 {
-    BoundCondition condicao;
+    SqlCondition condicao;
     if (!texto.isEmpty()) {
         if (opcao == Codigo) {
             int codigo = 0;
@@ -28,15 +30,19 @@ bool TFrmPesqAgentePublico::preparaConsulta(const QString &texto, Opcao opcao)
                 return false;
             }
             condicao.sql = QStringLiteral("CODIGO = :CODIGO");
-            condicao.params.append({QStringLiteral("CODIGO"), codigo});
+            condicao.params.insert(QStringLiteral("CODIGO"), codigo);
         } else {
-            condicao = BoundCondition::likeTerms(QStringLiteral("NOME"),
-                                                 opcao == Contem ? ';' + texto : texto);
+            condicao = likeTerms(QStringLiteral("NOME"), opcao == Contem ? ';' + texto : texto);
         }
     }
     Query1->setCommandText(agent_queries::kSqlLista +
                            (condicao.isEmpty() ? QString() : " WHERE " + condicao.sql) +
                            QStringLiteral(" ORDER BY CODIGO "));
-    condicao.bindTo(*Query1);
+    Query1->setParams(condicao.params);
     return true;
+}
+
+void TFrmPesqAgentePublico::reportError(const DbError &error)
+{
+    registers::reportDbError(error);
 }

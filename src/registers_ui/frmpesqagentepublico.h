@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers_ui/search_dialog.h"
+#include "widgets/search_dialog.h"
 
 // The agent search that the managers and authorisers registers open: by code, by the
 // start of the name or by parts of it. On OK the caller reads CODIGO, CPF and NOME of
@@ -14,4 +14,6 @@ public:
 
 protected:
     bool preparaConsulta(const QString &texto, Opcao opcao) override;
+    // As every register says a database error.
+    void reportError(const DbError &error) override;
 };

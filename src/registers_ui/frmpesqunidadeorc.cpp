@@ -2,9 +2,9 @@
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
-#include "registers/bound_condition.h"
-#include "registers_ui/register_errors.h"
+#include "registers/like_terms.h"
 #include "registers/units_in_use.h"
+#include "registers_ui/register_errors.h"
 
 #include <QLineEdit>
 
@@ -25,17 +25,16 @@ void TFrmPesqUnidadeOrc::showEvent(QShowEvent *event)
 
 bool TFrmPesqUnidadeOrc::preparaConsulta(const QString &texto, Opcao opcao)
 {
-    BoundCondition condicao;
+    SqlCondition condicao;
     if (!texto.isEmpty()) {
         if (opcao == Codigo) {
             // The court code is compared as text, so any typed text is just a code that
             // matches or not.
             condicao.sql = QStringLiteral(
                 "CAST(T.CODAUDESP AS VARCHAR(11)) STARTING WITH CAST(:CODIGO AS VARCHAR(60))");
-            condicao.params.append({QStringLiteral("CODIGO"), texto});
+            condicao.params.insert(QStringLiteral("CODIGO"), texto);
         } else {
-            condicao = BoundCondition::likeTerms(QStringLiteral("T.NOME"),
-                                                 opcao == Contem ? ';' + texto : texto);
+            condicao = likeTerms(QStringLiteral("T.NOME"), opcao == Contem ? ';' + texto : texto);
         }
     }
     QDate inicio;
@@ -46,7 +45,12 @@ bool TFrmPesqUnidadeOrc::preparaConsulta(const QString &texto, Opcao opcao)
         return false;
     }
     Query1->setCommandText(units_in_use::sqlByCourtCode(true, condicao.sql));
-    condicao.bindTo(*Query1);
+    Query1->setParams(condicao.params);
     Query1->setParam(QStringLiteral("INICIO"), inicio);
     return true;
+}
+
+void TFrmPesqUnidadeOrc::reportError(const DbError &error)
+{
+    registers::reportDbError(error);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers_ui/search_dialog.h"
+#include "widgets/search_dialog.h"
 
 // The budget-unit search of the managers and authorisers registers: the units in use in
 // the fiscal year, by the start of the court code or by the name. On OK the caller reads
@@ -14,5 +14,7 @@ public:
 
 protected:
     bool preparaConsulta(const QString &texto, Opcao opcao) override;
+    // As every register says a database error.
+    void reportError(const DbError &error) override;
     void showEvent(QShowEvent *event) override;
 };

@@ -2,13 +2,15 @@
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
-#include "database/dataset_table_model.h"
-#include "widgets/edit_mode.h"
-#include "widgets/help_opener.h"
-#include "widgets/messages.h"
 #include "registers_ui/register_errors.h"
 #include "registers_ui/register_save.h"
 #include "registers_ui/register_widgets.h"
+#include "widgets/dataset_grid.h"
+#include "widgets/dataset_table_model.h"
+#include "widgets/edit_mode.h"
+#include "widgets/help_opener.h"
+#include "widgets/messages.h"
+#include "widgets/widget_tag.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -38,8 +40,8 @@ RecordEditorForm::RecordEditorForm(DbConnection &conexao, CachedDataset *registr
     listModel->setDataset(cdsLista);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setProperty("tag", 99);
-    register_widgets::configureGrid(*DBGrid1, *listModel, register_widgets::GridColours::Register);
+    DBGrid1->setProperty("tag", widget_tag::kLeftAlone);
+    dataset_grid::configure(*DBGrid1, *listModel, dataset_grid::Colours::Register);
 
     spHelp = register_widgets::helpButton(this);
     BitInsirir =
@@ -48,9 +50,10 @@ RecordEditorForm::RecordEditorForm(DbConnection &conexao, CachedDataset *registr
         button(this, QStringLiteral("BitAlterar"), QStringLiteral("&Alterar"), Picture::Edit);
     BitExcluir =
         button(this, QStringLiteral("BitExcluir"), QStringLiteral("&Excluir"), Picture::Delete);
-    BitOk = button(this, QStringLiteral("BitOk"), QStringLiteral("&Ok"), Picture::Ok, 55);
+    BitOk = button(this, QStringLiteral("BitOk"), QStringLiteral("&Ok"), Picture::Ok,
+                   widget_tag::kEditOnly);
     BitCancelar = button(this, QStringLiteral("BitCancelar"), QStringLiteral("&Cancelar"),
-                         Picture::Cancel, 55);
+                         Picture::Cancel, widget_tag::kEditOnly);
     BitSair = button(this, QStringLiteral("BitSair"), QStringLiteral("&Voltar"), Picture::Exit);
     spFirst = button(this, QStringLiteral("spFirst"), QString(), Picture::First);
     spPrior = button(this, QStringLiteral("spPrior"), QString(), Picture::Prior);

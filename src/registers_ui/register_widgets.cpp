@@ -2,46 +2,15 @@
 
 #include "widgets/picture_button.h"
 
-#include "database/cached_dataset.h"
-#include "database/dataset_table_model.h"
-#include "database/ordena_por_coluna.h"
-#include "widgets/tcolor.h"
+#include "widgets/widget_tag.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
 #include <QToolButton>
 
 namespace register_widgets
 {
-
-void configureGrid(QTableView &grid, DatasetTableModel &model, GridColours colours)
-{
-    const bool registerColours = colours == GridColours::Register;
-    model.setRowColours(fromTColor(registerColours ? 12966618 : 15134703),
-                        fromTColor(registerColours ? 16251385 : 15726583));
-    grid.setModel(&model);
-    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid.setSelectionMode(QAbstractItemView::SingleSelection);
-    grid.verticalHeader()->hide();
-    grid.horizontalHeader()->setSectionsClickable(true);
-    grid.horizontalHeader()->setStretchLastSection(true);
-    QPalette palette = grid.palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Highlight, fromTColor(registerColours ? 7124735 : 10280695));
-    palette.setColor(QPalette::HighlightedText, Qt::black);
-    grid.setPalette(palette);
-    model.followCurrentRow(grid.selectionModel());
-    QObject::connect(grid.horizontalHeader(), &QHeaderView::sectionClicked, &grid,
-                     [&model](int section) {
-                         CachedDataset *dataset = model.dataset();
-                         if (dataset && dataset->isActive() && !dataset->isEmpty())
-                             OrdenaPorColuna(dataset, model.fieldAt(section));
-                     });
-}
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &text,
                     picture_painter::Picture picture, int tag)
@@ -58,7 +27,7 @@ QToolButton *helpButton(QWidget *parent)
     b->setObjectName(QStringLiteral("spHelp"));
     b->setIcon(QIcon(picture_painter::paint(picture_painter::Picture::Help, 16)));
     b->setToolTip(QStringLiteral("Abrir Arquivo de Ajuda"));
-    b->setProperty("tag", 99);
+    b->setProperty("tag", widget_tag::kLeftAlone);
     return b;
 }
 

@@ -5,32 +5,22 @@
 #include <QColor>
 #include <QString>
 
-class DatasetTableModel;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QTableView;
 class QToolButton;
 class QWidget;
 
-// Building blocks the register forms and their searches share: the grids with their row
-// colours and title-click sort, and the buttons with their pictures and tags.
+// Building blocks the register forms share: the buttons with their pictures and tags, the
+// bottom bar of the pickers and the status strip of the relations.
 namespace register_widgets
 {
 
-// Registers paint their lists 12966618 / 16251385 with the selected row 7124735; searches
-// and lookups 15134703 / 15726583 with 10280695.
-enum class GridColours { Register, Search };
-
-// Whole-row, read-only, single selection grid over the model, black text on the alternating
-// colours, the grid's current row kept with the dataset's; a click on a column title sorts
-// the dataset by that column (OrdenaPorColuna) when it has rows.
-void configureGrid(QTableView &grid, DatasetTableModel &model, GridColours colours);
-
-// A push button with a picture; tag 55 marks it edit mode only, 66 browse mode only.
+// A push button with a picture; the tag widget_tag::kEditOnly marks it edit mode only,
+// widget_tag::kBrowseOnly browse mode only.
 QPushButton *button(QWidget *parent, const QString &name, const QString &text,
                     picture_painter::Picture picture, int tag = 0);
-// The help button: a tool button with tag 99, usable in both modes.
+// The help button: a tool button tagged widget_tag::kLeftAlone, usable in both modes.
 QToolButton *helpButton(QWidget *parent);
 
 // The bottom bar of the pickers and small forms: an optional widget at the left, then

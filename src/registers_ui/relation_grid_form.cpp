@@ -8,8 +8,11 @@
 #include "registers_ui/register_widgets.h"
 #include "registers_ui/relation_grid_delegate.h"
 #include "registers_ui/relation_grid_model.h"
+#include "widgets/dataset_grid.h"
+#include "widgets/entity_combo_box.h"
 #include "widgets/help_opener.h"
 #include "widgets/messages.h"
+#include "widgets/widget_tag.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -52,14 +55,14 @@ RelationGridForm::RelationGridForm(DbConnection &conexao, RelationDefinition def
     if (options.textFilter) {
         edConta = new QLineEdit(this);
         edConta->setObjectName(QStringLiteral("edConta"));
-        edConta->setProperty("tag", 99);
+        edConta->setProperty("tag", widget_tag::kLeftAlone);
         edConta->setMaxLength(60);
         m_titleStrip->addWidget(edConta);
         edConta->installEventFilter(this);
     }
     if (options.entityCombo) {
         auto *group = new QGroupBox(QStringLiteral(" Selecione a Entidade "), this);
-        cboEnt = new QComboBox(group);
+        cboEnt = new EntityComboBox(group);
         cboEnt->setObjectName(QStringLiteral("cboEnt"));
         cboEnt->setMaxVisibleItems(12);
         cboEnt->setMinimumContentsLength(30);
@@ -79,8 +82,8 @@ RelationGridForm::RelationGridForm(DbConnection &conexao, RelationDefinition def
     m_model->setStateOf([this](int row) { return stateOfRow(row); });
     m_grid = new QTableView(this);
     m_grid->setObjectName(m_definition.gridName);
-    m_grid->setProperty("tag", 99);
-    register_widgets::configureGrid(*m_grid, *m_model, register_widgets::GridColours::Register);
+    m_grid->setProperty("tag", widget_tag::kLeftAlone);
+    dataset_grid::configure(*m_grid, *m_model, dataset_grid::Colours::Register);
     m_grid->horizontalHeader()->setResizeContentsPrecision(50);
     m_grid->setItemDelegate(new RelationGridDelegate(*m_model, m_grid));
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -256,30 +259,16 @@ void RelationGridForm::fillEntities()
 {
     if (!cboEnt)
         return;
-    cboEnt->clear();
-    cboEnt->addItem(QStringLiteral("00 - CONSOLIDADO"), 0);
     try {
-        DbQuery query(m_conexao, QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA "
-                                                "ORDER BY EMPRESA"));
-        query.open();
-        while (query.next()) {
-            const int empresa = query.value(0).toInt();
-            cboEnt->addItem(QStringLiteral("%1 - %2")
-                                .arg(empresa, 2, 10, QLatin1Char('0'))
-                                .arg(query.value(1).toString()),
-                            empresa);
-        }
+        cboEnt->load(m_conexao);
     } catch (const DbError &e) {
         registers::reportDbError(e.message());
     }
-    cboEnt->setCurrentIndex(0);
 }
 
 int RelationGridForm::entidadeEscolhida() const
 {
-    if (!cboEnt || cboEnt->currentIndex() < 0)
-        return -1;
-    return cboEnt->currentData().toInt();
+    return cboEnt ? cboEnt->entity() : -1;
 }
 
 bool RelationGridForm::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,7 @@
 #include "database/court_table.h"
 #include "registers/court_code_state.h"
 #include "registers/relation_definition.h"
+#include "widgets/entity_combo_box.h"
 
 #include <QDialog>
 #include <QString>
@@ -10,7 +11,6 @@
 
 class CachedDataset;
 class DbConnection;
-class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -64,7 +64,7 @@ public:
     int entidadeEscolhida() const;
 
     QLabel *pNome;
-    QComboBox *cboEnt = nullptr;
+    EntityComboBox *cboEnt = nullptr;
     QLineEdit *edConta = nullptr;
     QPushButton *BitAplicar = nullptr;
     QLabel *lblTitulo2 = nullptr;

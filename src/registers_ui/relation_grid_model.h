@@ -1,8 +1,8 @@
 #pragma once
 
-#include "database/dataset_table_model.h"
 #include "registers/court_code_state.h"
 #include "registers/relation_definition.h"
+#include "widgets/dataset_table_model.h"
 
 #include <QColor>
 #include <functional>

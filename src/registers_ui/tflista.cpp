@@ -3,10 +3,12 @@
 #include "core/product_paths.h"
 #include "database/cached_dataset.h"
 #include "database/dataset_packet.h"
-#include "database/dataset_table_model.h"
 #include "registers_ui/register_widgets.h"
+#include "widgets/dataset_grid.h"
+#include "widgets/dataset_table_model.h"
 #include "widgets/messages.h"
 #include "widgets/tcolor.h"
+#include "widgets/widget_tag.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -58,8 +60,8 @@ TFLista::TFLista(QWidget *parent) : QDialog(parent)
     m_model->setDataset(cdsDados);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setProperty("tag", 99);
-    register_widgets::configureGrid(*DBGrid1, *m_model, register_widgets::GridColours::Register);
+    DBGrid1->setProperty("tag", widget_tag::kLeftAlone);
+    dataset_grid::configure(*DBGrid1, *m_model, dataset_grid::Colours::Register);
 
     lblStatus = register_widgets::statusStrip(this, QString(), QStringLiteral("lblStatus"), {});
     QWidget *strip = lblStatus->parentWidget();

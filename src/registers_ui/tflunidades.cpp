@@ -1,10 +1,12 @@
 #include "registers_ui/tflunidades.h"
+#include "widgets/widget_tag.h"
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
-#include "database/dataset_table_model.h"
 #include "registers_ui/register_errors.h"
 #include "registers_ui/register_widgets.h"
+#include "widgets/dataset_grid.h"
+#include "widgets/dataset_table_model.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,8 +37,8 @@ TFLUnidades::TFLUnidades(DbConnection &conexao, QWidget *parent) : QDialog(paren
                          {QStringLiteral("NOME"), QStringLiteral(" Unidade Orçamentária")}});
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setProperty("tag", 99);
-    register_widgets::configureGrid(*DBGrid1, *m_model, register_widgets::GridColours::Search);
+    DBGrid1->setProperty("tag", widget_tag::kLeftAlone);
+    dataset_grid::configure(*DBGrid1, *m_model, dataset_grid::Colours::Search);
 
     QFont bold = font();
     bold.setBold(true);

@@ -1,6 +1,7 @@
 #include "registers_ui/tfrmacerto.h"
 
 #include "database/database.h"
+#include "database/product_records.h"
 #include "registers_ui/register_widgets.h"
 #include "registers_ui/tfrmcosulta.h"
 #include "widgets/help_opener.h"
@@ -112,7 +113,7 @@ void TfrmAcerto::FormShow()
     m_shown = true;
     QString ano;
     try {
-        ano = m_conexao.scalar(QStringLiteral("SELECT FIRST 1 MEXER FROM CADCLI")).toString();
+        ano = product_records::fiscalYearText(m_conexao);
     } catch (const DbError &e) {
         messages::error(e.message());
     }

@@ -1,10 +1,12 @@
 #include "registers_ui/tfrmcosulta.h"
+#include "widgets/widget_tag.h"
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
-#include "database/dataset_table_model.h"
 #include "registers_ui/register_errors.h"
 #include "registers_ui/register_widgets.h"
+#include "widgets/dataset_grid.h"
+#include "widgets/dataset_table_model.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -35,8 +37,8 @@ TfrmCosulta::TfrmCosulta(DbConnection &conexao, export_dates::Cadastro cadastro,
     m_model->setDataset(cds);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setProperty("tag", 99);
-    register_widgets::configureGrid(*DBGrid1, *m_model, register_widgets::GridColours::Register);
+    DBGrid1->setProperty("tag", widget_tag::kLeftAlone);
+    dataset_grid::configure(*DBGrid1, *m_model, dataset_grid::Colours::Register);
 
     auto *top = new QHBoxLayout;
     top->addWidget(ED, 1);

@@ -2,25 +2,25 @@
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
-#include "database/dataset_table_model.h"
+#include "registers/register_datasets.h"
+#include "registers/unit_agents.h"
+#include "registers_ui/frmpesqagentepublico.h"
+#include "registers_ui/frmpesqunidadeorc.h"
+#include "registers_ui/register_errors.h"
+#include "registers_ui/register_widgets.h"
+#include "widgets/dataset_table_model.h"
 #include "widgets/db_date_edit.h"
 #include "widgets/db_line_edit.h"
 #include "widgets/focus_navigator.h"
 #include "widgets/grid_column_fitter.h"
 #include "widgets/messages.h"
 #include "widgets/modal_presenter.h"
-#include "registers_ui/frmpesqagentepublico.h"
-#include "registers_ui/frmpesqunidadeorc.h"
-#include "registers/register_datasets.h"
-#include "registers_ui/register_errors.h"
-#include "registers_ui/register_widgets.h"
-#include "registers/units_in_use.h"
+#include "widgets/widget_tag.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -83,13 +83,15 @@ UnitAgentRegister::UnitAgentRegister(DbConnection &conexao, const Kind &kind, QW
     DBEdit1 = new DbLineEdit(this);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
     DBEdit1->setField(ds, kCodigoAg);
-    btnPasta = button(this, QStringLiteral("btnPasta"), QString(), Picture::Search, 55);
+    btnPasta =
+        button(this, QStringLiteral("btnPasta"), QString(), Picture::Search, widget_tag::kEditOnly);
     lblCPF = negrito(this, QStringLiteral("lblCPF"));
     lblNome = negrito(this, QStringLiteral("lblNome"));
     DBEdit2 = new DbLineEdit(this);
     DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
     DBEdit2->setField(ds, kUnidade);
-    btnPasta1 = button(this, QStringLiteral("btnPasta1"), QString(), Picture::Search, 55);
+    btnPasta1 = button(this, QStringLiteral("btnPasta1"), QString(), Picture::Search,
+                       widget_tag::kEditOnly);
     lblNomeUnidade = negrito(this, QStringLiteral("lblNomeUnidade"));
     DBDateEdit1 = new DbDateEdit(this);
     DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
@@ -97,7 +99,8 @@ UnitAgentRegister::UnitAgentRegister(DbConnection &conexao, const Kind &kind, QW
     DBDateEdit2 = new DbDateEdit(this);
     DBDateEdit2->setObjectName(QStringLiteral("DBDateEdit2"));
     DBDateEdit2->setField(ds, QStringLiteral("DTFIM"));
-    btnPasta2 = button(this, QStringLiteral("btnPasta2"), kind.fillAllButton, Picture::Copy, 55);
+    btnPasta2 = button(this, QStringLiteral("btnPasta2"), kind.fillAllButton, Picture::Copy,
+                       widget_tag::kEditOnly);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Selecione o Agente Político:"), this), 0, 0);
@@ -235,13 +238,8 @@ void UnitAgentRegister::DBEdit1Exit()
     const int codigo = texto.toInt(&numero);
     try {
         if (numero) {
-            DbQuery q(conexao(),
-                      QStringLiteral("SELECT CODIGO, CPF, NOME FROM TCEPI_AGENTEPOLITICO "
-                                     "WHERE CODIGO = ?"));
-            q.setParam(0, codigo);
-            q.open();
-            if (q.next()) {
-                setValores({kCodigoAg, kCpf, kNome}, {q.value(0), q.value(1), q.value(2)});
+            if (const auto agente = unit_agents::findAgent(conexao(), codigo)) {
+                setValores({kCodigoAg, kCpf, kNome}, {agente->code, agente->cpf, agente->name});
                 return;
             }
         }
@@ -259,15 +257,8 @@ void UnitAgentRegister::DBEdit2Exit()
     if (texto.isEmpty() || !editavel())
         return;
     try {
-        DbQuery q(conexao(),
-                  QStringLiteral("SELECT DISTINCT CODAUDESP AS UNIDADE, NOME FROM TABUNIDADE "
-                                 "WHERE PODER NOT LIKE '9%' AND CODAUDESP IS NOT NULL "
-                                 "AND CAST(CODAUDESP AS VARCHAR(11)) STARTING WITH "
-                                 "CAST(? AS VARCHAR(60)) ORDER BY 1"));
-        q.setParam(0, texto);
-        q.open();
-        if (q.next()) {
-            setValores({kUnidade, kNomeUnidade}, {q.value(0).toString(), q.value(1)});
+        if (const auto unidade = unit_agents::findUnit(conexao(), texto)) {
+            setValores({kUnidade, kNomeUnidade}, {unidade->code, unidade->name});
             return;
         }
     } catch (const DbError &e) {
@@ -285,7 +276,7 @@ void UnitAgentRegister::BitExcluirTodosClick()
     if (resposta != messages::mrYes)
         return;
     try {
-        conexao().execute(QStringLiteral("DELETE FROM ") + m_kind.table);
+        unit_agents::deleteAll(conexao(), m_kind.table);
         registro()->close();
     } catch (const DbError &e) {
         registers::reportDbError(e);
@@ -314,99 +305,43 @@ void UnitAgentRegister::btnPasta2Click()
                         messages::Buttons::YesNo}) != messages::mrYes)
         return;
 
-    // The units with a court code, each once; those without one are named to the user.
-    struct Unidade {
-        QString codigo;
-        QString nome;
-    };
-    QList<Unidade> unidades;
-    QStringList semCodigo;
-    bool algumaLinha = false;
+    unit_agents::UnitsInUse emUso;
     try {
-        DbQuery q(conexao(), units_in_use::sqlByCourtCode(m_kind.fillAllKeepsUnitless));
-        q.setParam(QStringLiteral("INICIO"), units_in_use::inicioDoExercicio(conexao()));
-        q.open();
-        QSet<QString> vistas;
-        while (q.next()) {
-            algumaLinha = true;
-            const QVariant codigo = q.value(kUnidade);
-            const QString nome = q.value(kNome).toString();
-            if (!codigo.isValid()) {
-                const QString descricao =
-                    nome.isEmpty() ? QStringLiteral("código %1")
-                                         .arg(q.value(QStringLiteral("CODLO")).toString())
-                                   : nome;
-                if (!semCodigo.contains(descricao))
-                    semCodigo << descricao;
-            } else if (!vistas.contains(codigo.toString())) {
-                vistas.insert(codigo.toString());
-                unidades.append({codigo.toString(), nome});
-            }
-        }
+        emUso = unit_agents::unitsToRegister(conexao(), m_kind.fillAllKeepsUnitless);
     } catch (const DbError &e) {
         registers::reportDbError(e);
         return;
     }
-    if (!algumaLinha) {
+    if (!emUso.anyRow) {
         messages::information(
             QStringLiteral("Nenhuma Unidade Orçamentária Encontrada, Operação Cancelada!"));
         return;
     }
-    if (!semCodigo.isEmpty())
+    if (!emUso.withoutCode.isEmpty())
         messages::warning(QStringLiteral("As Unidades Orçamentárias abaixo não têm o código do TCE "
                                          "(CODAUDESP) e não foram cadastradas:\n") +
-                          semCodigo.join('\n'));
+                          emUso.withoutCode.join('\n'));
+    const QList<unit_agents::Unit> &unidades = emUso.units;
     if (unidades.isEmpty())
         return;
 
-    const QVariant agente = ds->value(kCodigoAg);
-    const QVariant inicio = ds->value(QStringLiteral("DTINI"));
-    const QVariant fim = ds->value(QStringLiteral("DTFIM"));
-    const int chaveAtual =
+    unit_agents::Assignment atribuicao;
+    atribuicao.agent = ds->value(kCodigoAg);
+    atribuicao.start = ds->value(QStringLiteral("DTINI"));
+    atribuicao.end = ds->value(QStringLiteral("DTFIM"));
+    atribuicao.changedKey =
         ds->state() == CachedDataset::State::Edit ? ds->value(QStringLiteral("CODIGO")).toInt() : 0;
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) "
-                       "VALUES (0, ?, ?, ?, ?) RETURNING CODIGO")
-            .arg(m_kind.table);
-    const QString update = QStringLiteral("UPDATE %1 SET CODIGO_AG = ?, UNIDADE = ?, DTINI = ?, "
-                                          "DTFIM = ? WHERE CODIGO = ?")
-                               .arg(m_kind.table);
-    QVariant primeiraChave = chaveAtual;
-    const Unidade *atual = nullptr;
-    try {
-        if (!conexao().inTransaction())
-            conexao().startTransaction();
-        for (int i = 0; i < unidades.size(); ++i) {
-            atual = &unidades.at(i);
-            DbQuery q(conexao());
-            if (i == 0 && chaveAtual > 0) {
-                // The record loaded for change receives the first unit.
-                q.setSql(update);
-                q.setParams({agente, atual->codigo, inicio, fim, chaveAtual});
-                // A record deleted meanwhile would otherwise count as registered.
-                if (q.exec() != 1)
-                    throw DbError(QStringLiteral("O registro %1 em alteração não existe mais "
-                                                 "no banco de dados.")
-                                      .arg(chaveAtual));
-            } else {
-                q.setSql(insert);
-                q.setParams({agente, atual->codigo, inicio, fim});
-                q.exec();
-                if (i == 0)
-                    primeiraChave = q.value(0);
-            }
-        }
-        conexao().commit();
-    } catch (const DbError &e) {
-        if (conexao().inTransaction())
-            conexao().rollback();
-        registers::reportDbError(e);
-        messages::error(
-            QStringLiteral("Não foi possível cadastrar a Unidade Orçamentária %1 (%2); "
-                           "nenhuma unidade foi cadastrada.")
-                .arg(atual ? atual->nome : QString(), atual ? atual->codigo : QString()));
+    const unit_agents::RegisterOutcome feito =
+        unit_agents::registerForUnits(conexao(), m_kind.table, atribuicao, unidades);
+    if (feito.failed()) {
+        registers::reportDbError(*feito.error);
+        messages::error(QStringLiteral("Não foi possível cadastrar a Unidade Orçamentária %1 (%2); "
+                                       "nenhuma unidade foi cadastrada.")
+                            .arg(feito.failedUnit ? feito.failedUnit->name : QString(),
+                                 feito.failedUnit ? feito.failedUnit->code : QString()));
         return;
     }
+    const QVariant primeiraChave = feito.firstKey;
     ds->cancelUpdates();
     messages::information(
         m_kind.fillAllDone +

@@ -1,7 +1,6 @@
 #include "sagres/generator_request.h"
 
 #include "core/product_paths.h"
-#include "records/field_format.h"
 
 #include <QDir>
 
@@ -57,9 +56,3 @@ RunContext GeneratorRequest::snapshot() const
     return c;
 }
 
-PeriodLiterals PeriodLiterals::forMonth(int month, int year)
-{
-    const QString mmYyyy = QStringLiteral("%1.%2").arg(month, 2, 10, QLatin1Char('0')).arg(year);
-    return {QStringLiteral("'01.%1'").arg(mmYyyy),
-            QStringLiteral("'%1.%2'").arg(sagres::DiasNoMes(month, year)).arg(mmYyyy)};
-}

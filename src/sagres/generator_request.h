@@ -33,10 +33,3 @@ struct GeneratorRequest {
     RunContext snapshot() const;
 };
 
-// The SQL date literals of a month, "'01.03.2012'" and "'31.03.2012'", as the window keeps
-// them for the period.
-struct PeriodLiterals {
-    QString sDtIni;
-    QString sDtFim;
-    static PeriodLiterals forMonth(int month, int year);
-};

@@ -3,6 +3,7 @@
 #include "core/product_paths.h"
 #include "core/tcepi_params.h"
 #include "database/database.h"
+#include "database/db_transaction.h"
 #include "records/db_row_source.h"
 #include "records/error_log.h"
 #include "records/sagres_run.h"
@@ -31,17 +32,11 @@ int GeneratorRun::notify(const QString &text, messages::Icon icon, const QString
 void GeneratorRun::updateJanuaryExportDates(DbConnection &connection, int year)
 {
     const QVariantList firstOfJanuary{QDate(year, 1, 1)};
-    connection.startTransaction();
-    try {
-        for (const char *table : {"DESDIS", "DESCON", "CONPLA_KEBA"})
-            connection.execute(
-                QStringLiteral("UPDATE %1 SET DT_INSERIR = ?").arg(QLatin1String(table)),
-                firstOfJanuary);
-        connection.commit();
-    } catch (...) {
-        connection.rollback();
-        throw;
-    }
+    DbTransaction transaction(connection);
+    for (const char *table : {"DESDIS", "DESCON", "CONPLA_KEBA"})
+        connection.execute(QStringLiteral("UPDATE %1 SET DT_INSERIR = ?").arg(QLatin1String(table)),
+                           firstOfJanuary);
+    transaction.commit();
 }
 
 QString GeneratorRun::readNumberFormat(DbConnection &connection)
@@ -213,14 +208,17 @@ GeneratorRun::Result GeneratorRun::write(const GeneratorRequest &request, const 
     RowSource &source = m_source ? *m_source : database;
     // Every file reads the database as it was when the first one started, so the files of
     // one run agree with each other even while others keep posting.
-    m_connection.startSnapshotTransaction();
-    const SagresRun::Result written =
-        SagresRun::writeFiles(files, context, source, m_log, m_view, run_order::kFileCount);
-    try {
-        m_connection.commit();
-    } catch (const DbError &) {
-        if (m_connection.inTransaction())
-            m_connection.rollback();
+    SagresRun::Result written;
+    {
+        DbTransaction snapshot(m_connection, DbTransaction::Policy::New,
+                               DbTransaction::Isolation::Snapshot);
+        written =
+            SagresRun::writeFiles(files, context, source, m_log, m_view, run_order::kFileCount);
+        try {
+            snapshot.commit();
+        } catch (const DbError &) {
+            // The files are written; a read-only snapshot that fails to end is rolled back.
+        }
     }
     result.anyData = written.anyData;
     result.filesDone = written.filesDone;

@@ -1,5 +1,7 @@
 #include "sagres/run_statement.h"
 
+#include "database/sql_condition.h"
+
 namespace run_statement
 {
 
@@ -10,11 +12,7 @@ SqlStatement bind(const QString &sql, const RunContext &context)
     all.insert(QStringLiteral("DTFIM"), context.periodEnd);
     if (!context.consolidated)
         all.insert(QStringLiteral("EMPRESA"), context.entity);
-    SqlStatement s{sql, {}};
-    for (auto it = all.cbegin(); it != all.cend(); ++it)
-        if (sql.contains(QLatin1Char(':') + it.key()))
-            s.params.insert(it.key(), it.value());
-    return s;
+    return SqlStatement{sql, paramsUsedBy(sql, all)};
 }
 
 QString entityCondition(const RunContext &context, const QString &column)

@@ -5,7 +5,7 @@
 
 // Builds a file's statement with the run's values bound by name: :DTINI and :DTFIM (the
 // period), :EMPRESA (the entity of a run that is not consolidated). Only the names the
-// text uses are bound, so one helper serves every query.
+// text uses are bound (paramsUsedBy), so one helper serves every query.
 namespace run_statement
 {
 

@@ -2,9 +2,9 @@
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
-#include "database/dataset_table_model.h"
-#include "widgets/picture_button.h"
+#include "widgets/dataset_table_model.h"
 #include "widgets/messages.h"
+#include "widgets/picture_button.h"
 #include "widgets/picture_painter.h"
 
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "sagres_ui/tfrmgeraarquivotxt.h"
 
-#include "core/month_list.h"
 #include "widgets/messages.h"
 
 #include "core/ini_file.h"
 #include "core/product_paths.h"
 #include "core/tcepi_params.h"
 #include "database/database.h"
+#include "database/product_records.h"
 #include "records/error_log.h"
 #include "report_ui/report_viewer.h"
 #include "sagres/error_report.h"
@@ -20,6 +20,7 @@
 #include "widgets/frmaguarde.h"
 #include "widgets/help_opener.h"
 #include "widgets/modal_presenter.h"
+#include "widgets/month_combo_box.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,10 +122,8 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
     titleRow->addWidget(pTitulo, 1);
     titleRow->addWidget(version, 0, Qt::AlignRight | Qt::AlignBottom);
 
-    cboMesSAGRES = named(new QComboBox, "cboMesSAGRES");
-    cboMesSAGRES->addItems(monthListItems());
+    cboMesSAGRES = named(new MonthComboBox, "cboMesSAGRES");
     cboMesSAGRES->setPlaceholderText(kMonthPrompt);
-    cboMesSAGRES->setCurrentIndex(-1);
     connect(cboMesSAGRES, &QComboBox::currentIndexChanged, this, [this] { cboMesSAGRESChange(); });
 
     edCaminho = named(new QLineEdit, "edCaminho");
@@ -267,7 +266,7 @@ void TfrmGeraArquivoTXT::showEvent(QShowEvent *event)
 void TfrmGeraArquivoTXT::FormShow()
 {
     try {
-        mexer = m_conexao.scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString();
+        mexer = product_records::fiscalYearText(m_conexao);
     } catch (const DbError &e) {
         messages::error(e.message());
     }
@@ -303,12 +302,9 @@ void TfrmGeraArquivoTXT::FormClose()
 
 void TfrmGeraArquivoTXT::cboMesSAGRESChange()
 {
-    const int month = cboMesSAGRES->currentIndex() + 1;
+    const int month = cboMesSAGRES->month();
     if (month < 1)
         return;
-    const PeriodLiterals period = PeriodLiterals::forMonth(month, mexer.toInt());
-    sDtIni = period.sDtIni;
-    sDtFim = period.sDtFim;
     chINICIAL->setChecked(month != 1);
     chElenco->setChecked(month == 1);
 }
@@ -378,7 +374,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
 
     GeneratorRequest request;
     request.mexer = mexer;
-    request.month = cboMesSAGRES->currentIndex() + 1;
+    request.month = cboMesSAGRES->month();
     request.entityText = edEmpresa->text();
     request.consolidated = chConsolidado->isChecked();
     request.skipInitialFiles = chINICIAL->isChecked();

@@ -3,6 +3,7 @@
 #include "sagres/generator_run.h"
 #include "sagres/generator_view.h"
 #include "sagres_ui/widget_run_reporter.h"
+#include "widgets/month_combo_box.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -79,13 +80,11 @@ public:
 
     QString mexer;  // fiscal year of the client record
     QString ANO;    // declared by the product, never assigned
-    QString sDtIni; // "'01.03.2012'"
-    QString sDtFim; // "'31.03.2012'"
     QString TipoNEMPG;
     bool Parar = false; // "Cancelar" pressed
 
     QLabel *pTitulo;
-    QComboBox *cboMesSAGRES;
+    MonthComboBox *cboMesSAGRES;
     QLineEdit *edCaminho;
     QToolButton *btnAbrir;
     QLineEdit *edUnidade;

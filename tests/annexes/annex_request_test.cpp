@@ -41,19 +41,25 @@ TEST(AnnexRequest, HeaderLines)
 TEST(AnnexRequest, LinkAndEntityConditionsOnlyWhenChosenAndAlwaysBound)
 {
     AnnexRequest r;
-    QString where;
-    QVariantMap params;
-    r.appendLinkCondition(where, params, "C");
-    r.appendEntityCondition(where, params, "C");
-    EXPECT_TRUE(where.isEmpty());
-    EXPECT_TRUE(params.isEmpty());
+    SqlCondition where = r.linkCondition("C");
+    where += r.entityCondition("C");
+    EXPECT_TRUE(where.sql.isEmpty());
+    EXPECT_TRUE(where.params.isEmpty());
     r.vinCodigo = "00'1";
     r.codEmp = "02";
-    r.appendLinkCondition(where, params, "C");
-    r.appendEntityCondition(where, params, "C");
-    EXPECT_EQ(where, QString(" AND C.VINCODIGO LIKE CAST(:VINCODIGO AS VARCHAR(10)) AND C.EMPRESA = :EMPRESA"));
-    EXPECT_EQ(params.value("VINCODIGO").toString(), QString("00'1%"));
-    EXPECT_EQ(params.value("EMPRESA").toInt(), 2);
+    where += r.linkCondition("C");
+    where += r.entityCondition("C");
+    EXPECT_EQ(
+        where.sql,
+        QString(" AND C.VINCODIGO LIKE CAST(:VINCODIGO AS VARCHAR(10)) AND C.EMPRESA = :EMPRESA"));
+    EXPECT_EQ(where.params.value("VINCODIGO").toString(), QString("00'1%"));
+    EXPECT_EQ(where.params.value("EMPRESA").toInt(), 2);
+    // The group and the code may sit on two tables.
+    r.vinGrupo = "02";
+    const SqlCondition split = r.linkCondition("F.VINGRUPO", "E.VINCODIGO");
+    EXPECT_EQ(split.sql, QString(" AND F.VINGRUPO LIKE CAST(:VINGRUPO AS VARCHAR(10))"
+                                 " AND E.VINCODIGO LIKE CAST(:VINCODIGO AS VARCHAR(10))"));
+    EXPECT_EQ(split.params.value("VINGRUPO").toString(), QString("02%"));
 }
 
 TEST(AnnexClient, PunctuatesTheCnpj)

@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace
 {
@@ -98,11 +98,11 @@ TEST_F(AnnexFormsTest, AnnexIIUnknownCodeOpensTheLookupAndThePrintUsesTheUnit)
                 EXPECT_EQ(lookup->option(), 0);
                 lookup->MaskEdit1->setText("1");
                 lookup->BitBtn3Click();
-                for (int row = 0; row < lookup->DBGrid1->rowCount(); ++row)
-                    lookupRows << lookup->DBGrid1->item(row, 0)->text();
+                for (int row = 0; row < lookup->DBGrid1->model()->rowCount(); ++row)
+                    lookupRows << lookup->DBGrid1->model()->index(row, 0).data().toString();
                 EXPECT_EQ(lookup->StatusBar1->text(), QString(" Registro 1 de 1"));
             }
-            lookup->btnOk->click();
+            lookup->BitBtn1->click();
             return lookup->result();
         }
         return int(QDialog::Rejected);
@@ -119,7 +119,7 @@ TEST_F(AnnexFormsTest, UnitLookupSearchesWithBoundText)
     TFrmPesqDestino lookup(db.connection());
     lookup.show();
     EXPECT_EQ(lookup.option(), 1); // the design default without Compras.ini
-    EXPECT_EQ(lookup.DBGrid1->rowCount(), 0);
+    EXPECT_EQ(lookup.DBGrid1->model()->rowCount(), 0);
     struct Case {
         int option;
         const char *text;
@@ -139,8 +139,8 @@ TEST_F(AnnexFormsTest, UnitLookupSearchesWithBoundText)
         lookup.MaskEdit1->setText(c.text);
         lookup.BitBtn3Click();
         QStringList codes;
-        for (int row = 0; row < lookup.DBGrid1->rowCount(); ++row)
-            codes << lookup.DBGrid1->item(row, 0)->text();
+        for (int row = 0; row < lookup.DBGrid1->model()->rowCount(); ++row)
+            codes << lookup.DBGrid1->model()->index(row, 0).data().toString();
         EXPECT_EQ(codes, c.codes) << c.option << c.text;
         EXPECT_EQ(lookup.MaskEdit1->text().trimmed(), QString(c.written)) << c.option << c.text;
     }

@@ -1,8 +1,8 @@
 #include "annexes/state_annexes.h"
 #include "annexes_ui/tfrmanexosestaduais.h"
-#include "app/year_fixture.h"
 #include "core/product_paths.h"
 #include "support/xlsx_reader.h"
+#include "support/year_folder_fixture.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -13,12 +13,12 @@
 namespace
 {
 
-class StateAnnexSelector : public YearFixture
+class StateAnnexSelector : public YearFolderFixture
 {
 protected:
     void SetUp() override
     {
-        YearFixture::SetUp();
+        YearFolderFixture::SetUp();
         db.exec("INSERT INTO CADCLI (CGC, MEXER, CLNT1) VALUES ('1', '2012', 'PREFEITURA "
                 "MUNICIPAL DE VÁRZEA')");
         db.exec("INSERT INTO DESFOR (CODIF, NOME) VALUES (7, 'JOSÉ DAS NEVES')");
@@ -31,13 +31,13 @@ protected:
             previews << dialog.windowTitle();
             return int(QDialog::Accepted);
         });
-        window = std::make_unique<TfrmAnexosEstaduais>(module.Conexao());
+        window = std::make_unique<TfrmAnexosEstaduais>(db.connection());
     }
 
     void TearDown() override
     {
         window.reset();
-        YearFixture::TearDown();
+        YearFolderFixture::TearDown();
     }
 
     QString xlsFolder() const { return localPath(CaminhoPorCodigo("D")) + "XLS/"; }
@@ -113,24 +113,6 @@ TEST_F(StateAnnexSelector, AnExportThatCannotBeWrittenIsReportedAndTheRowStaysUn
     ASSERT_EQ(recorder.boxes().size(), 1);
     EXPECT_EQ(recorder.boxes()[0].caption, "Erro");
     EXPECT_EQ(window->LstEstadual->topLevelItem(0)->icon(0).cacheKey(), before.cacheKey());
-}
-
-} // namespace
-
-#include "app/form_slots.h"
-#include "app/system_forms.h"
-
-namespace
-{
-
-TEST_F(StateAnnexSelector, TheMainWindowFindsTheSelectorByItsClassName)
-{
-    registerSystemForms();
-    const form_slots::ChildMaker maker = form_slots::child("TfrmAnexosEstaduais");
-    ASSERT_TRUE(bool(maker));
-    std::unique_ptr<QWidget> form(maker());
-    EXPECT_NE(qobject_cast<TfrmAnexosEstaduais *>(form.get()), nullptr);
-    form_slots::clear();
 }
 
 } // namespace

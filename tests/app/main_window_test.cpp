@@ -172,7 +172,7 @@ TEST_F(MainWindow, SideBarGroupsButtonsAndStatusBar)
     EXPECT_EQ(window->statusPanel(2), "Versão : " + QString(TCEPI_VERSION));
 }
 
-TEST_F(MainWindow, CommandsOfFormsNotYetPresentDoNothing)
+TEST_F(MainWindow, CommandsOfUnregisteredFormsDoNothing)
 {
     window->show();
     recorder.clear();

@@ -2,26 +2,18 @@
 
 #include "app/program_end.h"
 #include "app/tdm.h"
-#include "core/product_paths.h"
-#include "support/message_recorder.h"
-#include "support/test_database.h"
+#include "support/year_folder_fixture.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTextStream>
-#include <gtest/gtest.h>
+#include <vector>
 
-// A program set-up for one test: a private year database laid out as the product does, a
-// keba.ini naming it in a private executable folder, the data module installed, a recorder
-// of message boxes and a recorder of requests to end the program.
-class YearFixture : public ::testing::Test
+// A program set-up for one test: the year folder of YearFolderFixture with the data module
+// installed and a recorder of requests to end the program.
+class YearFixture : public YearFolderFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(exeDir.isValid());
-        writeKebaIni(db.folder() + "/", "2012");
-        setExecutableFolder(exeDir.path());
+        YearFolderFixture::SetUp();
         program_end::reset();
         program_end::setHandler([this](int code) { endCodes.push_back(code); });
         installDm(&module);
@@ -33,20 +25,9 @@ protected:
         installDm(nullptr);
         program_end::setHandler({});
         program_end::reset();
-        setExecutableFolder(QString());
+        YearFolderFixture::TearDown();
     }
 
-    void writeKebaIni(const QString &baseFolder, const QString &year)
-    {
-        QFile ini(exeDir.path() + "/keba.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QTextStream out(&ini);
-        out << "[KEBA]\r\nAno=" << year << "\r\nCaminho_Base_Dados=" << baseFolder << "\r\n";
-    }
-
-    QTemporaryDir exeDir;
-    TestDatabase db;
     Tdm module;
-    MessageRecorder recorder;
     std::vector<int> endCodes;
 };

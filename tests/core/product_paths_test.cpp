@@ -1,5 +1,4 @@
 #include "core/compras_ini.h"
-#include "database/product_credentials.h"
 #include "core/product_paths.h"
 #include "core/tcepi_params.h"
 
@@ -255,16 +254,4 @@ TEST_F(ProductFolder, ComprasOpc)
     EXPECT_EQ(ComprasIni().opc(1), 2);
     IniFile(home.filePath("Compras.ini")).writeString("FrmPesqDestino", "OPC", "x");
     EXPECT_EQ(ComprasIni().opc(1), 1);
-}
-
-TEST(ProductCredentials, DefaultsAndOverride)
-{
-    const ProductCredentials product = productCredentials();
-    EXPECT_EQ(product.user, "TOLKEBA8");
-    EXPECT_EQ(product.password, "mukt");
-    EXPECT_EQ(product.role, "RoleName");
-    setProductCredentials({"SYSDBA", "masterkey", ""});
-    EXPECT_EQ(productCredentials().user, "SYSDBA");
-    resetProductCredentials();
-    EXPECT_EQ(productCredentials().user, "TOLKEBA8");
 }

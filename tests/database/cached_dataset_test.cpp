@@ -1,48 +1,17 @@
 #include "database/apply_updates_error.h"
 #include "database/cached_dataset.h"
 #include "database/dataset_error.h"
-#include "database/dataset_table_model.h"
 #include "database/ordena_por_coluna.h"
 #include "database/salvar_dataset.h"
+#include "support/memory_dataset.h"
 #include "support/test_database.h"
 
 #include <QDate>
-#include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace
 {
-
-// An agents dataset held in memory: CODIGO key, NOME required (60), TIPO, DATA.
-class MemoryDataset : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ds.setFields({FieldDef("CODIGO", FieldType::Integer).asKey().asRequired(),
-                      FieldDef("NOME", FieldType::String, 60).asRequired(),
-                      {"TIPO", FieldType::String, 1},
-                      {"DATA", FieldType::Date}});
-        ds.createDataSet();
-        ds.loadRows({{3, "CARLOS", "1", QDate(2012, 1, 5)},
-                     {1, "ANA", "3", QVariant()},
-                     {2, "BRUNO", "3", QDate(2011, 12, 31)},
-                     {4, "ANA", "5", QDate(2012, 2, 1)}});
-    }
-
-    QStringList column(const QString &field)
-    {
-        QStringList values;
-        for (int r = 1; r <= ds.recordCount(); ++r) {
-            ds.setRecNo(r);
-            values << ds.text(field);
-        }
-        return values;
-    }
-
-    CachedDataset ds;
-};
 
 TEST_F(MemoryDataset, NavigatesWithRecordNumberEofAndBof)
 {
@@ -202,37 +171,6 @@ TEST(CachedDatasetCalculated, CalculatedFieldFollowsItsSources)
     EXPECT_THROW(ds.setValue("TOTAL", 1), DatasetError);
     EXPECT_THROW(ds.setValue("A", "abc"), DatasetError);
     EXPECT_FALSE(total.isWritable());
-}
-
-TEST_F(MemoryDataset, TableModelShowsRowsAndFollowsTheCurrentRow)
-{
-    DatasetTableModel model;
-    model.setDataset(&ds);
-    model.setColumns({{"CODIGO", "COD"}, {"NOME", {}}, {"DATA", {}}});
-    model.setRowColours(QColor(218, 218, 197), QColor(249, 249, 247));
-    EXPECT_EQ(model.rowCount(), 4);
-    EXPECT_EQ(model.columnCount(), 3);
-    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "COD");
-    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "NOME");
-    EXPECT_EQ(model.index(0, 2).data().toString(), "05/01/2012");
-    EXPECT_EQ(model.index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(218, 218, 197));
-    EXPECT_EQ(model.index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(249, 249, 247));
-
-    QItemSelectionModel selection(&model);
-    model.followCurrentRow(&selection);
-    EXPECT_EQ(selection.currentIndex().row(), 0);
-    ds.last();
-    EXPECT_EQ(selection.currentIndex().row(), 3);
-    selection.setCurrentIndex(model.index(1, 1), QItemSelectionModel::ClearAndSelect);
-    EXPECT_EQ(ds.recNo(), 2);
-
-    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-    OrdenaPorColuna(&model, 1); // a click on the NOME header
-    EXPECT_GE(reset.count(), 1);
-    EXPECT_EQ(model.index(0, 1).data().toString(), "ANA");
-    ds.edit();
-    ds.setValue("NOME", "AAA"); // the row being edited shows the typed value
-    EXPECT_EQ(model.index(ds.recNo() - 1, 1).data().toString(), "AAA");
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "database/cached_dataset.h"
-#include "database/dataset_table_model.h"
-#include "widgets/db_combo_box.h"
-#include "widgets/db_line_edit.h"
-#include "widgets/modal_presenter.h"
 #include "register_fixture.h"
 #include "registers_ui/frmagpolitico.h"
 #include "registers_ui/frmpesqagentepublico.h"
-#include "registers_ui/radio_group.h"
 #include "registers_ui/registers_menu.h"
+#include "widgets/dataset_table_model.h"
+#include "widgets/db_combo_box.h"
+#include "widgets/db_line_edit.h"
+#include "widgets/modal_presenter.h"
+#include "widgets/radio_group.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

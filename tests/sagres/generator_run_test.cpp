@@ -67,18 +67,18 @@ struct RunFixture {
 
 } // namespace
 
-TEST(GeneratorRun, PeriodLiteralsAndOutputPrefix)
+TEST(GeneratorRun, PeriodAndOutputPrefix)
 {
     struct Case {
         int month;
-        const char *ini, *fim;
+        QDate first, last;
     };
-    for (const Case &c :
-         {Case{3, "'01.03.2012'", "'31.03.2012'"}, Case{2, "'01.02.2012'", "'29.02.2012'"},
-          Case{1, "'01.01.2012'", "'31.01.2012'"}}) {
-        const PeriodLiterals p = PeriodLiterals::forMonth(c.month, 2012);
-        EXPECT_EQ(p.sDtIni, c.ini);
-        EXPECT_EQ(p.sDtFim, c.fim);
+    for (const Case &c : {Case{3, QDate(2012, 3, 1), QDate(2012, 3, 31)},
+                          Case{2, QDate(2012, 2, 1), QDate(2012, 2, 29)},
+                          Case{1, QDate(2012, 1, 1), QDate(2012, 1, 31)}}) {
+        const RunContext context = RunContext::forMonth(2012, c.month);
+        EXPECT_EQ(context.periodStart, c.first);
+        EXPECT_EQ(context.periodEnd, c.last);
     }
     GeneratorRequest r;
     r.mexer = "2012";

@@ -121,20 +121,15 @@ TEST(GeneratorWindow, ControlsAndTheirStartingState)
     EXPECT_EQ(w.panes()->statusPercent(), 100);
 }
 
-TEST(GeneratorWindow, MonthChoiceSetsThePeriodAndTheOptionDefaults)
+TEST(GeneratorWindow, MonthChoiceSetsTheOptionDefaults)
 {
     WindowFixture f;
     TfrmGeraArquivoTXT &w = *f.window;
     w.cboMesSAGRES->setCurrentIndex(2);
-    EXPECT_EQ(w.sDtIni, "'01.03.2012'");
-    EXPECT_EQ(w.sDtFim, "'31.03.2012'");
+    EXPECT_EQ(w.cboMesSAGRES->month(), 3);
     EXPECT_TRUE(w.chINICIAL->isChecked());
     EXPECT_FALSE(w.chElenco->isChecked());
-    w.cboMesSAGRES->setCurrentIndex(1);
-    EXPECT_EQ(w.sDtFim, "'29.02.2012'");
     w.cboMesSAGRES->setCurrentIndex(0);
-    EXPECT_EQ(w.sDtIni, "'01.01.2012'");
-    EXPECT_EQ(w.sDtFim, "'31.01.2012'");
     EXPECT_FALSE(w.chINICIAL->isChecked());
     EXPECT_TRUE(w.chElenco->isChecked());
 }

@@ -1,23 +1,14 @@
-#include "registers/bound_condition.h"
-
-#include "database/cached_dataset.h"
+#include "registers/like_terms.h"
 
 #include <QStringList>
 
-void BoundCondition::bindTo(CachedDataset &dataset) const
-{
-    for (const auto &param : params)
-        dataset.setParam(param.first, param.second);
-}
-
-BoundCondition BoundCondition::likeTerms(const QString &field, const QString &text,
-                                         const QString &prefix)
+SqlCondition likeTerms(const QString &field, const QString &text, const QString &prefix)
 {
     QStringList parts = text.split(';');
     for (qsizetype i = 0; i + 1 < parts.size(); ++i)
         parts[i] = parts[i].trimmed();
 
-    BoundCondition result;
+    SqlCondition result;
     QStringList conditions;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString &part = parts[i];
@@ -27,7 +18,7 @@ BoundCondition BoundCondition::likeTerms(const QString &field, const QString &te
         // them ("josé" finds "JOSÉ" whatever the engine's upper-casing of accents).
         conditions << QStringLiteral(" (Upper(%1) like Upper(cast(:%2 as varchar(255))))")
                           .arg(field, name);
-        result.params.append({name, i == 0 ? part + '%' : '%' + part + '%'});
+        result.params.insert(name, i == 0 ? part + '%' : '%' + part + '%');
     }
     result.sql = conditions.join(QStringLiteral(" AND "));
     return result;

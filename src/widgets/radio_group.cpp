@@ -1,4 +1,4 @@
-#include "registers_ui/radio_group.h"
+#include "widgets/radio_group.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,11 +1,12 @@
-#include "registers_ui/search_dialog.h"
+#include "widgets/search_dialog.h"
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
-#include "database/dataset_table_model.h"
-#include "registers_ui/radio_group.h"
-#include "registers_ui/register_errors.h"
-#include "registers_ui/register_widgets.h"
+#include "widgets/dataset_grid.h"
+#include "widgets/dataset_table_model.h"
+#include "widgets/messages.h"
+#include "widgets/picture_button.h"
+#include "widgets/radio_group.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,7 +18,14 @@
 #include <QVBoxLayout>
 
 using picture_painter::Picture;
-using register_widgets::button;
+
+namespace
+{
+QPushButton *button(QWidget *parent, const QString &name, const QString &text, Picture picture)
+{
+    return pictureButton(parent, name, text, picture);
+}
+} // namespace
 
 SearchDialog::SearchDialog(DbConnection &conexao, const QString &name, const QString &caption,
                            const QList<Column> &columns, QWidget *parent)
@@ -54,7 +62,7 @@ SearchDialog::SearchDialog(DbConnection &conexao, const QString &name, const QSt
     m_model->setColumns(shown);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    register_widgets::configureGrid(*DBGrid1, *m_model, register_widgets::GridColours::Search);
+    dataset_grid::configure(*DBGrid1, *m_model, dataset_grid::Colours::Search);
 
     BitBtn1 = button(this, QStringLiteral("BitBtn1"), QStringLiteral("&OK"), Picture::Ok);
     BitBtn2 = button(this, QStringLiteral("BitBtn2"), QStringLiteral("&Voltar"), Picture::Cancel);
@@ -139,7 +147,7 @@ void SearchDialog::BitBtn3Click()
     try {
         Query1->open();
     } catch (const DbError &e) {
-        registers::reportDbError(e);
+        reportError(e);
         return;
     }
     DBGrid1->setFocus();
@@ -151,6 +159,11 @@ void SearchDialog::BitBtn1Click()
         accept();
     else
         reject();
+}
+
+void SearchDialog::reportError(const DbError &error)
+{
+    messages::error(error.message());
 }
 
 QString SearchDialog::statusText() const

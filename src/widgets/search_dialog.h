@@ -7,13 +7,14 @@
 class CachedDataset;
 class DatasetTableModel;
 class DbConnection;
+class DbError;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 class RadioGroup;
 
-// The shape of the searches the registers open (agents, budget units): the options
+// The shape of the searches the registers and the annexes open (agents, budget units): the options
 // "&1- Código", "&2- Começa com" and "&3- Contém", a search text, a grid in the search
 // colours, " Registro n de m" in the status bar, and "&OK" / "&Voltar". On OK the caller
 // reads the chosen row from Query1 before freeing the dialog. The grid stays empty until
@@ -58,6 +59,8 @@ protected:
     // Sets Query1's command text and parameters for the trimmed text (empty: every row)
     // and the option; false, after telling the user why, when the text cannot be searched.
     virtual bool preparaConsulta(const QString &texto, Opcao opcao) = 0;
+    // Says a failed search to the user; a box with the database's message by default.
+    virtual void reportError(const DbError &error);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,4 +1,6 @@
-#include "database/dataset_table_model.h"
+#include "widgets/dataset_table_model.h"
+
+#include "database/ordena_por_coluna.h"
 
 #include "database/cached_dataset.h"
 
@@ -136,4 +138,14 @@ void DatasetTableModel::syncSelection()
     m_selection->setCurrentIndex(index(row, column),
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_syncing = false;
+}
+
+void OrdenaPorColuna(DatasetTableModel *model, int column)
+{
+    if (!model || !model->dataset())
+        return;
+    CachedDataset *dataset = model->dataset();
+    const int field = dataset->fieldIndex(model->fieldAt(column));
+    if (field >= 0 && !dataset->field(field).isCalculated())
+        OrdenaPorColuna(dataset, dataset->field(field).name);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "database/cached_dataset.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QPointer>
 
-class CachedDataset;
 class QItemSelectionModel;
 
 // A read-only table model over the visible rows of a cached dataset, for grids: one
@@ -51,3 +52,8 @@ private:
     QPointer<QItemSelectionModel> m_selection;
     bool m_syncing = false;
 };
+
+// Sorts a grid's dataset by a column of its model (a header click) as OrdenaPorColuna
+// sorts by a field: by the column's field; nothing for a column without a field or a
+// calculated one.
+void OrdenaPorColuna(DatasetTableModel *model, int column);

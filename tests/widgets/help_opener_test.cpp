@@ -1,6 +1,6 @@
-#include "widgets/help_opener.h"
 #include "core/product_paths.h"
 #include "support/message_recorder.h"
+#include "widgets/help_opener.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
