@@ -114,8 +114,10 @@ QVector<AnnexQuery> AnnexX::queries(const AnnexRequest &request) const
     AnnexQuery appropriation{
         QStringLiteral("SELECT SUM(DESDIS.DOTAC) AS DOTAC FROM DESDIS WHERE 1 = 1") + entity,
         entityParams};
-    // Supplementary credits of the period under decrees of the budget law; the law number
-    // is compared as text (the budget parameters keep it as text).
+    // Supplementary credits of the period under decrees of the budget law. The budget
+    // parameters keep the law's number as text ("0450") and the decrees as a number (450):
+    // they are compared as numbers; a law that is no number ("450/2011") is compared as
+    // the trimmed text instead of failing the statement.
     AnnexQuery supplemented{
         QStringLiteral(
             "SELECT SUM(DESALD.VALOR) AS SUPLEMENTADO FROM DESALD "
@@ -124,8 +126,12 @@ QVector<AnnexQuery> AnnexX::queries(const AnnexRequest &request) const
             "AND DESALD.IE IN (1, 2, 3, 4, 5) "
             "AND (DESDIS.DOTAC <> 0 OR DESDIS.ESPECIAL = 'N') "
             "AND DESALD.DECRETO IN (SELECT C.DECRETO FROM CADDECRETO C "
+            "CROSS JOIN (SELECT FIRST 1 TRIM(P.LEI) AS LEI FROM PARAMORC P) L "
             "WHERE C.DTLAN >= :INI AND C.DTLAN <= :FIM "
-            "AND CAST(C.LEI AS VARCHAR(12)) = (SELECT FIRST 1 TRIM(P.LEI) FROM PARAMORC P))") +
+            "AND (C.LEI = CASE WHEN L.LEI SIMILAR TO '[0-9]{1,18}' "
+            "THEN CAST(L.LEI AS BIGINT) END "
+            "OR (L.LEI NOT SIMILAR TO '[0-9]{1,18}' "
+            "AND CAST(C.LEI AS VARCHAR(20)) = L.LEI)))") +
             entity,
         withEntity};
     const QString supplementary = QStringLiteral("(DESDIS.DOTAC <> 0 OR DESDIS.ESPECIAL = 'N')");

@@ -1,5 +1,7 @@
 #include "support/annex_fixture.h"
 
+#include "demo/demo_data_generator.h"
+
 #include "annexes/annex_v.h"
 #include "annexes/annex_vi.h"
 #include "annexes/annex_x.h"
@@ -327,6 +329,43 @@ TEST_F(CreditsTest, TheEntitysAppropriationGivesThePercentageAndZeroGivesZero)
         EXPECT_EQ(content.texts.value("ppSuplementado"), QString::fromUtf8(c.supplemented)) << c.entity;
         EXPECT_EQ(content.texts.value("pRECEITA"), c.receita) << c.entity;
     }
+}
+
+TEST_F(CreditsTest, TheBudgetLawIsMatchedAsANumberOrElseAsItsText)
+{
+    const struct {
+        const char *lei, *supplemented;
+    } cases[] = {
+        {"123", "TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 1.300,00  ( 8,667% )"},
+        {"0123", "TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 1.300,00  ( 8,667% )"},
+        {" 00123 ", "TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 1.300,00  ( 8,667% )"},
+        // Decree 11 of law 999 opened only a special credit.
+        {"999", "TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 0,00  ( 0,00% )"},
+        // No number: compared as text, which no decree's law matches; no error.
+        {"123/2011", "TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 0,00  ( 0,00% )"},
+        {"", "TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 0,00  ( 0,00% )"},
+    };
+    for (const auto &c : cases) {
+        db.exec("UPDATE PARAMORC SET LEI = ?", {QString(c.lei)});
+        const AnnexContent content = AnnexX().make(db.connection(), request(3));
+        EXPECT_EQ(content.texts.value("ppSuplementado").toStdString(), c.supplemented) << c.lei;
+        EXPECT_EQ(content.texts.value("pLEI").toStdString(), QString(c.lei).trimmed().toStdString()) << c.lei;
+    }
+}
+
+// The demo year keeps the budget law as "0450" and its decrees under law 450.
+TEST(CreditsDemoTest, TheDemoLawZeroFourFiftyGivesTheMarchTotal)
+{
+    TestDatabase db;
+    DemoDataGenerator(db.connection(), DemoDataGenerator::Size::Small).generate();
+    ASSERT_EQ(db.connection().scalar("SELECT LEI FROM PARAMORC").toString(), QString("0450"));
+    AnnexRequest march;
+    march.fiscalYear = 2012;
+    march.month = 3;
+    const AnnexContent content = AnnexX().make(db.connection(), march);
+    EXPECT_TRUE(content.texts.value("ppSuplementado")
+                    .startsWith(QString::fromUtf8("TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 16.954,02  ( ")))
+        << content.texts.value("ppSuplementado").toStdString();
 }
 
 TEST_F(CreditsTest, NoSaveToFileAndThePdfHoldsTheHeaderTotalsAndSignatures)
