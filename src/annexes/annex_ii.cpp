@@ -19,11 +19,15 @@ const QString kFrom = QStringLiteral(
     " LEFT JOIN CENTROCUSTO C ON C.CODCCUSTO = I.CODCCUSTO"
     " LEFT JOIN DESTINO T ON T.COD = C.DESTINO");
 
-// A requisition of the month's movement: entries or exits flagged, issued or paid within
-// the month.
-const QString kInMonth = QStringLiteral(
-    "(R.ENTR = 'S' OR R.SAID = 'S') AND ((R.DATAE >= :INI AND R.DATAE <= :FIM)"
-    " OR (R.DTPAG >= :INI AND R.DTPAG <= :FIM))");
+// A requisition counts once, in the month of the earlier of its issue and payment dates:
+// before a month when either date falls before it, in the month's movement when either
+// date falls within it and none before it. Only requisitions with entries or exits
+// flagged count, so each month opens on the previous month's closing.
+const QString kFlagged = QStringLiteral("(R.ENTR = 'S' OR R.SAID = 'S')");
+const QString kBefore = kFlagged + QStringLiteral(" AND (R.DATAE < :INI OR R.DTPAG < :INI)");
+const QString kInMonth = kFlagged + QStringLiteral(
+    " AND ((R.DATAE >= :INI AND R.DATAE <= :FIM) OR (R.DTPAG >= :INI AND R.DTPAG <= :FIM))"
+    " AND (R.DATAE IS NULL OR R.DATAE >= :INI) AND (R.DTPAG IS NULL OR R.DTPAG >= :INI)");
 
 } // namespace
 
@@ -107,16 +111,12 @@ QVector<AnnexQuery> AnnexII::queries(const AnnexRequest &request) const
     const QString &filter = filtered.sql;
     QVariantMap params = filtered.params;
     params.insert(QStringLiteral("INI"), request.monthStart());
-    params.insert(QStringLiteral("FIM"), request.dtFim());
-    // The stock before the month: requisitions issued or paid before it, except those that
-    // the month's movement counts (issued before, paid within): each counts once.
+    // The stock before the month: the requisitions of the earlier months.
     AnnexQuery before{QStringLiteral("SELECT I.CADPRO, SUM(I.QUAN1) AS QTDE, SUM(I.QUAN2) AS QTDS") +
-                          kFrom +
-                          QStringLiteral(" WHERE (R.DATAE < :INI OR R.DTPAG < :INI)"
-                                         " AND (CASE WHEN ") +
-                          kInMonth + QStringLiteral(" THEN 1 ELSE 0 END) = 0") + filter +
+                          kFrom + QStringLiteral(" WHERE ") + kBefore + filter +
                           QStringLiteral(" GROUP BY I.CADPRO"),
                       params};
+    params.insert(QStringLiteral("FIM"), request.dtFim());
     // One row per material and cost centre; a material's rows stay together even when two
     // materials share a description.
     AnnexQuery movement{

@@ -97,14 +97,15 @@ TEST_F(AnnexIITest, MarchLinesPerMaterialAndCostCentre)
     struct Line {
         const char *code, *destino, *opening, *entries, *exits, *closing, *average, *total;
     };
-    // The requisition issued in February and paid in March counts once, in March; the two
-    // "CANETA" keep their own stocks; a material without movement (GRAMPO) is left out.
+    // The requisition issued in February and paid in March counts once, in February, the
+    // month of its earlier date; the two "CANETA" keep their own stocks; a material without
+    // movement (GRAMPO) is left out.
     const Line lines[] = {
         {"00000000002", "ESCOLA", "50.00", "0.00", "2.00", "48.00", "", ""},
         {"00000000002", "ALMOX CENTRAL", "48.00", "10.00", "12.00", "46.00", "1.50", "15.00"},
         {"00000000003", "ESCOLA", "30.00", "5.00", "8.00", "27.00", "1.50", "7.50"},
-        {"00000000001", "ESCOLA", "80.00", "0.00", "10.00", "70.00", "", ""},
-        {"00000000001", "ALMOX CENTRAL", "70.00", "40.00", "30.00", "80.00", "5.50", "220.00"},
+        {"00000000001", "ESCOLA", "120.00", "0.00", "10.00", "110.00", "", ""},
+        {"00000000001", "ALMOX CENTRAL", "110.00", "0.00", "30.00", "80.00", "", ""},
     };
     for (int row = 0; row < 5; ++row) {
         const Line &l = lines[row];
@@ -117,7 +118,7 @@ TEST_F(AnnexIITest, MarchLinesPerMaterialAndCostCentre)
         EXPECT_EQ(qty(data, row, "CUSTOMEDIO"), l.average) << row;
         EXPECT_EQ(money(data, row, "CUSTOTOTAL"), l.total) << row;
     }
-    expectStockFlows(data, {{"00000000001", "80.00"}, {"00000000002", "50.00"}, {"00000000003", "30.00"}},
+    expectStockFlows(data, {{"00000000001", "120.00"}, {"00000000002", "50.00"}, {"00000000003", "30.00"}},
                      "march");
     EXPECT_EQ(content.texts.value("ppUnidade"), QString());
 }
@@ -133,13 +134,13 @@ TEST_F(AnnexIITest, UnitAndEntityFilters)
     };
     const Case cases[] = {
         {"one unit", request(3), {AnnexII::Filter::Unit, "000000001", "SECRETARIA ADM"}, 2,
-         {{"00000000001", "80.00"}, {"00000000002", "50.00"}}},
+         {{"00000000001", "120.00"}, {"00000000002", "50.00"}}},
         {"empty unit code", request(3), {AnnexII::Filter::Unit, " ", ""}, 5,
-         {{"00000000001", "80.00"}, {"00000000002", "50.00"}, {"00000000003", "30.00"}}},
+         {{"00000000001", "120.00"}, {"00000000002", "50.00"}, {"00000000003", "30.00"}}},
         {"entity 2", request(3, "02"), {AnnexII::Filter::Entity, "000000001", ""}, 3,
          {{"00000000003", "30.00"}}},
         {"consolidated entity", request(3), {AnnexII::Filter::Entity, {}, {}}, 5,
-         {{"00000000001", "80.00"}, {"00000000002", "50.00"}, {"00000000003", "30.00"}}},
+         {{"00000000001", "120.00"}, {"00000000002", "50.00"}, {"00000000003", "30.00"}}},
         {"april", request(4), {}, 1, {{"00000000001", "80.00"}}},
         {"no movement", request(6), {}, 0, {}},
     };
@@ -191,7 +192,7 @@ TEST_F(AnnexIITest, PdfHasHeaderUnitLinesAndFixedSignatures)
     for (const char *expected :
          {"PREFEITURA MUNICIPAL DE TESTE", "ANEXO II", "DEMONSTRATIVO DO FLUXO DE ALMOXARIFADO",
           "Referência : MARÇO DE 2012", "Entidade: Consolidado", "UNIDADE/SETOR: SECRETARIA ADM",
-          "Descrição do Material", "Custo Médio", "PAPEL A4", "ALMOX CENTRAL", "220,00", "5,50",
+          "Descrição do Material", "Custo Médio", "PAPEL A4", "ALMOX CENTRAL", "15,00", "1,50",
           "Gestor", "Responsável p/ Almoxarifado", "Página 1 de 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("JOSÉ PREFEITO"));
@@ -209,4 +210,52 @@ TEST_F(AnnexIITest, MissingNamesNeverRemoveQuantities)
     EXPECT_EQ(june.value(0, "CADPRO").toString(), QString("00000000099"));
     EXPECT_EQ(qty(june, 0, "SALDO"), "4.00");
     EXPECT_EQ(qty(june, 0, "CUSTOMEDIO"), "2.50");
+}
+
+TEST_F(AnnexIITest, ARequisitionCountsOnceAndEachMonthOpensOnThePreviousClosing)
+{
+    const QString requisition = "INSERT INTO REQUI (REQUI, DATAE, DTPAG, ENTR, SAID) VALUES (?, ?, ?, ?, ?)";
+    const QString item = "INSERT INTO ICADREQ (REQUI, CADPRO, CODCCUSTO, QUAN1, QUAN2, VATO1) "
+                         "VALUES (?, ?, ?, ?, ?, ?)";
+    const QVariant none;
+    // GRAMPO: issued in March and paid in April; paid in March and issued in April; neither
+    // entries nor exits flagged; an exit of April.
+    db.exec(requisition, {7, QDate(2012, 3, 28), QDate(2012, 4, 3), "S", "N"});
+    db.exec(item, {7, "00000000004", 1, "12", "0", "6.00"});
+    db.exec(requisition, {8, QDate(2012, 4, 1), QDate(2012, 3, 30), "N", "S"});
+    db.exec(item, {8, "00000000004", 1, "0", "1", "0"});
+    db.exec(requisition, {9, QDate(2012, 3, 12), none, "N", "N"});
+    db.exec(item, {9, "00000000004", 1, "500", "0", "50.00"});
+    db.exec(requisition, {10, QDate(2012, 4, 10), none, "N", "S"});
+    db.exec(item, {10, "00000000004", 1, "0", "2", "0"});
+
+    // GRAMPO's line of a month: opening, entries, exits and closing.
+    const auto grampo = [&](int month) {
+        const ReportData data = make(request(month)).data;
+        for (int row = 0; row < data.rowCount(); ++row)
+            if (data.value(row, "CADPRO").toString() == "00000000004")
+                return std::vector<std::string>{qty(data, row, "SALDOANT"), qty(data, row, "ENTRADAS"),
+                                                qty(data, row, "SAIDAS"), qty(data, row, "SALDO")};
+        return std::vector<std::string>{};
+    };
+    EXPECT_EQ(grampo(3), (std::vector<std::string>{"10.00", "12.00", "1.00", "21.00"}));
+    EXPECT_EQ(grampo(4), (std::vector<std::string>{"21.00", "0.00", "2.00", "19.00"}));
+
+    // Over the year, every material of every unit opens each month on its last closing.
+    for (const AnnexII::Options &options :
+         {AnnexII::Options{}, AnnexII::Options{AnnexII::Filter::Unit, "000000002", "ESCOLA"}}) {
+        std::map<QString, Decimal> closing;
+        for (int month = 1; month <= 12; ++month) {
+            const ReportData data = make(request(month), options).data;
+            std::map<QString, std::string> before;
+            for (const auto &[code, stock] : closing)
+                before[code] = stock.rescaled(2).toString().toStdString();
+            expectStockFlows(data, before, qPrintable(QString("month %1").arg(month)));
+            for (int row = 0; row < data.rowCount(); ++row)
+                closing[data.value(row, "CADPRO").toString()] =
+                    report_decimal::fromVariant(data.value(row, "SALDO"));
+        }
+        if (options.unitCode.isEmpty())
+            EXPECT_EQ(closing["00000000004"].rescaled(2).toString(), QString("19.00"));
+    }
 }
