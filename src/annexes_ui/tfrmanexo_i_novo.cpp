@@ -6,6 +6,7 @@
 #include "annexes_ui/tfrmanexostce.h"
 #include "annexes_ui/tfrmpesqconta.h"
 #include "database/database.h"
+#include "widgets/focus_navigator.h"
 #include "widgets/picture_button.h"
 #include "widgets/messages.h"
 #include "widgets/modal_presenter.h"
@@ -40,13 +41,14 @@ TfrmAnexo_I_Novo::TfrmAnexo_I_Novo(TfrmAnexosTCE &selector, QWidget *parent)
                             this);
     hint->setAlignment(Qt::AlignCenter);
     body()->addWidget(hint);
-    btnOK = new QPushButton(QIcon(picture_painter::paint(Picture::Ok, 16)), QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
+    // No default button: Enter in the account moves on (and checks the account), it does
+    // not print.
+    btnOK = pictureButton(this, QStringLiteral("btnOK"), QStringLiteral("&OK"), Picture::Ok);
     btncancelar = new QPushButton(QIcon(picture_painter::paint(Picture::Cancel, 16)),
                                   QStringLiteral("&Voltar"), this);
     btncancelar->setObjectName(QStringLiteral("btncancelar"));
     addButtons(btnOK, btncancelar);
+    (new FocusNavigator(this))->add(edConta);
     connect(edConta, &QLineEdit::editingFinished, this, [this] { edContaExit(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(btnOK, &QPushButton::clicked, this, [this] {

@@ -75,8 +75,7 @@ TFrmpesqconta::TFrmpesqconta(DbConnection &conexao, const QString &codEmp, QWidg
     auto *link = new QGroupBox(QStringLiteral("Vinc Receita/Despesa"), strip);
     edVingrupo = edit(link, "edVingrupo", 3);
     edVinCodigo = edit(link, "edVinCodigo", 3);
-    btnconsultaPre = new QPushButton(QIcon(picture_painter::paint(Picture::Search, 16)), QString(), link);
-    btnconsultaPre->setObjectName(QStringLiteral("btnconsultaPre"));
+    btnconsultaPre = pictureButton(link, QStringLiteral("btnconsultaPre"), QString(), Picture::Search);
     btnconsultaPre->setToolTip(QStringLiteral("Consulta tabela de Vinculos"));
     LGRUPO = new QLabel(link);
     LGRUPO->setObjectName(QStringLiteral("LGRUPO"));
@@ -116,10 +115,8 @@ TFrmpesqconta::TFrmpesqconta(DbConnection &conexao, const QString &codEmp, QWidg
     gridpesquisa->verticalHeader()->hide();
     gridpesquisa->setSortingEnabled(true);
 
-    btnincluir = new QPushButton(QIcon(picture_painter::paint(Picture::Add, 16)), QStringLiteral("&Novo"), this);
-    btnincluir->setObjectName(QStringLiteral("btnincluir"));
+    btnincluir = pictureButton(this, QStringLiteral("btnincluir"), QStringLiteral("&Novo"), Picture::Add);
     btnincluir->setToolTip(QStringLiteral("Cadastrar Nova Conta Corrente"));
-    btnincluir->setAutoDefault(false);
     btnOk = pictureButton(this, QStringLiteral("btnOk"), QStringLiteral("&Ok"), picture_painter::Picture::Ok);
     btnVoltar = pictureButton(this, QStringLiteral("btnVoltar"), QStringLiteral("&Voltar"), picture_painter::Picture::Cancel);
     auto *buttons = new QHBoxLayout;
@@ -275,13 +272,20 @@ void TFrmpesqconta::btnOkClick()
 
 bool TFrmpesqconta::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == gridpesquisa)
-                btnOk->click();
-            else
-                btnprocuraClick();
+    // Enter searches from the fields and the type list and confirms from the grid; no
+    // button is the default. The key is taken when pressed: the release of an Enter that
+    // opened this lookup from the annex's account never reaches it as a choice.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & ~Qt::KeypadModifier)) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress) {
+                if (watched == gridpesquisa)
+                    btnOk->click();
+                else
+                    btnprocuraClick();
+            }
             return true;
         }
     }

@@ -11,6 +11,7 @@
 #include "annexes_ui/tfrmpesquisavinculo.h"
 #include "report_ui/report_preview.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace
@@ -197,6 +199,65 @@ TEST_F(SelectorTest, AnnexITypedAccountOfAnotherEntityOpensTheLookup)
     EXPECT_EQ(lookupRows, QStringList{"555-1"});
     EXPECT_EQ(previews, QList<int>{1});
     EXPECT_EQ(TFrmpesqconta::lastAccount(), QString("555-1"));
+}
+
+TEST_F(SelectorTest, AnnexIEnterMovesOnOrSearchesAndNeverPrintsByItself)
+{
+    chooseMonth(3);
+    QStringList lookupRows;
+    int strayReleaseResult = -1;
+    recorder.setDialogHook([&](QDialog &dialog) {
+        if (auto *lookup = qobject_cast<TFrmpesqconta *>(&dialog)) {
+            lookup->show();
+            // The release of the Enter that opened the lookup chooses nothing.
+            QTest::keyRelease(lookup->gridpesquisa, Qt::Key_Return);
+            strayReleaseResult = lookup->result();
+            // Enter in a search field searches; it opens no other lookup.
+            lookup->EDITCONTA->setText("12");
+            QTest::keyClick(lookup->EDITCONTA, Qt::Key_Return);
+            QTest::keyClick(lookup->edVingrupo, Qt::Key_Enter, Qt::KeypadModifier);
+            for (int row = 0; row < lookup->gridpesquisa->rowCount(); ++row)
+                lookupRows << lookup->gridpesquisa->item(row, 1)->text();
+            // Enter in the grid confirms the row.
+            QTest::keyClick(lookup->gridpesquisa, Qt::Key_Return);
+            return lookup->result();
+        }
+        if (auto *preview = qobject_cast<ReportPreview *>(&dialog))
+            previews << preview->pageCount();
+        return int(QDialog::Rejected);
+    });
+    TfrmAnexo_I_Novo form(*selector, selector.get());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (QPushButton *button : form.findChildren<QPushButton *>())
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+
+    // An account the entity keeps: Enter moves on and prints nothing.
+    form.edConta->setFocus();
+    QTest::keyClicks(form.edConta, "1234-5");
+    QTest::keyClick(form.edConta, Qt::Key_Return);
+    EXPECT_FALSE(form.edConta->hasFocus());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_TRUE(recorder.dialogs().isEmpty());
+
+    // An unknown one: Enter opens the bank-account lookup, where Enter searches and then
+    // chooses.
+    form.edConta->setFocus();
+    form.edConta->setText("9999");
+    QTest::keyClick(form.edConta, Qt::Key_Return);
+    ASSERT_EQ(recorder.dialogs().size(), 1);
+    EXPECT_EQ(recorder.dialogs().at(0).className, QString("TFrmpesqconta"));
+    EXPECT_EQ(strayReleaseResult, 0);
+    EXPECT_EQ(lookupRows, QStringList{"1234-5"});
+    EXPECT_EQ(form.edConta->text(), QString("1234-5"));
+    EXPECT_TRUE(previews.isEmpty());
+    EXPECT_TRUE(form.isVisible());
+
+    form.btnOK->click();
+    EXPECT_EQ(previews, QList<int>{1});
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
 }
 
 TEST_F(SelectorTest, BankAccountLookupSearchesWithBoundValues)
