@@ -10,12 +10,12 @@
 #include "report/report_xlsx_writer.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -83,23 +83,9 @@ bool ReportExport::write(const ReportDocument &report, Device device, const QStr
     case Device::Pdf:
         ok = writePdf(report, path, &reason);
         break;
-    case Device::Xlsx: {
-        // Written beside the path and put in place whole, so an earlier spreadsheet is
-        // replaced only by a complete one.
-        const QString staging = path + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
-        ok = ReportXlsxWriter::write(layout, title, staging, &reason);
-        if (ok) {
-            QFile written(staging);
-            ok = written.open(QIODevice::ReadOnly);
-            const QByteArray bytes = ok ? written.readAll() : QByteArray();
-            if (!ok)
-                reason = QStringLiteral("Não foi possível ler %1: %2").arg(staging, written.errorString());
-            written.close();
-            ok = ok && safe_file::replace(path, bytes, &reason);
-        }
-        QFile::remove(staging);
+    case Device::Xlsx:
+        ok = writeXlsx(layout, title, path, &reason);
         break;
-    }
     case Device::Html:
         files = ReportHtmlWriter::write(layout, title, path, &reason);
         ok = !files.isEmpty();
@@ -154,6 +140,36 @@ bool ReportExport::writePdf(const ReportDocument &report, const QString &path, Q
     return safe_file::replace(path, pdf, error);
 }
 
+bool ReportExport::writeXlsx(const ReportLayout &layout, const QString &title,
+                             const QString &path, QString *error)
+{
+    // The workbook is written into a folder of its own, created anew beside the path (a
+    // name no one can foresee, open to this user alone), so no link planted beside the path
+    // is ever followed; the complete workbook then replaces an earlier one whole.
+    const QFileInfo target(path);
+    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                          QStringLiteral(".XXXXXX"));
+    if (!staging.isValid()) {
+        *error = QStringLiteral("Não foi possível gravar o arquivo %1\nMotivo: %2")
+                     .arg(path, staging.errorString());
+        return false;
+    }
+    const QString book = staging.filePath(QStringLiteral("planilha.xlsx"));
+    QString reason;
+    if (!ReportXlsxWriter::write(layout, title, book, &reason)) {
+        *error = QStringLiteral("Não foi possível gravar o arquivo %1\nMotivo: %2").arg(path, reason);
+        return false;
+    }
+    QFile written(book);
+    const bool read = written.open(QIODevice::ReadOnly);
+    const QByteArray bytes = read ? written.readAll() : QByteArray();
+    if (!read || written.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("Não foi possível ler %1: %2").arg(book, written.errorString());
+        return false;
+    }
+    return safe_file::replace(path, bytes, error);
+}
+
 QStringList ReportExport::writeImages(const ReportDocument &report, const QString &path,
                                       const char *format, QString *error)
 {
@@ -163,10 +179,17 @@ QStringList ReportExport::writeImages(const ReportDocument &report, const QStrin
         const QString file = report_page_file::pageFileName(path, p + 1);
         const QImage image =
             ReportPainter::render(layout.pages().at(p), layout.pageSetup().sizeMm(), kImageDpi);
-        if (!image.save(file, format)) {
-            *error = QStringLiteral("Não foi possível gravar o arquivo %1").arg(file);
+        // Encoded in memory and put in place whole: an earlier picture is replaced only by
+        // a complete one, and a refused write names the file and the reason.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, format)) {
+            *error = QStringLiteral("Não foi possível gerar a imagem %1").arg(file);
             return {};
         }
+        if (!safe_file::replace(file, bytes, error))
+            return {};
         files << file;
     }
     return files;

@@ -33,6 +33,8 @@ public:
 
 private:
     static bool writePdf(const ReportDocument &report, const QString &path, QString *error);
+    static bool writeXlsx(const ReportLayout &layout, const QString &title, const QString &path,
+                          QString *error);
     static QStringList writeImages(const ReportDocument &report, const QString &path,
                                    const char *format, QString *error);
 };

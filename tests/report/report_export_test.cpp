@@ -8,7 +8,10 @@
 #include "report/report_rtf_writer.h"
 #include "report/report_text_writer.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -178,18 +181,58 @@ TEST_F(ReportExportTest, AFailedExportKeepsTheEarlierFile)
     const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(1, 1));
     for (ReportExport::Device device :
          {ReportExport::Device::Text, ReportExport::Device::Rtf, ReportExport::Device::Html,
-          ReportExport::Device::Pdf, ReportExport::Device::Xlsx}) {
+          ReportExport::Device::Pdf, ReportExport::Device::Xlsx, ReportExport::Device::Png,
+          ReportExport::Device::Jpeg}) {
         const QString file = path("Anexo." + ReportExport::extension(device));
         SCOPED_TRACE(file.toStdString());
         ASSERT_TRUE(ReportExport::write(doc, device, file));
-        const QString earlier = readFile(file);
+        const QByteArray earlier = readBytes(file);
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                              QDir::NoDotAndDotDot);
         safe_file::setFault([](const QString &) { return QStringLiteral("No space left on device"); });
         QString error;
         EXPECT_FALSE(ReportExport::write(doc, device, file, &error));
         safe_file::setFault({});
         EXPECT_TRUE(error.contains("No space left on device")) << error.toStdString();
-        EXPECT_EQ(readFile(file), earlier);
+        EXPECT_TRUE(error.contains(file)) << error.toStdString();
+        EXPECT_EQ(readBytes(file), earlier);
+        // No staging file is left behind.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  before);
     }
+}
+
+// Links planted beside the spreadsheet, under any name a staging file could be given,
+// are never written through: their targets stay as they were.
+TEST_F(ReportExportTest, ASpreadsheetNeverWritesThroughALinkBesideIt)
+{
+    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(1, 1));
+    const QString victim = path("victim.txt");
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    QTemporaryDir folder;
+    const QString out = folder.filePath("Anexo.xlsx");
+    const QStringList links = {out + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid()),
+                               out + ".part", out + ".tmp", folder.filePath(".Anexo.xlsx")};
+    for (const QString &link : links)
+        ASSERT_TRUE(QFile::link(victim, link)) << link.toStdString();
+    QString error;
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Xlsx, out, &error)) << error.toStdString();
+    EXPECT_EQ(readBytes(victim), QByteArray("keep me"));
+    EXPECT_TRUE(readBytes(out).startsWith("PK"));
+    for (const QString &link : links)
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), victim) << link.toStdString();
+    QStringList expected = {"Anexo.xlsx"};
+    for (const QString &link : links)
+        expected << QFileInfo(link).fileName();
+    expected.sort();
+    QStringList entries = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                        QDir::System | QDir::NoDotAndDotDot);
+    entries.sort();
+    EXPECT_EQ(entries, expected);
 }
 
 TEST_F(ReportExportTest, TextOfTheDemoReportMatchesItsReference)
