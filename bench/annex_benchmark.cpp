@@ -9,13 +9,18 @@
 //
 // The device follows the output file's ending (.pdf, .xlsx, .html, .rtf, .txt, .png, .jpg).
 // --repeat (3 by default) runs the bare statements and the data build that many times and
-// keeps the fastest of each.
+// keeps the fastest of each. The annex is made as the window makes it (AnnexReport::make:
+// its preparation, such as annex X's flag rewrite, then its statements and data). Options
+// that name what does not exist (an entity, a link, annex II's unit, annex I's account)
+// are refused with exit 2, as wrong options are; a run that fails exits 1.
+#include "annexes/annex_error.h"
 #include "annexes/annex_report.h"
 #include "bench_common.h"
 #include "report/report_export.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <cstdio>
 #include <limits>
 
@@ -34,6 +39,18 @@ int usage()
         for (const QString &line : annex_catalog::make(number)->optionHelp())
             std::fprintf(stderr, "  annex %s: %s\n", qPrintable(number), qPrintable(line));
     return 2;
+}
+
+int refuse(const QString &why)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(why));
+    return 2;
+}
+
+// Whether the statement returns a row.
+bool found(DbConnection &connection, const AnnexQuery &query)
+{
+    return query.fetchBare(connection) > 0;
 }
 
 double seconds(qint64 nanoseconds)
@@ -74,29 +91,51 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "unknown option --%s %s\n", qPrintable(name), qPrintable(value));
             return usage();
         }
+    bool monthOk = false;
+    const int month = args.value("--month").toInt(&monthOk);
+    if (!monthOk || month < 1 || month > 12)
+        return usage();
+    const QString entity = args.value("--entity", QStringLiteral("00"));
+    if (!QRegularExpression(QStringLiteral("^[0-9]{1,2}$")).match(entity).hasMatch())
+        return refuse(QStringLiteral("--entity takes 00 (consolidated) or an entity's number, not \"%1\"")
+                          .arg(entity));
+    bool repeatOk = false;
+    const int repeat = args.value("--repeat", QStringLiteral("3")).toInt(&repeatOk);
+    if (!repeatOk || repeat < 1)
+        return usage();
 
     try {
         DbConnection connection;
         bench::attachYearDatabase(connection, args);
         const AnnexClient client = AnnexClient::read(connection);
 
+        // The request the selector hands to the annex: its month, entity and link.
         AnnexRequest request;
         request.fiscalYear = client.mexer.toInt();
-        request.month = args.value("--month").toInt();
-        if (request.month < 1 || request.month > 12)
-            return usage();
-        const QString entity = args.value("--entity", QStringLiteral("00"));
+        request.month = month;
         request.codEmp = QStringLiteral("%1").arg(entity.toInt(), 2, 10, QLatin1Char('0'));
-        if (!request.consolidated())
-            request.entityName = connection
-                                     .scalar(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"),
-                                             {request.entity()})
-                                     .toString();
+        if (!request.consolidated()) {
+            const ReportData name =
+                AnnexQuery{QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"),
+                           {{QStringLiteral("EMPRESA"), request.entity()}}}
+                    .fetch(connection);
+            if (name.rowCount() == 0)
+                return refuse(QStringLiteral("no entity %1 in TABEMPRESA").arg(request.codEmp));
+            request.entityName = name.value(0, QStringLiteral("NOME")).toString();
+        }
         const QStringList link = args.value("--link").split(QLatin1Char('/'));
         request.vinGrupo = link.value(0).trimmed();
         request.vinCodigo = link.value(1).trimmed();
+        if (!request.vinCodigo.isEmpty()
+                ? !found(connection, AnnexRequest::linksLike(request.vinGrupo, request.vinCodigo))
+                : !request.vinGrupo.isEmpty() &&
+                      !found(connection, AnnexRequest::groupsLike(request.vinGrupo)))
+            return refuse(QStringLiteral("no application link %1 in VINGRUPO/VINCODIGO")
+                              .arg(args.value("--link")));
         request.resolution = AnnexRequest::resolutionTitle(request.fiscalYear);
-        const int repeat = std::max(1, args.value("--repeat", QStringLiteral("3")).toInt());
+        const QString wrong = annex->completeOptions(connection, request);
+        if (!wrong.isEmpty())
+            return refuse(wrong);
 
         // The statements alone: executed and every value fetched, in one snapshot.
         qint64 bare = std::numeric_limits<qint64>::max();
@@ -114,18 +153,16 @@ int main(int argc, char **argv)
         }
         const long peakBare = bench::peakKilobytes();
 
-        // The report data: the same statements into rows, then the annex's own building.
+        // The report data, made as the window makes it: the annex's preparation and the
+        // same statements into rows, then the annex's own building.
         qint64 fetch = std::numeric_limits<qint64>::max();
         qint64 build = std::numeric_limits<qint64>::max();
         AnnexContent content;
         for (int i = 0; i < repeat; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            QVector<ReportData> results = annex->fetch(connection, request);
-            fetch = std::min(fetch, clock.nsecsElapsed());
-            clock.restart();
-            content = annex->build(std::move(results), request);
-            build = std::min(build, clock.nsecsElapsed());
+            AnnexReport::MakeTimes times;
+            content = annex->make(connection, request, &times);
+            fetch = std::min(fetch, times.fetch);
+            build = std::min(build, times.build);
         }
         const int dataRows = content.data.rowCount();
         const long peakData = bench::peakKilobytes();
@@ -161,6 +198,9 @@ int main(int argc, char **argv)
                     bench::peakKilobytes() / 1024, peakBare / 1024, peakData / 1024);
     } catch (const DbError &e) {
         std::fprintf(stderr, "database error: %s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const AnnexError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
     return 0;

@@ -56,6 +56,16 @@ QStringList AnnexI::optionHelp() const
     return {QStringLiteral("--conta <conta>    one bank account")};
 }
 
+QString AnnexI::completeOptions(DbConnection &connection, const AnnexRequest &request)
+{
+    if (m_options.conta.isEmpty() || accountExists(connection, request, m_options.conta))
+        return {};
+    return request.consolidated()
+               ? QStringLiteral("no bank account %1 in DESCON").arg(m_options.conta)
+               : QStringLiteral("no bank account %1 of entity %2 in DESCON")
+                     .arg(m_options.conta, request.codEmp);
+}
+
 QString AnnexI::kindText(const QVariant &grupo)
 {
     const QString text = grupo.toString();

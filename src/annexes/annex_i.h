@@ -29,6 +29,8 @@ public:
     void addBands(ReportDefinition &definition, double width) const override;
     bool setOption(const QString &name, const QString &value) override;
     QStringList optionHelp() const override;
+    // An account the entity does not keep is refused, as the options form refuses it.
+    QString completeOptions(DbConnection &connection, const AnnexRequest &request) override;
 
     // Whether the entity (or any entity when consolidated) keeps a bank account of this
     // number: the options form's check of a typed account.

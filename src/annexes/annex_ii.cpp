@@ -1,5 +1,6 @@
 #include "annexes/annex_ii.h"
 
+#include "annexes/destino_search.h"
 #include "report/report_format.h"
 
 #include <QHash>
@@ -58,6 +59,18 @@ bool AnnexII::setOption(const QString &name, const QString &value)
         return !m_options.unitCode.isEmpty();
     }
     return false;
+}
+
+QString AnnexII::completeOptions(DbConnection &connection, const AnnexRequest &)
+{
+    const QString code = m_options.unitCode.trimmed();
+    if (m_options.filter != Filter::Unit || code.isEmpty())
+        return {};
+    const ReportData unit = DestinoSearch::byCode(code).fetch(connection);
+    if (unit.rowCount() == 0)
+        return QStringLiteral("no unit or sector %1 in DESTINO").arg(code);
+    m_options.unitName = unit.value(0, QStringLiteral("DESTI")).toString();
+    return {};
 }
 
 QStringList AnnexII::optionHelp() const

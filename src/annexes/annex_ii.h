@@ -25,6 +25,8 @@ public:
     AnnexContent build(QVector<ReportData> results, const AnnexRequest &request) const override;
     void addBands(ReportDefinition &definition, double width) const override;
     bool setOption(const QString &name, const QString &value) override;
+    // The unit's name, as the code edit and the lookup put it in the unit line.
+    QString completeOptions(DbConnection &connection, const AnnexRequest &request) override;
     QStringList optionHelp() const override;
 
     // "UNIDADE/SETOR: <name>" for the unit filter with a name; empty otherwise.

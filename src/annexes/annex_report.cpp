@@ -4,6 +4,8 @@
 #include "database/db_transaction.h"
 #include "report/report_decimal.h"
 
+#include <QElapsedTimer>
+
 using Item = ReportItem;
 
 bool AnnexReport::setOption(const QString &, const QString &)
@@ -23,12 +25,27 @@ QVector<ReportData> AnnexReport::fetch(DbConnection &connection, const AnnexRequ
     return results;
 }
 
+QString AnnexReport::completeOptions(DbConnection &, const AnnexRequest &)
+{
+    return {};
+}
+
 void AnnexReport::prepare(DbConnection &, const AnnexRequest &) const {}
 
-AnnexContent AnnexReport::make(DbConnection &connection, const AnnexRequest &request) const
+AnnexContent AnnexReport::make(DbConnection &connection, const AnnexRequest &request,
+                               MakeTimes *times) const
 {
+    QElapsedTimer clock;
+    clock.start();
     prepare(connection, request);
-    return build(fetch(connection, request), request);
+    QVector<ReportData> results = fetch(connection, request);
+    if (times)
+        times->fetch = clock.nsecsElapsed();
+    clock.restart();
+    AnnexContent content = build(std::move(results), request);
+    if (times)
+        times->build = clock.nsecsElapsed();
+    return content;
 }
 
 ReportBand AnnexReport::pageHeader(double width) const

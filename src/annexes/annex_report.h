@@ -57,13 +57,26 @@ public:
     virtual bool setOption(const QString &name, const QString &value);
     virtual QStringList optionHelp() const { return {}; }
 
+    // Completes the options from what they name, as the options form's lookups do (annex
+    // II reads the name of its unit or sector). Returns why they cannot be taken (a unit or
+    // an account that does not exist), empty when they can; nothing to do by default.
+    virtual QString completeOptions(DbConnection &connection, const AnnexRequest &request);
+
     // Writes an annex makes in the database before its statements run (annex X brings the
     // budget lines' credit-kind flags into line), in one transaction of its own; nothing by
     // default.
     virtual void prepare(DbConnection &connection, const AnnexRequest &request) const;
+    // How long the steps of make() took, in nanoseconds.
+    struct MakeTimes
+    {
+        qint64 fetch = 0; // prepare() and the statements into rows
+        qint64 build = 0; // the report data
+    };
+    // Makes the annex as every print does, the window's and the headless program's:
     // prepare(), then the statements in one read-only snapshot (every statement sees the
     // same data), then the report data.
-    AnnexContent make(DbConnection &connection, const AnnexRequest &request) const;
+    AnnexContent make(DbConnection &connection, const AnnexRequest &request,
+                      MakeTimes *times = nullptr) const;
     QVector<ReportData> fetch(DbConnection &connection, const AnnexRequest &request) const;
     ReportDefinition definition() const;
     // The report ready to preview, print or save: the data with the frame's texts.

@@ -1,5 +1,6 @@
 #include "annexes/annex_request.h"
 
+#include "annexes/annex_query.h"
 #include "core/month_list.h"
 #include "core/month_period.h"
 
@@ -76,4 +77,18 @@ SqlCondition AnnexRequest::entityCondition(const QString &alias) const
         return {};
     return {QStringLiteral(" AND %1.EMPRESA = :EMPRESA").arg(alias),
             {{QStringLiteral("EMPRESA"), entity()}}};
+}
+
+AnnexQuery AnnexRequest::groupsLike(const QString &group)
+{
+    return {QStringLiteral("SELECT 1 FROM VINGRUPO WHERE VINGRUPO LIKE CAST(:G AS VARCHAR(10))"),
+            {{QStringLiteral("G"), group + QLatin1Char('%')}}};
+}
+
+AnnexQuery AnnexRequest::linksLike(const QString &group, const QString &code)
+{
+    return {QStringLiteral("SELECT 1 FROM VINCODIGO WHERE VINGRUPO LIKE CAST(:G AS VARCHAR(10)) "
+                           "AND VINCODIGO LIKE CAST(:C AS VARCHAR(10))"),
+            {{QStringLiteral("G"), group + QLatin1Char('%')},
+             {QStringLiteral("C"), code + QLatin1Char('%')}}};
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+struct AnnexQuery;
+
 // What the municipal annex selector hands to every annex: the reference month of the fiscal
 // year, the entity ("00" consolidated) and the application link (group and code, blank when
 // not chosen), plus the texts the common header prints.
@@ -54,4 +56,10 @@ struct AnnexRequest
     SqlCondition linkCondition(const QString &alias) const;
     // " AND <alias>.EMPRESA = :EMPRESA" when an entity was chosen; empty otherwise.
     SqlCondition entityCondition(const QString &alias) const;
+
+    // What a typed application link can mean, matched as the annexes match it (group and
+    // code each a prefix): the groups beginning with group, or the links of such groups whose
+    // code begins with code. No row: no such group or link.
+    static AnnexQuery groupsLike(const QString &group);
+    static AnnexQuery linksLike(const QString &group, const QString &code);
 };

@@ -1,5 +1,6 @@
 #include "annexes_ui/tfrmpesqconta.h"
 
+#include "annexes/annex_request.h"
 #include "annexes/bank_account_search.h"
 #include "annexes_ui/tfrmpesquisavinculo.h"
 #include "database/database.h"
@@ -220,12 +221,8 @@ void TFrmpesqconta::checkLink(QLineEdit *edit)
     if (edit->text().trimmed().isEmpty())
         return;
     const bool isGroup = edit == edVingrupo;
-    AnnexQuery query{isGroup ? QStringLiteral("SELECT 1 FROM VINGRUPO WHERE VINGRUPO LIKE CAST(:G AS VARCHAR(10))")
-                             : QStringLiteral("SELECT 1 FROM VINCODIGO WHERE VINGRUPO LIKE CAST(:G AS VARCHAR(10)) "
-                                              "AND VINCODIGO LIKE CAST(:C AS VARCHAR(10))"),
-                     {{QStringLiteral("G"), grupo + QLatin1Char('%')}}};
-    if (!isGroup)
-        query.params.insert(QStringLiteral("C"), codigo + QLatin1Char('%'));
+    const AnnexQuery query =
+        isGroup ? AnnexRequest::groupsLike(grupo) : AnnexRequest::linksLike(grupo, codigo);
     try {
         if (query.fetchBare(m_conexao) > 0)
             return;

@@ -1,0 +1,151 @@
+#include "support/annex_fixture.h"
+
+#include "annexes/annex_x.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+
+// The headless annex program as a user runs it: it makes an annex as the window does and
+// refuses options that name nothing.
+namespace
+{
+
+class AnnexProgramTest : public AnnexFixture
+{
+protected:
+    void SetUp() override
+    {
+        AnnexFixture::SetUp();
+        // Annex X: the budget law kept as "0123", its decree under law 123; line 2's flag
+        // is not yet in line with its credit type ("ES" with "N").
+        db.exec("INSERT INTO PARAMORC (LEI, DTLEI, PERCE) VALUES ('0123', '2011-12-20', 20.00)");
+        const QString line = "INSERT INTO DESDIS (FICHA, DOTAC, CREDITO, ESPECIAL, EMPRESA) "
+                             "VALUES (?, ?, ?, ?, 1)";
+        db.exec(line, {1, "10000.00", "OR", QVariant()});
+        db.exec(line, {2, "0", "ES", "N"});
+        db.exec("INSERT INTO CADDECRETO (DECRETO, LEI, DTLEI, DTLAN) VALUES "
+                "(10, 123, '2011-12-20', '2012-03-05')");
+        const QString change = "INSERT INTO DESALD (DECRETO, FICHA, IE, VALOR, DTLAN) VALUES "
+                               "(10, ?, ?, ?, '2012-03-05')";
+        db.exec(change, {1, 1, "1000.00"});
+        db.exec(change, {2, 2, "400.00"});
+        // Annex II: one unit with one requisition; a link group.
+        db.exec("INSERT INTO DESTINO (COD, DESTI, RESP, EMPRESA) VALUES ('000000001', 'SECRETARIA ADM', 'ANA', 1)");
+        db.exec("INSERT INTO CENTROCUSTO (CODCCUSTO, DESCR, DESTINO) VALUES (1, 'ALMOX CENTRAL', '000000001')");
+        db.exec("INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES ('00000000001', 'PAPEL A4', 'RESMA')");
+        db.exec("INSERT INTO REQUI (REQUI, DATAE, DTPAG, ENTR, SAID) VALUES (1, '2012-03-10', NULL, 'S', 'N')");
+        db.exec("INSERT INTO ICADREQ (REQUI, CADPRO, CODCCUSTO, QUAN1, QUAN2, VATO1) "
+                "VALUES (1, '00000000001', 1, 10, 0, 50.00)");
+        db.exec("INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('02', 'TRANSFERENCIAS')");
+        db.exec("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('02', '001', 'FUNDEB')");
+        db.release();
+    }
+
+    struct Run
+    {
+        int exitCode = -1;
+        bool crashed = true;
+        QString out, err;
+    };
+
+    Run run(const QStringList &arguments, const QProcessEnvironment &environment =
+                                              QProcessEnvironment::systemEnvironment())
+    {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TCEPI_ANNEX_BENCHMARK),
+                      QStringList{"--db", db.location(), "--month", "3", "--repeat", "1"} + arguments);
+        Run r;
+        if (!program.waitForFinished(120000))
+            return r;
+        r.exitCode = program.exitCode();
+        r.crashed = program.exitStatus() != QProcess::NormalExit;
+        r.out = QString::fromUtf8(program.readAllStandardOutput());
+        r.err = QString::fromUtf8(program.readAllStandardError());
+        return r;
+    }
+
+    static QString text(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QTemporaryDir out;
+};
+
+} // namespace
+
+// The flag rewrite runs before the statements, as in the window: line 2 counts as a special
+// credit and the total supplemented is that of line 1 alone.
+TEST_F(AnnexProgramTest, AnnexXPrintsTheTotalTheWindowPrints)
+{
+    const QString file = out.filePath("anexo10.txt");
+    const Run r = run({"--annex", "X", "--out", file});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("annex X, 03/2012, entity 00, link none")) << r.out.toStdString();
+    EXPECT_TRUE(text(file).contains(
+        QString::fromUtf8("TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 1.000,00  ( 10,000% )")))
+        << text(file).toStdString();
+}
+
+TEST_F(AnnexProgramTest, AnnexIIPrintsTheUnitsNameAsTheLookupDoes)
+{
+    const QString file = out.filePath("anexo2.txt");
+    const Run r = run({"--annex", "II", "--unidade", "000000001", "--out", file});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(text(file).contains("UNIDADE/SETOR: SECRETARIA ADM")) << text(file).toStdString();
+    EXPECT_TRUE(text(file).contains("PAPEL A4"));
+}
+
+TEST_F(AnnexProgramTest, OptionsThatNameNothingAreRefused)
+{
+    const struct {
+        const char *name;
+        QStringList arguments;
+        int exitCode;
+    } cases[] = {
+        {"entity not a number", {"--annex", "VII", "--entity", "abc"}, 2},
+        {"entity of three digits", {"--annex", "VII", "--entity", "001"}, 2},
+        {"entity that does not exist", {"--annex", "VII", "--entity", "7"}, 2},
+        {"link group that does not exist", {"--annex", "VII", "--link", "09"}, 2},
+        {"link code that does not exist", {"--annex", "VII", "--link", "02/999"}, 2},
+        {"unit that does not exist", {"--annex", "II", "--unidade", "000000999"}, 2},
+        {"account that does not exist", {"--annex", "I", "--conta", "NADA"}, 2},
+        {"month out of the year", {"--annex", "VII", "--month", "13"}, 2},
+        {"repeat not a number", {"--annex", "VII", "--repeat", "x"}, 2},
+        {"entity, link and unit that exist", {"--annex", "II", "--entity", "01", "--link", "02/001",
+                                              "--filtro", "entidade"}, 0},
+        {"consolidated as 0", {"--annex", "VII", "--entity", "0", "--link", "02"}, 0},
+    };
+    for (const auto &c : cases) {
+        const QString file = out.filePath("refused.txt");
+        QFile::remove(file);
+        const Run r = run(c.arguments + QStringList{"--out", file});
+        EXPECT_FALSE(r.crashed) << c.name;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err.toStdString();
+        EXPECT_EQ(QFile::exists(file), c.exitCode == 0) << c.name;
+        if (c.exitCode == 2)
+            EXPECT_FALSE(r.err.isEmpty()) << c.name;
+    }
+}
+
+// Annex III's working copy in a folder that cannot hold it: the annex's message and a
+// failed run, not an abort.
+TEST_F(AnnexProgramTest, AnnexIIIWorkingCopyThatCannotBeWrittenFailsTheRun)
+{
+    const QString notAFolder = out.filePath("plain-file");
+    {
+        QFile file(notAFolder);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TCEPI_HOME", notAFolder);
+    const QString file = out.filePath("anexo3.txt");
+    const Run r = run({"--annex", "III", "--out", file}, environment);
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("tcepi_anx3n.xml")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+}
