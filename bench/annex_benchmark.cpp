@@ -16,11 +16,14 @@
 #include "annexes/annex_error.h"
 #include "annexes/annex_report.h"
 #include "bench_common.h"
+#include "database/db_transaction.h"
+#include "database/product_records.h"
 #include "report/report_export.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -115,13 +118,14 @@ int main(int argc, char **argv)
         request.month = month;
         request.codEmp = QStringLiteral("%1").arg(entity.toInt(), 2, 10, QLatin1Char('0'));
         if (!request.consolidated()) {
-            const ReportData name =
-                AnnexQuery{QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"),
-                           {{QStringLiteral("EMPRESA"), request.entity()}}}
-                    .fetch(connection);
-            if (name.rowCount() == 0)
+            // The entities the selector's entity list offers.
+            const QList<product_records::Entity> entities = product_records::entities(connection);
+            const auto chosen = std::find_if(entities.cbegin(), entities.cend(), [&](const auto &e) {
+                return e.number == request.entity();
+            });
+            if (chosen == entities.cend())
                 return refuse(QStringLiteral("no entity %1 in TABEMPRESA").arg(request.codEmp));
-            request.entityName = name.value(0, QStringLiteral("NOME")).toString();
+            request.entityName = chosen->name;
         }
         const QStringList link = args.value("--link").split(QLatin1Char('/'));
         request.vinGrupo = link.value(0).trimmed();
@@ -144,11 +148,12 @@ int main(int argc, char **argv)
         for (int i = 0; i < repeat; ++i) {
             QElapsedTimer clock;
             clock.start();
-            connection.startSnapshotTransaction();
+            DbTransaction snapshot(connection, DbTransaction::Policy::New,
+                                   DbTransaction::Isolation::Snapshot);
             rows = 0;
             for (const AnnexQuery &statement : statements)
                 rows += statement.fetchBare(connection);
-            connection.commit();
+            snapshot.commit();
             bare = std::min(bare, clock.nsecsElapsed());
         }
         const long peakBare = bench::peakKilobytes();

@@ -124,12 +124,12 @@ QVector<AnnexQuery> AnnexII::queries(const AnnexRequest &request) const
     const QString &filter = filtered.sql;
     QVariantMap params = filtered.params;
     params.insert(QStringLiteral("INI"), request.monthStart());
-    // The stock before the month: the requisitions of the earlier months.
-    AnnexQuery before{QStringLiteral("SELECT I.CADPRO, SUM(I.QUAN1) AS QTDE, SUM(I.QUAN2) AS QTDS") +
-                          kFrom + QStringLiteral(" WHERE ") + kBefore + filter +
-                          QStringLiteral(" GROUP BY I.CADPRO"),
-                      params};
     params.insert(QStringLiteral("FIM"), request.dtFim());
+    // The stock before the month: the requisitions of the earlier months.
+    const QString beforeSql = QStringLiteral("SELECT I.CADPRO, SUM(I.QUAN1) AS QTDE, SUM(I.QUAN2) AS QTDS") +
+                              kFrom + QStringLiteral(" WHERE ") + kBefore + filter +
+                              QStringLiteral(" GROUP BY I.CADPRO");
+    AnnexQuery before{beforeSql, paramsUsedBy(beforeSql, params)};
     // One row per material and cost centre; a material's rows stay together even when two
     // materials share a description.
     AnnexQuery movement{
