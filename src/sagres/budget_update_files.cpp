@@ -2,6 +2,7 @@
 
 #include "core/decimal.h"
 #include "records/field_format.h"
+#include "records/field_formatter.h"
 #include "sagres/record_rules.h"
 #include "sagres/revenue_levels.h"
 #include "sagres/run_statement.h"
@@ -78,7 +79,14 @@ FileDeclaration previsaoReceita()
         F::frame(),
         F::year(),
         F::digits(QStringLiteral("CODRE"), 9),
-        F::value(QStringLiteral("TOTOR")),
+        // A revenue deduction (codes 9...) is forecast negative: sent as its magnitude, as
+        // the value kind sends it, and no fault of the data. A negative forecast of any other
+        // code is logged.
+        F::value(QStringLiteral("TOTOR")).computed([](const QueryRow &row, const RunContext &) {
+            const Decimal forecast = FieldFormatter::money(row.value(QStringLiteral("TOTOR")));
+            const bool deduction = row.text(QStringLiteral("CODRE")).startsWith(QLatin1Char('9'));
+            return QVariant::fromValue(deduction && forecast.isNegative() ? -forecast : forecast);
+        }),
         F::frame(),
     };
     return f;
