@@ -52,6 +52,12 @@ Requirement destination(const QString &alias)
             QStringLiteral("INFORME NO MODULO COMPRAS - FROTAS - CAD. VEICULOS")};
 }
 
+Requirement decree(const QString &alias, const QString &solucao)
+{
+    return {alias + QStringLiteral(".DECRETO IS NULL"), QStringLiteral("E"),
+            QStringLiteral("DECRETO CADASTRADO"), solucao};
+}
+
 QString column(const QList<Requirement> &requirements)
 {
     QString sql = QStringLiteral("CAST(CASE");

@@ -29,6 +29,8 @@ Requirement link(const QString &alias);        // VINCODIGO on the commitment's 
 Requirement category(const QString &alias);    // TABCATEC on the commitment's CATEC
 Requirement bankAccount(const QString &alias); // DESCON on the payment's CONTA
 Requirement destination(const QString &alias); // DESTINO on the vehicle's DESTINO
+// CADDECRETO on a budget alteration's DECRETO, with the solution of the alteration's file.
+Requirement decree(const QString &alias, const QString &solucao);
 // The payment's CONTA sought in DESCON by number, for a query that does not join the bank
 // account (an account number kept by several entities would repeat the row).
 Requirement bankAccountNumber(const QString &paymentAlias);

@@ -179,7 +179,7 @@ TEST(BudgetUpdateFiles, AlterationsAndDecreesOnTheYearDatabase)
               }));
     EXPECT_EQ(march.errors(),
               QStringList({"8|TIPO DE ALTERACAO ORCAMENTARIA NAO PREVISTO",
-                           "99|ALTERACAO ORCAMENTARIA SEM DECRETO CADASTRADO - NÃO EXPORTADA"}));
+                           "99|ALTERAÇÃO ORÇAMENTÁRIA SEM DECRETO CADASTRADO - NÃO EXPORTADO"}));
 
     EXPECT_EQ(march.write(decretos(), source).condition, FileCondition::Written);
     EXPECT_EQ(march.lines(decretos()), (QList<QByteArray>{"000000"
