@@ -104,21 +104,12 @@ FileDeclaration atualizacaoOrcamentaria()
     FileDeclaration f = FileDeclaration::numbered(12, QStringLiteral("AtualizacaoOrcamentaria.txt"),
                                                   QStringLiteral("12. ATUALIZACAO ORCAMENTARIA "),
                                                   QStringLiteral("ATUALIZACAO ORCAMENTARIA"), 72);
-    f.columns = {QStringLiteral("UNIDADE"),
-                 QStringLiteral("FUNCAO"),
-                 QStringLiteral("SUBFUNCAO"),
-                 QStringLiteral("PROGRAMA"),
-                 QStringLiteral("PROJATIV"),
-                 QStringLiteral("CREDITO"),
-                 QStringLiteral("DECRETO"),
-                 QStringLiteral("IE"),
-                 QStringLiteral("CATEGORIA"),
-                 QStringLiteral("GRUPO"),
-                 QStringLiteral("MODALIDADE"),
-                 QStringLiteral("ELEMENTO"),
-                 QStringLiteral("VALOR"),
-                 QStringLiteral("DOTAC"),
-                 QStringLiteral("FALTA")};
+    f.columns = {
+        QStringLiteral("UNIDADE"),  QStringLiteral("FUNCAO"),     QStringLiteral("SUBFUNCAO"),
+        QStringLiteral("PROGRAMA"), QStringLiteral("PROJATIV"),   QStringLiteral("CREDITO"),
+        QStringLiteral("DECRETO"),  QStringLiteral("IE"),         QStringLiteral("CATEGORIA"),
+        QStringLiteral("GRUPO"),    QStringLiteral("MODALIDADE"), QStringLiteral("ELEMENTO"),
+        QStringLiteral("VALOR"),    QStringLiteral("DOTAC"),      QStringLiteral("FALTA")};
     f.query = [](const RunContext &c) {
         // The decree is joined on the left so that an alteration whose decree is missing
         // is seen (and logged) instead of vanishing; D.DECRETO follows from B.DECRETO, so
@@ -129,9 +120,10 @@ FileDeclaration atualizacaoOrcamentaria()
                 "C.CREDITO, B.DECRETO, B.IE, C.CATEGORIA, C.GRUPO, C.MODALIDADE, C.ELEMENTO, "
                 "SUM(COALESCE(B.VALOR,0)) AS VALOR, SUM(COALESCE(C.DOTAC,0)) AS DOTAC, ") +
                 dropped_records::column({decreeNeed()}) +
-                QStringLiteral(" FROM DESDIS C INNER JOIN DESALD B ON B.FICHA = "
-                "C.FICHA LEFT JOIN CADDECRETO D ON D.DECRETO = B.DECRETO LEFT JOIN TABUNIDADE "
-                "T ON T.CODLO = C.CODLO WHERE (B.DTLAN >= :DTINI AND B.DTLAN <= :DTFIM)") +
+                QStringLiteral(
+                    " FROM DESDIS C INNER JOIN DESALD B ON B.FICHA = "
+                    "C.FICHA LEFT JOIN CADDECRETO D ON D.DECRETO = B.DECRETO LEFT JOIN TABUNIDADE "
+                    "T ON T.CODLO = C.CODLO WHERE (B.DTLAN >= :DTINI AND B.DTLAN <= :DTFIM)") +
                 run_statement::entityCondition(c, QStringLiteral("C.EMPRESA")) +
                 QStringLiteral(
                     " GROUP BY T.CODAUDESP, C.FUNCAO, C.SUBFUNCAO, C.PROGRAMA, C.PROJATIV, "

@@ -22,8 +22,8 @@ RecordField yearOf(const QString &name, const QString &dateColumn)
     return RecordField::plain(name, 4).computed([dateColumn](const QueryRow &row,
                                                              const RunContext &) {
         const QVariant v = row.value(dateColumn);
-        const QDate date = v.metaType() == QMetaType::fromType<QDateTime>() ? v.toDateTime().date()
-                                                                             : v.toDate();
+        const QDate date =
+            v.metaType() == QMetaType::fromType<QDateTime>() ? v.toDateTime().date() : v.toDate();
         // The year of the date's "ddmmyyyy", so that it is the year the date field writes.
         return QVariant(DataDDMMAAAA(date).right(4));
     });

@@ -220,30 +220,30 @@ FileDeclaration veiculos()
         FileDeclaration::numbered(42, QStringLiteral("Veiculos.txt"),
                                   QStringLiteral("41. VEÍCULOS"), QStringLiteral("VEICULOS"), 137);
     f.seq = 41;
-    f.columns = {QStringLiteral("RENAVAM"), QStringLiteral("PLACA"),
-                 QStringLiteral("ANO"),     QStringLiteral("MODELO"),
-                 QStringLiteral("COR"),     QStringLiteral("COMBUSTIVEL"),
+    f.columns = {QStringLiteral("RENAVAM"), QStringLiteral("PLACA"), QStringLiteral("ANO"),
+                 QStringLiteral("MODELO"),  QStringLiteral("COR"),   QStringLiteral("COMBUSTIVEL"),
                  QStringLiteral("UNIDADE"), QStringLiteral("FALTA")};
     f.key = namedBy(QStringLiteral("PLACA"));
     f.query = [](const RunContext &c) {
         // The destination is joined to find the vehicle's entity; a vehicle whose destination
         // row is missing is listed (and logged) instead of being lost from the file unseen.
-        return bind(QStringLiteral("SELECT V.RENAVAM, V.PLACA, V.ANO, V.MODELO, V.COR, ") +
-                        kFuelCase +
-                        QStringLiteral(", V.CODAUDESP AS UNIDADE, ") +
-                        dropped_records::column({dropped_records::destination(QStringLiteral("D"))}) +
-                        QStringLiteral(" FROM VEICULO V LEFT JOIN DESTINO D ON V.DESTINO = D.COD "
-                                       "WHERE V.INATIVO = 0 AND V.EXP_TCE = 'S'") +
-                        // A vehicle without its destination row belongs to no entity: it
-                        // is logged in every entity's run.
-                        (c.consolidated ? QString()
-                                        : QStringLiteral(" AND (D.EMPRESA = :EMPRESA OR D.COD IS NULL)")) +
-                        QStringLiteral(" ORDER BY V.PLACA"),
-                    c);
+        return bind(
+            QStringLiteral("SELECT V.RENAVAM, V.PLACA, V.ANO, V.MODELO, V.COR, ") + kFuelCase +
+                QStringLiteral(", V.CODAUDESP AS UNIDADE, ") +
+                dropped_records::column({dropped_records::destination(QStringLiteral("D"))}) +
+                QStringLiteral(" FROM VEICULO V LEFT JOIN DESTINO D ON V.DESTINO = D.COD "
+                               "WHERE V.INATIVO = 0 AND V.EXP_TCE = 'S'") +
+                // A vehicle without its destination row belongs to no entity: it
+                // is logged in every entity's run.
+                (c.consolidated ? QString()
+                                : QStringLiteral(" AND (D.EMPRESA = :EMPRESA OR D.COD IS NULL)")) +
+                QStringLiteral(" ORDER BY V.PLACA"),
+            c);
     };
     f.checkRow = [](const QueryRow &row, FileRun &run) {
         const QString placa = row.text(QStringLiteral("PLACA"));
-        if (!dropped_records::complete(row, run, {dropped_records::destination(QStringLiteral("D"))},
+        if (!dropped_records::complete(row, run,
+                                       {dropped_records::destination(QStringLiteral("D"))},
                                        QStringLiteral("VEICULO"), placa))
             return false;
         if (isBlank(row.text(QStringLiteral("RENAVAM"))))

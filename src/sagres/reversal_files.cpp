@@ -129,10 +129,10 @@ const QString kInvoiceOrder =
 
 FileDeclaration liquidacaoRestoEstorno()
 {
-    FileDeclaration f = reversalFile(33, QStringLiteral("LiquidacaoRestoEstorno.txt"),
-                                     QStringLiteral("33. LIQUIDACAO RESTO ESTORNO"),
-                                     liquidationNeeds(),
-                                     QStringLiteral("ESTORNO DE LIQUIDAÇÃO DE RESTOS"));
+    FileDeclaration f =
+        reversalFile(33, QStringLiteral("LiquidacaoRestoEstorno.txt"),
+                     QStringLiteral("33. LIQUIDACAO RESTO ESTORNO"), liquidationNeeds(),
+                     QStringLiteral("ESTORNO DE LIQUIDAÇÃO DE RESTOS"));
     f.columns = kLiquidationKeys + QStringList{QStringLiteral("VALOR"), QStringLiteral("FALTA")};
     f.query = [](const RunContext &c) {
         // Each reversal takes one date and the amounts are summed after that: a liquidation
@@ -273,8 +273,7 @@ FileDeclaration liquidacaoResto()
 FileDeclaration pagamentoRestoEstorno()
 {
     FileDeclaration f = reversalFile(37, QStringLiteral("PagamentoRestoEstorno.txt"),
-                                     QStringLiteral("37. PAGAMENTOS RESTO ESTORNO"),
-                                     paymentNeeds(),
+                                     QStringLiteral("37. PAGAMENTOS RESTO ESTORNO"), paymentNeeds(),
                                      QStringLiteral("ESTORNO DE PAGAMENTO DE RESTOS"));
     f.columns = {QStringLiteral("ID"),    QStringLiteral("NEMPG"), QStringLiteral("NUMSUB"),
                  QStringLiteral("DTLAN"), QStringLiteral("VALOR"), QStringLiteral("UNIDADE"),

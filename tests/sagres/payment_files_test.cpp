@@ -62,8 +62,9 @@ TEST(PaymentFiles, NegativeAmountsOfTheAccountsAreSentWithoutAnErrorRow)
         SCOPED_TRACE(c.file.name.toStdString());
         QVariantList values;
         for (const QString &column : c.file.columns)
-            values.append(column == QLatin1String(c.amount) ? QVariant::fromValue(Decimal(-12345, 2))
-                                                            : QVariant());
+            values.append(column == QLatin1String(c.amount)
+                              ? QVariant::fromValue(Decimal(-12345, 2))
+                              : QVariant());
         FileFixture r;
         r.source.answer("SELECT", {QueryRow(c.file.columns, values)});
         const FileCondition condition = r.write(c.file).condition;

@@ -151,11 +151,11 @@ TEST_F(ReversalFixture, LiquidationReversalsOfTheYearAreSummedOnce)
 TEST_F(ReversalFixture, PaymentReversalsOfTheYearSummedPerInstalmentAndDay)
 {
     // A commitment without a date: the zero date's year, as its date fields would write.
-    EXPECT_EQ(write(reversal_files::pagamentoEstorno()),
-              QList<QByteArray>(
-                  {reversal("1899", "02001", "0000020", "0000001", "14032012", "0000000000003,00"),
-                   reversal("2012", "02001", "0000015", "0000001", "12032012",
-                            "0000000000100,00")}));
+    EXPECT_EQ(
+        write(reversal_files::pagamentoEstorno()),
+        QList<QByteArray>(
+            {reversal("1899", "02001", "0000020", "0000001", "14032012", "0000000000003,00"),
+             reversal("2012", "02001", "0000015", "0000001", "12032012", "0000000000100,00")}));
     EXPECT_EQ(r.errors(),
               QStringList({QString("EMPENHO: 15  PARCELA: 1|ESTORNO DE PAGAMENTO SEM CONTA "
                                    "BANCÁRIA CADASTRADA - NÃO EXPORTADO"),
