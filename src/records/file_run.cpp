@@ -1,11 +1,9 @@
 #include "records/file_run.h"
 
 #include "database/client_dataset_xml.h"
+#include "database/court_table.h"
 #include "records/error_log.h"
 #include "records/run_reporter.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 void FileRun::logError(const QString &id, const QString &erro, const QString &solucao)
 {
@@ -85,10 +83,9 @@ int FileRun::loadMap(ValueMap &target, const SqlStatement &statement, const QStr
 bool FileRun::loadCourtTable(ValueMap &target, const QString &fileName,
                              const QStringList &keyColumns, const QString &valueColumn)
 {
-    if (m_context.tableFolder.isEmpty())
-        return false;
-    const QString path = QDir(m_context.tableFolder).filePath(fileName);
-    if (!QFileInfo::exists(path))
+    // Found as the table pickers and the preconditions find it: in any letter case.
+    const QString path = CourtTable::findFile(m_context.tableFolder, fileName);
+    if (path.isEmpty())
         return false;
     const XmlPacket packet = ClientDatasetXml::readFile(path);
     QList<int> keys;

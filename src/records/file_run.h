@@ -80,9 +80,9 @@ public:
     int loadMap(ValueMap &target, const SqlStatement &statement, const QStringList &keyColumns,
                 const QString &valueColumn);
     // Fills a map from one of the court's code tables (a client-dataset XML file in the
-    // run's table folder): the key is made of the key columns, the value is the value
-    // column's (empty: true). False, and the map left as it was, when the file does not
-    // exist; a file that cannot be read throws ClientDatasetXmlError.
+    // run's table folder, its name in any letter case): the key is made of the key columns,
+    // the value is the value column's (empty: true). False, and the map left as it was,
+    // when the file does not exist; a file that cannot be read throws ClientDatasetXmlError.
     bool loadCourtTable(ValueMap &target, const QString &fileName, const QStringList &keyColumns,
                         const QString &valueColumn = {});
 

@@ -2,6 +2,8 @@
 
 #include "core/decimal.h"
 #include "records/field_format.h"
+#include "records/field_formatter.h"
+#include "sagres/dropped_records.h"
 #include "sagres/record_rules.h"
 #include "sagres/revenue_levels.h"
 #include "sagres/run_statement.h"
@@ -27,6 +29,12 @@ int signOf(const QueryRow &row, const QString &column)
 {
     const Decimal d = Decimal::fromString(row.text(column));
     return d.isZero() ? 0 : (d.isNegative() ? -1 : 1);
+}
+
+// The decree of an alteration, joined on the left (alias D).
+dropped_records::Requirement decreeNeed()
+{
+    return dropped_records::decree(QStringLiteral("D"), kDecreeSolution);
 }
 
 QString kindOf(const QueryRow &row)
@@ -78,7 +86,14 @@ FileDeclaration previsaoReceita()
         F::frame(),
         F::year(),
         F::digits(QStringLiteral("CODRE"), 9),
-        F::value(QStringLiteral("TOTOR")),
+        // A revenue deduction (codes 9...) is forecast negative: sent as its magnitude, as
+        // the value kind sends it, and no fault of the data. A negative forecast of any other
+        // code is logged.
+        F::value(QStringLiteral("TOTOR")).computed([](const QueryRow &row, const RunContext &) {
+            const Decimal forecast = FieldFormatter::money(row.value(QStringLiteral("TOTOR")));
+            const bool deduction = row.text(QStringLiteral("CODRE")).startsWith(QLatin1Char('9'));
+            return QVariant::fromValue(deduction && forecast.isNegative() ? -forecast : forecast);
+        }),
         F::frame(),
     };
     return f;
@@ -89,21 +104,12 @@ FileDeclaration atualizacaoOrcamentaria()
     FileDeclaration f = FileDeclaration::numbered(12, QStringLiteral("AtualizacaoOrcamentaria.txt"),
                                                   QStringLiteral("12. ATUALIZACAO ORCAMENTARIA "),
                                                   QStringLiteral("ATUALIZACAO ORCAMENTARIA"), 72);
-    f.columns = {QStringLiteral("UNIDADE"),
-                 QStringLiteral("FUNCAO"),
-                 QStringLiteral("SUBFUNCAO"),
-                 QStringLiteral("PROGRAMA"),
-                 QStringLiteral("PROJATIV"),
-                 QStringLiteral("CREDITO"),
-                 QStringLiteral("DECRETO"),
-                 QStringLiteral("IE"),
-                 QStringLiteral("CATEGORIA"),
-                 QStringLiteral("GRUPO"),
-                 QStringLiteral("MODALIDADE"),
-                 QStringLiteral("ELEMENTO"),
-                 QStringLiteral("VALOR"),
-                 QStringLiteral("DOTAC"),
-                 QStringLiteral("DECRETO_CADASTRADO")};
+    f.columns = {
+        QStringLiteral("UNIDADE"),  QStringLiteral("FUNCAO"),     QStringLiteral("SUBFUNCAO"),
+        QStringLiteral("PROGRAMA"), QStringLiteral("PROJATIV"),   QStringLiteral("CREDITO"),
+        QStringLiteral("DECRETO"),  QStringLiteral("IE"),         QStringLiteral("CATEGORIA"),
+        QStringLiteral("GRUPO"),    QStringLiteral("MODALIDADE"), QStringLiteral("ELEMENTO"),
+        QStringLiteral("VALOR"),    QStringLiteral("DOTAC"),      QStringLiteral("FALTA")};
     f.query = [](const RunContext &c) {
         // The decree is joined on the left so that an alteration whose decree is missing
         // is seen (and logged) instead of vanishing; D.DECRETO follows from B.DECRETO, so
@@ -112,10 +118,12 @@ FileDeclaration atualizacaoOrcamentaria()
             QStringLiteral(
                 "SELECT T.CODAUDESP AS UNIDADE, C.FUNCAO, C.SUBFUNCAO, C.PROGRAMA, C.PROJATIV, "
                 "C.CREDITO, B.DECRETO, B.IE, C.CATEGORIA, C.GRUPO, C.MODALIDADE, C.ELEMENTO, "
-                "SUM(COALESCE(B.VALOR,0)) AS VALOR, SUM(COALESCE(C.DOTAC,0)) AS DOTAC, "
-                "D.DECRETO AS DECRETO_CADASTRADO FROM DESDIS C INNER JOIN DESALD B ON B.FICHA = "
-                "C.FICHA LEFT JOIN CADDECRETO D ON D.DECRETO = B.DECRETO LEFT JOIN TABUNIDADE "
-                "T ON T.CODLO = C.CODLO WHERE (B.DTLAN >= :DTINI AND B.DTLAN <= :DTFIM)") +
+                "SUM(COALESCE(B.VALOR,0)) AS VALOR, SUM(COALESCE(C.DOTAC,0)) AS DOTAC, ") +
+                dropped_records::column({decreeNeed()}) +
+                QStringLiteral(
+                    " FROM DESDIS C INNER JOIN DESALD B ON B.FICHA = "
+                    "C.FICHA LEFT JOIN CADDECRETO D ON D.DECRETO = B.DECRETO LEFT JOIN TABUNIDADE "
+                    "T ON T.CODLO = C.CODLO WHERE (B.DTLAN >= :DTINI AND B.DTLAN <= :DTFIM)") +
                 run_statement::entityCondition(c, QStringLiteral("C.EMPRESA")) +
                 QStringLiteral(
                     " GROUP BY T.CODAUDESP, C.FUNCAO, C.SUBFUNCAO, C.PROGRAMA, C.PROJATIV, "
@@ -127,13 +135,9 @@ FileDeclaration atualizacaoOrcamentaria()
     f.key = [](const QueryRow &row) { return row.text(QStringLiteral("DECRETO")); };
     f.checkRow = [](const QueryRow &row, FileRun &run) {
         const QString decree = row.text(QStringLiteral("DECRETO"));
-        if (row.text(QStringLiteral("DECRETO_CADASTRADO")).isEmpty()) {
-            run.logError(decree,
-                         QStringLiteral("ALTERACAO ORCAMENTARIA SEM DECRETO CADASTRADO - NÃO "
-                                        "EXPORTADA"),
-                         kDecreeSolution);
+        if (!dropped_records::complete(row, run, {decreeNeed()},
+                                       QStringLiteral("ALTERAÇÃO ORÇAMENTÁRIA"), decree))
             return false;
-        }
         if (kindOf(row).isEmpty())
             run.logError(decree, QStringLiteral("TIPO DE ALTERACAO ORCAMENTARIA NAO PREVISTO"),
                          kDecreeSolution);

@@ -37,6 +37,27 @@ Requirement bankAccount(const QString &alias)
             QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO")};
 }
 
+Requirement bankAccountNumber(const QString &paymentAlias)
+{
+    Requirement r = bankAccount(QString());
+    r.missingTest = QStringLiteral("NOT EXISTS (SELECT 1 FROM DESCON X WHERE X.CONTA = %1.CONTA)")
+                        .arg(paymentAlias);
+    return r;
+}
+
+Requirement destination(const QString &alias)
+{
+    return {alias + QStringLiteral(".COD IS NULL"), QStringLiteral("D"),
+            QStringLiteral("DESTINO CADASTRADO"),
+            QStringLiteral("INFORME NO MODULO COMPRAS - FROTAS - CAD. VEICULOS")};
+}
+
+Requirement decree(const QString &alias, const QString &solucao)
+{
+    return {alias + QStringLiteral(".DECRETO IS NULL"), QStringLiteral("E"),
+            QStringLiteral("DECRETO CADASTRADO"), solucao};
+}
+
 QString column(const QList<Requirement> &requirements)
 {
     QString sql = QStringLiteral("CAST(CASE");

@@ -12,7 +12,8 @@
 // from the file without a word. The files read those tables with a left join instead, and a
 // column FALTA names the first missing row; such a row writes no record but an error row
 // "<what> SEM <missing> - NÃO EXPORTADO", so the run ends with errors and the user sees what
-// the court did not get.
+// the court did not get. The texts of what is missing, and their solutions, are the ones
+// below in every file.
 namespace dropped_records
 {
 
@@ -27,6 +28,12 @@ Requirement supplier(const QString &alias);    // DESFOR on the commitment's COD
 Requirement link(const QString &alias);        // VINCODIGO on the commitment's link
 Requirement category(const QString &alias);    // TABCATEC on the commitment's CATEC
 Requirement bankAccount(const QString &alias); // DESCON on the payment's CONTA
+Requirement destination(const QString &alias); // DESTINO on the vehicle's DESTINO
+// CADDECRETO on a budget alteration's DECRETO, with the solution of the alteration's file.
+Requirement decree(const QString &alias, const QString &solucao);
+// The payment's CONTA sought in DESCON by number, for a query that does not join the bank
+// account (an account number kept by several entities would repeat the row).
+Requirement bankAccountNumber(const QString &paymentAlias);
 
 // "CASE WHEN ... THEN 'F' ... ELSE '' END AS FALTA".
 QString column(const QList<Requirement> &requirements);

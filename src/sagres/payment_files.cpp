@@ -216,7 +216,9 @@ FileDeclaration retencao()
             const QString numsub = row.text(QStringLiteral("NUMSUB"));
             return QVariant(numsub.isEmpty() ? QStringLiteral("1") : numsub);
         }),
-        F::value(QStringLiteral("VAREC")),
+        // The withholdings of the month less their reversals: a negative total (more
+        // reversed than withheld in the month) is sent without its sign and no fault.
+        F::value(QStringLiteral("VAREC")).negativeAllowed(),
         F::code(QStringLiteral("TIPO"), 2).computed([](const QueryRow &row, const RunContext &) {
             // The withholding's kind by its revenue code: INSS, ISS or another.
             const QString code = row.text(QStringLiteral("CODRE")).left(7);

@@ -2,6 +2,9 @@
 
 #include "records/field_format.h"
 
+#include <QDate>
+#include <QDateTime>
+
 using namespace sagres;
 
 namespace record_rules
@@ -12,6 +15,18 @@ RecordField::Rule numberOfTheYear(const QString &column)
     return [column](const QueryRow &row, const RunContext &c) {
         return QVariant(CampoNumerico(row.text(column), 4) + c.mexer);
     };
+}
+
+RecordField yearOf(const QString &name, const QString &dateColumn)
+{
+    return RecordField::plain(name, 4).computed([dateColumn](const QueryRow &row,
+                                                             const RunContext &) {
+        const QVariant v = row.value(dateColumn);
+        const QDate date =
+            v.metaType() == QMetaType::fromType<QDateTime>() ? v.toDateTime().date() : v.toDate();
+        // The year of the date's "ddmmyyyy", so that it is the year the date field writes.
+        return QVariant(DataDDMMAAAA(date).right(4));
+    });
 }
 
 QList<RecordField> programClassification()

@@ -9,6 +9,10 @@ namespace record_rules
 // A law or decree number: four digits at least, followed by the fiscal year.
 RecordField::Rule numberOfTheYear(const QString &column);
 
+// The four-digit year of a date column (a timestamp too) in a plain field of 4. A null
+// date is the zero date of every date field, 30/12/1899, so its year is "1899".
+RecordField yearOf(const QString &name, const QString &dateColumn);
+
 // The budget unit's court code and the program classification (function, subfunction,
 // program, action), codes of 5, 2, 3, 4 and 4.
 QList<RecordField> programClassification();

@@ -1,6 +1,7 @@
 #include "sagres/register_files.h"
 
 #include "core/cpf_cnpj.h"
+#include "sagres/dropped_records.h"
 #include "sagres/run_statement.h"
 
 namespace register_files
@@ -46,6 +47,13 @@ const QString kFuelCase = QStringLiteral(
     "CASE V.COMBUSTIVEL WHEN 'G' THEN '1' WHEN 'A' THEN '2' WHEN 'D' THEN '4' WHEN 'F' THEN '3' "
     "END AS COMBUSTIVEL");
 
+// The text that names a record in the rows the engine logs for a field (a code cut by its
+// width): the column the file's own rows name it by.
+std::function<QString(const QueryRow &)> namedBy(const QString &column)
+{
+    return [column](const QueryRow &row) { return row.text(column).trimmed(); };
+}
+
 QString vehicleEntity(const RunContext &c)
 {
     return run_statement::entityCondition(c, QStringLiteral("D.EMPRESA"));
@@ -62,6 +70,7 @@ FileDeclaration agentePolitico()
                  QStringLiteral("ORGAO"),  QStringLiteral("NOME"),  QStringLiteral("MUNICIPIO"),
                  QStringLiteral("UF"),     QStringLiteral("EMAIL"), QStringLiteral("TIPO"),
                  QStringLiteral("DATA")};
+    f.key = namedBy(QStringLiteral("CPF"));
     f.query = [](const RunContext &c) {
         return bind(QStringLiteral("SELECT CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, "
                                    "TIPO, DATA FROM TCEPI_AGENTEPOLITICO WHERE (DATA >= :DTINI "
@@ -121,6 +130,7 @@ FileDeclaration ordenador()
                                   QStringLiteral("39. ORDENADOR"), QStringLiteral("ORDENADOR"), 37);
     f.columns = {QStringLiteral("UNIDADE"), QStringLiteral("CPF"), QStringLiteral("DTINI"),
                  QStringLiteral("DTFIM")};
+    f.key = namedBy(QStringLiteral("CPF"));
     f.query = [](const RunContext &c) {
         QString sql =
             QStringLiteral("SELECT DISTINCT T.CODAUDESP AS UNIDADE, A.CPF, O.DTINI, O.DTFIM FROM "
@@ -158,6 +168,7 @@ FileDeclaration gestor()
         FileDeclaration::numbered(40, QStringLiteral("Gestor.txt"), QStringLiteral("40. GESTOR"),
                                   QStringLiteral("GESTOR"), 32);
     f.columns = {QStringLiteral("CPF"), QStringLiteral("DTINI"), QStringLiteral("DTFIM")};
+    f.key = namedBy(QStringLiteral("CPF"));
     f.query = [](const RunContext &c) {
         return withMonth(
             QStringLiteral("SELECT DISTINCT A.CPF, G.DTINI, G.DTFIM FROM TCEPI_GESTOR G INNER "
@@ -185,6 +196,7 @@ FileDeclaration dadosEstatisticos()
     for (int i = 1; i <= 21; ++i)
         campos.append(QStringLiteral("CAMPO_%1").arg(i, 2, 10, QLatin1Char('0')));
     f.columns = QStringList{QStringLiteral("REFERENCIA")} + campos;
+    f.key = namedBy(QStringLiteral("REFERENCIA"));
     f.query = [campos](const RunContext &c) {
         SqlStatement s = bind(QStringLiteral("SELECT DISTINCT REFERENCIA, ") +
                                   campos.join(QStringLiteral(", ")) +
@@ -208,33 +220,32 @@ FileDeclaration veiculos()
         FileDeclaration::numbered(42, QStringLiteral("Veiculos.txt"),
                                   QStringLiteral("41. VEÍCULOS"), QStringLiteral("VEICULOS"), 137);
     f.seq = 41;
-    f.columns = {QStringLiteral("RENAVAM"), QStringLiteral("PLACA"),
-                 QStringLiteral("ANO"),     QStringLiteral("MODELO"),
-                 QStringLiteral("COR"),     QStringLiteral("COMBUSTIVEL"),
-                 QStringLiteral("UNIDADE"), QStringLiteral("SEM_DESTINO")};
+    f.columns = {QStringLiteral("RENAVAM"), QStringLiteral("PLACA"), QStringLiteral("ANO"),
+                 QStringLiteral("MODELO"),  QStringLiteral("COR"),   QStringLiteral("COMBUSTIVEL"),
+                 QStringLiteral("UNIDADE"), QStringLiteral("FALTA")};
+    f.key = namedBy(QStringLiteral("PLACA"));
     f.query = [](const RunContext &c) {
         // The destination is joined to find the vehicle's entity; a vehicle whose destination
         // row is missing is listed (and logged) instead of being lost from the file unseen.
-        return bind(QStringLiteral("SELECT V.RENAVAM, V.PLACA, V.ANO, V.MODELO, V.COR, ") +
-                        kFuelCase +
-                        QStringLiteral(", V.CODAUDESP AS UNIDADE, CASE WHEN D.COD IS NULL THEN "
-                                       "1 ELSE 0 END AS SEM_DESTINO FROM VEICULO V LEFT JOIN "
-                                       "DESTINO D ON V.DESTINO = D.COD WHERE V.INATIVO = 0 AND "
-                                       "V.EXP_TCE = 'S'") +
-                        // A vehicle without its destination row belongs to no entity: it
-                        // is logged in every entity's run.
-                        (c.consolidated ? QString()
-                                        : QStringLiteral(" AND (D.EMPRESA = :EMPRESA OR D.COD IS NULL)")) +
-                        QStringLiteral(" ORDER BY V.PLACA"),
-                    c);
+        return bind(
+            QStringLiteral("SELECT V.RENAVAM, V.PLACA, V.ANO, V.MODELO, V.COR, ") + kFuelCase +
+                QStringLiteral(", V.CODAUDESP AS UNIDADE, ") +
+                dropped_records::column({dropped_records::destination(QStringLiteral("D"))}) +
+                QStringLiteral(" FROM VEICULO V LEFT JOIN DESTINO D ON V.DESTINO = D.COD "
+                               "WHERE V.INATIVO = 0 AND V.EXP_TCE = 'S'") +
+                // A vehicle without its destination row belongs to no entity: it
+                // is logged in every entity's run.
+                (c.consolidated ? QString()
+                                : QStringLiteral(" AND (D.EMPRESA = :EMPRESA OR D.COD IS NULL)")) +
+                QStringLiteral(" ORDER BY V.PLACA"),
+            c);
     };
     f.checkRow = [](const QueryRow &row, FileRun &run) {
         const QString placa = row.text(QStringLiteral("PLACA"));
-        if (row.value(QStringLiteral("SEM_DESTINO")).toInt() != 0) {
-            run.logError(placa, QStringLiteral("VEICULO SEM DESTINO CADASTRADO - NÃO EXPORTADO"),
-                         QStringLiteral("INFORME NO MODULO COMPRAS - FROTAS - CAD. VEICULOS"));
+        if (!dropped_records::complete(row, run,
+                                       {dropped_records::destination(QStringLiteral("D"))},
+                                       QStringLiteral("VEICULO"), placa))
             return false;
-        }
         if (isBlank(row.text(QStringLiteral("RENAVAM"))))
             run.logError(placa, QStringLiteral("RENAVAM INVALIDO OU NÃO INFORMADO"),
                          QStringLiteral("INFORME NO MODULO COMPRAS - FROTAS - CAD. VEICULOS"));
@@ -268,6 +279,7 @@ FileDeclaration utilizacaoVeiculos()
     f.columns = {QStringLiteral("RENAVAM"), QStringLiteral("PLACA"), QStringLiteral("ANO"),
                  QStringLiteral("MODELO"),  QStringLiteral("COR"),   QStringLiteral("COMBUSTIVEL"),
                  QStringLiteral("KMINI"),   QStringLiteral("KMFIM")};
+    f.key = namedBy(QStringLiteral("PLACA"));
     f.query = [](const RunContext &c) {
         // One pass over the month's gatehouse entries: per plate, the reading of the first
         // exit and of the last return (the entry number decides between equal times).

@@ -6,9 +6,6 @@
 #include "sagres/record_rules.h"
 #include "sagres/run_statement.h"
 
-#include <QDate>
-#include <QDateTime>
-
 using namespace sagres;
 
 namespace restos_files
@@ -50,18 +47,6 @@ const QString kSubElementSolution =
 QString text(const QueryRow &row, const char *column)
 {
     return row.text(QString::fromLatin1(column));
-}
-
-// The four-digit year of a date column; a missing date is the zero date of 1899.
-F issueYear(const QString &column)
-{
-    return F::plain(QStringLiteral("ANO_EMISSAO"), 4)
-        .computed([column](const QueryRow &row, const RunContext &) {
-            const QVariant v = row.value(column);
-            const QDate d = v.metaType() == QMetaType::fromType<QDateTime>() ? v.toDateTime().date()
-                                                                             : v.toDate();
-            return QVariant(d.isValid() ? QString::number(d.year()) : QStringLiteral("1899"));
-        });
 }
 
 // A history without its line breaks, then cleaned by the text kind.
@@ -221,7 +206,7 @@ FileDeclaration restosInscritos()
     };
     f.fields = {
         F::frame(),
-        issueYear(QStringLiteral("DATAE")),
+        record_rules::yearOf(QStringLiteral("ANO_EMISSAO"), QStringLiteral("DATAE")),
     };
     f.fields += record_rules::programClassification();
     f.fields += {
@@ -279,7 +264,7 @@ FileDeclaration estornoRestos()
     f.key = [](const QueryRow &row) { return text(row, "NEMPG"); };
     f.fields = {
         F::frame(),
-        issueYear(QStringLiteral("DATAE")),
+        record_rules::yearOf(QStringLiteral("ANO_EMISSAO"), QStringLiteral("DATAE")),
         F::code(QStringLiteral("UNIDADE"), 5),
         F::code(QStringLiteral("NUMEST"), 7),
         F::commitmentNumber(QStringLiteral("NEMPG")),
@@ -339,7 +324,7 @@ FileDeclaration pagamentosRestos()
         });
     f.fields = {
         F::frame(),
-        issueYear(QStringLiteral("DATAE")),
+        record_rules::yearOf(QStringLiteral("ANO_EMISSAO"), QStringLiteral("DATAE")),
         F::code(QStringLiteral("UNIDADE"), 5),
         F::commitmentNumber(QStringLiteral("NEMPG")),
         F::code(QStringLiteral("ID"), 7),
@@ -394,11 +379,13 @@ FileDeclaration retencaoRestos()
     f.key = [](const QueryRow &row) { return text(row, "NEMPG"); };
     f.fields = {
         F::frame(),
-        issueYear(QStringLiteral("DATAE")),
+        record_rules::yearOf(QStringLiteral("ANO_EMISSAO"), QStringLiteral("DATAE")),
         F::code(QStringLiteral("UNIDADE"), 5),
         F::commitmentNumber(QStringLiteral("NEMPG")),
         F::code(QStringLiteral("DESCONTO"), 7),
-        F::value(QStringLiteral("VAREC")),
+        // As in Retencao.txt: a negative total of the month's withholdings (reversals) is
+        // sent without its sign and no fault.
+        F::value(QStringLiteral("VAREC")).negativeAllowed(),
         F::code(QStringLiteral("TIPO_RETENCAO"), 2)
             .computed([](const QueryRow &row, const RunContext &) {
                 const QString codre = text(row, "CODRE").left(7);

@@ -28,6 +28,11 @@ FileDeclaration extraMovement(int number, const QString &name, const QString &ti
 {
     FileDeclaration f = FileDeclaration::numbered(number, name, title, tipo, 43);
     f.columns = {QStringLiteral("BALCO"), QStringLiteral("EMPRESA"), amount};
+    // A field row names the account and its entity.
+    f.key = [](const QueryRow &row) {
+        return row.text(QStringLiteral("BALCO")) + QLatin1Char('/') +
+               row.text(QStringLiteral("EMPRESA"));
+    };
     f.query = [sql, amount](const RunContext &c) {
         return bind(
             sql + run_statement::entityCondition(c, QStringLiteral("B.EMPRESA")) +
@@ -56,6 +61,7 @@ FileDeclaration receitaOrcamentaria()
                                                   QStringLiteral("19. RECEITAORCAMENTARIA"),
                                                   QStringLiteral("RECEITA ORCAMENTARIA"), 38);
     f.columns = {QStringLiteral("CODRE"), QStringLiteral("VAREC")};
+    f.key = [](const QueryRow &row) { return row.text(QStringLiteral("CODRE")); };
     f.query = [](const RunContext &c) {
         return revenue_levels::levelSixSums(
             c, {QStringLiteral("MES"), QStringLiteral("VAREC"), false, true});

@@ -1,10 +1,9 @@
 #include "sagres/reversal_files.h"
 
 #include "records/field_format.h"
+#include "sagres/dropped_records.h"
+#include "sagres/record_rules.h"
 #include "sagres/run_statement.h"
-
-#include <QDate>
-#include <QDateTime>
 
 using namespace sagres;
 
@@ -20,11 +19,17 @@ using run_statement::entityCondition;
 
 // What a row lacks that the court's record needs (column FALTA): the rows an inner join
 // would drop are read too, logged and left out, so the user sees what the court did not get.
-// F: the commitment's supplier; V: its application link; C: the payment's bank account.
-const QString kSupplierMissing = QStringLiteral("CASE WHEN C.CODIF IS NULL THEN 'F' ELSE '' END");
-const QString kPaymentMissing = QStringLiteral(
-    "CASE WHEN D.CODIF IS NULL THEN 'F' WHEN G.VINGRUPO IS NULL THEN 'V' WHEN NOT EXISTS "
-    "(SELECT 1 FROM DESCON E WHERE E.CONTA = A.CONTA) THEN 'C' ELSE '' END");
+QList<dropped_records::Requirement> liquidationNeeds()
+{
+    return {dropped_records::supplier(QStringLiteral("C"))};
+}
+
+QList<dropped_records::Requirement> paymentNeeds()
+{
+    return {dropped_records::supplier(QStringLiteral("D")),
+            dropped_records::link(QStringLiteral("G")),
+            dropped_records::bankAccountNumber(QStringLiteral("A"))};
+}
 
 // The joins of a payment allocation A: commitment B, supplier D, budget line C, link G, unit T.
 const QString kPaymentJoins = QStringLiteral(
@@ -48,36 +53,10 @@ QString commitmentKey(const QueryRow &row)
         .arg(row.text(QStringLiteral("NEMPG")), row.text(QStringLiteral("NUMSUB")));
 }
 
-// Logs a row that lacks its supplier, link or bank account; true when the row is complete.
-bool complete(const QueryRow &row, FileRun &run, const QString &id)
+// The year of the commitment's date (DTEMP), four digits.
+F commitmentYear()
 {
-    const QString missing = row.text(QStringLiteral("FALTA")).trimmed();
-    if (missing.isEmpty())
-        return true;
-    if (missing == QLatin1String("F"))
-        run.logError(id, QStringLiteral("EMPENHO SEM FORNECEDOR CADASTRADO - NÃO EXPORTADO"),
-                     QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, "
-                                    "3-FORNECEDORES"));
-    else if (missing == QLatin1String("V"))
-        run.logError(id,
-                     QStringLiteral("EMPENHO SEM VINCULO DE APLICACAO CADASTRADO - NÃO EXPORTADO"),
-                     QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, "
-                                    "VINCULOS DE APLICACAO"));
-    else
-        run.logError(id, QStringLiteral("PAGAMENTO SEM CONTA BANCARIA CADASTRADA - NÃO EXPORTADO"),
-                     QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO"));
-    return false;
-}
-
-// The year of the commitment's date, four digits.
-F::Rule commitmentYear()
-{
-    return [](const QueryRow &row, const RunContext &) {
-        const QVariant v = row.value(QStringLiteral("DTEMP"));
-        const QDate d =
-            v.metaType() == QMetaType::fromType<QDateTime>() ? v.toDateTime().date() : v.toDate();
-        return d.isValid() ? QVariant(QString::number(d.year())) : QVariant();
-    };
+    return record_rules::yearOf(QStringLiteral("ANO_EMPENHO"), QStringLiteral("DTEMP"));
 }
 
 // The record of files 33, 34, 35 and 37: year, unit, commitment, instalment, date, amount
@@ -98,14 +77,17 @@ QList<RecordField> reversalRecord(const RecordField &year, const QString &parcel
     };
 }
 
+// A file whose rows name their record by commitment and instalment and are dropped, with
+// the error row of what they lack, when a joined register row is missing.
 FileDeclaration reversalFile(int number, const QString &name, const QString &title,
-                             const QString &tipo, int recordLength = 209)
+                             const QList<dropped_records::Requirement> &needs,
+                             const QString &subject, int recordLength = 209)
 {
-    FileDeclaration f = FileDeclaration::numbered(number, name, title, tipo, recordLength);
+    // The record kind of the error rows is the progress label without its number.
+    FileDeclaration f = FileDeclaration::numbered(number, name, title,
+                                                  title.section(QLatin1Char(' '), 1), recordLength);
     f.key = commitmentKey;
-    f.checkRow = [](const QueryRow &row, FileRun &run) {
-        return complete(row, run, commitmentKey(row));
-    };
+    f.checkRow = dropped_records::rowCheck(needs, subject, commitmentKey);
     return f;
 }
 
@@ -128,54 +110,65 @@ const QStringList kLiquidationKeys = {QStringLiteral("UNIDADE"), QStringLiteral(
                                       QStringLiteral("NEMPG"), QStringLiteral("NUMSUB"),
                                       QStringLiteral("DTLIQ")};
 
+// The liquidation date of a reversal A: the date of the liquidation rows Q of the same
+// commitment whose NUMSUBA is the reversal's NUMSUB. Where several match, one date is
+// taken, so that the reversed amount is sent once: the latest not after the reversal, or,
+// when every match is later, the earliest.
+const QString kLiquidationDate = QStringLiteral(
+    "COALESCE((SELECT MAX(Q.DATAE) FROM VIEWLIQ Q WHERE Q.PKEMP = A.PKEMP AND Q.NUMSUBA = "
+    "A.NUMSUB AND Q.DATAE <= A.DATAE), (SELECT MIN(Q.DATAE) FROM VIEWLIQ Q WHERE Q.PKEMP = "
+    "A.PKEMP AND Q.NUMSUBA = A.NUMSUB))");
+
+// An invoice number passes the invoice test when its digits, read as a number, are not 0:
+// when it holds a digit 1 to 9.
+const QString kInvoiceOrder =
+    QStringLiteral("ORDER BY IIF(N.NOTA SIMILAR TO '%[1-9]%', 0, 1), N.NOTA NULLS LAST, "
+                   "N.SERIE NULLS LAST");
+
 } // namespace
 
 FileDeclaration liquidacaoRestoEstorno()
 {
-    FileDeclaration f = reversalFile(33, QStringLiteral("LiquidacaoRestoEstorno.txt"),
-                                     QStringLiteral("33. LIQUIDACAO RESTO ESTORNO"),
-                                     QStringLiteral("LIQUIDACAO RESTO ESTORNO"));
+    FileDeclaration f =
+        reversalFile(33, QStringLiteral("LiquidacaoRestoEstorno.txt"),
+                     QStringLiteral("33. LIQUIDACAO RESTO ESTORNO"), liquidationNeeds(),
+                     QStringLiteral("ESTORNO DE LIQUIDAÇÃO DE RESTOS"));
     f.columns = kLiquidationKeys + QStringList{QStringLiteral("VALOR"), QStringLiteral("FALTA")};
     f.query = [](const RunContext &c) {
-        // Each reversal takes one date, the latest liquidation of its instalment not after it,
-        // and the amounts are summed after that: a liquidation row never repeats an amount.
-        return bind(
-            summedPerRecord(
-                kLiquidationKeys,
-                QStringLiteral(
-                    "SELECT T.CODAUDESP AS UNIDADE, D.DATAE AS DTEMP, D.NEMPG, A.NUMSUB, (SELECT "
-                    "MAX(Q.DATAE) FROM VIEWLIQ Q WHERE Q.PKEMP = A.PKEMP AND Q.VADEM > 0 AND "
-                    "Q.DATAE <= A.DATAE AND (Q.NUMSUBA = A.NUMSUB OR Q.NUMSUB = "
-                    "COALESCE(A.NUMSUBA, "
-                    "A.NUMSUB))) AS DTLIQ, A.VADEM * -1 AS VALOR, ") +
-                    kSupplierMissing + QStringLiteral(" AS FALTA") + kLiquidationJoins +
-                    QStringLiteral(" AND (A.VADEM < 0)") + kRestos +
-                    entityCondition(c, QStringLiteral("B.EMPRESA"))),
-            c);
+        // Each reversal takes one date and the amounts are summed after that: a liquidation
+        // row never repeats an amount.
+        return bind(summedPerRecord(kLiquidationKeys,
+                                    QStringLiteral("SELECT T.CODAUDESP AS UNIDADE, D.DATAE AS "
+                                                   "DTEMP, D.NEMPG, A.NUMSUB, ") +
+                                        kLiquidationDate +
+                                        QStringLiteral(" AS DTLIQ, A.VADEM * -1 AS VALOR, ") +
+                                        dropped_records::column(liquidationNeeds()) +
+                                        kLiquidationJoins + QStringLiteral(" AND (A.VADEM < 0)") +
+                                        kRestos + entityCondition(c, QStringLiteral("B.EMPRESA"))),
+                    c);
     };
-    f.checkRow = [](const QueryRow &row, FileRun &run) {
-        const QString id = commitmentKey(row);
-        if (!complete(row, run, id))
+    const auto dropped = f.checkRow;
+    f.checkRow = [dropped](const QueryRow &row, FileRun &run) {
+        if (!dropped(row, run))
             return false;
         if (!row.value(QStringLiteral("DTLIQ")).isValid())
-            run.logError(id,
+            run.logError(commitmentKey(row),
                          QStringLiteral("ESTORNO SEM LIQUIDAÇÃO ANTERIOR: DATA DA LIQUIDAÇÃO "
                                         "NÃO ENCONTRADA"),
                          QStringLiteral("CONFIRA NO MODULO CONTAS A LIQUIDAÇÃO DO EMPENHO "
                                         "ESTORNADA"));
         return true;
     };
-    f.fields = reversalRecord(F::plain(QStringLiteral("ANO_EMPENHO"), 4).computed(commitmentYear()),
-                              QStringLiteral("NUMSUB"), QStringLiteral("DTLIQ"),
+    f.fields = reversalRecord(commitmentYear(), QStringLiteral("NUMSUB"), QStringLiteral("DTLIQ"),
                               F::value(QStringLiteral("VALOR")));
     return f;
 }
 
 FileDeclaration pagamentoEstorno()
 {
-    FileDeclaration f =
-        reversalFile(34, QStringLiteral("PagamentoEstorno.txt"),
-                     QStringLiteral("34. PAGAMENTO ESTORNO"), QStringLiteral("PAGAMENTO ESTORNO"));
+    FileDeclaration f = reversalFile(34, QStringLiteral("PagamentoEstorno.txt"),
+                                     QStringLiteral("34. PAGAMENTO ESTORNO"), paymentNeeds(),
+                                     QStringLiteral("ESTORNO DE PAGAMENTO"));
     f.columns = {QStringLiteral("DTEMP"),  QStringLiteral("UNIDADE"), QStringLiteral("NEMPG"),
                  QStringLiteral("NUMSUB"), QStringLiteral("DTLAN"),   QStringLiteral("VALOR"),
                  QStringLiteral("FALTA")};
@@ -186,15 +179,13 @@ FileDeclaration pagamentoEstorno()
                                     QStringLiteral("SELECT B.DATAE AS DTEMP, T.CODAUDESP AS "
                                                    "UNIDADE, A.NEMPG, A.NUMSUB, A.DTLAN, A.VALOR "
                                                    "* -1 AS VALOR, ") +
-                                        kPaymentMissing + QStringLiteral(" AS FALTA") +
-                                        kPaymentJoins +
+                                        dropped_records::column(paymentNeeds()) + kPaymentJoins +
                                         QStringLiteral(" AND (C.EXTRA = 'N') AND (NOT C.BALCO "
                                                        "LIKE '3211%' OR C.BALCO IS NULL)") +
                                         entityCondition(c, QStringLiteral("C.EMPRESA"))),
                     c);
     };
-    f.fields = reversalRecord(F::plain(QStringLiteral("ANO_EMPENHO"), 4).computed(commitmentYear()),
-                              QStringLiteral("NUMSUB"), QStringLiteral("DTLAN"),
+    f.fields = reversalRecord(commitmentYear(), QStringLiteral("NUMSUB"), QStringLiteral("DTLAN"),
                               F::value(QStringLiteral("VALOR")));
     return f;
 }
@@ -202,22 +193,21 @@ FileDeclaration pagamentoEstorno()
 FileDeclaration liquidacaoEstorno()
 {
     FileDeclaration f = reversalFile(35, QStringLiteral("LiquidacaoEstorno.txt"),
-                                     QStringLiteral("35. LIQUIDACAO ESTORNO"),
-                                     QStringLiteral("LIQUIDACAO ESTORNO"));
+                                     QStringLiteral("35. LIQUIDACAO ESTORNO"), liquidationNeeds(),
+                                     QStringLiteral("ESTORNO DE LIQUIDAÇÃO"));
     f.columns = kLiquidationKeys + QStringList{QStringLiteral("VALOR"), QStringLiteral("FALTA")};
     f.query = [](const RunContext &c) {
         return bind(summedPerRecord(kLiquidationKeys,
                                     QStringLiteral("SELECT T.CODAUDESP AS UNIDADE, D.DATAE AS "
                                                    "DTEMP, D.NEMPG, A.NUMSUB, A.DATAE AS DTLIQ, "
                                                    "A.VADEM * -1 AS VALOR, ") +
-                                        kSupplierMissing + QStringLiteral(" AS FALTA") +
+                                        dropped_records::column(liquidationNeeds()) +
                                         kLiquidationJoins + kNotRestos +
                                         QStringLiteral(" AND (A.VADEM < 0) AND (B.EXTRA = 'N')") +
                                         entityCondition(c, QStringLiteral("B.EMPRESA"))),
                     c);
     };
-    f.fields = reversalRecord(F::plain(QStringLiteral("ANO_EMPENHO"), 4).computed(commitmentYear()),
-                              QStringLiteral("NUMSUB"), QStringLiteral("DTLIQ"),
+    f.fields = reversalRecord(commitmentYear(), QStringLiteral("NUMSUB"), QStringLiteral("DTLIQ"),
                               F::value(QStringLiteral("VALOR")));
     return f;
 }
@@ -225,26 +215,29 @@ FileDeclaration liquidacaoEstorno()
 FileDeclaration liquidacaoResto()
 {
     FileDeclaration f = reversalFile(36, QStringLiteral("LiquidacaoResto.txt"),
-                                     QStringLiteral("36. LIQUIDACAO RESTO"),
-                                     QStringLiteral("LIQUIDACAO RESTO"), 87);
+                                     QStringLiteral("36. LIQUIDACAO RESTO"), liquidationNeeds(),
+                                     QStringLiteral("LIQUIDAÇÃO DE RESTOS"), 87);
     f.columns = {QStringLiteral("UNIDADE"), QStringLiteral("NEMPG"), QStringLiteral("NUMSUB"),
                  QStringLiteral("DATAE"),   QStringLiteral("NOTA"),  QStringLiteral("SERIE"),
                  QStringLiteral("UF"),      QStringLiteral("VADEM"), QStringLiteral("FALTA")};
     f.query = [](const RunContext &c) {
-        // One invoice per liquidation, the commitment's lowest invoice number, so that an
-        // amount is never repeated for each invoice.
-        return bind(
-            QStringLiteral(
-                "SELECT G.UNIDADE, G.NEMPG, G.NUMSUB, G.DATAE, (SELECT FIRST 1 N.NOTA FROM NOTA "
-                "N WHERE N.PKEMP = G.PKEMP ORDER BY N.NOTA NULLS LAST, N.SERIE NULLS LAST) AS "
-                "NOTA, (SELECT FIRST 1 N.SERIE FROM NOTA N WHERE N.PKEMP = G.PKEMP ORDER BY "
-                "N.NOTA NULLS LAST, N.SERIE NULLS LAST) AS SERIE, G.UF, G.VADEM, G.FALTA FROM "
-                "(SELECT T.CODAUDESP AS UNIDADE, D.PKEMP, D.NEMPG, A.NUMSUB, A.DATAE, C.UF, ") +
-                kSupplierMissing + QStringLiteral(" AS FALTA, SUM(A.VADEM) AS VADEM") +
-                kLiquidationJoins + entityCondition(c, QStringLiteral("B.EMPRESA")) + kRestos +
-                QStringLiteral(" AND (A.VADEM > 0) GROUP BY 1, 2, 3, 4, 5, 6, 7) G ORDER BY "
-                               "G.UNIDADE, G.NEMPG, G.NUMSUB, G.DATAE, 5, 6, G.UF"),
-            c);
+        // One invoice per liquidation, so that an amount is never repeated for each invoice:
+        // an invoice that passes the invoice test before one that does not, then the lowest.
+        return bind(QStringLiteral("SELECT G.UNIDADE, G.NEMPG, G.NUMSUB, G.DATAE, (SELECT FIRST "
+                                   "1 N.NOTA FROM NOTA N WHERE N.PKEMP = G.PKEMP ") +
+                        kInvoiceOrder +
+                        QStringLiteral(") AS NOTA, (SELECT FIRST 1 N.SERIE FROM NOTA N WHERE "
+                                       "N.PKEMP = G.PKEMP ") +
+                        kInvoiceOrder +
+                        QStringLiteral(") AS SERIE, G.UF, G.VADEM, G.FALTA FROM (SELECT "
+                                       "T.CODAUDESP AS UNIDADE, D.PKEMP, D.NEMPG, A.NUMSUB, "
+                                       "A.DATAE, C.UF, ") +
+                        dropped_records::column(liquidationNeeds()) +
+                        QStringLiteral(", SUM(A.VADEM) AS VADEM") + kLiquidationJoins +
+                        entityCondition(c, QStringLiteral("B.EMPRESA")) + kRestos +
+                        QStringLiteral(" AND (A.VADEM > 0) GROUP BY 1, 2, 3, 4, 5, 6, 7) G ORDER "
+                                       "BY G.UNIDADE, G.NEMPG, G.NUMSUB, G.DATAE, 5, 6, G.UF"),
+                    c);
     };
     // An invoice number without digits, or of zeros only, is no invoice: type "9" and the
     // invoice fields blank.
@@ -280,8 +273,8 @@ FileDeclaration liquidacaoResto()
 FileDeclaration pagamentoRestoEstorno()
 {
     FileDeclaration f = reversalFile(37, QStringLiteral("PagamentoRestoEstorno.txt"),
-                                     QStringLiteral("37. PAGAMENTOS RESTO ESTORNO"),
-                                     QStringLiteral("PAGAMENTO RESTO ESTORNO"));
+                                     QStringLiteral("37. PAGAMENTOS RESTO ESTORNO"), paymentNeeds(),
+                                     QStringLiteral("ESTORNO DE PAGAMENTO DE RESTOS"));
     f.columns = {QStringLiteral("ID"),    QStringLiteral("NEMPG"), QStringLiteral("NUMSUB"),
                  QStringLiteral("DTLAN"), QStringLiteral("VALOR"), QStringLiteral("UNIDADE"),
                  QStringLiteral("FALTA")};
@@ -290,13 +283,14 @@ FileDeclaration pagamentoRestoEstorno()
             .arg(row.text(QStringLiteral("ID")), row.text(QStringLiteral("NEMPG")));
     };
     f.key = key;
-    f.checkRow = [key](const QueryRow &row, FileRun &run) { return complete(row, run, key(row)); };
+    f.checkRow = dropped_records::rowCheck(paymentNeeds(),
+                                           QStringLiteral("ESTORNO DE PAGAMENTO DE RESTOS"), key);
     f.query = [](const RunContext &c) {
         // One record per payment allocation row; a bank account listed under several
         // entities does not repeat it.
         return bind(QStringLiteral("SELECT A.ID, A.NEMPG, A.NUMSUB, A.DTLAN, A.VALOR, "
                                    "T.CODAUDESP AS UNIDADE, ") +
-                        kPaymentMissing + QStringLiteral(" AS FALTA") + kPaymentJoins +
+                        dropped_records::column(paymentNeeds()) + kPaymentJoins +
                         QStringLiteral(" AND (C.BALCO LIKE '3211%')") +
                         entityCondition(c, QStringLiteral("C.EMPRESA")) +
                         QStringLiteral(" ORDER BY A.NEMPG, A.ID"),

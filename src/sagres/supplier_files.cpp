@@ -138,7 +138,9 @@ FileDeclaration excessoArrecadacao()
         F::digits(QStringLiteral("CODRE"), 9).computed([](const QueryRow &row, const RunContext &) {
             return QVariant(SoDigitos(row.text(QStringLiteral("CODRE"))).left(8));
         }),
-        F::value(QStringLiteral("VALOR")),
+        // A reduction of a credit opened by excess revenue: sent without its sign, as
+        // AtualizacaoOrcamentaria.txt sends the same amount, and no fault.
+        F::value(QStringLiteral("VALOR")).negativeAllowed(),
         F::frame(),
     };
     return f;

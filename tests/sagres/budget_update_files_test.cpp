@@ -179,7 +179,7 @@ TEST(BudgetUpdateFiles, AlterationsAndDecreesOnTheYearDatabase)
               }));
     EXPECT_EQ(march.errors(),
               QStringList({"8|TIPO DE ALTERACAO ORCAMENTARIA NAO PREVISTO",
-                           "99|ALTERACAO ORCAMENTARIA SEM DECRETO CADASTRADO - NÃO EXPORTADA"}));
+                           "99|ALTERAÇÃO ORÇAMENTÁRIA SEM DECRETO CADASTRADO - NÃO EXPORTADO"}));
 
     EXPECT_EQ(march.write(decretos(), source).condition, FileCondition::Written);
     EXPECT_EQ(march.lines(decretos()), (QList<QByteArray>{"000000"
@@ -219,4 +219,43 @@ TEST(BudgetUpdateFiles, AlterationsAndDecreesOnTheYearDatabase)
               QList<QByteArray>{alteration("00082012", "13", "36", "0000000000500,00")});
     single.write(decretos(), source);
     EXPECT_EQ(single.lines(decretos()).size(), 2);
+}
+
+// A revenue deduction (codes 9...) is forecast negative: a normal figure, sent without its
+// sign and without an error row, so the file ends written. A negative forecast of another
+// code is a fault of the data and keeps its row.
+TEST(BudgetUpdateFiles, ANegativeDeductionForecastIsNoFault)
+{
+    TestDatabase db;
+    const QString line = "INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, EXP_TCE, TOTOR) "
+                         "VALUES (?, ?, ?, 'N', 'S', ?)";
+    db.exec(line, {1, "1724.01.00.00", 1, "1488000.00"});
+    db.exec(line, {2, "9724.01.00.00", 1, "-297600.00"}); // FUNDEB deduction
+    db.exec(line, {3, "1325.01.00.00", 2, "-10.00"});
+    DbRowSource source(db.connection());
+
+    const struct {
+        int entity;
+        QList<QByteArray> amounts;
+        FileCondition condition;
+        QStringList errors;
+    } cases[] = {
+        {1, {"0000001488000,00", "0000000297600,00"}, FileCondition::Written, {}},
+        {2,
+         {"0000000000010,00"},
+         FileCondition::Errors,
+         {"1325.01.00 TOTOR|VALOR NEGATIVO -10,00 NO CAMPO TOTOR: ENVIADO SEM O SINAL"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entity);
+        FileFixture january(1);
+        january.context.consolidated = false;
+        january.context.entity = c.entity;
+        EXPECT_EQ(january.write(previsaoReceita(), source).condition, c.condition);
+        QList<QByteArray> amounts;
+        for (const QByteArray &record : january.lines(previsaoReceita()))
+            amounts << record.mid(19, 16);
+        EXPECT_EQ(amounts, c.amounts);
+        EXPECT_EQ(january.errors(), c.errors);
+    }
 }

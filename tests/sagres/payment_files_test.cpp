@@ -1,5 +1,7 @@
 #include "core/decimal.h"
 #include "sagres/payment_files.h"
+#include "sagres/restos_files.h"
+#include "sagres/supplier_files.h"
 #include "support/file_fixture.h"
 
 #include <gtest/gtest.h>
@@ -38,4 +40,38 @@ TEST(PaymentFiles, PagamentosWritesWhatWasPaidUnderEachKey)
                   "000000000000" "000000" + QByteArray(32, '0') + "99" "1" "000000"}));
     EXPECT_EQ(r.errors(),
               QStringList{"77/1|PAGAMENTO SEM CONTA BANCÁRIA CADASTRADA - NÃO EXPORTADO"});
+}
+
+// An amount the value kind sends without its sign: no error row where a negative total is a
+// normal figure of the accounts (withholdings less their reversals, a reduction of a credit
+// opened by excess revenue); the row stays where a negative amount is a fault the user can
+// correct (a liquidation of the month is never negative).
+TEST(PaymentFiles, NegativeAmountsOfTheAccountsAreSentWithoutAnErrorRow)
+{
+    const struct {
+        FileDeclaration file;
+        const char *amount;
+        bool logged;
+    } cases[] = {
+        {payment_files::retencao(), "VAREC", false},
+        {restos_files::retencaoRestos(), "VAREC", false},
+        {supplier_files::excessoArrecadacao(), "VALOR", false},
+        {payment_files::liquidacao(), "VADEM", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.name.toStdString());
+        QVariantList values;
+        for (const QString &column : c.file.columns)
+            values.append(column == QLatin1String(c.amount)
+                              ? QVariant::fromValue(Decimal(-12345, 2))
+                              : QVariant());
+        FileFixture r;
+        r.source.answer("SELECT", {QueryRow(c.file.columns, values)});
+        const FileCondition condition = r.write(c.file).condition;
+        const QList<QByteArray> lines = r.lines(c.file);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].contains("0000000000123,45"));
+        EXPECT_EQ(condition, c.logged ? FileCondition::Errors : FileCondition::Written);
+        EXPECT_EQ(r.errors().size(), c.logged ? 1 : 0);
+    }
 }

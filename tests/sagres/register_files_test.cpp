@@ -291,3 +291,40 @@ TEST(RegisterFiles, VehiclesAndTheirMonthlyReadings)
     EXPECT_EQ(entity2[0].mid(15, 7), "NIC3000");
     EXPECT_EQ(writeFromDb(db, single, register_files::utilizacaoVeiculos()).size(), 1);
 }
+
+// The current RENAVAM has eleven digits: the court's field keeps nine and each vehicle's row
+// names its plate, so that a second vehicle with the same fault is logged too.
+TEST(RegisterFiles, AnElevenDigitRenavamIsLoggedUnderEachVehiclesPlate)
+{
+    TestDatabase db;
+    db.exec("INSERT INTO DESTINO (COD, DESTI, EMPRESA) VALUES ('000000001', 'GARAGEM', 1)");
+    const QString vehicle = "INSERT INTO VEICULO (PLACA, RENAVAM, ANO, MODELO, COR, COMBUSTIVEL, "
+                            "CODAUDESP, DESTINO, INATIVO, EXP_TCE) VALUES (?, ?, '2015', 'VAN', "
+                            "'BRANCA', 'D', 2001, '000000001', 0, 'S')";
+    db.exec(vehicle, {"NIA1000", "01234567890"});
+    db.exec(vehicle, {"NIB2000", "98765432109"});
+    const QString entry = "INSERT INTO PORTARIA (CODIGO, PLACA, SAIDA, ENTRADA, KMINI, KMFIM) "
+                          "VALUES (?, ?, ?, ?, 10, 20)";
+    const QDateTime day(QDate(2012, 3, 5), QTime(8, 0));
+    db.exec(entry, {1, "NIA1000", day, day});
+    db.exec(entry, {2, "NIB2000", day, day});
+
+    const struct {
+        FileDeclaration file;
+        const char *tipo;
+    } cases[] = {{register_files::veiculos(), "VEICULOS"},
+                 {register_files::utilizacaoVeiculos(), "UTILIZACAO DOS VEICULOS"}};
+    for (const auto &c : cases) {
+        FileFixture r;
+        const QList<QByteArray> lines = writeFromDb(db, r, c.file);
+        ASSERT_EQ(lines.size(), 2) << c.tipo;
+        EXPECT_EQ(lines[0].mid(6, 9), "012345678") << c.tipo;
+        EXPECT_EQ(r.errors(),
+                  QStringList({"NIA1000 RENAVAM|CÓDIGO 01234567890 MAIOR QUE O CAMPO RENAVAM "
+                               "(9 POSIÇÕES)",
+                               "NIB2000 RENAVAM|CÓDIGO 98765432109 MAIOR QUE O CAMPO RENAVAM "
+                               "(9 POSIÇÕES)"}))
+            << c.tipo;
+        EXPECT_EQ(r.log.rows().first().tipo, c.tipo);
+    }
+}

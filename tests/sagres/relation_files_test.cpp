@@ -235,3 +235,31 @@ TEST(RelationFiles, TheRunStopsAtFile8AndLeavesNoFileOfAnEarlierRun)
     EXPECT_FALSE(QFile::exists(prefix + "RelacionamentoReceitaExtra.txt"));
     EXPECT_FALSE(QFile::exists(prefix + "Empenhos.txt"));
 }
+
+// Tables copied from another system may come with their names in lower case: files 8 to 10
+// find them as the table pickers and the preconditions do, and still log the codes the
+// court's tables lack.
+TEST(RelationFiles, CourtTablesAreFoundInAnyLetterCase)
+{
+    TestDatabase db;
+    insertLines(db);
+    DbRowSource source(db.connection());
+    FileFixture r;
+    r.context.tableFolder = r.dir.filePath("tabdef");
+    writeTables(r.context.tableFolder);
+    QDir folder(r.context.tableFolder);
+    for (const QString &name : folder.entryList(QDir::Files))
+        ASSERT_TRUE(folder.rename(name, name.toLower()));
+
+    const FileDeclaration files[] = {relacionamentoReceitaOrcamentaria(),
+                                     relacionamentoReceitaExtra(), relacionamentoDespesaExtra()};
+    for (const FileDeclaration &file : files)
+        r.write(file, source);
+    QStringList unknown;
+    for (const QString &row : r.errors())
+        if (row.contains("CODIGO RELACIONADO"))
+            unknown << row;
+    EXPECT_EQ(unknown, QStringList({"1325.01.00|CODIGO RELACIONADO DA RECEITA INVALIDO",
+                                    "323104|CODIGO RELACIONADO DA RECEITA INVALIDO",
+                                    "211103|CODIGO RELACIONADO DA DESPESA INVALIDO"}));
+}

@@ -340,3 +340,23 @@ TEST(RestosFiles, AnnulmentsPaymentsAndWithholdingsOfTheMonth)
     for (const FileDeclaration &file : {estornoRestos(), pagamentosRestos(), retencaoRestos()})
         EXPECT_EQ(single.write(file, source).condition, FileCondition::NoInformation);
 }
+
+// A commitment without a date is the zero date's: its year is written "1899", as its date
+// fields write "30121899", in every restos file.
+TEST(RestosFiles, ACommitmentWithoutADateHasTheZeroDatesYear)
+{
+    const FileDeclaration files[] = {restosInscritos(), estornoRestos(), pagamentosRestos(),
+                                     retencaoRestos()};
+    for (const FileDeclaration &file : files) {
+        SCOPED_TRACE(file.name.toStdString());
+        QVariantList values;
+        for (const QString &column : file.columns)
+            values.append(column == QLatin1String("NEMPG") ? QVariant(15) : QVariant());
+        FileFixture january(1);
+        january.source.answer("SELECT", {QueryRow(file.columns, values)});
+        january.write(file);
+        const QList<QByteArray> lines = january.lines(file);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0].mid(6, 4), "1899");
+    }
+}

@@ -1,4 +1,5 @@
 #include "records/db_row_source.h"
+#include "sagres/restos_files.h"
 #include "sagres/reversal_files.h"
 #include "support/file_fixture.h"
 #include "support/test_database.h"
@@ -51,6 +52,8 @@ void insertReversals(TestDatabase &db)
     db.exec(commitment, {12, 18, 1, 1, day(2012, 2, 12), "09"});  // link missing
     db.exec(commitment, {20, 7, 2, 1, day(2011, 11, 5), "01"});
     db.exec(commitment, {21, 8, 2, 1, day(2011, 11, 6), "01"});
+    db.exec(commitment, {22, 9, 2, 1, day(2011, 11, 7), "09"}); // restos, link missing
+    db.exec(commitment, {13, 20, 1, 1, QVariant(), "01"});      // without a date
     db.exec(commitment, {30, 17, 3, 1, day(2012, 1, 5), "01"});
     db.exec(commitment, {40, 19, 4, 1, day(2012, 1, 6), "01"});
 
@@ -68,12 +71,19 @@ void insertReversals(TestDatabase &db)
     db.exec(liquidation, {20, 1, 1, QDate(2012, 3, 5), "-80.00"});
     db.exec(liquidation, {20, 1, 1, QDate(2012, 3, 5), "-20.00"});
     db.exec(liquidation, {20, 1, QVariant(), QDate(2012, 3, 20), "50.00"});
+    db.exec(liquidation, {20, 1, 1, QDate(2012, 3, 28), "-5.00"});
     // A reversal before any liquidation of its commitment.
     db.exec(liquidation, {21, 1, 1, QDate(2012, 3, 6), "-10.00"});
     db.exec(liquidation, {21, 1, QVariant(), QDate(2012, 3, 25), "70.00"});
+    // A reversal of an instalment no liquidation row refers to.
+    db.exec(liquidation, {21, 2, 1, QDate(2012, 3, 7), "-3.00"});
     const QString invoice = "INSERT INTO NOTA (PKEMP, NOTA, SERIE) VALUES (?, ?, ?)";
+    // Texts without an invoice number sort before the numbers.
+    db.exec(invoice, {20, "0", "1"});
+    db.exec(invoice, {20, "ABC", "1"});
     db.exec(invoice, {20, "NF 0012", "1"});
     db.exec(invoice, {20, "NF 0005", "A"});
+    db.exec(invoice, {20, "S/N", "1"});
     db.exec(invoice, {21, "000", "1"});
 
     const QString allocation = "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, DTLAN, "
@@ -84,9 +94,12 @@ void insertReversals(TestDatabase &db)
     db.exec(allocation, {103, 10, 15, QDate(2012, 3, 13), "9999", "-7.00"}); // no such account
     db.exec(allocation, {104, 40, 19, QDate(2012, 3, 13), "1234", "-9.00"});
     db.exec(allocation, {105, 10, 15, QDate(2012, 3, 13), "1234", "90.00"}); // a payment
+    db.exec(allocation, {106, 13, 20, QDate(2012, 3, 14), "1234", "-3.00"});
     db.exec(allocation, {110, 20, 7, QDate(2012, 3, 15), "1234", "-25.50"});
     db.exec(allocation, {111, 20, 7, QDate(2012, 3, 15), "1234", "-4.50"});
     db.exec(allocation, {112, 21, 8, QDate(2012, 3, 16), "1234", "-1.00"});
+    db.exec(allocation, {113, 22, 9, QDate(2012, 3, 17), "1234", "-2.00"});
+    db.exec(allocation, {114, 20, 7, QDate(2012, 3, 18), "9999", "-1.50"});
 }
 
 struct ReversalFixture : ::testing::Test {
@@ -105,15 +118,21 @@ struct ReversalFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(ReversalFixture, RestosLiquidationReversalsTakeTheLatestLiquidationBeforeThem)
+// The date of the liquidation rows whose NUMSUBA is the reversal's instalment (the
+// reversals of the instalment themselves here, not the liquidation of 1 March before them);
+// of several, the latest not after the reversal, so that each amount is sent once.
+TEST_F(ReversalFixture, RestosLiquidationReversalsTakeOneDateOfTheirInstalment)
 {
     EXPECT_EQ(
         write(reversal_files::liquidacaoRestoEstorno()),
         QList<QByteArray>(
-            {reversal("2011", "02001", "0000007", "0000001", "01032012", "0000000000100,00"),
-             reversal("2011", "02001", "0000008", "0000001", "30121899", "0000000000010,00")}));
-    EXPECT_EQ(r.errors(), QStringList{QString("EMPENHO: 8  PARCELA: 1|ESTORNO SEM LIQUIDAÇÃO "
+            {reversal("2011", "02001", "0000007", "0000001", "05032012", "0000000000100,00"),
+             reversal("2011", "02001", "0000007", "0000001", "28032012", "0000000000005,00"),
+             reversal("2011", "02001", "0000008", "0000001", "06032012", "0000000000010,00"),
+             reversal("2011", "02001", "0000008", "0000002", "30121899", "0000000000003,00")}));
+    EXPECT_EQ(r.errors(), QStringList{QString("EMPENHO: 8  PARCELA: 2|ESTORNO SEM LIQUIDAÇÃO "
                                               "ANTERIOR: DATA DA LIQUIDAÇÃO NÃO ENCONTRADA")});
+    ASSERT_FALSE(r.log.rows().isEmpty());
     EXPECT_EQ(r.log.rows().first().seq, 33);
 }
 
@@ -124,24 +143,29 @@ TEST_F(ReversalFixture, LiquidationReversalsOfTheYearAreSummedOnce)
         QList<QByteArray>(
             {reversal("2012", "00000", "0000017", "0000001", "15032012", "0000000000010,00"),
              reversal("2012", "02001", "0000015", "0000001", "09032012", "0000000000200,00")}));
-    EXPECT_EQ(r.errors(), QStringList{QString("EMPENHO: 16  PARCELA: 1|EMPENHO SEM FORNECEDOR "
-                                              "CADASTRADO - NÃO EXPORTADO")});
+    EXPECT_EQ(r.errors(), QStringList{QString("EMPENHO: 16  PARCELA: 1|ESTORNO DE LIQUIDAÇÃO SEM "
+                                              "FORNECEDOR CADASTRADO - NÃO EXPORTADO")});
     EXPECT_EQ(r.log.rows().first().tipo, "LIQUIDACAO ESTORNO");
 }
 
 TEST_F(ReversalFixture, PaymentReversalsOfTheYearSummedPerInstalmentAndDay)
 {
-    EXPECT_EQ(write(reversal_files::pagamentoEstorno()),
-              QList<QByteArray>{
-                  reversal("2012", "02001", "0000015", "0000001", "12032012", "0000000000100,00")});
+    // A commitment without a date: the zero date's year, as its date fields would write.
+    EXPECT_EQ(
+        write(reversal_files::pagamentoEstorno()),
+        QList<QByteArray>(
+            {reversal("1899", "02001", "0000020", "0000001", "14032012", "0000000000003,00"),
+             reversal("2012", "02001", "0000015", "0000001", "12032012", "0000000000100,00")}));
     EXPECT_EQ(r.errors(),
-              QStringList({QString("EMPENHO: 15  PARCELA: 1|PAGAMENTO SEM CONTA BANCARIA "
-                                   "CADASTRADA - NÃO EXPORTADO"),
-                           QString("EMPENHO: 18  PARCELA: 1|EMPENHO SEM VINCULO DE APLICACAO "
-                                   "CADASTRADO - NÃO EXPORTADO")}));
+              QStringList({QString("EMPENHO: 15  PARCELA: 1|ESTORNO DE PAGAMENTO SEM CONTA "
+                                   "BANCÁRIA CADASTRADA - NÃO EXPORTADO"),
+                           QString("EMPENHO: 18  PARCELA: 1|ESTORNO DE PAGAMENTO SEM VÍNCULO DE "
+                                   "APLICAÇÃO CADASTRADO - NÃO EXPORTADO")}));
 }
 
-TEST_F(ReversalFixture, RestosLiquidationsWithTheirLowestInvoice)
+// An invoice that passes the invoice test wins over "0", "ABC" and "S/N"; of those that
+// pass, the lowest.
+TEST_F(ReversalFixture, RestosLiquidationsWithTheirLowestInvoiceNumber)
 {
     const QByteArray invoice = "1" + QByteArray("NF 0005").leftJustified(20) + "A    " + "PI";
     EXPECT_EQ(
@@ -161,7 +185,33 @@ TEST_F(ReversalFixture, RestosPaymentReversalsOnePerAllocation)
             {reversal("2012", "02001", "0000007", "0000110", "15032012", "-000000000025,50"),
              reversal("2012", "02001", "0000007", "0000111", "15032012", "-000000000004,50"),
              reversal("2012", "02001", "0000008", "0000112", "16032012", "-000000000001,00")}));
-    EXPECT_TRUE(r.errors().isEmpty());
+    ASSERT_EQ(r.log.rows().size(), 2);
+    EXPECT_EQ(r.log.rows().first().tipo, "PAGAMENTOS RESTO ESTORNO");
+}
+
+// A payment of restos and its reversal that lack the same register row are dropped with the
+// same words and the same solution, each under the name of its own record.
+TEST_F(ReversalFixture, DroppedRecordTextsAreTheSameInEveryFile)
+{
+    const auto dropped = [this](const FileDeclaration &file) {
+        ErrorLog log;
+        FileFixture fixture;
+        DbRowSource source(db.connection());
+        SagresFileWriter::write(file, fixture.context, source, log, fixture.reporter);
+        QStringList rows;
+        for (const ErrorLogRow &row : log.rows())
+            rows << row.erro + QLatin1Char('|') + row.solucao;
+        return rows;
+    };
+    const QString link = "SEM VÍNCULO DE APLICAÇÃO CADASTRADO - NÃO EXPORTADO|INFORME NO MODULO "
+                         "CONTAS MENU \"DESPESA\", 1-EMPENHOS";
+    const QString account = "SEM CONTA BANCÁRIA CADASTRADA - NÃO EXPORTADO|INFORME NO MODULO "
+                            "CONTAS MENU CONTAS CORRENTES, MANUTENCAO";
+    EXPECT_EQ(dropped(restos_files::pagamentosRestos()),
+              QStringList({"PAGAMENTO DE RESTOS " + account, "PAGAMENTO DE RESTOS " + link}));
+    EXPECT_EQ(dropped(reversal_files::pagamentoRestoEstorno()),
+              QStringList({"ESTORNO DE PAGAMENTO DE RESTOS " + account,
+                           "ESTORNO DE PAGAMENTO DE RESTOS " + link}));
 }
 
 TEST_F(ReversalFixture, OneEntityAndAnEmptyMonth)
