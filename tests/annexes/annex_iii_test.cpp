@@ -3,6 +3,7 @@
 #include "annexes/annex_error.h"
 #include "annexes/annex_iii.h"
 #include "core/program_folder.h"
+#include "database/client_dataset_xml.h"
 
 #include <QFile>
 
@@ -304,6 +305,56 @@ TEST_F(AnnexIIITest, WorkingCopyOnlyDuringThePrintAndAFailureStopsIt)
     setExecutableFolder(folder.path() + "/missing/");
     EXPECT_THROW(make(request(3)), AnnexError);
     setExecutableFolder(folder.path() + "/");
+}
+
+TEST_F(AnnexIIITest, WorkingCopyHoldsTheLedgerRowsThenTheClosingRows)
+{
+    // An opening of 351101 and a creditor result: a patrimonial and an economic closing.
+    post(1, 1, 1, "351101", "400", "0", 1);
+    post(3, 7, 1, "491101", "0", "80");
+    const AnnexIII annex;
+    const AnnexRequest r = request(3);
+    // The copy is whole once the rows are fetched, and goes when the data is built.
+    QVector<ReportData> results = annex.fetch(db.connection(), r);
+    const QString path = AnnexIII::workingFilePath();
+    const XmlPacket copy = ClientDatasetXml::readFile(path);
+    ASSERT_EQ(copy.fields.size(), 18);
+    EXPECT_EQ(copy.fields.at(1).name, QString("BALCO"));
+    EXPECT_EQ(copy.fields.at(16).name, QString("EMPRESA"));
+
+    // The ledger up to the month's end (the April row and the closing entry of kind 35 left
+    // out), by account, each row as the ledger holds it; then the closing rows.
+    const int ledger = 12;
+    EXPECT_EQ(annex.rowsStreamed(), ledger);
+    ASSERT_EQ(copy.rows.size(), ledger + 6);
+    for (int row = 1; row < ledger; ++row)
+        EXPECT_LE(copy.rows[row - 1][1].toString(), copy.rows[row][1].toString()) << row;
+    int result = -1;
+    for (int row = 0; row < ledger; ++row)
+        if (copy.rows[row][1].toString() == QLatin1String("491101"))
+            result = row;
+    ASSERT_GE(result, 0);
+    EXPECT_EQ(copy.rows[result][3].toDate(), QDate(2012, 3, 7));
+    EXPECT_EQ(copy.rows[result][6].value<Decimal>().rescaled(2).toString(), QString("80.00"));
+    EXPECT_EQ(copy.rows[result][8].toInt(), 10);
+    EXPECT_EQ(copy.rows[result][16].toInt(), 1);
+
+    // Heading, 391101 and 351101 in batch 700; heading, 491101 and 461101 in batch 701.
+    const char *accounts[] = {"", "391101", "351101", "", "491101", "461101"};
+    for (int i = 0; i < 6; ++i) {
+        const QVariantList &c = copy.rows[ledger + i];
+        EXPECT_EQ(c[1].toString(), QString(accounts[i])) << i;
+        EXPECT_EQ(c[0].toInt(), 0) << i;
+        EXPECT_EQ(c[11].toInt(), i + 1) << i;
+        EXPECT_EQ(c[10].toString(), i < 3 ? QString("700") : QString("701")) << i;
+        EXPECT_EQ(c[8].toInt(), 35) << i;
+        EXPECT_FALSE(c[16].isValid()) << i; // no entity
+    }
+    EXPECT_EQ(copy.rows[ledger][2].toString(), QString("SISTEMA PATRIMONIAL"));
+    EXPECT_EQ(copy.rows[ledger + 4][5].value<Decimal>().rescaled(2).toString(), QString("80.00"));
+
+    annex.build(std::move(results), r);
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(AnnexIIITest, PdfHasHeaderSystemTotalsAndSignatures)
