@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <map>
-#include <set>
 
 using Item = ReportItem;
 
@@ -113,6 +112,16 @@ QList<XmlPacketField> workingFields()
                      {QStringLiteral("AUTOMA"), QStringLiteral("string"), 1},
                      {QStringLiteral("EMPRESA"), QStringLiteral("i4")},
                      {QStringLiteral("TIPO_FINAL"), QStringLiteral("string"), 1}};
+}
+
+// The accounts a report row sums, by its reduced code: one character, the class account
+// alone; two to five, every account that starts with them; six or more, the account itself.
+// Returns the account (or start) and whether it is a start.
+std::pair<QString, bool> accountsOf(const QString &code)
+{
+    if (code.size() == 1)
+        return {code + QStringLiteral("00000"), false};
+    return {code, code.size() <= 5};
 }
 
 // A closing row as a row of the working copy.
@@ -442,10 +451,7 @@ AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &re
         r.name = chart.value(i, QStringLiteral("NOME_CONTA")).toString();
         r.dc = chart.value(i, QStringLiteral("D_C")).toString();
         r.entity = chart.value(i, QStringLiteral("EMPRESA")).toInt();
-        // One character: the class account alone; two to five: every account below; six
-        // or more: the account itself.
-        const bool prefix = r.code.size() >= 2 && r.code.size() <= 5;
-        const QString key = r.code.size() == 1 ? r.code + QStringLiteral("00000") : r.code;
+        const auto [key, prefix] = accountsOf(r.code);
         Sums s;
         for (auto it = byAccount.lower_bound(key);
              it != byAccount.end() && (prefix ? it->first.startsWith(key) : it->first == key); ++it) {
@@ -501,18 +507,37 @@ AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &re
         return l.entity < r.entity;
     });
 
-    // "TOTAL DO SISTEMA" adds every amount once: the class account's row and the rows with
-    // no printed row below them; a synthetic row, which already sums the accounts below,
-    // is printed but not added.
-    std::map<QString, std::set<QString>> codesByGroup;
-    for (const Row &r : rows)
-        codesByGroup[r.ordem].insert(r.code);
-    const auto totalled = [&](const Row &r) {
-        if (r.code.size() == 1)
-            return true;
-        const std::set<QString> &codes = codesByGroup[r.ordem];
-        const auto next = codes.upper_bound(r.code);
-        return next == codes.end() || !next->startsWith(r.code);
+    // "TOTAL DO SISTEMA" adds every amount of the copy once, the closing rows' included: it
+    // adds the rows that no other printed row of the system holds (a synthetic row without
+    // an entity holds every account below it and the closing rows, which carry none), so a
+    // row whose amounts are already in a row above it is printed but not added.
+    std::map<std::pair<QString, bool>, QVector<int>> rowsByAccounts; // (key, prefix) → rows
+    for (int i = 0; i < rows.size(); ++i)
+        rowsByAccounts[accountsOf(rows.at(i).code)] << i;
+    const auto totalled = [&](int i) {
+        const Row &r = rows.at(i);
+        const auto [key, prefix] = accountsOf(r.code);
+        // Another row holds this one's amounts: the same accounts or more, for every entity
+        // or for this row's; of two rows holding the same amounts the first is added.
+        const auto holds = [&](const std::pair<QString, bool> &accounts, bool same) {
+            const auto found = rowsByAccounts.find(accounts);
+            if (found == rowsByAccounts.end())
+                return false;
+            for (const int other : found->second) {
+                const Row &o = rows.at(other);
+                if (other == i || o.ordem != r.ordem)
+                    continue;
+                if (o.entity == 0 && r.entity != 0)
+                    return true;
+                if (o.entity == r.entity && (!same || other < i))
+                    return true;
+            }
+            return false;
+        };
+        for (qsizetype length = 2; length <= std::min<qsizetype>(5, key.size()); ++length)
+            if (holds({key.left(length), true}, prefix && length == key.size()))
+                return false;
+        return prefix || !holds({key, false}, true);
     };
 
     AnnexContent content;
@@ -520,11 +545,13 @@ AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &re
                      QStringLiteral("D_C"), QStringLiteral("EMPRESA"), QStringLiteral("DEVANT"),
                      QStringLiteral("CREANT"), QStringLiteral("DEVMOV"), QStringLiteral("CREMOV"),
                      QStringLiteral("DEVSAL"), QStringLiteral("CRESAL"), QStringLiteral("TOTALIZA")});
-    for (const Row &r : rows)
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row &r = rows.at(i);
         data.addRow(QVariantList{r.ordem, r.code, r.name, r.dc, r.entity, QVariant::fromValue(r.devAnt),
                                  QVariant::fromValue(r.creAnt), QVariant::fromValue(r.devMov),
                                  QVariant::fromValue(r.creMov), QVariant::fromValue(r.devSal),
-                                 QVariant::fromValue(r.creSal), totalled(r) ? 1 : 0});
+                                 QVariant::fromValue(r.creSal), totalled(i) ? 1 : 0});
+    }
     content.data = std::move(data);
 
     // The link line: the group's and the code's names, when chosen and found.
