@@ -1,6 +1,7 @@
 // Makes one municipal annex without a window on a year database and prints the time of the
 // annex's statements alone (executed and fetched, nothing else), of building its report data,
-// of laying out and painting it to the output file, its page count and the peak memory.
+// of laying out and painting it to the output file, its page count and the peak memory; an
+// annex that reads a statement as it passes (annex III's ledger) also prints the rows streamed.
 //
 //   annex_benchmark (--install <folder with keba.ini> | --db <database location>)
 //                   --annex <I|VII|VIII|IX|...> --month <m> [--entity 00|<nn>]
@@ -193,7 +194,11 @@ int main(int argc, char **argv)
                         ? "none"
                         : qPrintable(args.value("--link")));
         std::printf("  statements alone : %8.3f s  (%d rows, best of %d)\n", seconds(bare), rows, repeat);
-        std::printf("  fetch into data  : %8.3f s\n", seconds(fetch));
+        if (annex->rowsStreamed() >= 0)
+            std::printf("  fetch into data  : %8.3f s  (%lld rows streamed)\n", seconds(fetch),
+                        static_cast<long long>(annex->rowsStreamed()));
+        else
+            std::printf("  fetch into data  : %8.3f s\n", seconds(fetch));
         std::printf("  build report data: %8.3f s  (%d report rows)\n", seconds(build), dataRows);
         std::printf("  layout           : %8.3f s  (%d pages)\n", seconds(layout), pages);
         std::printf("  painting / file  : %8.3f s  -> %s\n", seconds(paint), qPrintable(out));

@@ -3,11 +3,11 @@
 #include "annexes/annex_error.h"
 #include "core/program_folder.h"
 #include "database/client_dataset_xml.h"
+#include "database/database.h"
 #include "report/report_format.h"
 
 #include <QFile>
 #include <map>
-#include <set>
 
 using Item = ReportItem;
 
@@ -37,17 +37,58 @@ struct Sums
 // The copy's sums by account and entity (−1 for the closing rows, which carry none).
 using SumsByAccount = std::map<QString, std::map<int, Sums>>;
 
-void add(SumsByAccount &sums, const QString &balco, int entity, const QDate &date, const QDate &ini,
-         const Decimal &debit, const Decimal &credit)
+// The sums of the copy taken as its rows pass: before the month and in it. The ledger comes
+// ordered by account, so a row's account is looked up only when it changes.
+class SumsBuilder
 {
-    Sums &s = sums[balco][entity];
-    if (date < ini) {
-        s.antDebit += debit;
-        s.antCredit += credit;
-    } else {
-        s.movDebit += debit;
-        s.movCredit += credit;
+public:
+    explicit SumsBuilder(const QDate &ini) : m_ini(ini) {}
+
+    void add(const QString &balco, int entity, const QDate &date, const Decimal &debit,
+             const Decimal &credit)
+    {
+        if (!m_account || balco != m_balco) {
+            m_account = &m_sums[balco];
+            m_balco = balco;
+        }
+        Sums &s = (*m_account)[entity];
+        if (date < m_ini) {
+            s.antDebit += debit;
+            s.antCredit += credit;
+        } else {
+            s.movDebit += debit;
+            s.movCredit += credit;
+        }
     }
+
+    // One row per account and entity.
+    ReportData rows() const
+    {
+        ReportData data({QStringLiteral("BALCO"), QStringLiteral("EMPRESA"), QStringLiteral("ANT_DEBIT"),
+                         QStringLiteral("ANT_CREDI"), QStringLiteral("MOV_DEBIT"), QStringLiteral("MOV_CREDI")});
+        for (const auto &[balco, entities] : m_sums)
+            for (const auto &[entity, s] : entities)
+                data.addRow({balco, entity, QVariant::fromValue(s.antDebit), QVariant::fromValue(s.antCredit),
+                             QVariant::fromValue(s.movDebit), QVariant::fromValue(s.movCredit)});
+        return data;
+    }
+
+private:
+    QDate m_ini;
+    SumsByAccount m_sums;
+    std::map<int, Sums> *m_account = nullptr;
+    QString m_balco;
+};
+
+SumsByAccount sumsByAccount(const ReportData &rows)
+{
+    SumsByAccount sums;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QVariantList &v = rows.rowValues(row);
+        sums[v.at(0).toString()][v.at(1).toInt()] = Sums{annexAmount(v.at(2)), annexAmount(v.at(3)),
+                                                         annexAmount(v.at(4)), annexAmount(v.at(5))};
+    }
+    return sums;
 }
 
 // The working copy's columns: the ledger's, in the statement's order.
@@ -71,6 +112,36 @@ QList<XmlPacketField> workingFields()
                      {QStringLiteral("AUTOMA"), QStringLiteral("string"), 1},
                      {QStringLiteral("EMPRESA"), QStringLiteral("i4")},
                      {QStringLiteral("TIPO_FINAL"), QStringLiteral("string"), 1}};
+}
+
+// The accounts a report row sums, by its reduced code: one character, the class account
+// alone; two to five, every account that starts with them; six or more, the account itself.
+// Returns the account (or start) and whether it is a start.
+std::pair<QString, bool> accountsOf(const QString &code)
+{
+    if (code.size() == 1)
+        return {code + QStringLiteral("00000"), false};
+    return {code, code.size() <= 5};
+}
+
+// A closing row as a row of the working copy.
+QVariantList copyRow(const AnnexIII::ClosingRow &c)
+{
+    QVariantList values(18);
+    values[0] = 0;
+    if (!c.balco.isEmpty())
+        values[1] = c.balco;
+    if (!c.titco.isEmpty())
+        values[2] = c.titco;
+    values[3] = c.datae;
+    if (!c.balco.isEmpty()) {
+        values[4] = c.histo;
+        values[c.isDebit ? 5 : 6] = QVariant::fromValue(c.isDebit ? c.debit : c.credi);
+    }
+    values[8] = c.ie;
+    values[10] = QString::number(c.imp);
+    values[11] = c.seq;
+    return values;
 }
 
 } // namespace
@@ -304,12 +375,12 @@ QVector<AnnexIII::ClosingRow> AnnexIII::closing(const ClosingSums &sums, const Q
     return rows;
 }
 
-AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &request) const
+QVector<ReportData> AnnexIII::fetchRows(DbConnection &connection, const AnnexRequest &request) const
 {
-    const ReportData &ledger = results.at(0);
-    const ReportData &sumRow = results.at(1);
-    const ReportData &chart = results.at(2);
-    const ReportData &link = results.at(3);
+    const QVector<AnnexQuery> statements = queries(request);
+    const ReportData sumRow = statements.at(1).fetch(connection);
+    ReportData chart = statements.at(2).fetch(connection);
+    ReportData link = statements.at(3).fetch(connection);
 
     const auto sum = [&](const char *field) { return annexAmount(sumRow.value(0, QString::fromLatin1(field))); };
     ClosingSums sums;
@@ -323,55 +394,44 @@ AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &re
     m_lastBatch = kEconomicBatch;
 
     // The working copy: the ledger rows and the closing rows, written to the program's
-    // folder for this print and removed when the data is built.
+    // folder for this print and removed when the data is built. Each row is summed as it
+    // passes into the copy.
     const QString path = workingFilePath();
     QFile::remove(path);
-    const QList<XmlPacketField> fields = workingFields();
-    QVector<QVariantList> appended;
-    SumsByAccount byAccount;
-    const QDate ini = request.dtIni();
-    // The statement's columns are the copy's, in its order: its rows go in unchanged.
-    Q_ASSERT(ledger.fields().size() == fields.size());
-    const int balcoColumn = 1, dateColumn = 3, debitColumn = 5, creditColumn = 6, entityColumn = 16;
-    for (int row = 0; row < ledger.rowCount(); ++row) {
-        const QVariantList &values = ledger.rowValues(row);
-        const QString balco = values.at(balcoColumn).toString();
-        if (!balco.isEmpty())
-            add(byAccount, balco, values.at(entityColumn).toInt(), values.at(dateColumn).toDate(), ini,
-                annexAmount(values.at(debitColumn)), annexAmount(values.at(creditColumn)));
-    }
-    for (const ClosingRow &c : closingRows) {
-        QVariantList values(18);
-        values[0] = 0;
-        if (!c.balco.isEmpty())
-            values[1] = c.balco;
-        if (!c.titco.isEmpty())
-            values[2] = c.titco;
-        values[3] = c.datae;
-        if (!c.balco.isEmpty()) {
-            values[4] = c.histo;
-            values[c.isDebit ? 5 : 6] = QVariant::fromValue(c.isDebit ? c.debit : c.credi);
-        }
-        values[8] = c.ie;
-        values[10] = QString::number(c.imp);
-        values[11] = c.seq;
-        appended << values;
-        if (!c.balco.isEmpty())
-            add(byAccount, c.balco, -1, c.datae, ini, c.isDebit ? c.debit : Decimal(0, 2),
-                c.isDebit ? Decimal(0, 2) : c.credi);
-    }
+    SumsBuilder byAccount(request.dtIni());
+    m_rowsStreamed = 0;
     try {
-        const int ledgerRows = ledger.rowCount();
-        ClientDatasetXml::writeFile(path, fields, ledgerRows + int(appended.size()),
-                                    [&](int row) -> const QVariantList & {
-                                        return row < ledgerRows ? ledger.rowValues(row)
-                                                                : appended.at(row - ledgerRows);
-                                    });
+        ClientDatasetXmlWriter copy(path, workingFields());
+        // The statement's columns are the copy's, in its order: its rows go in unchanged.
+        const int balcoColumn = 1, dateColumn = 3, debitColumn = 5, creditColumn = 6, entityColumn = 16;
+        m_rowsStreamed = statements.at(0).forEachRow(connection, [&](const QVariantList &values) {
+            Q_ASSERT(values.size() == 18);
+            copy.addRow(values);
+            const QString balco = values.at(balcoColumn).toString();
+            if (!balco.isEmpty())
+                byAccount.add(balco, values.at(entityColumn).toInt(), values.at(dateColumn).toDate(),
+                              annexAmount(values.at(debitColumn)), annexAmount(values.at(creditColumn)));
+        });
+        const Decimal zero(0, 2);
+        for (const ClosingRow &c : closingRows) {
+            copy.addRow(copyRow(c));
+            if (!c.balco.isEmpty())
+                byAccount.add(c.balco, -1, c.datae, c.isDebit ? c.debit : zero, c.isDebit ? zero : c.credi);
+        }
+        copy.finish();
     } catch (const ClientDatasetXmlError &e) {
         throw AnnexError(QStringLiteral("Erro no encerramento simulado do Anexo III: o arquivo de "
                                         "trabalho %1 não pôde ser gravado.\n%2")
                              .arg(path, e.message()));
     }
+    return {byAccount.rows(), std::move(chart), std::move(link)};
+}
+
+AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &request) const
+{
+    const SumsByAccount byAccount = sumsByAccount(results.at(0));
+    const ReportData &chart = results.at(1);
+    const ReportData &link = results.at(2);
 
     // The report rows, each summed over the copy.
     struct Row
@@ -382,6 +442,7 @@ AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &re
     };
     QVector<Row> rows;
     const Decimal zero(0, 2);
+    const QString path = workingFilePath();
     const bool invert = m_options.negatives == Negatives::Invert;
     for (int i = 0; i < chart.rowCount(); ++i) {
         Row r;
@@ -390,10 +451,7 @@ AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &re
         r.name = chart.value(i, QStringLiteral("NOME_CONTA")).toString();
         r.dc = chart.value(i, QStringLiteral("D_C")).toString();
         r.entity = chart.value(i, QStringLiteral("EMPRESA")).toInt();
-        // One character: the class account alone; two to five: every account below; six
-        // or more: the account itself.
-        const bool prefix = r.code.size() >= 2 && r.code.size() <= 5;
-        const QString key = r.code.size() == 1 ? r.code + QStringLiteral("00000") : r.code;
+        const auto [key, prefix] = accountsOf(r.code);
         Sums s;
         for (auto it = byAccount.lower_bound(key);
              it != byAccount.end() && (prefix ? it->first.startsWith(key) : it->first == key); ++it) {
@@ -449,18 +507,37 @@ AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &re
         return l.entity < r.entity;
     });
 
-    // "TOTAL DO SISTEMA" adds every amount once: the class account's row and the rows with
-    // no printed row below them; a synthetic row, which already sums the accounts below,
-    // is printed but not added.
-    std::map<QString, std::set<QString>> codesByGroup;
-    for (const Row &r : rows)
-        codesByGroup[r.ordem].insert(r.code);
-    const auto totalled = [&](const Row &r) {
-        if (r.code.size() == 1)
-            return true;
-        const std::set<QString> &codes = codesByGroup[r.ordem];
-        const auto next = codes.upper_bound(r.code);
-        return next == codes.end() || !next->startsWith(r.code);
+    // "TOTAL DO SISTEMA" adds every amount of the copy once, the closing rows' included: it
+    // adds the rows that no other printed row of the system holds (a synthetic row without
+    // an entity holds every account below it and the closing rows, which carry none), so a
+    // row whose amounts are already in a row above it is printed but not added.
+    std::map<std::pair<QString, bool>, QVector<int>> rowsByAccounts; // (key, prefix) → rows
+    for (int i = 0; i < rows.size(); ++i)
+        rowsByAccounts[accountsOf(rows.at(i).code)] << i;
+    const auto totalled = [&](int i) {
+        const Row &r = rows.at(i);
+        const auto [key, prefix] = accountsOf(r.code);
+        // Another row holds this one's amounts: the same accounts or more, for every entity
+        // or for this row's; of two rows holding the same amounts the first is added.
+        const auto holds = [&](const std::pair<QString, bool> &accounts, bool same) {
+            const auto found = rowsByAccounts.find(accounts);
+            if (found == rowsByAccounts.end())
+                return false;
+            for (const int other : found->second) {
+                const Row &o = rows.at(other);
+                if (other == i || o.ordem != r.ordem)
+                    continue;
+                if (o.entity == 0 && r.entity != 0)
+                    return true;
+                if (o.entity == r.entity && (!same || other < i))
+                    return true;
+            }
+            return false;
+        };
+        for (qsizetype length = 2; length <= std::min<qsizetype>(5, key.size()); ++length)
+            if (holds({key.left(length), true}, prefix && length == key.size()))
+                return false;
+        return prefix || !holds({key, false}, true);
     };
 
     AnnexContent content;
@@ -468,11 +545,13 @@ AnnexContent AnnexIII::build(QVector<ReportData> results, const AnnexRequest &re
                      QStringLiteral("D_C"), QStringLiteral("EMPRESA"), QStringLiteral("DEVANT"),
                      QStringLiteral("CREANT"), QStringLiteral("DEVMOV"), QStringLiteral("CREMOV"),
                      QStringLiteral("DEVSAL"), QStringLiteral("CRESAL"), QStringLiteral("TOTALIZA")});
-    for (const Row &r : rows)
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row &r = rows.at(i);
         data.addRow(QVariantList{r.ordem, r.code, r.name, r.dc, r.entity, QVariant::fromValue(r.devAnt),
                                  QVariant::fromValue(r.creAnt), QVariant::fromValue(r.devMov),
                                  QVariant::fromValue(r.creMov), QVariant::fromValue(r.devSal),
-                                 QVariant::fromValue(r.creSal), totalled(r) ? 1 : 0});
+                                 QVariant::fromValue(r.creSal), totalled(i) ? 1 : 0});
+    }
     content.data = std::move(data);
 
     // The link line: the group's and the code's names, when chosen and found.

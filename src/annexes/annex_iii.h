@@ -49,8 +49,11 @@ public:
     explicit AnnexIII(const Options &options) : m_options(options) {}
 
     Frame frame() const override;
+    // The ledger copy, the sums the closing starts from, the report rows and the link's names.
     QVector<AnnexQuery> queries(const AnnexRequest &request) const override;
+    // Takes the sums by account and entity, the report rows and the link's names.
     AnnexContent build(QVector<ReportData> results, const AnnexRequest &request) const override;
+    qint64 rowsStreamed() const override { return m_rowsStreamed; }
     void addBands(ReportDefinition &definition, double width) const override;
     bool setOption(const QString &name, const QString &value) override;
     QStringList optionHelp() const override;
@@ -66,10 +69,17 @@ public:
     // are not "00" are kept whole.
     static QString reducedCode(const QString &balco);
 
+protected:
+    // Reads the ledger once, as it passes: each row goes into the working copy and into the
+    // sums of its account and entity, and so do the closing rows after it; no row is kept.
+    QVector<ReportData> fetchRows(DbConnection &connection, const AnnexRequest &request) const override;
+
 private:
     Options m_options;
     // The batch number of this annex's last print (0 before the first): the year-start
-    // offset rows of the next print's working copy take it. Building a print sets it, so
-    // it is kept apart from the annex's options.
+    // offset rows of the next print's working copy take it. Writing a print's copy sets
+    // it, so it is kept apart from the annex's options.
     mutable int m_lastBatch = 0;
+    // The ledger rows the last print read into its copy (-1 before the first).
+    mutable qint64 m_rowsStreamed = -1;
 };

@@ -2,6 +2,9 @@
 
 #include "report/report_format.h"
 
+#include <algorithm>
+#include <iterator>
+
 using Item = ReportItem;
 
 namespace
@@ -16,6 +19,13 @@ QString anyPrefix(const QString &column, const QStringList &prefixes)
         parts << QStringLiteral("%1 LIKE '%2%'").arg(column, p);
     return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
+
+// The cash rows' sets of ledger-account starts, in the order of the cash statement's columns.
+const QStringList kCashSets[] = {{QStringLiteral("311"), QStringLiteral("312")},
+                                 {QStringLiteral("3111")},
+                                 {QStringLiteral("3112"), QStringLiteral("3113"), QStringLiteral("3114")},
+                                 {QStringLiteral("312")},
+                                 {QStringLiteral("3115")}};
 
 // The statements of one print, every value bound: the period, the month, the entity and
 // the link, each condition only when the user chose it.
@@ -61,25 +71,63 @@ public:
         r.yearQuery = yearSql == monthSql ? r.monthQuery : add(yearSql);
         return r;
     }
-
-    // Cash and bank balances of the accounts whose ledger account matches; a movement counts
-    // once even when two entities keep an account of its number.
-    QString accounts(const QStringList &prefixes) const
+    // Both values from the columns of one statement.
+    Recipe columns(const QString &sql, const QString &monthColumn, const QString &yearColumn)
     {
-        return QStringLiteral("EXISTS (SELECT 1 FROM DESCON X WHERE X.CONTA = O.CONTA AND ") +
-               anyPrefix(QStringLiteral("X.BALCO"), prefixes) + link(QStringLiteral("X")) +
-               entity(QStringLiteral("X")) + QLatin1Char(')');
+        Recipe r;
+        r.kind = Recipe::Kind::Single;
+        r.monthQuery = r.yearQuery = add(sql);
+        r.monthColumn = monthColumn;
+        r.yearColumn = yearColumn;
+        return r;
+    }
+
+    // Cash and bank balances of the accounts whose ledger account matches one of the
+    // catalogue's sets of starts, all in one statement: the cash movements are summed by
+    // account number once (before the month and up to its end), and each set adds the
+    // numbers that an account of its ledger accounts holds, so a movement counts once even
+    // when two entities keep an account of its number. Column ANT<i> is set i's balance
+    // before the month, FIM<i> at its end.
+    int cashQuery()
+    {
+        QStringList columns;
+        for (int i = 0; i < int(std::size(kCashSets)); ++i) {
+            const QString held = QStringLiteral("EXISTS (SELECT 1 FROM DESCON X WHERE X.CONTA = T.CONTA AND ") +
+                                 anyPrefix(QStringLiteral("X.BALCO"), kCashSets[i]) + link(QStringLiteral("X")) +
+                                 entity(QStringLiteral("X")) + QLatin1Char(')');
+            for (const char *when : {"ANT", "FIM"})
+                columns << QStringLiteral("SUM(CASE WHEN %1 THEN T.C_%2 END) - SUM(CASE WHEN %1 THEN T.D_%2 END)"
+                                          " AS %2%3")
+                               .arg(held, QLatin1String(when))
+                               .arg(i);
+        }
+        return add(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                   QStringLiteral(" FROM (SELECT O.CONTA,"
+                                  " SUM(CASE WHEN O.DTLAN < :INI THEN O.CREDI END) AS C_ANT,"
+                                  " SUM(CASE WHEN O.DTLAN < :INI THEN O.DEBIT END) AS D_ANT,"
+                                  " SUM(O.CREDI) AS C_FIM, SUM(O.DEBIT) AS D_FIM"
+                                  " FROM ORDCAI O WHERE O.DTLAN < :NEXT GROUP BY O.CONTA) T"));
     }
     Recipe cash(const QStringList &prefixes, bool receipts)
     {
-        const QString balance = QStringLiteral("SELECT SUM(O.CREDI) - SUM(O.DEBIT) AS VALOR FROM ORDCAI O WHERE ");
-        if (receipts)
-            return single(balance + QStringLiteral("O.DTLAN < :INI AND ") + accounts(prefixes),
-                          QStringLiteral("SELECT SUM(X.SALDOINICIAL) AS VALOR FROM DESCON X WHERE ") +
+        const auto set = std::find(std::begin(kCashSets), std::end(kCashSets), prefixes);
+        Q_ASSERT(set != std::end(kCashSets));
+        const QString n = QString::number(set - std::begin(kCashSets));
+        Recipe r;
+        r.kind = Recipe::Kind::Single;
+        r.monthQuery = cashQuery();
+        if (receipts) {
+            // The balance before the month, and the accounts' opening balances.
+            r.monthColumn = QStringLiteral("ANT") + n;
+            r.yearQuery = add(QStringLiteral("SELECT SUM(X.SALDOINICIAL) AS VALOR FROM DESCON X WHERE ") +
                               anyPrefix(QStringLiteral("X.BALCO"), prefixes) + link(QStringLiteral("X")) +
                               entity(QStringLiteral("X")));
-        const QString sql = balance + QStringLiteral("O.DTLAN < :NEXT AND ") + accounts(prefixes);
-        return single(sql, sql);
+        } else {
+            // The balance at the month's end in both columns.
+            r.monthColumn = r.yearColumn = QStringLiteral("FIM") + n;
+            r.yearQuery = r.monthQuery;
+        }
+        return r;
     }
 
     // The rows of one classification share one statement that sums the month and the year
@@ -117,25 +165,26 @@ public:
     // The intra-budgetary revenue: every level-2 group beginning with 7, all of them summed.
     Recipe intraBudgetary()
     {
-        Recipe r;
-        r.kind = Recipe::Kind::Single;
-        r.monthQuery = add(QStringLiteral("SELECT SUM(A.MES) AS MES, SUM(A.ATUAL) AS ATUAL FROM"
-                                          " RECEITA_NIVEL(:INI, :FIM) A INNER JOIN RECDIS X ON X.FICHA = A.FICHA"
-                                          " WHERE A.N2 LIKE '7%'") +
-                           link(QStringLiteral("X")) + entity(QStringLiteral("X")));
-        return r;
+        return columns(QStringLiteral("SELECT SUM(A.MES) AS MES, SUM(A.ATUAL) AS ATUAL FROM"
+                                      " RECEITA_NIVEL(:INI, :FIM) A INNER JOIN RECDIS X ON X.FICHA = A.FICHA"
+                                      " WHERE A.N2 LIKE '7%'") +
+                           link(QStringLiteral("X")) + entity(QStringLiteral("X")),
+                       QStringLiteral("MES"), QStringLiteral("ATUAL"));
     }
 
     Recipe expense(const QStringList &functions)
     {
         const QString filter = link(QStringLiteral("DESPES")) + entity(QStringLiteral("X")) +
                                QStringLiteral(" GROUP BY 1");
+        // The payments are summed by commitment first, so each commitment's line is looked
+        // up once rather than once per payment.
         if (m_paid)
             return grouped(QStringLiteral("SELECT SUBSTRING(X.CFPRO FROM 1 FOR 2) AS CHAVE,"
+                                          " SUM(V.MES) AS MES, SUM(V.ATUAL) AS ATUAL FROM (SELECT V.PKEMP,"
                                           " SUM(CASE WHEN V.DTPAG >= :INI THEN V.VAPAG END) AS MES,"
-                                          " SUM(V.VAPAG) AS ATUAL FROM VIEWVAPAG V INNER JOIN DESPES"
-                                          " ON DESPES.PKEMP = V.PKEMP INNER JOIN DESDIS X ON X.FICHA = DESPES.FICHA"
-                                          " WHERE V.DTPAG <= :FIM") +
+                                          " SUM(V.VAPAG) AS ATUAL FROM VIEWVAPAG V WHERE V.DTPAG <= :FIM"
+                                          " GROUP BY V.PKEMP) V INNER JOIN DESPES ON DESPES.PKEMP = V.PKEMP"
+                                          " INNER JOIN DESDIS X ON X.FICHA = DESPES.FICHA WHERE 1 = 1") +
                                filter,
                            functions);
         // The year counts the commitments, and the annulments of commitments issued up to
@@ -150,14 +199,17 @@ public:
                        functions);
     }
 
+    // Payments of the restos lines, the month's and the year's in one pass. The few lines
+    // lead to their payments by line (the outer join fixes that order; a line without
+    // payments adds nothing), never every payment of the year by date first.
     Recipe restosPaid()
     {
-        const QString base = QStringLiteral("SELECT SUM(X.VAPAG) AS VALOR FROM VIEWVAPAG X INNER JOIN DESDIS"
-                                            " ON X.FICHA = DESDIS.FICHA WHERE DESDIS.EXTRA = 'S'"
-                                            " AND DESDIS.BALCO LIKE '3211%'") +
-                             link(QStringLiteral("X")) + entity(QStringLiteral("DESDIS"));
-        return single(base + QStringLiteral(" AND X.DTPAG >= :INI AND X.DTPAG <= :FIM"),
-                      base + QStringLiteral(" AND X.DTPAG <= :FIM"));
+        return columns(QStringLiteral("SELECT SUM(CASE WHEN X.DTPAG >= :INI AND X.DTPAG <= :FIM THEN X.VAPAG END)"
+                                      " AS MES, SUM(CASE WHEN X.DTPAG <= :FIM THEN X.VAPAG END) AS ATUAL"
+                                      " FROM DESDIS LEFT JOIN VIEWVAPAG X ON X.FICHA = DESDIS.FICHA"
+                                      " WHERE DESDIS.EXTRA = 'S' AND DESDIS.BALCO LIKE '3211%'") +
+                           link(QStringLiteral("X")) + entity(QStringLiteral("DESDIS")),
+                       QStringLiteral("MES"), QStringLiteral("ATUAL"));
     }
 
     Recipe loop(QVector<QPair<int, int>> parts)
@@ -219,9 +271,12 @@ public:
             "SELECT EXTRACT(MONTH FROM DESPES.DTPAG) AS MES, SUM(DESPES.VAPAG) AS VALOR FROM DESPES"
             " INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA WHERE DESPES.SUBEM = 0 AND DESDIS.EXTRA = 'S'") +
             cond + QStringLiteral(" AND EXTRACT(MONTH FROM DESPES.DTPAG) <= :M GROUP BY 1"));
+        // The extra lines lead to their commitments and instalments (the outer join keeps the
+        // engine from reading every instalment first; the date condition drops the
+        // commitments without one).
         const int parts = add(QStringLiteral(
-            "SELECT EXTRACT(MONTH FROM S.DTPAG) AS MES, SUM(S.VAPAG) AS VALOR FROM DESSUB S"
-            " LEFT JOIN DESPES ON DESPES.PKEMP = S.PKEMP LEFT JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA"
+            "SELECT EXTRACT(MONTH FROM S.DTPAG) AS MES, SUM(S.VAPAG) AS VALOR FROM DESDIS"
+            " INNER JOIN DESPES ON DESPES.FICHA = DESDIS.FICHA LEFT JOIN DESSUB S ON S.PKEMP = DESPES.PKEMP"
             " WHERE DESDIS.EXTRA = 'S'") +
             cond + QStringLiteral(" AND EXTRACT(MONTH FROM S.DTPAG) <= :M GROUP BY 1"));
         return loop({{whole, 1}, {parts, 1}});
@@ -265,22 +320,21 @@ const QString kTransfers = QStringLiteral("(X.BALCO LIKE '3237%')");
 
 QVector<Line> cashLines(Builder &b, bool receipts)
 {
-    const QStringList available = {QStringLiteral("311"), QStringLiteral("312")};
     return {
         line({}, {}, false, true),
         line(QStringLiteral("25"),
              receipts ? QStringLiteral("SALDO MES ANTERIOR") : QStringLiteral("SALDO PARA O MES SEGUINTE"),
-             true, false, b.cash(available, receipts)),
-        line(QStringLiteral("2510"), QStringLiteral(" Disponível"), false, false, b.cash(available, receipts)),
-        line(QStringLiteral("251101"), QStringLiteral("  Caixa"), false, false, b.cash({QStringLiteral("3111")}, receipts)),
+             true, false, b.cash(kCashSets[0], receipts)),
+        line(QStringLiteral("2510"), QStringLiteral(" Disponível"), false, false, b.cash(kCashSets[0], receipts)),
+        line(QStringLiteral("251101"), QStringLiteral("  Caixa"), false, false, b.cash(kCashSets[1], receipts)),
         line(QStringLiteral("251102"), QStringLiteral("  Bancos e Correspondentes"), false, false,
-             b.cash({QStringLiteral("3112"), QStringLiteral("3113"), QStringLiteral("3114")}, receipts)),
+             b.cash(kCashSets[2], receipts)),
         line(QStringLiteral("251105"),
              receipts ? QStringLiteral("  Vinculado do C/C Bancárias") : QStringLiteral("  Vinculado em C/C Bancárias"),
-             false, false, b.cash({QStringLiteral("312")}, receipts)),
+             false, false, b.cash(kCashSets[3], receipts)),
         line({}, QStringLiteral("  Exatores"), false, false),
         line(QStringLiteral("251109"), QStringLiteral("  Outras Disponibilidades"), false, false,
-             b.cash({QStringLiteral("3115")}, receipts)),
+             b.cash(kCashSets[4], receipts)),
     };
 }
 
@@ -398,9 +452,9 @@ ReportData AnnexIV::side(const QVector<Line> &lines, const QVector<ReportData> &
     ReportData data({QStringLiteral("TITULO"), QStringLiteral("EXTRA"), QStringLiteral("BALCO"),
                      QStringLiteral("NOME_CONTA"), QStringLiteral("VALOR2"), QStringLiteral("VALOR3")});
     const Decimal zero(0, 2);
-    const auto column = [&](int query, const char *name) {
+    const auto column = [&](int query, const QString &name) {
         const ReportData &result = results.at(query);
-        return result.sum(QString::fromLatin1(name), result.all());
+        return result.sum(name, result.all());
     };
     int extraRow = -1;
     Decimal extraMonth = zero, extraYear = zero;
@@ -408,13 +462,8 @@ ReportData AnnexIV::side(const QVector<Line> &lines, const QVector<ReportData> &
         Decimal monthValue = zero, yearValue = zero;
         const Recipe &recipe = l.recipe;
         if (recipe.kind == Recipe::Kind::Single) {
-            if (recipe.yearQuery < 0) {
-                monthValue = column(recipe.monthQuery, "MES");
-                yearValue = column(recipe.monthQuery, "ATUAL");
-            } else {
-                monthValue = column(recipe.monthQuery, "VALOR");
-                yearValue = column(recipe.yearQuery, "VALOR");
-            }
+            monthValue = column(recipe.monthQuery, recipe.monthColumn);
+            yearValue = column(recipe.yearQuery, recipe.yearColumn);
         } else if (recipe.kind == Recipe::Kind::Grouped) {
             const ReportData &result = results.at(recipe.monthQuery);
             for (int row = 0; row < result.rowCount(); ++row) {

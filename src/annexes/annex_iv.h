@@ -19,9 +19,11 @@ public:
     {
         enum class Kind { None, Single, Monthly, Grouped };
         Kind kind = Kind::None;
-        int monthQuery = -1;  // Single: the month's value (column VALOR), or both (MES, ATUAL);
+        int monthQuery = -1;  // Single: the month's value (column monthColumn);
                               // Grouped: the sums by code start (CHAVE, MES, ATUAL)
-        int yearQuery = -1;   // Single: the year's value; -1 when monthQuery gives both
+        int yearQuery = -1;   // Single: the year's value (column yearColumn)
+        QString monthColumn = QStringLiteral("VALOR");
+        QString yearColumn = QStringLiteral("VALOR");
         QVector<QPair<int, int>> monthly; // Monthly: (query, sign) of per-month sums
         QStringList prefixes; // Grouped: the code starts the row adds
     };

@@ -13,37 +13,50 @@ void bind(DbQuery &query, const QVariantMap &params)
 
 } // namespace
 
-ReportData AnnexQuery::fetch(DbConnection &connection) const
+namespace
 {
-    DbQuery query(connection, sql);
-    bind(query, params);
+
+// Runs a statement, tells its column names to `head` and hands each row to `row`.
+qint64 eachRow(DbConnection &connection, const AnnexQuery &statement,
+               const std::function<void(const QStringList &)> &head,
+               const std::function<void(const QVariantList &)> &row)
+{
+    DbQuery query(connection, statement.sql);
+    bind(query, statement.params);
     query.open();
+    if (head)
+        head(query.columnNames());
     const int columns = query.columnCount();
-    ReportData data(query.columnNames());
-    QVariantList row;
-    row.reserve(columns);
+    QVariantList values(columns);
+    qint64 rows = 0;
     while (query.next()) {
-        row.clear();
         for (int c = 0; c < columns; ++c)
-            row << query.value(c);
-        data.addRow(row);
+            values[c] = query.value(c);
+        row(values);
+        ++rows;
     }
     query.close();
+    return rows;
+}
+
+} // namespace
+
+qint64 AnnexQuery::forEachRow(DbConnection &connection,
+                             const std::function<void(const QVariantList &)> &row) const
+{
+    return eachRow(connection, *this, {}, row);
+}
+
+ReportData AnnexQuery::fetch(DbConnection &connection) const
+{
+    ReportData data;
+    eachRow(
+        connection, *this, [&](const QStringList &names) { data = ReportData(names); },
+        [&](const QVariantList &values) { data.addRow(values); });
     return data;
 }
 
 int AnnexQuery::fetchBare(DbConnection &connection) const
 {
-    DbQuery query(connection, sql);
-    bind(query, params);
-    query.open();
-    const int columns = query.columnCount();
-    int rows = 0;
-    while (query.next()) {
-        for (int c = 0; c < columns; ++c)
-            (void)query.value(c);
-        ++rows;
-    }
-    query.close();
-    return rows;
+    return int(forEachRow(connection, [](const QVariantList &) {}));
 }

@@ -13,14 +13,19 @@ bool AnnexReport::setOption(const QString &, const QString &)
     return false;
 }
 
+QVector<ReportData> AnnexReport::fetchRows(DbConnection &connection, const AnnexRequest &request) const
+{
+    QVector<ReportData> results;
+    for (const AnnexQuery &statement : queries(request))
+        results << statement.fetch(connection);
+    return results;
+}
+
 QVector<ReportData> AnnexReport::fetch(DbConnection &connection, const AnnexRequest &request) const
 {
-    const QVector<AnnexQuery> statements = queries(request);
     DbTransaction transaction(connection, DbTransaction::Policy::Own,
                               DbTransaction::Isolation::Snapshot);
-    QVector<ReportData> results;
-    for (const AnnexQuery &statement : statements)
-        results << statement.fetch(connection);
+    QVector<ReportData> results = fetchRows(connection, request);
     transaction.commit();
     return results;
 }

@@ -78,6 +78,9 @@ public:
     AnnexContent make(DbConnection &connection, const AnnexRequest &request,
                       MakeTimes *times = nullptr) const;
     QVector<ReportData> fetch(DbConnection &connection, const AnnexRequest &request) const;
+    // The rows the last fetch() read as they passed, without keeping them (annex III's
+    // ledger); -1 for an annex that keeps every row of its statements.
+    virtual qint64 rowsStreamed() const { return -1; }
     ReportDefinition definition() const;
     // The report ready to preview, print or save: the data with the frame's texts.
     ReportDocument document(AnnexContent content, const AnnexRequest &request,
@@ -90,6 +93,9 @@ public:
     static constexpr double kSignatureHeight = 30;
 
 protected:
+    // The statements' rows for build(), inside fetch()'s snapshot: every row of every
+    // statement by default. An annex that reads a large statement as it passes does it here.
+    virtual QVector<ReportData> fetchRows(DbConnection &connection, const AnnexRequest &request) const;
     // The common header band: page N of M, resolution, client, address, "ANEXO n", title,
     // link line, entity and reference.
     ReportBand pageHeader(double width) const;

@@ -14,6 +14,8 @@ QString decode(const char *data, qsizetype size);
 // Characters outside the code page become "?".
 QByteArray encode(const QString &text);
 
+// The byte of a character, or -1 when the code page has none.
+int byteFor(char16_t c);
 // True when every character of the text has a byte in the code page.
 bool canEncode(const QString &text);
 

@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <cstring>
+#include <utility>
 #include <QFile>
 #include <QSaveFile>
 #include <QRegularExpression>
@@ -130,39 +132,6 @@ QString valueText(const XmlPacketField &field, const QVariant &value)
     return value.toString();
 }
 
-// Attribute text with the ordinary escapes; control characters and characters outside the
-// code page as numeric references, so nothing is lost in the Windows-1252 bytes.
-QString escaped(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\'':
-            out += QLatin1String("&apos;");
-            break;
-        default:
-            if (c.unicode() < 32 || !win1252::canEncode(QString(c)))
-                out += QStringLiteral("&#%1;").arg(c.unicode());
-            else
-                out += c;
-        }
-    }
-    return out;
-}
-
 XmlPacketField readField(const QXmlStreamAttributes &a)
 {
     XmlPacketField f;
@@ -233,50 +202,248 @@ XmlPacket ClientDatasetXml::readFile(const QString &path)
 namespace
 {
 
-QString packetHead(const QList<XmlPacketField> &fields)
+// The bytes of a packet in Windows-1252, written through a pointer once room is made: the
+// writer of a large packet puts tens of millions of bits of text, each a few bytes long.
+class PacketBytes
 {
-    QString out = QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET "
-                                 "Version=\"2.0\"><METADATA><FIELDS>");
+public:
+    // Room for n more bytes; write them and then advance(written).
+    char *room(qsizetype n)
+    {
+        if (m_data.size() - m_size < n)
+            m_data.resize(std::max(m_data.size() * 2, m_size + n));
+        return m_data.data() + m_size;
+    }
+    void advance(qsizetype n) { m_size += n; }
+    qsizetype size() const { return m_size; }
+
+    void put(const char *bytes, qsizetype n)
+    {
+        std::memcpy(room(n), bytes, size_t(n));
+        m_size += n;
+    }
+    void put(QLatin1StringView text) { put(text.data(), text.size()); }
+    void put(const QByteArray &bytes) { put(bytes.constData(), bytes.size()); }
+
+    // A number of units with `scale` decimals ("-1234.05", "0.50", "12"), as fixedText()
+    // writes it.
+    void putNumber(qint64 units, int scale = 0)
+    {
+        char digits[48];
+        char *const end = digits + sizeof digits;
+        char *p = end;
+        const bool negative = units < 0;
+        quint64 v = negative ? 0 - quint64(units) : quint64(units);
+        for (int i = 0; i < scale; ++i) {
+            *--p = char('0' + v % 10);
+            v /= 10;
+        }
+        if (scale > 0)
+            *--p = '.';
+        do {
+            *--p = char('0' + v % 10);
+            v /= 10;
+        } while (v);
+        if (negative)
+            *--p = '-';
+        put(p, end - p);
+    }
+
+    // Attribute text with the ordinary escapes; control characters and characters outside
+    // the code page as numeric references, so nothing is lost in the Windows-1252 bytes.
+    void putEscaped(const QString &text)
+    {
+        char *const start = room(text.size() * 8); // "&#65535;" at most per character
+        char *p = start;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= 32 && u < 127 && u != '&' && u != '<' && u != '>' && u != '"' && u != '\'') {
+                *p++ = char(u);
+                continue;
+            }
+            const auto literal = [&p](const char *entity) {
+                const size_t n = std::strlen(entity);
+                std::memcpy(p, entity, n);
+                p += n;
+            };
+            switch (u) {
+            case '&':
+                literal("&amp;");
+                break;
+            case '<':
+                literal("&lt;");
+                break;
+            case '>':
+                literal("&gt;");
+                break;
+            case '"':
+                literal("&quot;");
+                break;
+            case '\'':
+                literal("&apos;");
+                break;
+            default: {
+                const int byte = u < 32 ? -1 : win1252::byteFor(u);
+                if (byte >= 0) {
+                    *p++ = char(byte);
+                } else {
+                    char digits[8];
+                    char *d = digits + sizeof digits;
+                    unsigned v = u;
+                    do {
+                        *--d = char('0' + v % 10);
+                        v /= 10;
+                    } while (v);
+                    *p++ = '&';
+                    *p++ = '#';
+                    const size_t n = size_t(digits + sizeof digits - d);
+                    std::memcpy(p, d, n);
+                    p += n;
+                    *p++ = ';';
+                }
+            }
+            }
+        }
+        advance(p - start);
+    }
+
+    // The bytes written; the buffer starts again empty.
+    QByteArray take()
+    {
+        m_data.truncate(m_size);
+        m_size = 0;
+        return std::exchange(m_data, QByteArray());
+    }
+    // Writes the bytes to a file and starts again empty, keeping the room.
+    bool drainTo(QIODevice &file)
+    {
+        const bool ok = file.write(m_data.constData(), m_size) == m_size;
+        m_size = 0;
+        return ok;
+    }
+
+private:
+    QByteArray m_data;
+    qsizetype m_size = 0;
+};
+
+void putHead(PacketBytes &out, const QList<XmlPacketField> &fields)
+{
+    out.put(QLatin1StringView("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET "
+                              "Version=\"2.0\"><METADATA><FIELDS>"));
     for (const XmlPacketField &f : fields) {
-        out += QStringLiteral("<FIELD attrname=\"%1\" fieldtype=\"%2\"")
-                   .arg(escaped(f.name), escaped(f.type));
+        out.put(QLatin1StringView("<FIELD attrname=\""));
+        out.putEscaped(f.name);
+        out.put(QLatin1StringView("\" fieldtype=\""));
+        out.putEscaped(f.type);
+        out.put(QLatin1StringView("\""));
         if (f.required)
-            out += QLatin1String(" required=\"true\"");
-        if (f.decimals > 0)
-            out += QStringLiteral(" DECIMALS=\"%1\"").arg(f.decimals);
-        if (f.width > 0)
-            out += QStringLiteral(" WIDTH=\"%1\"").arg(f.width);
-        if (!f.subtype.isEmpty())
-            out += QStringLiteral(" SUBTYPE=\"%1\"").arg(escaped(f.subtype));
-        out += QLatin1String("/>");
+            out.put(QLatin1StringView(" required=\"true\""));
+        if (f.decimals > 0) {
+            out.put(QLatin1StringView(" DECIMALS=\""));
+            out.putNumber(f.decimals);
+            out.put(QLatin1StringView("\""));
+        }
+        if (f.width > 0) {
+            out.put(QLatin1StringView(" WIDTH=\""));
+            out.putNumber(f.width);
+            out.put(QLatin1StringView("\""));
+        }
+        if (!f.subtype.isEmpty()) {
+            out.put(QLatin1StringView(" SUBTYPE=\""));
+            out.putEscaped(f.subtype);
+            out.put(QLatin1StringView("\""));
+        }
+        out.put(QLatin1StringView("/>"));
     }
-    out += QLatin1String("</FIELDS><PARAMS/></METADATA><ROWDATA>");
-    return out;
+    out.put(QLatin1StringView("</FIELDS><PARAMS/></METADATA><ROWDATA>"));
 }
 
-void appendRow(QString &out, const QList<XmlPacketField> &fields, const QVariantList &row)
+const QLatin1StringView kPacketTail("</ROWDATA></DATAPACKET>");
+constexpr qsizetype kChunkSize = 1 << 20; // bytes written to the file at a time
+
+// Writes the rows of one field list, each field's attribute opening and kind worked out once.
+class RowWriter
 {
-    out += QLatin1String("<ROW");
-    for (int i = 0; i < fields.size() && i < row.size(); ++i) {
-        if (!row.at(i).isValid())
-            continue;
-        const XmlPacketField &f = fields.at(i);
-        out += QStringLiteral(" %1=\"%2\"").arg(escaped(f.name), escaped(valueText(f, row.at(i))));
+public:
+    explicit RowWriter(const QList<XmlPacketField> &fields) : m_fields(fields)
+    {
+        for (const XmlPacketField &f : fields) {
+            PacketBytes opening;
+            opening.put(QLatin1StringView(" "));
+            opening.putEscaped(f.name);
+            opening.put(QLatin1StringView("=\""));
+            m_openings << opening.take();
+            Kind kind = Kind::Other;
+            if (f.type == QLatin1String("date"))
+                kind = Kind::Date;
+            else if (f.type != QLatin1String("dateTime") && f.type != QLatin1String("boolean") &&
+                     f.type != QLatin1String("r8"))
+                kind = Kind::Plain;
+            m_kinds << kind;
+        }
     }
-    out += QLatin1String("/>");
-}
 
-const QLatin1String kPacketTail("</ROWDATA></DATAPACKET>");
+    void put(PacketBytes &out, const QVariantList &row) const
+    {
+        out.put(QLatin1StringView("<ROW"));
+        for (int i = 0; i < m_fields.size() && i < row.size(); ++i) {
+            const QVariant &value = row.at(i);
+            if (!value.isValid())
+                continue;
+            out.put(m_openings.at(i));
+            putValue(out, i, value);
+            out.put(QLatin1StringView("\""));
+        }
+        out.put(QLatin1StringView("/>"));
+    }
+
+private:
+    // How valueText() writes a field's values: as their own text (strings, whole numbers),
+    // as a date, or converted otherwise.
+    enum class Kind { Plain, Date, Other };
+
+    // The value's text as valueText() gives it, escaped; the frequent kinds written in place.
+    void putValue(PacketBytes &out, int i, const QVariant &value) const
+    {
+        const Kind kind = m_kinds.at(i);
+        const int type = value.typeId();
+        if (type == QMetaType::Int && kind == Kind::Plain) {
+            out.putNumber(*static_cast<const int *>(value.constData()));
+        } else if (type == QMetaType::QString && kind == Kind::Plain) {
+            out.putEscaped(*static_cast<const QString *>(value.constData()));
+        } else if (value.metaType() == QMetaType::fromType<Decimal>() &&
+                   static_cast<const Decimal *>(value.constData())->scale() >= 0 &&
+                   static_cast<const Decimal *>(value.constData())->scale() <= 18) {
+            const Decimal &d = *static_cast<const Decimal *>(value.constData());
+            out.putNumber(d.units(), d.scale());
+        } else if (type == QMetaType::QDate && kind == Kind::Date &&
+                   static_cast<const QDate *>(value.constData())->isValid() &&
+                   static_cast<const QDate *>(value.constData())->year() >= 1000 &&
+                   static_cast<const QDate *>(value.constData())->year() <= 9999) {
+            const QDate &d = *static_cast<const QDate *>(value.constData());
+            out.putNumber(d.year() * 10000 + d.month() * 100 + d.day());
+        } else {
+            out.putEscaped(valueText(m_fields.at(i), value));
+        }
+    }
+
+    QList<XmlPacketField> m_fields;
+    QList<QByteArray> m_openings;
+    QList<Kind> m_kinds;
+};
 
 } // namespace
 
 QByteArray ClientDatasetXml::write(const XmlPacket &packet)
 {
-    QString out = packetHead(packet.fields);
+    PacketBytes out;
+    putHead(out, packet.fields);
+    const RowWriter rows(packet.fields);
     for (const QVariantList &row : packet.rows)
-        appendRow(out, packet.fields, row);
-    out += kPacketTail;
-    return win1252::encode(out);
+        rows.put(out, row);
+    out.put(kPacketTail);
+    return out.take();
 }
 
 void ClientDatasetXml::writeFile(const QString &path, const XmlPacket &packet)
@@ -291,21 +458,67 @@ void ClientDatasetXml::writeFile(const QString &path, const XmlPacket &packet)
 void ClientDatasetXml::writeFile(const QString &path, const QList<XmlPacketField> &fields, int rowCount,
                                  const std::function<const QVariantList &(int)> &rowAt)
 {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    // Written a few thousand rows at a time: a large packet never stands whole in memory.
-    QString chunk = packetHead(fields);
-    for (int row = 0; ok && row < rowCount; ++row) {
-        appendRow(chunk, fields, rowAt(row));
-        if (chunk.size() > (1 << 20)) {
-            ok = file.write(win1252::encode(chunk)) >= 0;
-            chunk.clear();
-        }
-    }
-    chunk += kPacketTail;
-    // Every step is checked before the rename, so a full disk never passes for success.
-    if (!ok || file.write(win1252::encode(chunk)) < 0 || !file.flush() ||
-        file.error() != QFileDevice::NoError || !file.commit())
+    ClientDatasetXmlWriter writer(path, fields);
+    for (int row = 0; row < rowCount; ++row)
+        writer.addRow(rowAt(row));
+    writer.finish();
+}
+
+struct ClientDatasetXmlWriter::Impl {
+    Impl(const QString &path, const QList<XmlPacketField> &fields) : path(path), rowWriter(fields) {}
+
+    QString path;
+    RowWriter rowWriter;
+    QSaveFile file;
+    PacketBytes chunk;
+    qint64 rows = 0;
+
+    [[noreturn]] void fail()
+    {
         throw ClientDatasetXmlError(
             QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
+    }
+    void writeChunk()
+    {
+        if (!chunk.drainTo(file))
+            fail();
+    }
+};
+
+ClientDatasetXmlWriter::ClientDatasetXmlWriter(const QString &path, const QList<XmlPacketField> &fields)
+    : d(std::make_unique<Impl>(path, fields))
+{
+    d->file.setFileName(path);
+    if (!d->file.open(QIODevice::WriteOnly))
+        d->fail();
+    putHead(d->chunk, fields);
+}
+
+ClientDatasetXmlWriter::~ClientDatasetXmlWriter()
+{
+    if (d->file.isOpen())
+        d->file.cancelWriting();
+}
+
+void ClientDatasetXmlWriter::addRow(const QVariantList &row)
+{
+    d->rowWriter.put(d->chunk, row);
+    ++d->rows;
+    // Written a megabyte at a time: a large packet never stands whole in memory.
+    if (d->chunk.size() > kChunkSize)
+        d->writeChunk();
+}
+
+qint64 ClientDatasetXmlWriter::rowCount() const
+{
+    return d->rows;
+}
+
+void ClientDatasetXmlWriter::finish()
+{
+    d->chunk.put(kPacketTail);
+    d->writeChunk();
+    // Every step is checked before the rename, so a full disk never passes for success.
+    if (!d->file.flush() || d->file.error() != QFileDevice::NoError || !d->file.commit())
+        d->fail();
 }

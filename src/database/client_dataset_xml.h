@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 // A field of a client dataset's XML data packet, as its FIELD element declares it.
@@ -66,4 +67,25 @@ public:
     // time, never held whole in memory).
     static void writeFile(const QString &path, const QList<XmlPacketField> &fields, int rowCount,
                           const std::function<const QVariantList &(int)> &rowAt);
+};
+
+// The same file written as its rows pass, for a packet too large to hold: the rows go to
+// disk a megabyte at a time and the file replaces the old one only when finish() succeeds
+// (a writer dropped before that leaves the old file as it was).
+class ClientDatasetXmlWriter
+{
+public:
+    // Throws ClientDatasetXmlError with the path and the system's reason.
+    ClientDatasetXmlWriter(const QString &path, const QList<XmlPacketField> &fields);
+    ~ClientDatasetXmlWriter();
+    ClientDatasetXmlWriter(const ClientDatasetXmlWriter &) = delete;
+    ClientDatasetXmlWriter &operator=(const ClientDatasetXmlWriter &) = delete;
+
+    void addRow(const QVariantList &row); // throws ClientDatasetXmlError
+    qint64 rowCount() const;
+    void finish();                        // throws ClientDatasetXmlError
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
 };

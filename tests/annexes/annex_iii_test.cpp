@@ -3,6 +3,7 @@
 #include "annexes/annex_error.h"
 #include "annexes/annex_iii.h"
 #include "core/program_folder.h"
+#include "database/client_dataset_xml.h"
 
 #include <QFile>
 
@@ -16,18 +17,15 @@ protected:
     {
         AnnexFixture::SetUp();
         setExecutableFolder(folder.path() + "/");
-        const QString general = "INSERT INTO CONPLA (BALCO, TITCO, D_C) VALUES (?, ?, ?)";
         // The general chart's synthetic levels.
-        for (const auto &[balco, title, dc] :
-             {std::tuple<const char *, const char *, const char *>{"100000", "ATIVO", "D"},
-              {"110000", "ATIVO FINANCEIRO", "D"},
-              {"111000", "DISPONIVEL", "D"},
-              {"111100", "CAIXA E BANCOS", "D"},
-              {"200000", "PASSIVO", "C"},
-              {"210000", "PASSIVO FINANCEIRO", "C"},
-              {"211000", "OBRIGACOES", "C"},
-              {"211100", "FORNECEDORES A PAGAR", "C"}})
-            db.exec(general, {balco, title, dc});
+        general({{"100000", "ATIVO", "D"},
+                 {"110000", "ATIVO FINANCEIRO", "D"},
+                 {"111000", "DISPONIVEL", "D"},
+                 {"111100", "CAIXA E BANCOS", "D"},
+                 {"200000", "PASSIVO", "C"},
+                 {"210000", "PASSIVO FINANCEIRO", "C"},
+                 {"211000", "OBRIGACOES", "C"},
+                 {"211100", "FORNECEDORES A PAGAR", "C"}});
         const QString chart = "INSERT INTO CONPLA_KEBA (EMPRESA, BALCO, TITCO, D_C) VALUES (?, ?, ?, ?)";
         db.exec(chart, {1, "111101", "CAIXA", "D"});
         db.exec(chart, {1, "111102", "BANCO DO BRASIL", "D"});
@@ -46,6 +44,13 @@ protected:
         post(3, 10, 2, "211101", "0", "70");
         post(4, 1, 1, "111101", "999", "0");
         post(3, 31, 1, "111101", "5000", "0", 35); // a closing entry never counts
+    }
+
+    // Accounts of the general chart: code, title and nature.
+    void general(std::initializer_list<std::tuple<const char *, const char *, const char *>> accounts)
+    {
+        for (const auto &[balco, title, dc] : accounts)
+            db.exec("INSERT INTO CONPLA (BALCO, TITCO, D_C) VALUES (?, ?, ?)", {balco, title, dc});
     }
 
     void post(int month, int day, int entity, const char *balco, const char *debit, const char *credit,
@@ -141,8 +146,8 @@ TEST_F(AnnexIIITest, MarchBalancesPerAccountAndEntity)
 TEST_F(AnnexIIITest, SystemTotalAddsEveryAmountOnce)
 {
     const ReportData data = make(request(3)).data;
-    // Synthetic levels 2 to 4 already sum the accounts below them: only the accounts (and
-    // the class account) add into the total.
+    // Synthetic levels 3 to 5 and the accounts are already in the level-2 rows above them:
+    // only those (and the class account) add into the total.
     EXPECT_EQ(systemTotal(data, "1"),
               (std::vector<std::string>{"1000.00", "0.00", "270.00", "50.00", "1220.00", "0.00"}));
     EXPECT_EQ(systemTotal(data, "2"),
@@ -154,6 +159,58 @@ TEST_F(AnnexIIITest, SystemTotalAddsEveryAmountOnce)
     };
     EXPECT_EQ(all(2), all(3));
     EXPECT_EQ(all(0), all(1));
+    EXPECT_EQ(all(4), all(5));
+}
+
+TEST_F(AnnexIIITest, SystemTotalsCountTheClosingRowsOnce)
+{
+    // The budget accounts, offset at the start of the year, and an economic result closed
+    // into classes 3 and 4: the closing rows count in the synthetic rows without an entity
+    // (1121, 1221, 36, 39, 46, 49), and the totals must hold them.
+    general({{"112100", "RECEITA PREVISTA", "D"},
+             {"122100", "DESPESA FIXADA", "C"},
+             {"300000", "SISTEMA FINANCEIRO", "C"},
+             {"360000", "PASSIVO FINANCEIRO", "C"},
+             {"390000", "RESULTADO PATRIMONIAL", "C"},
+             {"400000", "RESULTADO", "C"},
+             {"460000", "RESULTADO ACUMULADO", "C"},
+             {"490000", "APURACAO", "C"}});
+    const QString chart = "INSERT INTO CONPLA_KEBA (EMPRESA, BALCO, TITCO, D_C) VALUES (?, ?, ?, ?)";
+    for (int entity : {1, 2}) {
+        db.exec(chart, {entity, "112101", "PREVISAO INICIAL", "D"});
+        db.exec(chart, {entity, "122101", "DOTACAO INICIAL", "C"});
+    }
+    post(1, 1, 1, "112101", "1000", "0", 3);
+    post(1, 1, 1, "122101", "0", "1000", 3);
+    post(3, 10, 2, "112101", "500", "0");
+    post(3, 10, 2, "122101", "0", "500");
+    post(3, 7, 1, "491101", "0", "80");
+    post(3, 7, 1, "111101", "80", "0");
+    const ReportData data = make(request(3)).data;
+
+    // The offset of 112101 and 122101 by 1.500,00 on 1 January is in 1121 and 1221 only.
+    const int offset = find(data, "1221", 0);
+    ASSERT_GE(offset, 0);
+    EXPECT_EQ(money(data, offset, "CREANT"), "-500.00");
+    EXPECT_EQ(money(data, offset, "CREMOV"), "500.00");
+    // Class 1 adds 11 (which holds 111, 1111 and 1121 with their accounts) and 1221.
+    EXPECT_EQ(systemTotal(data, "1"),
+              (std::vector<std::string>{"500.00", "-500.00", "850.00", "550.00", "1300.00", "0.00"}));
+    EXPECT_EQ(systemTotal(data, "2"),
+              (std::vector<std::string>{"0.00", "1000.00", "50.00", "270.00", "0.00", "1220.00"}));
+    EXPECT_EQ(systemTotal(data, "3"),
+              (std::vector<std::string>{"0.00", "0.00", "80.00", "80.00", "0.00", "0.00"}));
+    EXPECT_EQ(systemTotal(data, "4"),
+              (std::vector<std::string>{"0.00", "0.00", "80.00", "160.00", "0.00", "80.00"}));
+    // Every amount once: over all systems the debits equal the credits and the balances match.
+    const auto all = [&](int i) {
+        Decimal sum(0, 2);
+        for (const char *ordem : {"1", "2", "3", "4"})
+            sum += Decimal::fromString(QString::fromStdString(systemTotal(data, ordem)[i]));
+        return sum;
+    };
+    EXPECT_EQ(all(0), all(1));
+    EXPECT_EQ(all(2), all(3));
     EXPECT_EQ(all(4), all(5));
 }
 
@@ -304,6 +361,56 @@ TEST_F(AnnexIIITest, WorkingCopyOnlyDuringThePrintAndAFailureStopsIt)
     setExecutableFolder(folder.path() + "/missing/");
     EXPECT_THROW(make(request(3)), AnnexError);
     setExecutableFolder(folder.path() + "/");
+}
+
+TEST_F(AnnexIIITest, WorkingCopyHoldsTheLedgerRowsThenTheClosingRows)
+{
+    // An opening of 351101 and a creditor result: a patrimonial and an economic closing.
+    post(1, 1, 1, "351101", "400", "0", 1);
+    post(3, 7, 1, "491101", "0", "80");
+    const AnnexIII annex;
+    const AnnexRequest r = request(3);
+    // The copy is whole once the rows are fetched, and goes when the data is built.
+    QVector<ReportData> results = annex.fetch(db.connection(), r);
+    const QString path = AnnexIII::workingFilePath();
+    const XmlPacket copy = ClientDatasetXml::readFile(path);
+    ASSERT_EQ(copy.fields.size(), 18);
+    EXPECT_EQ(copy.fields.at(1).name, QString("BALCO"));
+    EXPECT_EQ(copy.fields.at(16).name, QString("EMPRESA"));
+
+    // The ledger up to the month's end (the April row and the closing entry of kind 35 left
+    // out), by account, each row as the ledger holds it; then the closing rows.
+    const int ledger = 12;
+    EXPECT_EQ(annex.rowsStreamed(), ledger);
+    ASSERT_EQ(copy.rows.size(), ledger + 6);
+    for (int row = 1; row < ledger; ++row)
+        EXPECT_LE(copy.rows[row - 1][1].toString(), copy.rows[row][1].toString()) << row;
+    int result = -1;
+    for (int row = 0; row < ledger; ++row)
+        if (copy.rows[row][1].toString() == QLatin1String("491101"))
+            result = row;
+    ASSERT_GE(result, 0);
+    EXPECT_EQ(copy.rows[result][3].toDate(), QDate(2012, 3, 7));
+    EXPECT_EQ(copy.rows[result][6].value<Decimal>().rescaled(2).toString(), QString("80.00"));
+    EXPECT_EQ(copy.rows[result][8].toInt(), 10);
+    EXPECT_EQ(copy.rows[result][16].toInt(), 1);
+
+    // Heading, 391101 and 351101 in batch 700; heading, 491101 and 461101 in batch 701.
+    const char *accounts[] = {"", "391101", "351101", "", "491101", "461101"};
+    for (int i = 0; i < 6; ++i) {
+        const QVariantList &c = copy.rows[ledger + i];
+        EXPECT_EQ(c[1].toString(), QString(accounts[i])) << i;
+        EXPECT_EQ(c[0].toInt(), 0) << i;
+        EXPECT_EQ(c[11].toInt(), i + 1) << i;
+        EXPECT_EQ(c[10].toString(), i < 3 ? QString("700") : QString("701")) << i;
+        EXPECT_EQ(c[8].toInt(), 35) << i;
+        EXPECT_FALSE(c[16].isValid()) << i; // no entity
+    }
+    EXPECT_EQ(copy.rows[ledger][2].toString(), QString("SISTEMA PATRIMONIAL"));
+    EXPECT_EQ(copy.rows[ledger + 4][5].value<Decimal>().rescaled(2).toString(), QString("80.00"));
+
+    annex.build(std::move(results), r);
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(AnnexIIITest, PdfHasHeaderSystemTotalsAndSignatures)

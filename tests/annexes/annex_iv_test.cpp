@@ -173,6 +173,35 @@ TEST_F(AnnexIVTest, PaymentsEntityAndLink)
     expectTotals(january, "january");
 }
 
+TEST_F(AnnexIVTest, InstalmentsOfExtraAndRestosLines)
+{
+    // Commitments paid in instalments on a deposit line and on a restos line, and a restos
+    // line with no payment at all.
+    db.exec("INSERT INTO DESDIS (FICHA, CFPRO, EXTRA, BALCO, EMPRESA) VALUES (22, NULL, 'S', '32110001', 1)");
+    const QString commitment = "INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM, VAPAG, VINGRUPO, "
+                               "VINCODIGO) VALUES (?, ?, ?, ?, 1, 0, '01', '001')";
+    db.exec(commitment, {6, 21, QDateTime(QDate(2012, 2, 1), QTime(0, 0)), "35.00"});
+    db.exec(commitment, {7, 20, QDateTime(QDate(2011, 11, 1), QTime(0, 0)), "65.00"});
+    const QString instalment = "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (?, ?, ?, ?)";
+    db.exec(instalment, {6, 1, QDate(2012, 2, 20), "10.00"});
+    db.exec(instalment, {6, 2, QDate(2012, 3, 20), "25.00"});
+    db.exec(instalment, {7, 1, QDate(2012, 2, 5), "5.00"});
+    db.exec(instalment, {7, 2, QDate(2012, 3, 6), "60.00"});
+    db.exec(instalment, {7, 3, QDate(2012, 4, 6), "1.00"}); // after the month
+
+    const AnnexContent commitments = make(request(3));
+    EXPECT_EQ(row(commitments.data, "D_", " Depósitos"), "65.00 / 75.00");
+    EXPECT_EQ(row(commitments.data, "D_", " Restos a Pagar"), "360.00 / 365.00");
+    expectTotals(commitments, "commitments");
+    const AnnexContent paid = make(request(3), true);
+    EXPECT_EQ(row(paid.data, "D_", " Restos a Pagar (Pagos)"), "360.00 / 365.00");
+    EXPECT_EQ(row(paid.data, "D_", "ORÇAMENTÁRIO"), "1200.00 / 1200.00");
+    expectTotals(paid, "payments");
+    // The restos line of another entity, and a link no payment carries.
+    EXPECT_EQ(row(make(request(3, "02"), true).data, "D_", " Restos a Pagar (Pagos)"), "0.00 / 0.00");
+    EXPECT_EQ(row(make(request(3, "00", "02"), true).data, "D_", " Restos a Pagar (Pagos)"), "0.00 / 0.00");
+}
+
 TEST_F(AnnexIVTest, PdfHasBothSidesTotalsAndSignatures)
 {
     const AnnexIV annex;

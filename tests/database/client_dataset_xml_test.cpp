@@ -123,3 +123,27 @@ TEST(ClientDatasetXml, ALargePacketWrittenInPiecesIsTheSameFile)
     EXPECT_EQ(file.readAll(), ClientDatasetXml::write(p));
     EXPECT_EQ(ClientDatasetXml::readFile(path).rows.size(), 30000);
 }
+
+TEST(ClientDatasetXml, AWriterLeftUnfinishedKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("copy.xml");
+    XmlPacket old;
+    old.fields = {XmlPacketField("SEQ", "i4")};
+    old.rows = {{7}};
+    ClientDatasetXml::writeFile(path, old);
+    {
+        ClientDatasetXmlWriter writer(path, {XmlPacketField("SEQ", "i4"), XmlPacketField("NOME", "string", 20)});
+        for (int i = 0; i < 100000; ++i) // several megabytes already on their way to disk
+            writer.addRow({i, QStringLiteral("linha %1").arg(i)});
+        EXPECT_EQ(writer.rowCount(), 100000);
+    } // dropped, as when the statement that feeds it fails
+    const XmlPacket back = ClientDatasetXml::readFile(path);
+    ASSERT_EQ(back.rows.size(), 1);
+    EXPECT_EQ(back.rows[0][0], QVariant(7));
+
+    ClientDatasetXmlWriter writer(path, old.fields);
+    writer.addRow({8});
+    writer.finish();
+    EXPECT_EQ(ClientDatasetXml::readFile(path).rows.at(0).at(0), QVariant(8));
+}
