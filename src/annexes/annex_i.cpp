@@ -131,9 +131,11 @@ void AnnexI::addBands(ReportDefinition &d, double width) const
     account.repeatHeader = true; // a block that continues on the next page keeps its heading
     account.header.heightMm = 16;
     account.header.add(Item::makeBox(QRectF(0, 1, width, 7)));
+    // A long bank name wraps; the box grows with it and the opening balance moves down.
     account.header.add(Item::makeField(QRectF(2, 2, width - 4, 5), QStringLiteral("CONTA"))
                            .size(9)
                            .bold()
+                           .wrap()
                            .replace([](const ReportContext &ctx, const QString &conta) {
                                return QStringLiteral("Nº DA CONTA / BANCO: ") + conta +
                                       QStringLiteral(" / ") + ctx.value(QStringLiteral("NOME")).toString();

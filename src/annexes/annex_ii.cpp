@@ -40,6 +40,7 @@ AnnexReport::Frame AnnexII::frame() const
     // The signature captions are fixed in the summary; nothing comes from the client.
     f.signatures = false;
     f.secondSigner = SecondSigner::None;
+    f.corners = Frame::Corners::ResolutionRight; // page number top left, resolution top right
     return f;
 }
 
@@ -186,7 +187,8 @@ AnnexContent AnnexII::build(QVector<ReportData> results, const AnnexRequest &) c
 
 void AnnexII::addBands(ReportDefinition &d, double width) const
 {
-    const QVector<double> x = {0, 46, 56, 72, 87, 102, 118, 134, 151, width};
+    // Each heading fits its column on its own line.
+    const QVector<double> x = {0, 42, 55, 69, 83, 95, 109, 128, 146, width};
     const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
     ReportBand &header = d.pageHeader;
     header.add(Item::makeLabel(QRectF(0, header.heightMm - 3, width * 0.6, 4), QStringLiteral("ppUnidade"))
@@ -203,7 +205,8 @@ void AnnexII::addBands(ReportDefinition &d, double width) const
 
     d.detail.heightMm = 4;
     d.detail.alternateShade = QColor(0xD6, 0xD6, 0xD6);
-    d.detail.add(Item::makeField(col(0, 0, 4), QStringLiteral("DISC1")).size(7));
+    // Descriptions and destinations wrap; the row grows with the longer of them.
+    d.detail.add(Item::makeField(col(0, 0, 4), QStringLiteral("DISC1")).size(7).wrap());
     d.detail.add(Item::makeField(col(1, 0, 4), QStringLiteral("UNID1")).size(7).centre());
     d.detail.add(Item::makeField(col(2, 0, 4), QStringLiteral("SALDOANT"), kQuantityFormat).size(7).right());
     d.detail.add(Item::makeField(col(3, 0, 4), QStringLiteral("ENTRADAS"), kQuantityFormat).size(7).right());

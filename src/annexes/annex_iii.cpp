@@ -151,6 +151,7 @@ AnnexReport::Frame AnnexIII::frame() const
     Frame f;
     f.number = QStringLiteral("III");
     f.title = QStringLiteral("DEMONSTRATIVO ANALÍTICO");
+    f.corners = Frame::Corners::PageNumberUnderTitle;
     return f;
 }
 

@@ -345,6 +345,7 @@ AnnexReport::Frame AnnexIV::frame() const
     Frame f;
     f.number = QStringLiteral("IV");
     f.title = QStringLiteral("DEMONSTRATIVO FINANCEIRO");
+    f.linkPoints = 12;
     return f;
 }
 

@@ -58,8 +58,27 @@ ReportBand AnnexReport::pageHeader(double width) const
     const Frame f = frame();
     ReportBand band;
     band.heightMm = kHeaderHeight;
-    band.add(Item::makeLabel(QRectF(0, 0, width * 0.6, 4), QStringLiteral("ppresolucao")).size(7));
-    band.add(Item::makePageNumber(QRectF(width - 50, 0, 50, 4)).size(7).right());
+    const QRectF left(0, 0, width * 0.6, 4);
+    const QRectF right(width * 0.6, 0, width * 0.4, 4);
+    Item resolution = Item::makeLabel(left, QStringLiteral("ppresolucao")).size(7);
+    Item pageNumber = Item::makePageNumber(right).size(7).right();
+    switch (f.corners) {
+    case Frame::Corners::ResolutionLeft:
+        break;
+    case Frame::Corners::ResolutionRight:
+        resolution.rect = QRectF(width * 0.4, 0, width * 0.6, 4);
+        resolution.right();
+        pageNumber.rect = QRectF(0, 0, width * 0.4, 4);
+        pageNumber.align(Qt::AlignLeft);
+        break;
+    case Frame::Corners::PageNumberUnderTitle:
+        resolution.rect = QRectF(width * 0.4, 0, width * 0.6, 4);
+        resolution.right();
+        pageNumber.rect = QRectF(width * 0.75, 29, width * 0.25, 4);
+        break;
+    }
+    band.add(resolution);
+    band.add(pageNumber);
     band.add(Item::makeLabel(QRectF(0, 4, width, 7), QStringLiteral("CLNT1")).size(14).bold().centre());
     band.add(Item::makeLabel(QRectF(0, 11, width, 4), QStringLiteral("END_CGC")).size(8).centre());
     band.add(Item::makeText(QRectF(0, 16, width, 7), QStringLiteral("ANEXO ") + f.number)
@@ -67,9 +86,14 @@ ReportBand AnnexReport::pageHeader(double width) const
                  .bold()
                  .centre());
     band.add(Item::makeLabel(QRectF(0, 23, width, 6), QStringLiteral("lblPeriodo")).size(12).bold().centre());
-    band.add(Item::makeLabel(QRectF(0, 29, width, 4), QStringLiteral("ppVinc")).size(8).centre());
-    band.add(Item::makeLabel(QRectF(0, 35, width * 0.6, 5), QStringLiteral("ppEntidade")).size(9).bold());
-    band.add(Item::makeLabel(QRectF(width * 0.5, 35, width * 0.5, 5), QStringLiteral("LReferencia"))
+    // The link line leaves the page number its corner.
+    const double linkWidth = f.corners == Frame::Corners::PageNumberUnderTitle ? width * 0.5 : width;
+    band.add(Item::makeLabel(QRectF((width - linkWidth) / 2, 29, linkWidth, 5.5), QStringLiteral("ppVinc"))
+                 .size(f.linkPoints)
+                 .centre());
+    // The entity's name takes what the reference line leaves.
+    band.add(Item::makeLabel(QRectF(0, 35, width * 0.64, 5), QStringLiteral("ppEntidade")).size(9).bold());
+    band.add(Item::makeLabel(QRectF(width * 0.64, 35, width * 0.36, 5), QStringLiteral("LReferencia"))
                  .size(9)
                  .bold()
                  .right());
@@ -86,9 +110,10 @@ void AnnexReport::addSignatures(ReportBand &band, double width) const
     const double blockWidth = std::min(90.0, width / 2 - 10);
     const auto block = [&](double left, const QString &name, const QString &title) {
         band.add(Item::makeLine(QPointF(left, top), QPointF(left + blockWidth, top)));
-        band.add(Item::makeLabel(QRectF(left, top + 0.5, blockWidth, 4.5), name).size(8).bold().centre());
+        // Long names and titles wrap under their line; the band grows with them.
+        band.add(Item::makeLabel(QRectF(left, top + 0.5, blockWidth, 4.5), name).size(8).bold().centre().wrap());
         if (!title.isEmpty())
-            band.add(Item::makeLabel(QRectF(left, top + 5, blockWidth, 4.5), title).size(8).centre());
+            band.add(Item::makeLabel(QRectF(left, top + 5, blockWidth, 4.5), title).size(8).centre().wrap());
     };
     if (f.signatures)
         block(10, QStringLiteral("ppLGestor"), f.authoriserTitle ? QStringLiteral("ppLCGestor") : QString());

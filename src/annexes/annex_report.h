@@ -41,6 +41,12 @@ public:
         bool signatures = true;       // the authoriser at the left
         bool authoriserTitle = true;  // the authoriser's title line (AUTORIZC)
         SecondSigner secondSigner = SecondSigner::Accountant;
+        // Where the resolution and the page number print: resolution top left and page
+        // number top right, or the other way round, or the resolution top right with the
+        // page number on the right under the title.
+        enum class Corners { ResolutionLeft, ResolutionRight, PageNumberUnderTitle };
+        Corners corners = Corners::ResolutionLeft;
+        double linkPoints = 8; // the link line ppVinc
     };
 
     virtual ~AnnexReport() = default;

@@ -18,6 +18,7 @@ AnnexReport::Frame AnnexV::frame() const
     Frame f;
     f.number = QStringLiteral("V");
     f.title = QStringLiteral("DEMONSTRATIVO DA EXECUÇÃO DA RECEITA ORÇAMENTÁRIA");
+    f.corners = Frame::Corners::ResolutionRight; // page number top left, resolution top right
     return f;
 }
 

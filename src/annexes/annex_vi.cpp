@@ -177,6 +177,14 @@ void AnnexVI::addBands(ReportDefinition &d, double width) const
     x.last() = width;
     const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
 
+    // The page header's reference is the fixed caption alone: each unit's heading prints
+    // the month.
+    for (Item &item : d.pageHeader.items)
+        if (item.kind == Item::Kind::Label && item.name == QLatin1String("LReferencia")) {
+            item.kind = Item::Kind::Text;
+            item.text = QStringLiteral("Referência : ");
+        }
+
     ReportGroup unit;
     unit.field = QStringLiteral("CODLO");
     unit.keepTogether = true;

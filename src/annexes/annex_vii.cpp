@@ -104,7 +104,7 @@ AnnexContent AnnexVII::build(QVector<ReportData> results, const AnnexRequest &) 
 void AnnexVII::addBands(ReportDefinition &d, double width) const
 {
     // Columns: operation, date, description, document, debit, credit, balance.
-    const QVector<double> x = {0, 12, 29, 111, 129, 154, 179, width};
+    const QVector<double> x = {0, 12, 29, 108, 130, 155, 179, width};
     const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
     ReportBand &header = d.pageHeader;
     const QStringList first = {QStringLiteral("Nº de"), QStringLiteral("Data"), QStringLiteral("Histórico"),
@@ -115,11 +115,16 @@ void AnnexVII::addBands(ReportDefinition &d, double width) const
                                 QStringLiteral("Final")};
     addColumnTitles(header, x, first, second);
 
-    // The balance before the period, under the headings of the first page.
-    d.title.heightMm = 5;
-    d.title.add(Item::makeText(col(2, 0, 4.5), QStringLiteral("Saldo Anterior")).size(8).bold());
-    d.title.add(Item::makeLabel(col(6, 0, 4.5), QStringLiteral("SALDO_ANTERIOR")).size(8).bold().right());
-    d.title.visibleWhen = [](const ReportContext &ctx) { return ctx.data && ctx.data->rowCount() > 0; };
+    // The balance before the period, under the headings of every page.
+    const double balanceTop = header.heightMm;
+    const auto hasRows = [](const ReportContext &ctx) { return ctx.data && ctx.data->rowCount() > 0; };
+    header.add(Item::makeText(col(2, balanceTop, 4.5), QStringLiteral("Saldo Anterior")).size(8).bold().when(hasRows));
+    header.add(Item::makeLabel(col(6, balanceTop, 4.5), QStringLiteral("SALDO_ANTERIOR"))
+                   .size(8)
+                   .bold()
+                   .right()
+                   .when(hasRows));
+    header.heightMm = balanceTop + 5;
 
     d.detail.heightMm = 4;
     d.detail.add(Item::makeField(col(0, 0, 4), QStringLiteral("REG"), QStringLiteral("00000")).size(8).centre());
@@ -130,6 +135,7 @@ void AnnexVII::addBands(ReportDefinition &d, double width) const
     d.detail.add(Item::makeField(col(5, 0, 4), QStringLiteral("CREDITO"), kMoney).size(8).right());
     d.detail.add(Item::makeField(col(6, 0, 4), QStringLiteral("SALDO"), kMoney).size(8).right());
 
+    d.keepSummaryWithRows = true;
     d.summary.heightMm = 8;
     d.summary.add(Item::makeBox(QRectF(0, 1, width, 6)));
     d.summary.add(Item::makeText(col(2, 1.5, 5), QStringLiteral("Saldo Seguinte")).size(8).bold());

@@ -93,7 +93,7 @@ AnnexContent AnnexVIII::build(QVector<ReportData> results, const AnnexRequest &)
 
 void AnnexVIII::addBands(ReportDefinition &d, double width) const
 {
-    const QVector<double> x = {0, 18, 36, 54, 66, 80, 104, 132, 160, 188, width};
+    const QVector<double> x = {0, 18, 36, 53, 65, 81, 104, 132, 160, 188, width};
     const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
     ReportBand &header = d.pageHeader;
     const QStringList first = {QStringLiteral("Nº do"),      QStringLiteral("Data do"),
@@ -119,6 +119,7 @@ void AnnexVIII::addBands(ReportDefinition &d, double width) const
     d.detail.add(Item::makeField(col(8, 0, 4), QStringLiteral("APAGAR"), money).size(8).right());
     d.detail.add(Item::makeField(col(9, 0, 4).adjusted(2, 0, 0, 0), QStringLiteral("NOME")).size(8));
 
+    d.keepSummaryWithRows = true;
     d.summary.heightMm = 8;
     d.summary.add(Item::makeLine(QPointF(0, 1), QPointF(width, 1)));
     d.summary.add(Item::makeText(QRectF(x[4], 2, x[6] - x[4] - 1, 5), QStringLiteral("Total Geral")).size(8).bold().right());

@@ -101,6 +101,7 @@ void AnnexXII::addBands(ReportDefinition &d, double width) const
     code.footer.add(Item::makeSum(col(9, 1, 4.5), QStringLiteral("APAGAR"), money).size(7).bold().right());
     d.groups = {group, code};
 
+    d.keepSummaryWithRows = true;
     d.summary.heightMm = 7;
     d.summary.add(Item::makeLine(QPointF(0, 0.5), QPointF(width, 0.5)));
     d.summary.add(Item::makeText(col(7, 1.5, 4.5), QStringLiteral("Total Geral")).size(8).bold().right());

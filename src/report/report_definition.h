@@ -29,6 +29,9 @@ struct ReportDefinition
     QVector<ReportGroup> groups;
     ReportBand detail;
     ReportBand summary;       // once at the end, never split across pages
+    // The summary never starts a page alone: the last row goes with it where a page holds
+    // both.
+    bool keepSummaryWithRows = false;
     ReportBand pageFooter;    // every page, at the bottom
     // Groups and detail rows flow down this many columns of a page before the next page
     // (page header, title, column headings, summary and page footer span the page).

@@ -2,8 +2,11 @@
 
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QTextLayout>
+
+#include <memory>
 
 namespace {
 
@@ -22,7 +25,97 @@ const QImage &measuringDevice()
     return device;
 }
 
+constexpr double kPxPerMm = kMeasureDpi / 25.4;
+
+// The metrics of a font at the measuring resolution, with the advance of each character
+// met so far: a line whose characters' advances add up well inside a width fits it
+// without being shaped (kerning only brings pairs a little closer or apart).
+struct FontMeasure
+{
+    explicit FontMeasure(const QFont &font) : metrics(font, &measuringDevice()) {}
+    QFontMetricsF metrics;
+    QHash<char16_t, double> advances;
+
+    double advance(QChar c)
+    {
+        auto found = advances.constFind(c.unicode());
+        if (found != advances.constEnd())
+            return *found;
+        return *advances.insert(c.unicode(), metrics.horizontalAdvance(c));
+    }
+    double roughWidth(QStringView text)
+    {
+        double width = 0;
+        for (const QChar c : text)
+            width += advance(c);
+        return width;
+    }
+};
+
+struct FontKey
+{
+    ReportFont font;
+    bool operator==(const FontKey &o) const = default;
+    friend size_t qHash(const FontKey &key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.font.points, key.font.bold, key.font.italic);
+    }
+};
+
+FontMeasure &fontMeasure(const ReportFont &font)
+{
+    thread_local QHash<FontKey, std::shared_ptr<FontMeasure>> measures;
+    std::shared_ptr<FontMeasure> &measure = measures[FontKey{font}];
+    if (!measure)
+        measure = std::make_shared<FontMeasure>(ReportLayout::font(font));
+    return *measure;
+}
+
+// Shaped width of a text in pixels of the measuring device; the rough sum of advances
+// answers when it is clearly below the limit.
+double widthPx(FontMeasure &measure, const QString &text, double limitPx)
+{
+    const double rough = measure.roughWidth(text);
+    if (rough <= limitPx * 0.9)
+        return rough;
+    return measure.metrics.horizontalAdvance(text);
+}
+
 } // namespace
+
+QRectF ReportLayout::textArea(const QRectF &boxMm)
+{
+    const double gap = std::min(kTextGapMm, boxMm.width() / 4);
+    return boxMm.adjusted(gap, 0, -gap, 0);
+}
+
+double ReportLayout::textWidthMm(const QString &text, const ReportFont &font)
+{
+    return fontMeasure(font).metrics.horizontalAdvance(text) / kPxPerMm;
+}
+
+QString ReportLayout::fitLine(const QString &text, const ReportFont &font, double widthMm)
+{
+    FontMeasure &measure = fontMeasure(font);
+    const double limit = widthMm * kPxPerMm;
+    if (widthPx(measure, text, limit) <= limit)
+        return text;
+    // The characters whose advances fit, then one fewer while the shaped start is wider.
+    qsizetype n = 0;
+    double x = 0;
+    while (n < text.size() && x + measure.advance(text.at(n)) <= limit)
+        x += measure.advance(text.at(n++));
+    if (n < text.size() && text.at(n).isLowSurrogate() && n > 0)
+        --n;
+    while (n > 0 && measure.metrics.horizontalAdvance(text.left(n)) > limit)
+        --n;
+    if (n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    QString start = text.left(n);
+    while (!start.isEmpty() && start.back().isSpace())
+        start.chop(1);
+    return start;
+}
 
 QFont ReportLayout::font(const ReportFont &font)
 {

@@ -37,6 +37,15 @@ public:
     // The lines of a text wrapped within the width, broken once here so that every
     // device shows the same lines, and the height they need.
     static QStringList wrapLines(const QString &text, const ReportFont &font, double widthMm);
+    // The width of a single line of text, as the PDF writer sets it.
+    static double textWidthMm(const QString &text, const ReportFont &font);
+    // The longest start of a single-line text that fits the width (the whole text when it
+    // fits), without the spaces it would end on.
+    static QString fitLine(const QString &text, const ReportFont &font, double widthMm);
+    // Where the texts of a box print: the box less a gap at its left and right, so that
+    // the texts of boxes side by side never touch.
+    static QRectF textArea(const QRectF &boxMm);
+    static constexpr double kTextGapMm = 0.3;
     static double lineSpacingMm(const ReportFont &font);
     static double textHeightMm(const QString &text, const ReportFont &font, double widthMm);
 

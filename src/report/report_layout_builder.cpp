@@ -95,12 +95,22 @@ ReportLayoutBuilder::Measured ReportLayoutBuilder::measure(const ReportBand &ban
         m.values[i] = valueOf(item, ctx);
         m.texts[i] = textOf(item, ctx, m.values.at(i));
         if (item.stretch) {
-            const double needed = ReportLayout::textHeightMm(m.texts.at(i), item.font,
-                                                             item.rect.width());
+            const double needed = ReportLayout::textHeightMm(
+                m.texts.at(i), item.font, ReportLayout::textArea(item.rect).width());
             m.growth[i] = std::max(0.0, needed - item.rect.height());
         }
     }
-    // Items standing under a text that grew move down with it.
+    // A box around a text that grew grows with it.
+    for (qsizetype b = 0; b < n; ++b) {
+        const ReportItem &box = band.items.at(b);
+        if (box.kind != ReportItem::Kind::Box || box.stretchToBand)
+            continue;
+        const QRectF outer = box.rect.adjusted(-kEpsilon, -kEpsilon, kEpsilon, kEpsilon);
+        for (qsizetype i = 0; i < n; ++i)
+            if (m.growth.at(i) > 0 && outer.contains(band.items.at(i).rect))
+                m.growth[b] = std::max(m.growth.at(b), m.growth.at(i));
+    }
+    // Items standing under a text (or box) that grew move down with it.
     double extra = 0;
     for (qsizetype j = 0; j < n; ++j) {
         for (qsizetype i = 0; i < n; ++i) {
@@ -149,6 +159,7 @@ void ReportLayoutBuilder::emitBand(const ReportBand &band, const ReportContext &
         out.penMm = item.penMm;
         out.fill = item.fill;
         QRectF rect = item.rect.translated(left, top + m.shift.at(i));
+        rect.setHeight(rect.height() + m.growth.at(i));
         if (item.stretchToBand)
             rect.setBottom(top + m.height);
         switch (item.kind) {
@@ -170,13 +181,9 @@ void ReportLayoutBuilder::emitBand(const ReportBand &band, const ReportContext &
             out.value = out.text.isEmpty() ? QVariant() : m.values.at(i);
             out.format = item.format;
             out.wrap = item.stretch;
-            if (item.stretch) {
-                out.lines = ReportLayout::wrapLines(out.text, item.font, rect.width());
-                out.lineSpacingMm = ReportLayout::lineSpacingMm(item.font);
-            }
-            rect.setHeight(rect.height() + m.growth.at(i));
             if (out.text.isEmpty())
                 continue;
+            fitText(out, rect);
             if (item.kind == ReportItem::Kind::PageNumber)
                 m_pageNumbers << qMakePair(pageIndex, int(page.items.size()));
             break;
@@ -184,6 +191,30 @@ void ReportLayoutBuilder::emitBand(const ReportBand &band, const ReportContext &
         out.rectMm = rect;
         page.items << out;
     }
+}
+
+// Every text stays inside its box: a wrapping text keeps the lines broken within it, any
+// other text the lines of its own, each cut to the characters that fit the box's width,
+// as many as its height holds (at least one).
+void ReportLayoutBuilder::fitText(ReportDrawItem &out, const QRectF &rect)
+{
+    const double width = ReportLayout::textArea(rect).width();
+    if (out.wrap) {
+        out.lines = ReportLayout::wrapLines(out.text, out.font, width);
+        out.lineSpacingMm = ReportLayout::lineSpacingMm(out.font);
+        return;
+    }
+    if (!out.text.contains(QLatin1Char('\n'))) {
+        const QString shown = ReportLayout::fitLine(out.text, out.font, width);
+        if (shown.size() != out.text.size())
+            out.lines = QStringList{shown};
+        return;
+    }
+    out.lineSpacingMm = ReportLayout::lineSpacingMm(out.font);
+    const qsizetype room = std::max<qsizetype>(1, qsizetype(rect.height() / out.lineSpacingMm + kEpsilon));
+    const QStringList paragraphs = out.text.split(QLatin1Char('\n'));
+    for (qsizetype l = 0; l < std::min(room, paragraphs.size()); ++l)
+        out.lines << ReportLayout::fitLine(paragraphs.at(l), out.font, width);
 }
 
 void ReportLayoutBuilder::startPage(bool withColumnHeader)
@@ -296,6 +327,8 @@ void ReportLayoutBuilder::layoutRows(int level, ReportRange range)
     if (level >= m_def.groups.size()) {
         for (int row = range.first; row <= range.last; ++row) {
             m_currentRow = row;
+            if (row == m_data.rowCount() - 1)
+                keepLastRowWithSummary(row);
             place(m_def.detail, context(row, ReportRange{row, row}), Band::Detail);
         }
         return;
@@ -325,6 +358,25 @@ void ReportLayoutBuilder::layoutRows(int level, ReportRange range)
         place(group.footer, context(sub.last, sub), Band::GroupFooter);
         m_openGroups.removeLast();
     }
+}
+
+void ReportLayoutBuilder::keepLastRowWithSummary(int row)
+{
+    if (!m_def.keepSummaryWithRows || m_atTop || m_def.columns > 1)
+        return;
+    const ReportContext rowContext = context(row, ReportRange{row, row});
+    const double rowHeight = height(m_def.detail, rowContext);
+    // The last row, the footers of the groups it closes and the summary.
+    double needed = rowHeight;
+    for (const auto &[level, range] : std::as_const(m_openGroups))
+        if (range.last == row)
+            needed += height(m_def.groups.at(level).footer, context(row, range));
+    needed += height(m_def.summary, context(row, m_data.all()));
+    const double freshPage = m_bottom - (m_body.top() + height(m_def.pageHeader, rowContext) +
+                                         height(m_def.columnHeader, rowContext));
+    const bool rowFits = m_y + rowHeight <= m_bottom + kEpsilon;
+    if (rowFits && m_y + needed > m_bottom + kEpsilon && needed <= freshPage + kEpsilon)
+        startPage();
 }
 
 void ReportLayoutBuilder::finish()

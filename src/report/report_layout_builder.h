@@ -29,6 +29,7 @@ private:
     QVariant valueOf(const ReportItem &item, const ReportContext &ctx) const;
     QString textOf(const ReportItem &item, const ReportContext &ctx, const QVariant &value) const;
 
+    static void fitText(ReportDrawItem &out, const QRectF &rect);
     void startPage(bool withColumnHeader = true);
     // Prints again, outer first, the headers of the open groups that repeat them.
     void repeatOpenHeaders();
@@ -39,6 +40,9 @@ private:
     void nextColumn();
     bool flowsInColumns(Band kind) const;
     void layoutRows(int level, ReportRange range);
+    // Starts a new page before the report's last row when the summary would otherwise begin
+    // a page alone and the row, its group footers and the summary fit on one.
+    void keepLastRowWithSummary(int row);
     double groupHeight(int level, ReportRange range) const;
     // The height of a group's first printed line: its headings and its first row.
     double firstLineHeight(int level, ReportRange range) const;

@@ -23,7 +23,9 @@ struct ReportDrawItem
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;
-    QStringList lines; // a wrapping text as broken by the layout, one entry a line
+    // The lines the devices draw when they differ from the text: a wrapping text as the
+    // layout broke it, or a text cut to its box (text keeps the whole value).
+    QStringList lines;
     double lineSpacingMm = 0;
     double penMm = 0.2;
     QColor fill;

@@ -301,10 +301,13 @@ void ReportPainter::paintPage(const ReportPage &page)
             m_painter.drawImage(rect, item.image);
             break;
         case ReportDrawItem::Kind::Text: {
-            // Texts are never clipped: a device whose fonts run a little wider must not
-            // lose a digit. Wrapped texts keep the lines the layout chose.
-            if (item.lines.isEmpty()) {
-                drawText(rect, item.alignment, item.text, item.font);
+            // Texts print inside their boxes less the gap at each side, as the layout fitted
+            // them (cut or wrapped); a single line is drawn unclipped so that a device whose
+            // fonts run a hair wider loses no digit.
+            const QRectF area = toPixels(ReportLayout::textArea(item.rectMm), m_scale);
+            if (!item.wrap && item.lines.size() <= 1) {
+                drawText(area, item.alignment,
+                         item.lines.isEmpty() ? item.text : item.lines.first(), item.font);
                 break;
             }
             const double spacing = item.lineSpacingMm * m_scale;
@@ -315,7 +318,7 @@ void ReportPainter::paintPage(const ReportPage &page)
             const Qt::Alignment lineAlignment =
                 (item.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
             for (qsizetype i = 0; i < item.lines.size(); ++i)
-                drawText(QRectF(rect.left(), top + i * spacing, rect.width(), spacing),
+                drawText(QRectF(area.left(), top + i * spacing, area.width(), spacing),
                          lineAlignment, item.lines.at(i), item.font);
             break;
         }

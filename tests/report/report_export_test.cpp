@@ -302,7 +302,11 @@ TEST_F(ReportExportTest, PdfTextsStandWhereThePainterDrawsEachTextInItsRectangle
         }
         const double scale = 1200 / 25.4;
         for (const ReportDrawItem &item : page.items) {
-            const QRectF rect(item.rectMm.topLeft() * scale, item.rectMm.size() * scale);
+            // Texts print in their boxes less the gap at each side.
+            const QRectF box = item.kind == ReportDrawItem::Kind::Text
+                                   ? ReportLayout::textArea(item.rectMm)
+                                   : item.rectMm;
+            const QRectF rect(box.topLeft() * scale, box.size() * scale);
             if (item.kind == ReportDrawItem::Kind::Line) {
                 QPen pen(Qt::black);
                 pen.setWidthF(item.penMm * scale);

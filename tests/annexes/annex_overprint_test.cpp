@@ -1,0 +1,133 @@
+#include "support/pdf_word_boxes.h"
+#include "support/qstring_print.h"
+#include "support/test_database.h"
+
+#include "annexes/annex_client.h"
+#include "annexes/annex_report.h"
+#include "annexes/state_annexes.h"
+#include "demo/demo_data_generator.h"
+#include "report/report_export.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Every annex of the demo year printed with the longest texts its fields hold: no word of a
+// page may print over another (names cut or wrapped in their boxes, gaps between columns).
+namespace
+{
+
+// Capitals and accents, words of the usual lengths, cut to exactly the length asked.
+QString longText(int length)
+{
+    static const QString words = QStringLiteral(
+        "ASSOCIAÇÃO BENEFICENTE DOS PRODUTORES RURAIS E ARTESÃOS DO VALE DO RIO GURGUÉIA "
+        "SECRETARIA MUNICIPAL DE INFRAESTRUTURA URBANA HABITAÇÃO E SANEAMENTO BÁSICO ");
+    QString text;
+    while (text.size() < length)
+        text += words;
+    text.truncate(length);
+    if (text.endsWith(QLatin1Char(' ')))
+        text[length - 1] = QLatin1Char('W');
+    return text;
+}
+
+// The descriptive columns the annexes and the generator's reports print, each filled to its
+// declared length.
+const char *const kNameColumns[][2] = {
+    {"CADCLI", "CLNT1"},        {"CADCLI", "ENDERE"},         {"CADCLI", "AUTORIZN"},
+    {"CADCLI", "AUTORIZC"},     {"CADCLI", "CONN"},           {"CADCLI", "CON"},
+    {"CADCLI", "TESN"},         {"CADCLI", "TES"},            {"BANCOS", "NOME"},
+    {"CADEST", "DISC1"},        {"CADEST", "UNID1"},          {"DESTINO", "DESTI"},
+    {"DESFOR", "NOME"},         {"TABEMPRESA", "NOME"},       {"TABUNIDADE", "NOME"},
+    {"RECTAB", "NOMRE"},        {"CONPLA", "TITCO"},          {"CONPLA_KEBA", "TITCO"},
+    {"CONDIA", "DISCRI"},       {"CONDIA", "TITCO"},          {"VINGRUPO", "VINGRUPONOME"},
+    {"VINCODIGO", "VINCODIGONOME"}, {"TABPROJATIV", "NOME"},  {"TABPROGRAMA", "NOME"},
+    {"TABCATEC", "NOME"},       {"TABORGAO", "NOME"},         {"TABPODER", "NOME"},
+    {"ORDCAI", "NOME"},         {"CENTROCUSTO", "DESCR"},
+};
+// Document numbers printed in narrow columns, filled with digits.
+const char *const kNumberColumns[][2] = {
+    {"RATEIO_PAGAMENTO", "CHEQN"}, {"ORDCAI", "CHEQN"}, {"DESPES", "DOCUM"},
+};
+
+class AnnexOverprintTest : public ::testing::TestWithParam<QString>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_db = new TestDatabase;
+        DbConnection &db = s_db->connection();
+        DemoDataGenerator(db, DemoDataGenerator::Size::Small).generate();
+        const auto fill = [&](const char *table, const char *column, bool digits) {
+            const int length =
+                db.scalar("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R "
+                          "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                          "WHERE R.RDB$RELATION_NAME = ? AND R.RDB$FIELD_NAME = ?",
+                          {QString::fromLatin1(table), QString::fromLatin1(column)})
+                    .toInt();
+            ASSERT_GT(length, 0) << table << "." << column;
+            const QString text = digits ? QString("1234567890").repeated(4).left(length)
+                                        : longText(length);
+            s_db->exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NOT NULL")
+                           .arg(QString::fromLatin1(table), QString::fromLatin1(column)),
+                       {text});
+        };
+        for (const auto &c : kNameColumns)
+            fill(c[0], c[1], false);
+        for (const auto &c : kNumberColumns)
+            fill(c[0], c[1], true);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+
+    // The words of the report's PDF that print over others.
+    static QString overprinted(const ReportDocument &doc, const QString &path)
+    {
+        QString error;
+        if (!ReportExport::write(doc, ReportExport::Device::Pdf, path, &error))
+            return "write failed: " + error;
+        const QList<pdf_word_boxes::Word> words = pdf_word_boxes::read(path);
+        if (words.size() < 20)
+            return QStringLiteral("only %1 words read from %2").arg(words.size()).arg(path);
+        const QList<pdf_word_boxes::Overlap> found = pdf_word_boxes::overlaps(words);
+        return found.isEmpty() ? QString() : pdf_word_boxes::describe(found);
+    }
+
+    static TestDatabase *s_db;
+    QTemporaryDir m_dir{"/tmp/rc/ovp-XXXXXX"};
+    void SetUp() override { m_dir.setAutoRemove(false); }
+};
+
+TestDatabase *AnnexOverprintTest::s_db = nullptr;
+
+TEST_P(AnnexOverprintTest, NoWordPrintsOverAnotherWithTheLongestTexts)
+{
+    qputenv("TCEPI_HOME", m_dir.path().toUtf8());
+    DbConnection &db = s_db->connection();
+    const AnnexClient client = AnnexClient::read(db);
+    for (const QString &entity : {QStringLiteral("00"), QStringLiteral("01")}) {
+        std::unique_ptr<AnnexReport> annex = annex_catalog::make(GetParam());
+        ASSERT_TRUE(annex);
+        AnnexRequest request;
+        request.fiscalYear = 2012;
+        request.month = 3;
+        request.codEmp = entity;
+        // The selector shows 50 characters of the entity's name.
+        if (entity != "00")
+            request.entityName = db.scalar("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 1").toString().left(50);
+        request.resolution = AnnexRequest::resolutionTitle(2012);
+        const ReportDocument doc =
+            annex->document(annex->make(db, request), request, client);
+        const QString path = m_dir.filePath(QStringLiteral("anexo%1-%2.pdf").arg(GetParam(), entity));
+        EXPECT_EQ(overprinted(doc, path).toStdString(), "") << "entity " << entity.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAnnex, AnnexOverprintTest,
+                         ::testing::ValuesIn(annex_catalog::numbers()),
+                         [](const auto &info) { return "Anexo" + info.param.toStdString(); });
+
+} // namespace
