@@ -6,7 +6,6 @@
 #include "annexes/annex_report.h"
 #include "annexes/state_annexes.h"
 #include "demo/demo_data_generator.h"
-#include "report/report_export.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -50,7 +49,7 @@ const char *const kNumberColumns[][2] = {
     {"RATEIO_PAGAMENTO", "CHEQN"}, {"ORDCAI", "CHEQN"}, {"DESPES", "DOCUM"},
 };
 
-class AnnexOverprintTest : public ::testing::TestWithParam<QString>
+class LongTextYear : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -83,25 +82,18 @@ protected:
         s_db = nullptr;
     }
 
-    // The words of the report's PDF that print over others.
-    static QString overprinted(const ReportDocument &doc, const QString &path)
-    {
-        QString error;
-        if (!ReportExport::write(doc, ReportExport::Device::Pdf, path, &error))
-            return "write failed: " + error;
-        const QList<pdf_word_boxes::Word> words = pdf_word_boxes::read(path);
-        if (words.size() < 20)
-            return QStringLiteral("only %1 words read from %2").arg(words.size()).arg(path);
-        const QList<pdf_word_boxes::Overlap> found = pdf_word_boxes::overlaps(words);
-        return found.isEmpty() ? QString() : pdf_word_boxes::describe(found);
-    }
-
     static TestDatabase *s_db;
-    QTemporaryDir m_dir{"/tmp/rc/ovp-XXXXXX"};
-    void SetUp() override { m_dir.setAutoRemove(false); }
+    QTemporaryDir m_dir;
 };
 
-TestDatabase *AnnexOverprintTest::s_db = nullptr;
+TestDatabase *LongTextYear::s_db = nullptr;
+
+class AnnexOverprintTest : public LongTextYear, public ::testing::WithParamInterface<QString>
+{
+};
+class StateAnnexOverprintTest : public LongTextYear
+{
+};
 
 TEST_P(AnnexOverprintTest, NoWordPrintsOverAnotherWithTheLongestTexts)
 {
@@ -122,12 +114,26 @@ TEST_P(AnnexOverprintTest, NoWordPrintsOverAnotherWithTheLongestTexts)
         const ReportDocument doc =
             annex->document(annex->make(db, request), request, client);
         const QString path = m_dir.filePath(QStringLiteral("anexo%1-%2.pdf").arg(GetParam(), entity));
-        EXPECT_EQ(overprinted(doc, path).toStdString(), "") << "entity " << entity.toStdString();
+        EXPECT_EQ(pdf_word_boxes::overprinted(doc, path), "") << "entity " << entity.toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryAnnex, AnnexOverprintTest,
                          ::testing::ValuesIn(annex_catalog::numbers()),
                          [](const auto &info) { return "Anexo" + info.param.toStdString(); });
+
+// The state annexes' forms and their two filled lists, from the same year.
+TEST_F(StateAnnexOverprintTest, NoWordOfAFormOrListPrintsOverAnother)
+{
+    DbConnection &db = s_db->connection();
+    const state_annexes::Period period = state_annexes::Period::forMonth(2012, 3);
+    for (const state_annexes::Layout &layout : state_annexes::layouts()) {
+        if (layout.name.isEmpty())
+            continue;
+        const ReportDocument doc = state_annexes::document(db, layout, period, 3);
+        const QString path = m_dir.filePath(layout.name + QStringLiteral(".pdf"));
+        EXPECT_EQ(pdf_word_boxes::overprinted(doc, path, 5), "") << layout.name.toStdString();
+    }
+}
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "support/pdf_word_boxes.h"
 
+#include "report/report_export.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -73,6 +75,18 @@ QString describe(const QList<Overlap> &found, int max)
                      .arg(found.at(i).first.text, found.at(i).second.text);
     lines << QStringLiteral("%1 overlapping word pairs").arg(found.size());
     return lines.join(QLatin1Char('\n'));
+}
+
+QString overprinted(const ReportDocument &report, const QString &pdfPath, int minWords)
+{
+    QString error;
+    if (!ReportExport::write(report, ReportExport::Device::Pdf, pdfPath, &error))
+        return QStringLiteral("write failed: ") + error;
+    const QList<Word> words = read(pdfPath);
+    if (words.size() < minWords)
+        return QStringLiteral("only %1 words read from %2").arg(words.size()).arg(pdfPath);
+    const QList<Overlap> found = overlaps(words);
+    return found.isEmpty() ? QString() : describe(found);
 }
 
 } // namespace pdf_word_boxes

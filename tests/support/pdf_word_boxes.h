@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QString>
 
+class ReportDocument;
+
 // The words of a PDF where pdftotext -bbox finds them, and the words of a page that print
 // over one another: what a reader sees as overprinted text.
 namespace pdf_word_boxes
@@ -28,5 +30,9 @@ QList<Word> read(const QString &pdfPath);
 QList<Overlap> overlaps(const QList<Word> &words, double minShare = 0.02);
 // "page 2: 'IMPOSTO' over 'Receita'" lines, at most max of them, and the count.
 QString describe(const QList<Overlap> &found, int max = 10);
+
+// Writes the report as a PDF at the path and tells the words that print over others
+// (empty when none do), or why the file could not be checked (fewer words than minWords).
+QString overprinted(const ReportDocument &report, const QString &pdfPath, int minWords = 20);
 
 } // namespace pdf_word_boxes
