@@ -88,7 +88,7 @@ protected:
 
 TestDatabase *LongTextYear::s_db = nullptr;
 
-class AnnexOverprintTest : public LongTextYear, public ::testing::WithParamInterface<QString>
+class AnnexOverprintTest : public LongTextYear, public ::testing::WithParamInterface<std::string>
 {
 };
 class StateAnnexOverprintTest : public LongTextYear
@@ -101,7 +101,8 @@ TEST_P(AnnexOverprintTest, NoWordPrintsOverAnotherWithTheLongestTexts)
     DbConnection &db = s_db->connection();
     const AnnexClient client = AnnexClient::read(db);
     for (const QString &entity : {QStringLiteral("00"), QStringLiteral("01")}) {
-        std::unique_ptr<AnnexReport> annex = annex_catalog::make(GetParam());
+        const QString number = QString::fromStdString(GetParam());
+        std::unique_ptr<AnnexReport> annex = annex_catalog::make(number);
         ASSERT_TRUE(annex);
         AnnexRequest request;
         request.fiscalYear = 2012;
@@ -113,14 +114,19 @@ TEST_P(AnnexOverprintTest, NoWordPrintsOverAnotherWithTheLongestTexts)
         request.resolution = AnnexRequest::resolutionTitle(2012);
         const ReportDocument doc =
             annex->document(annex->make(db, request), request, client);
-        const QString path = m_dir.filePath(QStringLiteral("anexo%1-%2.pdf").arg(GetParam(), entity));
+        const QString path = m_dir.filePath(QStringLiteral("anexo%1-%2.pdf").arg(number, entity));
         EXPECT_EQ(pdf_word_boxes::overprinted(doc, path), "") << "entity " << entity.toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryAnnex, AnnexOverprintTest,
-                         ::testing::ValuesIn(annex_catalog::numbers()),
-                         [](const auto &info) { return "Anexo" + info.param.toStdString(); });
+                         ::testing::ValuesIn([] {
+                             std::vector<std::string> numbers;
+                             for (const QString &n : annex_catalog::numbers())
+                                 numbers.push_back(n.toStdString());
+                             return numbers;
+                         }()),
+                         [](const auto &info) { return "Anexo" + info.param; });
 
 // The state annexes' forms and their two filled lists, from the same year.
 TEST_F(StateAnnexOverprintTest, NoWordOfAFormOrListPrintsOverAnother)

@@ -360,3 +360,64 @@ TEST(ReportLayout, AGroupHeadingNeverEndsAPageAlone)
     EXPECT_EQ(pagesOf(layout, "100"), QVector<int>{2});
     EXPECT_EQ(startPages(layout, 0), (QVector<int>{1, 2}));
 }
+
+// Every text stays inside its box less the gap at each side: a single line is cut to the
+// characters that fit, a wrapping one broken within the same width, and a box around a
+// growing text grows with it, pushing what stands under it.
+TEST(ReportLayout, TextsAreCutOrWrappedInsideTheirBoxes)
+{
+    const QString name = QString("ASSOCIAÇÃO BENEFICENTE DOS PRODUTORES RURAIS ").repeated(3).trimmed();
+    ReportDefinition definition;
+    definition.detail.heightMm = 14;
+    definition.detail.add(ReportItem::makeField({0, 0, 40, 4}, "NOME"))
+        .add(ReportItem::makeField({40, 0, 25, 4}, "VALOR", report_format::kMoney).right())
+        .add(ReportItem::makeBox({70, 0, 60, 6}))
+        .add(ReportItem::makeField({71, 0.5, 58, 5}, "NOME").bold().wrap())
+        .add(ReportItem::makeText({71, 7, 58, 5}, "SALDO"));
+    ReportData data({"NOME", "VALOR"});
+    data.addRow({name, report_demo::money(123456789)});
+    const ReportLayout layout = ReportLayout::build(definition, data);
+    const auto detail = items(layout, 1, Band::Detail);
+    ASSERT_EQ(detail.size(), 5);
+    const ReportDrawItem &cut = *detail.at(0);
+    EXPECT_EQ(cut.text, name); // the whole value for the spreadsheet and text devices
+    ASSERT_EQ(cut.lines.size(), 1);
+    EXPECT_TRUE(name.startsWith(cut.lines.first()));
+    EXPECT_LT(cut.lines.first().size(), name.size());
+    const double room = ReportLayout::textArea(cut.rectMm).width();
+    EXPECT_LE(ReportLayout::textWidthMm(cut.lines.first(), cut.font), room + 0.001);
+    EXPECT_GT(ReportLayout::textWidthMm(name.left(cut.lines.first().size() + 1), cut.font), room);
+    EXPECT_TRUE(detail.at(1)->lines.isEmpty()); // "1.234.567,89" fits whole
+
+    const ReportDrawItem &wrapped = *detail.at(3);
+    ASSERT_GT(wrapped.lines.size(), 2);
+    for (const QString &line : wrapped.lines)
+        EXPECT_LE(ReportLayout::textWidthMm(line, wrapped.font),
+                  ReportLayout::textArea(wrapped.rectMm).width() + 0.001) << line.toStdString();
+    const double growth = wrapped.rectMm.height() - 5;
+    EXPECT_GT(growth, 3);
+    EXPECT_NEAR(detail.at(2)->rectMm.height(), 6 + growth, 0.01);           // the box
+    EXPECT_NEAR(detail.at(4)->rectMm.top(), 6.35 + 7 + growth, 0.01);         // "SALDO"
+}
+
+// A summary that would open a page alone takes the report's last row with it.
+TEST(ReportLayout, TheSummaryKeepsTheLastRowWhenAsked)
+{
+    ReportDefinition definition;
+    definition.detail.heightMm = 10;
+    definition.detail.add(ReportItem::makeField({0, 0, 50, 10}, "N"));
+    definition.summary.heightMm = 20;
+    definition.summary.add(ReportItem::makeText({0, 0, 50, 10}, "TOTAL"));
+    ReportData data({"N"});
+    for (int n = 1; n <= 26; ++n) // 260 mm of rows: the page holds them, not the summary too
+        data.addRow({n});
+    const ReportLayout alone = ReportLayout::build(definition, data);
+    EXPECT_EQ(pagesOf(alone, "26"), QVector<int>{1});
+    EXPECT_EQ(pagesOf(alone, "TOTAL"), QVector<int>{2});
+
+    definition.keepSummaryWithRows = true;
+    const ReportLayout kept = ReportLayout::build(definition, data);
+    EXPECT_EQ(pagesOf(kept, "25"), QVector<int>{1});
+    EXPECT_EQ(pagesOf(kept, "26"), QVector<int>{2});
+    EXPECT_EQ(pagesOf(kept, "TOTAL"), QVector<int>{2});
+}
