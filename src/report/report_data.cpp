@@ -20,7 +20,9 @@ void ReportData::addField(const QString &field)
 
 int ReportData::column(const QString &field) const
 {
-    return m_index.value(field.toUpper(), -1);
+    // Layouts name fields as the statements do, mostly in capitals already.
+    const auto found = m_index.constFind(field);
+    return found != m_index.constEnd() ? *found : m_index.value(field.toUpper(), -1);
 }
 
 void ReportData::addRow(const QVariantList &values)

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QTextLayout>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -34,10 +35,17 @@ struct FontMeasure
 {
     explicit FontMeasure(const QFont &font) : metrics(font, &measuringDevice()) {}
     QFontMetricsF metrics;
+    std::array<double, 256> latin1{}; // 0: not measured yet
     QHash<char16_t, double> advances;
 
     double advance(QChar c)
     {
+        if (c.unicode() < latin1.size()) {
+            double &a = latin1[c.unicode()];
+            if (a == 0)
+                a = std::max(metrics.horizontalAdvance(c), 1e-9);
+            return a;
+        }
         auto found = advances.constFind(c.unicode());
         if (found != advances.constEnd())
             return *found;

@@ -129,10 +129,16 @@ double ReportLayoutBuilder::height(const ReportBand &band, const ReportContext &
     return visible(band, ctx) ? measure(band, ctx).height : 0;
 }
 
-void ReportLayoutBuilder::emitBand(const ReportBand &band, const ReportContext &ctx, Band kind,
-                                   double top, int pageIndex)
+double ReportLayoutBuilder::emitBand(const ReportBand &band, const ReportContext &ctx, Band kind,
+                                     double top, int pageIndex)
 {
-    const Measured m = measure(band, ctx);
+    return emitMeasured(band, measure(band, ctx), ctx, kind, top, pageIndex);
+}
+
+double ReportLayoutBuilder::emitMeasured(const ReportBand &band, const Measured &m,
+                                         const ReportContext &ctx, Band kind, double top,
+                                         int pageIndex)
+{
     const double columnWidth = m_body.width() / std::max(1, m_def.columns);
     const double left = m_body.left() + (flowsInColumns(kind) ? m_column * columnWidth : 0);
     const double width = flowsInColumns(kind) ? columnWidth : m_body.width();
@@ -191,6 +197,7 @@ void ReportLayoutBuilder::emitBand(const ReportBand &band, const ReportContext &
         out.rectMm = rect;
         page.items << out;
     }
+    return m.height;
 }
 
 // Every text stays inside its box: a wrapping text keeps the lines broken within it, any
@@ -226,8 +233,7 @@ void ReportLayoutBuilder::startPage(bool withColumnHeader)
     const auto top = [&](const ReportBand &band, Band kind) {
         if (!visible(band, ctx))
             return;
-        emitBand(band, ctx, kind, m_y);
-        m_y += measure(band, ctx).height;
+        m_y += emitBand(band, ctx, kind, m_y);
     };
     top(m_def.pageHeader, Band::PageHeader);
     if (m_layout.m_pages.size() == 1)
@@ -248,8 +254,7 @@ void ReportLayoutBuilder::repeatOpenHeaders()
         const ReportContext ctx = context(range.first, range);
         if (!group.repeatHeader || !visible(group.header, ctx))
             continue;
-        emitBand(group.header, ctx, Band::GroupHeader, m_y);
-        m_y += measure(group.header, ctx).height;
+        m_y += emitBand(group.header, ctx, Band::GroupHeader, m_y);
         m_lowestY = std::max(m_lowestY, m_y);
     }
     // Still the top: what follows goes here even when it does not fit.
@@ -278,7 +283,8 @@ void ReportLayoutBuilder::place(const ReportBand &band, const ReportContext &ctx
 {
     if (!visible(band, ctx))
         return;
-    const double h = measure(band, ctx).height;
+    const Measured m = measure(band, ctx);
+    const double h = m.height;
     if (kind == Band::Summary && m_def.columns > 1)
         m_y = m_lowestY; // the summary spans the page, under every column
     if (m_y + h > m_bottom + kEpsilon && !m_atTop) {
@@ -287,7 +293,7 @@ void ReportLayoutBuilder::place(const ReportBand &band, const ReportContext &ctx
         else
             startPage();
     }
-    emitBand(band, ctx, kind, m_y);
+    emitMeasured(band, m, ctx, kind, m_y);
     m_y += h;
     m_lowestY = std::max(m_lowestY, m_y);
     m_atTop = false;

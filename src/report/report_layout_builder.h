@@ -33,8 +33,11 @@ private:
     void startPage(bool withColumnHeader = true);
     // Prints again, outer first, the headers of the open groups that repeat them.
     void repeatOpenHeaders();
-    void emitBand(const ReportBand &band, const ReportContext &ctx, Band kind, double top,
-                  int pageIndex = -1);
+    // Puts the band's items on the page (the last one by default); returns its height.
+    double emitBand(const ReportBand &band, const ReportContext &ctx, Band kind, double top,
+                    int pageIndex = -1);
+    double emitMeasured(const ReportBand &band, const Measured &m, const ReportContext &ctx,
+                        Band kind, double top, int pageIndex = -1);
     void place(const ReportBand &band, const ReportContext &ctx, Band kind);
     // Continues in the page's next column, or on a new page after the last one.
     void nextColumn();
