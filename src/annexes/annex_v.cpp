@@ -74,7 +74,8 @@ AnnexContent AnnexV::build(QVector<ReportData> results, const AnnexRequest &) co
 
 void AnnexV::addBands(ReportDefinition &d, double width) const
 {
-    const QVector<double> x = {0, 28, 88, 112, 136, 160, 182, width};
+    // The title takes what the codes and the amounts (up to hundreds of millions) leave.
+    const QVector<double> x = {0, 20, 92, 114, 136, 158, 180, width};
     const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
     ReportBand &header = d.pageHeader;
     // Column titles: two boxed rows, the groups over their columns.
