@@ -109,11 +109,17 @@ ReportPainter::ShapedText ReportPainter::shapeLine(const ReportFont &font, const
 // another font, a shift up or down) is shaped whole.
 ReportPainter::FontGlyphs &ReportPainter::fontGlyphs(const ReportFont &font)
 {
+    if (m_lastGlyphs && m_lastGlyphsFont == font)
+        return *m_lastGlyphs;
     TextKey key{font, QString()};
     auto found = m_fontGlyphs.find(key);
-    if (found != m_fontGlyphs.end())
-        return *found;
-    FontGlyphs glyphs;
+    if (found != m_fontGlyphs.end()) {
+        m_lastGlyphsFont = font;
+        m_lastGlyphs = found->get();
+        return **found;
+    }
+    auto made = std::make_shared<FontGlyphs>();
+    FontGlyphs &glyphs = *made;
     const ShapedText zero = shapeLine(font, QStringLiteral("0"));
     if (zero.runs.size() == 1 && zero.runs.first().glyphIndexes().size() == 1) {
         glyphs.font = zero.runs.first().rawFont();
@@ -121,7 +127,10 @@ ReportPainter::FontGlyphs &ReportPainter::fontGlyphs(const ReportFont &font)
         glyphs.height = zero.height;
         glyphs.usable = true;
     }
-    return *m_fontGlyphs.insert(std::move(key), std::move(glyphs));
+    m_lastGlyphsFont = font;
+    m_lastGlyphs = made.get();
+    m_fontGlyphs.insert(std::move(key), std::move(made));
+    return glyphs;
 }
 
 const ReportPainter::Glyph &ReportPainter::glyph(const ReportFont &font, FontGlyphs &glyphs,
@@ -168,40 +177,43 @@ std::optional<double> ReportPainter::kerning(const ReportFont &font, FontGlyphs 
     return kern;
 }
 
-std::optional<ReportPainter::ShapedText> ReportPainter::composed(const ReportFont &font,
-                                                                 const QString &text)
+// Sets a text from its characters' glyphs, advances and kerning straight into the glyphs
+// waiting to be drawn; false, with nothing added, when the font treats a character or pair
+// otherwise. Nothing is kept per text: most texts of a long report (amounts, balances,
+// histories) occur once.
+bool ReportPainter::appendComposed(const QRectF &rect, Qt::Alignment alignment,
+                                   const QString &text, const ReportFont &font)
 {
     FontGlyphs &glyphs = fontGlyphs(font);
     if (!glyphs.usable)
-        return std::nullopt;
-    QList<quint32> indexes;
-    QList<QPointF> positions;
-    indexes.reserve(text.size());
-    positions.reserve(text.size());
+        return false;
+    m_composedIndexes.clear();
+    m_composedX.clear();
     double x = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (i > 0) {
             const std::optional<double> kern = kerning(font, glyphs, text.at(i - 1), text.at(i));
             if (!kern)
-                return std::nullopt;
+                return false;
             x += *kern;
         }
         const Glyph &g = glyph(font, glyphs, text.at(i));
         if (!g.usable)
-            return std::nullopt;
-        indexes.append(g.index);
-        positions.append(QPointF(x, glyphs.baseline));
+            return false;
+        m_composedIndexes.append(g.index);
+        m_composedX.append(x);
         x += g.advance;
     }
-    QGlyphRun run;
-    run.setRawFont(glyphs.font);
-    run.setGlyphIndexes(indexes);
-    run.setPositions(positions);
-    ShapedText shape;
-    shape.runs = {run};
-    shape.advance = x;
-    shape.height = glyphs.height;
-    return shape;
+    const QPointF origin = textOrigin(rect, alignment, x, glyphs.height);
+    if (!m_glyphs.isEmpty() && m_glyphOwner != &glyphs)
+        flushGlyphs();
+    if (m_glyphs.isEmpty())
+        m_glyphFont = glyphs.font;
+    m_glyphOwner = &glyphs;
+    m_glyphs.append(m_composedIndexes);
+    for (const double gx : std::as_const(m_composedX))
+        m_glyphPositions.append(QPointF(origin.x() + gx, origin.y() + glyphs.baseline));
+    return true;
 }
 
 const ReportPainter::ShapedText &ReportPainter::shaped(const ReportFont &font,
@@ -211,8 +223,23 @@ const ReportPainter::ShapedText &ReportPainter::shaped(const ReportFont &font,
     auto found = m_texts.constFind(key);
     if (found != m_texts.constEnd())
         return *found;
-    std::optional<ShapedText> shape = composed(font, text);
-    return *m_texts.insert(std::move(key), shape ? std::move(*shape) : shapeLine(font, text));
+    return *m_texts.insert(std::move(key), shapeLine(font, text));
+}
+
+QPointF ReportPainter::textOrigin(const QRectF &rect, Qt::Alignment alignment, double advance,
+                                  double height)
+{
+    double y = rect.top();
+    if (alignment & Qt::AlignBottom)
+        y += rect.height() - height;
+    else if (alignment & Qt::AlignVCenter)
+        y += (rect.height() - height) / 2;
+    double x = rect.left();
+    if (alignment & Qt::AlignRight)
+        x += rect.width() - advance;
+    else if (alignment & Qt::AlignHCenter)
+        x += (rect.width() - advance) / 2;
+    return QPointF(x, y);
 }
 
 void ReportPainter::drawText(const QRectF &rect, Qt::Alignment alignment, const QString &text,
@@ -227,22 +254,16 @@ void ReportPainter::drawText(const QRectF &rect, Qt::Alignment alignment, const 
         m_painter.drawText(rect, int(alignment) | Qt::TextDontClip, text);
         return;
     }
+    if (appendComposed(rect, alignment, text, font))
+        return;
+    // Shaped whole, once per document.
     const ShapedText &shape = shaped(font, text);
-    double y = rect.top();
-    if (alignment & Qt::AlignBottom)
-        y += rect.height() - shape.height;
-    else if (alignment & Qt::AlignVCenter)
-        y += (rect.height() - shape.height) / 2;
-    double x = rect.left();
-    if (alignment & Qt::AlignRight)
-        x += rect.width() - shape.advance;
-    else if (alignment & Qt::AlignHCenter)
-        x += (rect.width() - shape.advance) / 2;
-    const QPointF origin(x, y);
+    const QPointF origin = textOrigin(rect, alignment, shape.advance, shape.height);
     for (const QGlyphRun &run : shape.runs) {
-        if (!m_glyphs.isEmpty() && run.rawFont() != m_glyphFont)
+        if (!m_glyphs.isEmpty() && (m_glyphOwner || run.rawFont() != m_glyphFont))
             flushGlyphs();
         m_glyphFont = run.rawFont();
+        m_glyphOwner = nullptr;
         m_glyphs.append(run.glyphIndexes());
         for (const QPointF &position : run.positions())
             m_glyphPositions.append(origin + position);
@@ -267,6 +288,7 @@ void ReportPainter::flushGlyphs()
     m_painter.drawGlyphRun(QPointF(), run);
     m_glyphs.clear();
     m_glyphPositions.clear();
+    m_glyphOwner = nullptr;
 }
 
 void ReportPainter::paintPage(const ReportPage &page)

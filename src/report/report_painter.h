@@ -10,6 +10,7 @@
 #include <QPen>
 #include <QRawFont>
 #include <QSizeF>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -19,8 +20,9 @@ class QPainter;
 // device's resolution; fonts follow it through their point sizes.
 //
 // A painter kept for a whole document sets pens and brushes only when they change and, on
-// a vector device, shapes each distinct text of a font once and draws the shaped glyphs
-// again wherever the text recurs (headers, dates, codes, names).
+// a vector device, sets texts from the glyphs, advances and pair kerning of their
+// characters (each character and pair shaped once); a text the shaper treats otherwise is
+// shaped whole, once, and drawn again wherever it recurs.
 class ReportPainter
 {
 public:
@@ -78,11 +80,15 @@ private:
     void drawText(const QRectF &rect, Qt::Alignment alignment, const QString &text,
                   const ReportFont &font);
     const ShapedText &shaped(const ReportFont &font, const QString &text);
+    bool appendComposed(const QRectF &rect, Qt::Alignment alignment, const QString &text,
+                        const ReportFont &font);
+    // Where a line of the advance and height given starts in the rectangle.
+    static QPointF textOrigin(const QRectF &rect, Qt::Alignment alignment, double advance,
+                              double height);
     ShapedText shapeLine(const ReportFont &font, const QString &text) const;
     FontGlyphs &fontGlyphs(const ReportFont &font);
     const Glyph &glyph(const ReportFont &font, FontGlyphs &glyphs, QChar c);
     std::optional<double> kerning(const ReportFont &font, FontGlyphs &glyphs, QChar a, QChar b);
-    std::optional<ShapedText> composed(const ReportFont &font, const QString &text);
     void usePen(double widthMm);
     void useNoPen();
     void useBrush(const QColor &fill);
@@ -97,7 +103,10 @@ private:
     // pictures are drawn item by item, exactly as their antialiasing always drew them.
     bool m_vectorDevice = false;
     QHash<TextKey, ShapedText> m_texts;
-    QHash<TextKey, FontGlyphs> m_fontGlyphs;
+    // Kept apart so that a font's glyphs stay where they are while others are added.
+    QHash<TextKey, std::shared_ptr<FontGlyphs>> m_fontGlyphs;
+    ReportFont m_lastGlyphsFont;
+    FontGlyphs *m_lastGlyphs = nullptr;
     // The pen and brush last given to the painter (a pen width below zero: no pen).
     double m_penMm = -2;
     QColor m_brush;
@@ -106,6 +115,9 @@ private:
     QList<QLineF> m_lines;
     // The glyphs of consecutive texts of one font, drawn together.
     QRawFont m_glyphFont;
+    const FontGlyphs *m_glyphOwner = nullptr; // the composing font of the waiting glyphs
     QList<quint32> m_glyphs;
     QList<QPointF> m_glyphPositions;
+    QList<quint32> m_composedIndexes; // scratch of appendComposed
+    QList<double> m_composedX;
 };
