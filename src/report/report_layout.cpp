@@ -79,14 +79,16 @@ FontMeasure &fontMeasure(const ReportFont &font)
     return *measure;
 }
 
-// Shaped width of a text in pixels of the measuring device; the rough sum of advances
-// answers when it is clearly below the limit.
-double widthPx(FontMeasure &measure, const QString &text, double limitPx)
+// Whether a text fits a width in pixels of the measuring device: the rough sum of advances
+// answers when it is clearly below or above the limit, the shaped width otherwise.
+bool fits(FontMeasure &measure, const QString &text, double limitPx)
 {
     const double rough = measure.roughWidth(text);
     if (rough <= limitPx * 0.9)
-        return rough;
-    return measure.metrics.horizontalAdvance(text);
+        return true;
+    if (rough > limitPx * 1.1)
+        return false;
+    return measure.metrics.horizontalAdvance(text) <= limitPx;
 }
 
 } // namespace
@@ -106,7 +108,7 @@ QString ReportLayout::fitLine(const QString &text, const ReportFont &font, doubl
 {
     FontMeasure &measure = fontMeasure(font);
     const double limit = widthMm * kPxPerMm;
-    if (widthPx(measure, text, limit) <= limit)
+    if (fits(measure, text, limit))
         return text;
     // The characters whose advances fit, then one fewer while the shaped start is wider.
     qsizetype n = 0;
