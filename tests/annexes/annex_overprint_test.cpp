@@ -82,6 +82,10 @@ protected:
         s_db = nullptr;
     }
 
+public:
+    static DbConnection &connection() { return s_db->connection(); }
+
+protected:
     static TestDatabase *s_db;
     QTemporaryDir m_dir;
 };
@@ -95,27 +99,93 @@ class StateAnnexOverprintTest : public LongTextYear
 {
 };
 
+// The annex of the parameter for March 2012, consolidated or of entity 01, optionally
+// with a link chosen.
+ReportDocument annexDocument(const QString &number, const QString &entity,
+                             const QString &group = {})
+{
+    DbConnection &db = LongTextYear::connection();
+    std::unique_ptr<AnnexReport> annex = annex_catalog::make(number);
+    AnnexRequest request;
+    request.fiscalYear = 2012;
+    request.month = 3;
+    request.codEmp = entity;
+    request.vinGrupo = group;
+    // The selector shows 50 characters of the entity's name.
+    if (entity != "00")
+        request.entityName = db.scalar("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 1").toString().left(50);
+    request.resolution = AnnexRequest::resolutionTitle(2012);
+    return annex->document(annex->make(db, request), request, AnnexClient::read(db));
+}
+
 TEST_P(AnnexOverprintTest, NoWordPrintsOverAnotherWithTheLongestTexts)
 {
     qputenv("TCEPI_HOME", m_dir.path().toUtf8());
-    DbConnection &db = s_db->connection();
-    const AnnexClient client = AnnexClient::read(db);
+    const QString number = QString::fromStdString(GetParam());
     for (const QString &entity : {QStringLiteral("00"), QStringLiteral("01")}) {
-        const QString number = QString::fromStdString(GetParam());
-        std::unique_ptr<AnnexReport> annex = annex_catalog::make(number);
-        ASSERT_TRUE(annex);
-        AnnexRequest request;
-        request.fiscalYear = 2012;
-        request.month = 3;
-        request.codEmp = entity;
-        // The selector shows 50 characters of the entity's name.
-        if (entity != "00")
-            request.entityName = db.scalar("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 1").toString().left(50);
-        request.resolution = AnnexRequest::resolutionTitle(2012);
-        const ReportDocument doc =
-            annex->document(annex->make(db, request), request, client);
+        const ReportDocument doc = annexDocument(number, entity);
         const QString path = m_dir.filePath(QStringLiteral("anexo%1-%2.pdf").arg(number, entity));
         EXPECT_EQ(pdf_word_boxes::overprinted(doc, path), "") << "entity " << entity.toStdString();
+    }
+}
+
+// The page header of each annex as its layout places it: the resolution and the page
+// number in their corners, the reference once per page (annex VI: in each unit's heading),
+// the opening balance of annex VII on every page, annex IV's link line in 12 points, and
+// a summary that never opens a page without rows.
+TEST_P(AnnexOverprintTest, PageFurnitureStandsWhereTheLayoutSays)
+{
+    qputenv("TCEPI_HOME", m_dir.path().toUtf8());
+    const QString number = QString::fromStdString(GetParam());
+    const ReportDocument doc = annexDocument(number, "00", "01");
+    const ReportLayout &layout = doc.layout();
+    const double middle = layout.pageSetup().sizeMm().width() / 2;
+    const QString resolution = AnnexRequest::resolutionTitle(2012);
+    const QString reference = "Referência : MARÇO DE 2012";
+    for (int p = 0; p < layout.pageCount(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const ReportDrawItem *pageNumber = nullptr;
+        const ReportDrawItem *resolutionLine = nullptr;
+        const ReportDrawItem *link = nullptr;
+        int references = 0;
+        int referencesInPageHeader = 0;
+        int openingBalances = 0;
+        bool rows = false;
+        bool summary = false;
+        for (const ReportDrawItem &item : layout.pages().at(p).items) {
+            if (item.text.startsWith("Página "))
+                pageNumber = &item;
+            if (item.text == resolution)
+                resolutionLine = &item;
+            if (item.text.startsWith("VINGRUPO") || item.text.startsWith("01-"))
+                link = &item;
+            references += item.text == reference;
+            referencesInPageHeader += item.text == reference && item.band == ReportDrawItem::Band::PageHeader;
+            openingBalances += item.text == "Saldo Anterior";
+            rows = rows || item.band == ReportDrawItem::Band::Detail;
+            summary = summary || item.band == ReportDrawItem::Band::Summary;
+        }
+        ASSERT_TRUE(pageNumber && resolutionLine);
+        const bool pageNumberLeft = number == "II" || number == "V";
+        EXPECT_EQ(pageNumber->rectMm.center().x() < middle, pageNumberLeft);
+        EXPECT_EQ(resolutionLine->rectMm.center().x() < middle,
+                  !(pageNumberLeft || number == "III"));
+        if (number == "III")
+            EXPECT_GT(pageNumber->rectMm.top(), resolutionLine->rectMm.bottom() + 20); // under the title
+        if (number == "VI") {
+            EXPECT_EQ(referencesInPageHeader, 0);
+            EXPECT_GE(references, 1); // in the units' headings
+        } else if (number != "X" && number != "XII") {
+            EXPECT_EQ(references, 1);
+        }
+        if (number == "VII")
+            EXPECT_EQ(openingBalances, 1);
+        if (number == "IV") {
+            ASSERT_TRUE(link);
+            EXPECT_EQ(link->font.points, 12);
+        }
+        if (summary && (number == "VII" || number == "VIII" || number == "XII"))
+            EXPECT_TRUE(rows);
     }
 }
 
