@@ -29,14 +29,15 @@ const QImage &measuringDevice()
 constexpr double kPxPerMm = kMeasureDpi / 25.4;
 
 // The metrics of a font at the measuring resolution, with the advance of each character
-// met so far: a line whose characters' advances add up well inside a width fits it
-// without being shaped (kerning only brings pairs a little closer or apart).
+// and the kerning of each pair met so far: a line of Latin characters is measured from them
+// as the shaper sets it, without shaping the line.
 struct FontMeasure
 {
     explicit FontMeasure(const QFont &font) : metrics(font, &measuringDevice()) {}
     QFontMetricsF metrics;
     std::array<double, 256> latin1{}; // 0: not measured yet
     QHash<char16_t, double> advances;
+    QHash<quint32, double> kerning;
 
     double advance(QChar c)
     {
@@ -51,12 +52,32 @@ struct FontMeasure
             return *found;
         return *advances.insert(c.unicode(), metrics.horizontalAdvance(c));
     }
-    double roughWidth(QStringView text)
+    double kern(QChar a, QChar b)
     {
-        double width = 0;
+        const quint32 pair = (quint32(a.unicode()) << 16) | b.unicode();
+        auto found = kerning.constFind(pair);
+        if (found != kerning.constEnd())
+            return *found;
+        const QChar both[2] = {a, b};
+        return *kerning.insert(pair, metrics.horizontalAdvance(QString(both, 2)) - advance(a) - advance(b));
+    }
+    // Characters below the combining marks are set one glyph each, moved only by kerning.
+    static bool composable(QStringView text)
+    {
         for (const QChar c : text)
-            width += advance(c);
-        return width;
+            if (c.unicode() >= 0x300)
+                return false;
+        return true;
+    }
+    // The width of a single line of the text.
+    double width(QStringView text)
+    {
+        if (!composable(text))
+            return metrics.horizontalAdvance(text.toString());
+        double x = 0;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            x += (i > 0 ? kern(text[i - 1], text[i]) : 0) + advance(text[i]);
+        return x;
     }
 };
 
@@ -79,18 +100,6 @@ FontMeasure &fontMeasure(const ReportFont &font)
     return *measure;
 }
 
-// Whether a text fits a width in pixels of the measuring device: the rough sum of advances
-// answers when it is clearly below or above the limit, the shaped width otherwise.
-bool fits(FontMeasure &measure, const QString &text, double limitPx)
-{
-    const double rough = measure.roughWidth(text);
-    if (rough <= limitPx * 0.9)
-        return true;
-    if (rough > limitPx * 1.1)
-        return false;
-    return measure.metrics.horizontalAdvance(text) <= limitPx;
-}
-
 } // namespace
 
 QRectF ReportLayout::textArea(const QRectF &boxMm)
@@ -101,26 +110,37 @@ QRectF ReportLayout::textArea(const QRectF &boxMm)
 
 double ReportLayout::textWidthMm(const QString &text, const ReportFont &font)
 {
-    return fontMeasure(font).metrics.horizontalAdvance(text) / kPxPerMm;
+    return fontMeasure(font).width(text) / kPxPerMm;
 }
 
 QString ReportLayout::fitLine(const QString &text, const ReportFont &font, double widthMm)
 {
     FontMeasure &measure = fontMeasure(font);
     const double limit = widthMm * kPxPerMm;
-    if (fits(measure, text, limit))
+    if (measure.width(text) <= limit)
         return text;
-    // The characters whose advances fit, then one fewer while the shaped start is wider.
     qsizetype n = 0;
-    double x = 0;
-    while (n < text.size() && x + measure.advance(text.at(n)) <= limit)
-        x += measure.advance(text.at(n++));
-    if (n < text.size() && text.at(n).isLowSurrogate() && n > 0)
-        --n;
-    while (n > 0 && measure.metrics.horizontalAdvance(text.left(n)) > limit)
-        --n;
-    if (n > 0 && text.at(n - 1).isHighSurrogate())
-        --n;
+    if (FontMeasure::composable(text)) {
+        double x = 0;
+        while (n < text.size()) {
+            const double next = x + (n > 0 ? measure.kern(text[n - 1], text[n]) : 0) + measure.advance(text[n]);
+            if (next > limit)
+                break;
+            x = next;
+            ++n;
+        }
+    } else {
+        // The characters whose advances fit, then one fewer while the shaped start is wider.
+        double x = 0;
+        while (n < text.size() && x + measure.advance(text.at(n)) <= limit)
+            x += measure.advance(text.at(n++));
+        if (n < text.size() && text.at(n).isLowSurrogate() && n > 0)
+            --n;
+        while (n > 0 && measure.metrics.horizontalAdvance(text.left(n)) > limit)
+            --n;
+        if (n > 0 && text.at(n - 1).isHighSurrogate())
+            --n;
+    }
     QString start = text.left(n);
     while (!start.isEmpty() && start.back().isSpace())
         start.chop(1);

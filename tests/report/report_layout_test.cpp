@@ -2,6 +2,8 @@
 
 #include "report/report_layout.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -398,6 +400,22 @@ TEST(ReportLayout, TextsAreCutOrWrappedInsideTheirBoxes)
     EXPECT_GT(growth, 3);
     EXPECT_NEAR(detail.at(2)->rectMm.height(), 6 + growth, 0.01);           // the box
     EXPECT_NEAR(detail.at(4)->rectMm.top(), 6.35 + 7 + growth, 0.01);         // "SALDO"
+}
+
+// Lines are measured from their characters' advances and pair kerning, as the shaper
+// sets them at the PDF writer's resolution.
+TEST(ReportLayout, TextWidthsAreTheShapedWidths)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    for (const ReportFont &font : {ReportFont{7, false, false}, ReportFont{9, true, false}})
+        for (const QString &text : {QString("AVENIDA TÁVORA, 1 - CENTRO"), QString("Tý WAVE fi ffl 1.234.567,89"),
+                                    QString("Página 12 de 422"), QString("Ação nº 7 — ½")}) {
+            const double shaped = QFontMetricsF(ReportLayout::font(font), &device).horizontalAdvance(text) *
+                                  25.4 / 1200;
+            EXPECT_NEAR(ReportLayout::textWidthMm(text, font), shaped, 0.001) << text.toStdString();
+        }
 }
 
 // A summary that would open a page alone takes the report's last row with it.
