@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 namespace report_format {
@@ -23,6 +24,7 @@ struct Picture
     int minDecimals = 0;
     int maxDecimals = 0;
     bool grouping = false;
+    bool empty = false; // an empty section (the positive one serves instead)
 };
 
 Picture parse(const QString &section)
@@ -90,20 +92,36 @@ QString render(const Decimal &magnitude, const Picture &p)
     return out + p.suffix;
 }
 
+// The sections of a picture, parsed once: a report formats thousands of values through
+// the same few pictures.
+const QList<Picture> &sectionsOf(const QString &picture)
+{
+    thread_local QHash<QString, QList<Picture>> parsed;
+    auto found = parsed.constFind(picture);
+    if (found != parsed.constEnd())
+        return *found;
+    QList<Picture> sections;
+    for (const QString &section : picture.split(QLatin1Char(';'))) {
+        sections << parse(section);
+        sections.last().empty = section.isEmpty();
+    }
+    return *parsed.insert(picture, sections);
+}
+
 } // namespace
 
 QString formatNumber(const Decimal &value, const QString &picture)
 {
-    const QStringList sections = picture.split(QLatin1Char(';'));
-    const Picture positive = parse(sections.at(0));
+    const QList<Picture> &sections = sectionsOf(picture);
+    const Picture &positive = sections.at(0);
     const bool zero = value.rescaled(positive.maxDecimals).isZero();
-    if (zero && sections.size() > 2 && !sections.at(2).isEmpty())
-        return render(Decimal(), parse(sections.at(2)));
+    if (zero && sections.size() > 2 && !sections.at(2).empty)
+        return render(Decimal(), sections.at(2));
     if (zero)
         return render(Decimal(), positive);
     const Decimal magnitude = value.isNegative() ? -value : value;
-    if (value.isNegative() && sections.size() > 1 && !sections.at(1).isEmpty())
-        return render(magnitude, parse(sections.at(1)));
+    if (value.isNegative() && sections.size() > 1 && !sections.at(1).empty)
+        return render(magnitude, sections.at(1));
     // A single section shows the sign itself; a negative value that rounds to zero drops it.
     const QString text = render(magnitude, positive);
     const bool roundsToZero = magnitude.rescaled(positive.maxDecimals).isZero();
