@@ -211,18 +211,13 @@ void setQuery(CachedDataset &dataset, Mode mode, const Filter *filter)
 
 int countWithoutCode(DbConnection &connection, Mode mode, const Filter *filter)
 {
-    // The lines the list shows: the chosen entity's only, as the list's query takes them.
-    const bool entity = filter && filter->empresa > 0;
-    DbQuery query(connection,
-                  QStringLiteral("SELECT COUNT(*) AS TOT") + fromPart(mode) + extraCondition(mode) +
-                      exclusion(mode, filter) +
-                      QStringLiteral(" AND %1.COD_TCE IS NULL").arg(tableOf(mode)) +
-                      (entity ? QStringLiteral(" AND %1.EMPRESA = :EMPRESA").arg(tableOf(mode))
-                              : QString()));
+    // Every entity's lines: a line of another entity without its code also makes "Filtrar"
+    // reopen and save the list, so that the user hears of it.
+    DbQuery query(connection, QStringLiteral("SELECT COUNT(*) AS TOT") + fromPart(mode) +
+                                  extraCondition(mode) + exclusion(mode, filter) +
+                                  QStringLiteral(" AND %1.COD_TCE IS NULL").arg(tableOf(mode)));
     if (!exclusion(mode, filter).isEmpty())
         query.setParam(QStringLiteral("EXCLUIR"), filter->excluir.left(kMaxPrefix));
-    if (entity)
-        query.setParam(QStringLiteral("EMPRESA"), filter->empresa);
     query.open();
     const int total = query.next() ? query.value(0).toInt() : 0;
     query.close();

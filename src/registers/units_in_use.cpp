@@ -10,7 +10,11 @@ namespace
 {
 
 // codlo: the expression of the product's unit code, %1 standing for its column.
-QString build(bool keepUnpaidWithoutUnit, const QString &condition, const QString &codlo)
+// commitmentsNeedEntity: the units of commitments by their previous unit code count only
+// when the commitment's budget line belongs to an entity, as the court-code relation of the
+// units and the generator's check take them.
+QString build(bool keepUnpaidWithoutUnit, const QString &condition, const QString &codlo,
+              bool commitmentsNeedEntity)
 {
     const QString extra = condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition;
     const QString ofUnit = codlo.arg(QStringLiteral("T.CODLO"));
@@ -28,7 +32,7 @@ QString build(bool keepUnpaidWithoutUnit, const QString &condition, const QStrin
                           "INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT\r\n"
                           "LEFT JOIN DESDIS D ON D.FICHA = P.FICHA\r\n"
                           "LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA\r\n"
-                          "WHERE P.CODLO_ANT IS NOT NULL AND P.CODLO_ANT <> ''%1\r\n"
+                          "WHERE %5P.CODLO_ANT IS NOT NULL AND P.CODLO_ANT <> ''%1\r\n"
                           "UNION\r\n"
                           "SELECT DISTINCT CAST(SUBSTRING(P.CODLO_ANT FROM 1 FOR 2) AS VARCHAR(2)),"
                           " T.CODAUDESP, T.NOME, %4\r\n"
@@ -41,14 +45,15 @@ QString build(bool keepUnpaidWithoutUnit, const QString &condition, const QStrin
                           " AND P.CODLO_ANT <> ''%1\r\n"
                           "ORDER BY 1")
         .arg(extra, keepUnpaidWithoutUnit ? QStringLiteral("LEFT") : QStringLiteral("INNER"),
-             ofUnit, ofCommitment);
+             ofUnit, ofCommitment,
+             commitmentsNeedEntity ? QStringLiteral("E.EMPRESA IS NOT NULL AND ") : QString());
 }
 
 } // namespace
 
 QString sql(bool keepUnpaidWithoutUnit, const QString &condition)
 {
-    return build(keepUnpaidWithoutUnit, condition, QStringLiteral("%1"));
+    return build(keepUnpaidWithoutUnit, condition, QStringLiteral("%1"), true);
 }
 
 QString sqlByCourtCode(bool keepUnpaidWithoutUnit, const QString &condition)
@@ -57,7 +62,7 @@ QString sqlByCourtCode(bool keepUnpaidWithoutUnit, const QString &condition)
     // the user): with it in every row, DISTINCT would list a court code once per product
     // unit that shares it.
     return build(keepUnpaidWithoutUnit, condition,
-                 QStringLiteral("CASE WHEN T.CODAUDESP IS NULL THEN %1 END"));
+                 QStringLiteral("CASE WHEN T.CODAUDESP IS NULL THEN %1 END"), false);
 }
 
 QDate inicioDoExercicio(DbConnection &connection)

@@ -13,9 +13,11 @@ class DbConnection;
 namespace units_in_use
 {
 
-// One row per product unit in use. keepUnpaidWithoutUnit keeps the unpaid commitments
-// whose unit is missing (with an empty unit); condition, when given, is added with AND to
-// each part and may use named parameters.
+// One row per product unit in use, as the court-code relation of the units lists them: the
+// commitments by their previous unit code count only when their budget line belongs to an
+// entity (as the generator's check of the units takes them). keepUnpaidWithoutUnit keeps
+// the unpaid commitments whose unit is missing (with an empty unit); condition, when
+// given, is added with AND to each part and may use named parameters.
 QString sql(bool keepUnpaidWithoutUnit, const QString &condition = QString());
 
 // The units as the court knows them, offered by the unit search and registered by the

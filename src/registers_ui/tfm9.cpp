@@ -2,7 +2,6 @@
 
 #include "core/product_paths.h"
 #include "core/tcepi_params.h"
-#include "core/text_routines.h"
 #include "database/cached_dataset.h"
 #include "database/database.h"
 #include "registers_ui/register_errors.h"
@@ -229,8 +228,7 @@ void TFM9::F2Pressed()
         QStringLiteral(" - ") +
         dataset()->text(despesa ? QStringLiteral("NOME") : QStringLiteral("NOMRE")));
     if (m_mode == Mode::Receita08)
-        // The court's codes are digits: the prefix is the first four digits of the line's code.
-        picker.edCodigo->setText(SoDigitos(dataset()->text(QStringLiteral("CODRE"))).left(4));
+        picker.edCodigo->setText(dataset()->text(QStringLiteral("CODRE")).left(4));
     if (MostraModalComFundo(picker) == messages::mrOk && picker.temLinhas())
         setCurrentValue(QStringLiteral("COD_TCE"), picker.valor(QStringLiteral("CODIGO")));
 }

@@ -123,6 +123,14 @@ TEST_F(RelationLinesTest, ExtraRevenueLeavesOutTheBoundPrefixAndCountsMissingCod
     EXPECT_EQ(countWithoutCode(*connection, Mode::ReceitaExtra09, &quote), 1);
     EXPECT_EQ(ds.valueAt(0, ds.fieldIndex("BALCOEMP")).toString(), "21110101");
 
+    // The count takes every entity's lines, whichever entity the list shows.
+    Filter entity1{1, {}};
+    open(Mode::ReceitaExtra09, &entity1);
+    EXPECT_EQ(fichas(), (QList<int>{1, 2}));
+    EXPECT_EQ(countWithoutCode(*connection, Mode::ReceitaExtra09, &entity1), 2);
+    Filter entity1Without2{1, "2"};
+    EXPECT_EQ(countWithoutCode(*connection, Mode::ReceitaExtra09, &entity1Without2), 0);
+
     Filter longer{0, QString(70, '2')}; // longer than any account: nothing left out
     open(Mode::ReceitaExtra09, &longer);
     EXPECT_EQ(fichas().size(), 3);

@@ -352,9 +352,19 @@ TEST_F(RelationForms, EntitiesAndUnitsTakeTheCourtNumbers)
     }
     recorder.clear();
     db.exec("INSERT INTO DESDIS (FICHA, CODLO, EMPRESA, EXTRA) VALUES (1, '0201', 1, 'N')");
+    // Earlier units of commitments count only when their budget line has an entity: 0209
+    // through a line of no entity or a missing line is left out, as the generator does.
+    db.exec("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME) VALUES "
+            "('02', '010', '01', '0210', 'ANTERIOR')");
+    db.exec("INSERT INTO DESDIS (FICHA, CODLO, EMPRESA, EXTRA) VALUES (2, '0201', NULL, 'S')");
+    db.exec("INSERT INTO DESPES (PKEMP, FICHA, CODLO_ANT) VALUES (1, 2, '0209')");
+    db.exec("INSERT INTO DESPES (PKEMP, FICHA, CODLO_ANT) VALUES (2, 99, '0209')");
+    db.exec("INSERT INTO DESPES (PKEMP, FICHA, CODLO_ANT) VALUES (3, 1, '0210')");
     TFSagresUnidade units(*connection);
     abre(units);
-    ASSERT_EQ(units.dataset()->recordCount(), 1);
+    ASSERT_EQ(units.dataset()->recordCount(), 2);
+    EXPECT_EQ(units.dataset()->valueAt(1, units.dataset()->fieldIndex("CODLO")).toString(),
+              "0210");
     typeCell(units, 0, "CODAUDESP", "10203");
     EXPECT_TRUE(units.btnOKClick());
     EXPECT_EQ(scalar("SELECT CODAUDESP FROM TABUNIDADE WHERE CODLO = '0201'").toInt(), 10203);
@@ -391,7 +401,10 @@ TEST_F(RelationForms, BudgetRevenueOpeningRelatesAndSaves)
     EXPECT_EQ(form.findChild<QLabel *>("lblTitulo2")->text(),
               QString(17, ' ') + "11120200  IMPOSTO SOBRE A PROPRIEDADE PREDIAL E TERRITORIAL URBANA");
 
-    // F2 opens the picker on the codes that begin with the line's first four characters.
+    // F2 opens the picker on the codes that begin with the line's first four characters
+    // (dots included: "1.1.1.2.02" starts it on "1.1.").
+    db.exec("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1.1.1.2.02.00', 'IPTU')");
+    db.exec("UPDATE RECDIS SET CODRE = '1.1.1.2.02.00' WHERE FICHA = 2");
     QString seen;
     recorder.setDialogHook([&](QDialog &dialog) {
         auto &picker = dynamic_cast<TFLista &>(dialog);
@@ -401,6 +414,10 @@ TEST_F(RelationForms, BudgetRevenueOpeningRelatesAndSaves)
     });
     pressF2(form, 0);
     EXPECT_EQ(seen, "1112|5");
+    form.dataset()->close();
+    form.dataset()->open();
+    pressF2(form, 0);
+    EXPECT_EQ(seen, "1.1.|0");
 }
 
 TEST_F(RelationForms, ExtraLinesFilterByEntityAndTheExcludedPrefix)
@@ -442,6 +459,41 @@ TEST_F(RelationForms, ExtraLinesFilterByEntityAndTheExcludedPrefix)
     form.marcaTodos(true, false);
     form.btncancelarClick();
     EXPECT_EQ(scalar("SELECT EXP_TCE FROM RECDIS WHERE FICHA = 2").toString(), "N");
+}
+
+// "Filtrar" counts the lines without a court code over every entity: with entity 1 chosen, a
+// line of entity 123 without its code still reopens and saves the list, and the user hears
+// of it.
+TEST_F(RelationForms, ExtraFilterCountsLinesWithoutCodeOfEveryEntity)
+{
+    db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA')");
+    db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (123, 'FUNDO')");
+    db.exec("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('9.1', 'CONSIGNACAO')");
+    db.exec("INSERT INTO RECDIS (FICHA, CODRE, BALCO, EMPRESA, EXTRA, EXP_TCE, COD_TCE) VALUES "
+            "(1, '9.1', '411101', 1, 'S', 'S', '10000010')");
+    db.exec("INSERT INTO RECDIS (FICHA, CODRE, BALCO, EMPRESA, EXTRA, EXP_TCE) VALUES "
+            "(2, '9.1', '411102', 123, 'S', 'N')");
+    QFile ini(QDir(tables.path()).filePath("TCEPIPARAM.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[PCEPI]\r\n");
+    ini.close();
+    TFM9 form(*connection, relation_lines::Mode::ReceitaExtra09);
+    form.setParamsPath(ini.fileName());
+    abre(form);
+    EXPECT_EQ(recorder.texts(), QStringList{"Informações Salvas Com Sucesso!"});
+    recorder.clear();
+
+    form.cboEnt->setCurrentIndex(1); // entity 1: its only line has its code
+    form.BitAplicar->click();
+    ASSERT_EQ(form.dataset()->recordCount(), 1);
+    EXPECT_EQ(form.dataset()->value("FICHA").toInt(), 1);
+    EXPECT_EQ(recorder.texts(), QStringList{"Informações Salvas Com Sucesso!"});
+
+    // Once every line has its code, "Filtrar" saves nothing and says nothing.
+    db.exec("UPDATE RECDIS SET COD_TCE = '10000099' WHERE FICHA = 2");
+    recorder.clear();
+    form.BitAplicar->click();
+    EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join('|').toStdString();
 }
 
 TEST_F(RelationForms, ExtraExpenseLinesPickFromTheDefaultTable)
