@@ -6,6 +6,7 @@
 #include "database/database.h"
 #include "report/report_format.h"
 #include "report/report_decimal.h"
+#include "widgets/grid_column_fitter.h"
 #include "widgets/picture_button.h"
 #include "widgets/messages.h"
 #include "widgets/picture_painter.h"
@@ -115,6 +116,8 @@ TFrmpesqconta::TFrmpesqconta(DbConnection &conexao, const QString &codEmp, QWidg
         "QTableWidget::item:selected { background: #F7DE9C; color: black; }"));
     gridpesquisa->verticalHeader()->hide();
     gridpesquisa->setSortingEnabled(true);
+    // Columns whole where the width allows, the wide texts taking the rest.
+    GridColumnFitter::install(*gridpesquisa);
 
     btnincluir = pictureButton(this, QStringLiteral("btnincluir"), QStringLiteral("&Novo"), Picture::Add);
     btnincluir->setToolTip(QStringLiteral("Cadastrar Nova Conta Corrente"));

@@ -10,6 +10,7 @@
 #include "registers_ui/relation_grid_model.h"
 #include "widgets/dataset_grid.h"
 #include "widgets/entity_combo_box.h"
+#include "widgets/grid_column_fitter.h"
 #include "widgets/help_opener.h"
 #include "widgets/messages.h"
 #include "widgets/widget_tag.h"
@@ -179,10 +180,7 @@ bool RelationGridForm::abre()
     try {
         m_dataset->close();
         m_dataset->open();
-        // Columns as wide as their titles and first rows ask, the last taking the rest.
-        m_grid->resizeColumnsToContents();
-        m_grid->horizontalHeader()->setStretchLastSection(false);
-        m_grid->horizontalHeader()->setStretchLastSection(true);
+        GridColumnFitter::install(*m_grid); // columns fitted to the rows just read
         return true;
     } catch (const DbError &e) {
         registers::reportDbError(e.message());

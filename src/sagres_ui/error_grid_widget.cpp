@@ -1,9 +1,11 @@
 #include "sagres_ui/error_grid_widget.h"
 
 #include "sagres_ui/error_log_model.h"
+#include "widgets/grid_column_fitter.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -25,14 +27,21 @@ ErrorGridWidget::ErrorGridWidget(ErrorLog &log, QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {30, 40, 180, 120, 320};
-    for (int i = 0; i < 5; ++i)
-        m_grid->setColumnWidth(i, widths[i]);
+    // Columns whole where the width allows; the error and its solution share the rest.
+    GridColumnFitter::install(*m_grid, {ErrorLogModel::ColErro, ErrorLogModel::ColCorrigir});
     // The selected row: colour 9812223 in blue-green-red order, black text.
     QPalette palette = m_grid->palette();
     palette.setColor(QPalette::Highlight, QColor(0xFF, 0xB8, 0x95));
     palette.setColor(QPalette::HighlightedText, Qt::black);
     m_grid->setPalette(palette);
     layout->addWidget(m_grid);
+}
+
+int ErrorGridWidget::heightForRows(int rows) const
+{
+    const int frame = 2 * m_grid->frameWidth();
+    return findChild<QLabel *>(QStringLiteral("lblLogErros"))->sizeHint().height() +
+           m_grid->horizontalHeader()->sizeHint().height() +
+           rows * m_grid->verticalHeader()->defaultSectionSize() + frame +
+           m_grid->horizontalScrollBar()->sizeHint().height();
 }

@@ -14,6 +14,8 @@ class ErrorGridWidget : public QWidget
 public:
     explicit ErrorGridWidget(ErrorLog &log, QWidget *parent = nullptr);
     QTableView *grid() const { return m_grid; }
+    // The height that shows the header, the titles and that many rows.
+    int heightForRows(int rows) const;
 
 private:
     QTableView *m_grid;

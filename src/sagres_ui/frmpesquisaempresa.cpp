@@ -3,6 +3,7 @@
 #include "database/cached_dataset.h"
 #include "database/database.h"
 #include "widgets/dataset_table_model.h"
+#include "widgets/grid_column_fitter.h"
 #include "widgets/messages.h"
 #include "widgets/picture_button.h"
 #include "widgets/picture_painter.h"
@@ -60,7 +61,8 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(DbConnection &conexao, QWidget *parent)
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // Columns whole where the width allows, the entity's name taking the rest.
+    GridColumnFitter::install(*DBGrid1, 1);
     // Black text on the row colours; the selected row in colour 7124735.
     QPalette palette = DBGrid1->palette();
     palette.setColor(QPalette::Text, Qt::black);

@@ -7,6 +7,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 RunPanes::RunPanes(ErrorLog &log, QWidget *parent)
     : QSplitter(Qt::Vertical, parent), m_status(new StatusListWidget),
       m_errors(new ErrorGridWidget(log))
@@ -55,7 +57,14 @@ void RunPanes::setStatusPercent(int percent)
 
 void RunPanes::openErrorPane()
 {
-    setStatusPercent(errorPanePercent(m_stored ? m_stored() : QString()));
+    int percent = errorPanePercent(m_stored ? m_stored() : QString());
+    const int total = height() - handleWidth();
+    if (total > 0) {
+        const int least = m_errors->heightForRows(kOpeningRows);
+        if (total * (100 - percent) / 100 < least)
+            percent = std::max(kStatusLeast, 100 - (least * 100 + total - 1) / total);
+    }
+    setStatusPercent(percent);
 }
 
 int RunPanes::errorPanePercent(const QString &pnlerro)

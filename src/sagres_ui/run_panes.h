@@ -30,7 +30,11 @@ public:
     int percentToStore() const;
     void setStatusPercent(int percent);
     void hideErrors() { setStatusPercent(100); }
+    // Opens the grid with the stored share, but never lower than kOpeningRows rows while
+    // the status list keeps kStatusLeast percent.
     void openErrorPane();
+    static constexpr int kOpeningRows = 4;
+    static constexpr int kStatusLeast = 40;
 
     // The share of the splitter's height the status list keeps when the error pane opens:
     // the stored PNLERRO, or 70 when it is empty, "99", not a number or a share that

@@ -3,6 +3,7 @@
 #include "database/cached_dataset.h"
 #include "database/ordena_por_coluna.h"
 #include "widgets/dataset_table_model.h"
+#include "widgets/grid_column_fitter.h"
 #include "widgets/tcolor.h"
 
 #include <QHeaderView>
@@ -22,13 +23,14 @@ void configure(QTableView &grid, DatasetTableModel &model, Colours colours)
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
     grid.verticalHeader()->hide();
     grid.horizontalHeader()->setSectionsClickable(true);
-    grid.horizontalHeader()->setStretchLastSection(true);
     QPalette palette = grid.palette();
     palette.setColor(QPalette::Text, Qt::black);
     palette.setColor(QPalette::Highlight, fromTColor(registerColours ? 7124735 : 10280695));
     palette.setColor(QPalette::HighlightedText, Qt::black);
     grid.setPalette(palette);
     model.followCurrentRow(grid.selectionModel());
+    // Columns whole where the width allows, the wide text columns taking the rest.
+    GridColumnFitter::install(grid);
     QObject::connect(grid.horizontalHeader(), &QHeaderView::sectionClicked, &grid,
                      [&model](int section) {
                          CachedDataset *dataset = model.dataset();

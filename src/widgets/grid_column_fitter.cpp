@@ -3,40 +3,144 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTimer>
 
-GridColumnFitter::GridColumnFitter(QTableView &grid, int stretchColumn)
-    : QObject(&grid), m_grid(grid), m_stretchColumn(stretchColumn)
-{
-}
+#include <algorithm>
 
-GridColumnFitter *GridColumnFitter::install(QTableView &grid, int stretchColumn)
+GridColumnFitter::GridColumnFitter(QTableView &grid) : QObject(&grid), m_grid(grid) {}
+
+GridColumnFitter *GridColumnFitter::install(QTableView &grid)
 {
-    auto *fitter = new GridColumnFitter(grid, stretchColumn);
-    grid.horizontalHeader()->setStretchLastSection(false);
-    if (QAbstractItemModel *model = grid.model()) {
-        connect(model, &QAbstractItemModel::modelReset, fitter, &GridColumnFitter::fit);
-        connect(model, &QAbstractItemModel::layoutChanged, fitter, &GridColumnFitter::fit);
+    GridColumnFitter *fitter = grid.findChild<GridColumnFitter *>(QString(),
+                                                                  Qt::FindDirectChildrenOnly);
+    if (!fitter) {
+        fitter = new GridColumnFitter(grid);
+        grid.horizontalHeader()->setStretchLastSection(false);
+        QAbstractItemModel *model = grid.model();
+        if (model && model->parent() == &grid) {
+            // A model the grid owns (a QTableWidget's) is destroyed with the grid and resets
+            // itself then: its changes are fitted once the event loop runs again, which a
+            // fitter destroyed with the grid never does.
+            connect(model, &QAbstractItemModel::modelReset, fitter, &GridColumnFitter::fitLater);
+            connect(model, &QAbstractItemModel::layoutChanged, fitter, &GridColumnFitter::fitLater);
+            connect(model, &QAbstractItemModel::rowsInserted, fitter, &GridColumnFitter::fitLater);
+            connect(model, &QAbstractItemModel::dataChanged, fitter, &GridColumnFitter::fitLater);
+        } else if (model) {
+            connect(model, &QAbstractItemModel::modelReset, fitter, &GridColumnFitter::fit);
+            connect(model, &QAbstractItemModel::layoutChanged, fitter, &GridColumnFitter::fit);
+            connect(model, &QAbstractItemModel::rowsInserted, fitter, &GridColumnFitter::fit);
+        }
+        grid.viewport()->installEventFilter(fitter);
     }
-    grid.viewport()->installEventFilter(fitter);
+    fitter->m_automatic = true;
+    fitter->m_wideColumns.clear();
     fitter->fit();
     return fitter;
 }
 
+GridColumnFitter *GridColumnFitter::install(QTableView &grid, const QList<int> &wideColumns)
+{
+    GridColumnFitter *fitter = install(grid);
+    fitter->m_automatic = false;
+    fitter->m_wideColumns = wideColumns;
+    fitter->fit();
+    return fitter;
+}
+
+int GridColumnFitter::contentsWidth(const QTableView &grid, int column)
+{
+    // The first rows, whether the viewport shows them yet or not (the view's own measure
+    // takes only the rows on screen, which are none or one while a window is laid out).
+    const QAbstractItemModel *model = grid.model();
+    if (!model)
+        return 0;
+    const QModelIndex root = grid.rootIndex();
+    const int rows = std::min(model->rowCount(root), kMeasuredRows);
+    int width = 0;
+    for (int row = 0; row < rows; ++row)
+        if (!grid.isRowHidden(row))
+            width = std::max(width, grid.sizeHintForIndex(model->index(row, column, root)).width());
+    return width + (grid.showGrid() ? 1 : 0);
+}
+
+int GridColumnFitter::wantedWidth(const QTableView &grid, int column)
+{
+    return std::max(grid.horizontalHeader()->sectionSizeHint(column), contentsWidth(grid, column));
+}
+
+bool GridColumnFitter::isWideByContents(const QTableView &grid, int column)
+{
+    return contentsWidth(grid, column) > kWideChars * grid.fontMetrics().averageCharWidth();
+}
+
 void GridColumnFitter::fit()
 {
+    if (m_fitting)
+        return;
+    m_fitting = true;
     QHeaderView *header = m_grid.horizontalHeader();
     const int columns = header->count();
-    if (columns == 0)
-        return;
-    m_grid.resizeColumnsToContents();
-    if (m_stretchColumn < 0 || m_stretchColumn >= columns)
-        return;
-    int used = 0;
+    QList<int> want(columns, 0);
+    QList<int> wide;
+    int total = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const int contents = contentsWidth(m_grid, c);
+        want[c] = std::max(header->sectionSizeHint(c), contents);
+        total += want[c];
+        if (m_automatic ? contents > kWideChars * m_grid.fontMetrics().averageCharWidth()
+                        : m_wideColumns.contains(c))
+            wide << c;
+    }
+    const int room = m_grid.viewport()->width();
+    QList<int> width = want;
+    if (!wide.isEmpty()) {
+        int wideWant = 0;
+        for (int c : wide)
+            wideWant += want[c];
+        if (total <= room) {
+            // The room left goes to the wide columns, the first taking what rounding leaves.
+            const int extra = room - total;
+            int given = 0;
+            for (int c : wide) {
+                const int share = wideWant > 0 ? int(qint64(extra) * want[c] / wideWant) : 0;
+                width[c] += share;
+                given += share;
+            }
+            width[wide.first()] += extra - given;
+        } else {
+            // The wide columns share what the others leave, in proportion to what they ask,
+            // each keeping at least its title; their texts are elided.
+            const int left = room - (total - wideWant);
+            for (int c : wide) {
+                const int share = wideWant > 0 ? int(qint64(std::max(left, 0)) * want[c] / wideWant)
+                                               : 0;
+                width[c] = std::max(header->sectionSizeHint(c), std::min(want[c], share));
+            }
+        }
+    } else if (total < room && columns > 0) {
+        // Nothing wide: the last column takes the room left, as a stretched last column.
+        int last = columns - 1;
+        while (last > 0 && header->isSectionHidden(last))
+            --last;
+        width[last] += room - total;
+    }
     for (int c = 0; c < columns; ++c)
-        used += header->sectionSize(c);
-    const int room = m_grid.viewport()->width() - used;
-    if (room > 0)
-        header->resizeSection(m_stretchColumn, header->sectionSize(m_stretchColumn) + room);
+        if (!header->isSectionHidden(c) && header->sectionSize(c) != width[c])
+            header->resizeSection(c, width[c]);
+    m_fitting = false;
+}
+
+void GridColumnFitter::fitLater()
+{
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        fit();
+    });
 }
 
 bool GridColumnFitter::eventFilter(QObject *watched, QEvent *event)

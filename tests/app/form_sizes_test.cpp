@@ -20,10 +20,13 @@
 #include "sagres_ui/frmpesquisaempresa.h"
 #include "support/report_demo_fixture.h"
 #include "widgets/frmaguarde.h"
+#include "widgets/grid_column_fitter.h"
 #include "year_fixture.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLayout>
 #include <functional>
 
@@ -55,7 +58,53 @@ protected:
             EXPECT_LE(form.width(), kScreen.width());
             EXPECT_LE(form.height(), kScreen.height() - kTitleBar);
         }
+        checkGrids(form);
         form.close();
+    }
+
+    // Every grid the form shows has its columns whole where its width allows: each title
+    // whole while the titles fit, each column as wide as its title and rows ask while
+    // they all fit (no sideways scrolling then), and otherwise at least the columns that
+    // are not wide text, the names and descriptions giving way first down to their titles
+    // (no sideways scrolling while that fits).
+    static void checkGrids(QWidget &form)
+    {
+        for (QTableView *grid : form.findChildren<QTableView *>()) {
+            if (!grid->isVisible() || !grid->model())
+                continue;
+            SCOPED_TRACE(grid->objectName().toStdString());
+            const QHeaderView *header = grid->horizontalHeader();
+            const int room = grid->viewport()->width();
+            int titles = 0;
+            int wanted = 0;
+            int least = 0; // the wide text columns at their titles, the others whole
+            int total = 0;
+            for (int c = 0; c < header->count(); ++c) {
+                if (header->isSectionHidden(c))
+                    continue;
+                titles += header->sectionSizeHint(c);
+                wanted += GridColumnFitter::wantedWidth(*grid, c);
+                least += GridColumnFitter::isWideByContents(*grid, c)
+                             ? header->sectionSizeHint(c)
+                             : GridColumnFitter::wantedWidth(*grid, c);
+                total += header->sectionSize(c);
+            }
+            for (int c = 0; c < header->count(); ++c) {
+                if (header->isSectionHidden(c))
+                    continue;
+                const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+                SCOPED_TRACE(title.toStdString());
+                if (titles <= room) {
+                    EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c));
+                }
+                if (wanted <= room || !GridColumnFitter::isWideByContents(*grid, c)) {
+                    EXPECT_GE(header->sectionSize(c), GridColumnFitter::wantedWidth(*grid, c));
+                }
+            }
+            if (wanted <= room || least <= room) {
+                EXPECT_LE(total, room); // no sideways scrolling
+            }
+        }
     }
 };
 

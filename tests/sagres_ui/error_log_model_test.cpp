@@ -1,7 +1,14 @@
+#include "records/error_log.h"
+#include "sagres_ui/error_grid_widget.h"
 #include "sagres_ui/error_log_model.h"
 #include "sagres_ui/run_panes.h"
+#include "widgets/grid_column_fitter.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -35,3 +42,33 @@ TEST(RunPanes, ErrorPanePercentFallsBackTo70)
     EXPECT_EQ(RunPanes::errorPanePercent("250"), 70);
 }
 
+
+// The error pane opens high enough for its first rows on a 1024 x 768 screen, and its
+// columns show whole, the error and its solution sharing what the others leave.
+TEST(RunPanes, ErrorPaneOpensWithRoomForItsRowsAndWholeColumns)
+{
+    ErrorLog log;
+    RunPanes panes(log);
+    panes.resize(1000, 500); // about the generator window's panes on a 1024 x 768 screen
+    panes.show();
+    log.ESCREVE_ERRO(39, "ORDENADOR", "52998224725", "CPF DO ORDENADOR DE DESPESA INVALIDO",
+                     "INFORME NESSE MODULO CADASTRO AUXILIARES MENU ORDENADOR DE DESPESA");
+    QApplication::processEvents();
+    ErrorGridWidget *pane = panes.errorGrid();
+    ASSERT_TRUE(pane->isVisible());
+    EXPECT_GE(pane->height(), pane->heightForRows(RunPanes::kOpeningRows));
+    EXPECT_GE(panes.statusPercent(), RunPanes::kStatusLeast);
+
+    QTableView *grid = pane->grid();
+    int total = 0;
+    for (int c = 0; c < ErrorLogModel::ColumnCount; ++c) {
+        SCOPED_TRACE(c);
+        total += grid->columnWidth(c);
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c));
+        if (c != ErrorLogModel::ColErro && c != ErrorLogModel::ColCorrigir) {
+            EXPECT_GE(grid->columnWidth(c), GridColumnFitter::wantedWidth(*grid, c));
+        }
+    }
+    EXPECT_LE(total, grid->viewport()->width());
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+}

@@ -242,6 +242,8 @@ TEST(GeneratorWindow, ClosingKeepsTheSplitterShare)
     EXPECT_EQ(IniFile(f.paramsPath()).readString("PCEPI", "PNLERRO"), "70");
 }
 
+// The grid opens at the stored share (70 for one that would keep it shut), but never
+// lower than its first rows, the status list keeping at least its least share.
 TEST(GeneratorWindow, AnErrorRowOpensTheGridWhateverShareWasStored)
 {
     for (const char *stored : {"100", "0", "40"}) {
@@ -250,12 +252,22 @@ TEST(GeneratorWindow, AnErrorRowOpensTheGridWhateverShareWasStored)
         IniFile(f.paramsPath()).writeString("PCEPI", "PNLERRO", stored);
         f.addProgram("12", ""); // a program without a name logs an error
         f.generate(3);
-        EXPECT_TRUE(f.window->panes()->errorGrid()->isVisible());
-        EXPECT_NEAR(f.window->panes()->statusPercent(), QByteArray(stored) == "40" ? 40 : 70, 2);
+        RunPanes *panes = f.window->panes();
+        ErrorGridWidget *grid = panes->errorGrid();
+        EXPECT_TRUE(grid->isVisible());
+        const int shown = panes->statusPercent();
+        if (QByteArray(stored) == "40") {
+            EXPECT_NEAR(shown, 40, 2); // room enough: the stored share
+        } else {
+            EXPECT_LT(shown, 70); // 70 would leave the grid two rows high here
+            EXPECT_GE(shown, RunPanes::kStatusLeast);
+        }
+        EXPECT_TRUE(grid->height() >= grid->heightForRows(RunPanes::kOpeningRows) - 2 ||
+                    shown == RunPanes::kStatusLeast)
+            << grid->height();
         // Closed while the grid shows, the window keeps the share it shows.
         EXPECT_TRUE(f.window->close());
-        EXPECT_NEAR(IniFile(f.paramsPath()).readString("PCEPI", "PNLERRO").toInt(),
-                    QByteArray(stored) == "40" ? 40 : 70, 2);
+        EXPECT_NEAR(IniFile(f.paramsPath()).readString("PCEPI", "PNLERRO").toInt(), shown, 2);
     }
 }
 
