@@ -3,6 +3,7 @@
 #include "annexes/destino_search.h"
 #include "core/compras_ini.h"
 #include "database/cached_dataset.h"
+#include "widgets/edit_mask.h"
 #include "widgets/messages.h"
 #include "widgets/radio_group.h"
 
@@ -22,7 +23,6 @@ TFrmPesqDestino::TFrmPesqDestino(DbConnection &conexao, QWidget *parent)
                    parent)
 {
     resize(620, 440);
-    DBGrid1->setColumnWidth(0, 100);
     // After the shape's own handler, which clears the mask and focuses the edit.
     connect(RadioGroup1, &RadioGroup::clicked, this, [this] { applyMask(); });
 }
@@ -62,7 +62,11 @@ void TFrmPesqDestino::setOption(int option)
 
 void TFrmPesqDestino::applyMask()
 {
-    MaskEdit1->setInputMask(option() == Codigo ? QStringLiteral("999999999;_") : QString());
+    // Nine optional digits, as the product's mask "#########" says.
+    if (option() == Codigo)
+        edit_mask::apply(*MaskEdit1, QStringLiteral("#########"));
+    else
+        MaskEdit1->setInputMask(QString());
 }
 
 bool TFrmPesqDestino::preparaConsulta(const QString &texto, Opcao opcao)

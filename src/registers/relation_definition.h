@@ -30,7 +30,7 @@ struct RelationColumn {
     QString title;
     Editor editor = Editor::None;
     int maxLength = 0;
-    QString mask;     // Mask: a QLineEdit input mask
+    QString mask;     // Mask: the product's edit mask ("0.0.00.00.000;1;_", '0' a required digit)
     bool bold = false; // the title in bold and underlined (the column the user fills)
     int colour = 0;   // a fixed background (blue-green-red order); 0: the row colours
 };
@@ -58,9 +58,13 @@ struct RelationDefinition {
     bool redRowWhenCodeBad = true;
     // False: the current row keeps its own colour whatever its code.
     bool redWhenCurrent = true;
+    // The current cell turns red only for a missing code (an unknown one keeps the current
+    // colour), and current cells are written in bold.
+    bool redOnlyWhenMissing = false;
 
     QString saveText = QStringLiteral("&Salvar");
     QString savedMessage = QStringLiteral("Alteração Salva Com Sucesso!");
-    QString helpTopic; // empty: no help button
+    QString helpTopic; // empty: no help button, unless helpWithoutTopic
+    bool helpWithoutTopic = false; // a help button that opens the help file at its start
     QStringList hints; // the bottom bar's hints, the last in bold
 };

@@ -150,11 +150,13 @@ RelationDefinition categorias(const CourtTable *subElements)
                  green({QStringLiteral("DESDOBRO"), QStringLiteral("Desd.")}),
                  green({QStringLiteral("NOME"), QStringLiteral("Descrição da Categoria KEBA")}),
                  bold({QStringLiteral("COD_TCE"), QStringLiteral("Categoria TCE"), Editor::Mask,
-                       0, QStringLiteral("0.0.00.00.000;_")}),
+                       0, QStringLiteral("0.0.00.00.000;1;_")}),
                  bold({QStringLiteral("NDESDO_TCE"), QStringLiteral("Descrição da Categoria TCE")})};
     s.codeField = QStringLiteral("COD_TCE");
     s.courtFile = CourtTable::kSubElementsFile;
     s.redRowWhenCodeBad = false;
+    s.redOnlyWhenMissing = true;
+    s.helpWithoutTopic = true;
     s.savedMessage = QStringLiteral("Arquivos alterados com sucesso!");
     s.hints = {kNavegacao, QStringLiteral("F2 (Duplo Clique)- para Localizar TCE")};
     return s;

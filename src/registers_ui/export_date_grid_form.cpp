@@ -3,6 +3,7 @@
 #include "database/cached_dataset.h"
 #include "database/field_def.h"
 #include "registers_ui/register_widgets.h"
+#include "widgets/edit_mask.h"
 #include "widgets/messages.h"
 #include "widgets/widget_tag.h"
 
@@ -22,7 +23,7 @@ ExportDateGridForm::ExportDateGridForm(DbConnection &conexao, RelationDefinition
     edData = new QLineEdit(this);
     edData->setObjectName(QStringLiteral("edData"));
     edData->setProperty("tag", widget_tag::kLeftAlone);
-    edData->setInputMask(QStringLiteral("00/00/0000;_"));
+    edit_mask::apply(*edData, edit_mask::kDate);
     edData->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
     edData->setMaximumWidth(edData->minimumWidth() + 20);
     BitAlterar = register_widgets::button(this, QStringLiteral("BitAlterar"),

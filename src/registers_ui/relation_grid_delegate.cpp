@@ -1,6 +1,7 @@
 #include "registers_ui/relation_grid_delegate.h"
 
 #include "registers_ui/relation_grid_model.h"
+#include "widgets/edit_mask.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -17,8 +18,19 @@ void RelationGridDelegate::initStyleOption(QStyleOptionViewItem *option,
     const bool current = option->state & (QStyle::State_Selected | QStyle::State_HasFocus);
     option->backgroundBrush = m_model.cellBackground(index.row(), index.column(), current);
     option->palette.setColor(QPalette::Text, Qt::black);
+    if (current && m_model.boldWhenCurrent())
+        option->font.setBold(true);
     // The current row is painted by the colour above, not by the style's selection.
     option->state &= ~QStyle::State_Selected;
+}
+
+QSize RelationGridDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                     const QModelIndex &index) const
+{
+    QStyleOptionViewItem measured = option;
+    if (m_model.boldWhenCurrent())
+        measured.font.setBold(true);
+    return QStyledItemDelegate::sizeHint(measured, index);
 }
 
 QWidget *RelationGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
@@ -33,10 +45,10 @@ QWidget *RelationGridDelegate::createEditor(QWidget *parent, const QStyleOptionV
             QRegularExpression(QStringLiteral("\\d*")), edit));
         break;
     case RelationColumn::Editor::Mask:
-        edit->setInputMask(c.mask);
+        edit_mask::apply(*edit, c.mask);
         break;
     case RelationColumn::Editor::Date:
-        edit->setInputMask(QStringLiteral("00/00/0000;_"));
+        edit_mask::apply(*edit, edit_mask::kDate);
         break;
     default:
         break;
@@ -59,9 +71,9 @@ void RelationGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *mod
     if (!edit)
         return;
     QString text = edit->text();
-    if (m_model.columnDefinition(index.column()).editor == RelationColumn::Editor::Date &&
-        text.trimmed() == QLatin1String("//"))
-        text.clear();
+    if (edit_mask::fillOf(*edit) == edit_mask::Fill::Empty)
+        text.clear(); // only the mask's literals
+
     if (text != index.data(Qt::EditRole).toString())
         model->setData(index, text, Qt::EditRole);
 }

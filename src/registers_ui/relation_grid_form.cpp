@@ -102,7 +102,7 @@ RelationGridForm::RelationGridForm(DbConnection &conexao, RelationDefinition def
     }
 
     auto *bottom = new QHBoxLayout;
-    if (!m_definition.helpTopic.isEmpty()) {
+    if (!m_definition.helpTopic.isEmpty() || m_definition.helpWithoutTopic) {
         spHelp = register_widgets::helpButton(this);
         bottom->addWidget(spHelp);
         connect(spHelp, &QToolButton::clicked, this, [this] { AbreAjuda(m_definition.helpTopic); });

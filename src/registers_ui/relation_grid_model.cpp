@@ -2,6 +2,7 @@
 
 #include "database/cached_dataset.h"
 #include "database/dataset_error.h"
+#include "widgets/edit_mask.h"
 #include "widgets/messages.h"
 #include "widgets/tcolor.h"
 
@@ -20,7 +21,8 @@ constexpr int kBadCurrent = 255;
 
 RelationGridModel::RelationGridModel(const RelationDefinition &definition, QObject *parent)
     : DatasetTableModel(parent), m_columns(definition.columns), m_codeField(definition.codeField),
-      m_redRow(definition.redRowWhenCodeBad), m_redWhenCurrent(definition.redWhenCurrent)
+      m_redRow(definition.redRowWhenCodeBad), m_redWhenCurrent(definition.redWhenCurrent),
+      m_redOnlyWhenMissing(definition.redOnlyWhenMissing)
 {
     QList<Column> shown;
     for (const RelationColumn &c : m_columns)
@@ -38,10 +40,13 @@ QColor RelationGridModel::cellBackground(int row, int column, bool current) cons
 {
     const bool codeColumn =
         !m_codeField.isEmpty() && fieldAt(column).compare(m_codeField, Qt::CaseInsensitive) == 0;
-    const bool bad = !m_codeField.isEmpty() && stateAt(row) != CourtCodeState::Known;
-    if (current)
-        return fromTColor(bad && m_redWhenCurrent && (m_redRow || codeColumn) ? kBadCurrent
-                                                                               : kCurrent);
+    const CourtCodeState state = m_codeField.isEmpty() ? CourtCodeState::Known : stateAt(row);
+    const bool bad = state != CourtCodeState::Known;
+    if (current) {
+        const bool red = m_redOnlyWhenMissing ? state == CourtCodeState::Missing : bad;
+        return fromTColor(red && m_redWhenCurrent && (m_redRow || codeColumn) ? kBadCurrent
+                                                                              : kCurrent);
+    }
     if (codeColumn && bad)
         return fromTColor(kBadCode);
     if (column >= 0 && column < m_columns.size() && m_columns[column].colour != 0)
@@ -123,8 +128,25 @@ bool RelationGridModel::setData(const QModelIndex &index, const QVariant &value,
         if (role != Qt::EditRole)
             return false;
         QString text = value.toString();
-        if (c.editor == RelationColumn::Editor::Mask && court_code::isBlank(text))
-            text.clear();
+        // A masked cell is either complete or empty.
+        const QString mask = c.editor == RelationColumn::Editor::Mask   ? c.mask
+                             : c.editor == RelationColumn::Editor::Date ? edit_mask::kDate
+                                                                        : QString();
+        if (!mask.isEmpty()) {
+            switch (edit_mask::fillOf(mask, text)) {
+            case edit_mask::Fill::Empty:
+                text.clear();
+                break;
+            case edit_mask::Fill::Incomplete:
+                messages::warning(QStringLiteral("\"%1\" está incompleto em \"%2\": preencha "
+                                                 "todas as posições ou deixe o campo vazio.")
+                                      .arg(text.trimmed(), c.title.trimmed()));
+                return false;
+            case edit_mask::Fill::Complete:
+                text = edit_mask::maskedText(mask, text);
+                break;
+            }
+        }
         bool ok = true;
         stored = ds->fieldByName(c.field).fromText(text, &ok);
         if (!ok) {

@@ -26,6 +26,8 @@ public:
     const RelationColumn &columnDefinition(int column) const { return m_columns.at(column); }
     // The background of a cell, drawn as current (selected or focused) or not.
     QColor cellBackground(int row, int column, bool current) const;
+    // Current cells are written in bold.
+    bool boldWhenCurrent() const { return m_redOnlyWhenMissing; }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -38,5 +40,6 @@ private:
     QString m_codeField;
     bool m_redRow;
     bool m_redWhenCurrent;
+    bool m_redOnlyWhenMissing;
     StateOf m_stateOf;
 };

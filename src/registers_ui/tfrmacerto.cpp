@@ -5,6 +5,7 @@
 #include "registers_ui/register_widgets.h"
 #include "registers_ui/tfrmcosulta.h"
 #include "widgets/help_opener.h"
+#include "widgets/edit_mask.h"
 #include "widgets/messages.h"
 #include "widgets/modal_presenter.h"
 
@@ -66,6 +67,7 @@ TfrmAcerto::TfrmAcerto(DbConnection &conexao, QWidget *parent)
         *g.mes = new QComboBox(box);
         (*g.mes)->setObjectName(QString::fromLatin1(g.combo));
         (*g.mes)->setEditable(true);
+        edit_mask::apply(*(*g.mes)->lineEdit(), edit_mask::kMonth);
         *g.executar =
             button(box, QString::fromLatin1(g.execute), QStringLiteral("Executar"), Picture::Ok);
         *g.consultar = button(box, QString::fromLatin1(g.lookup), QString(), Picture::Search);
@@ -142,15 +144,18 @@ void TfrmAcerto::BitBtn4Click()
 
 void TfrmAcerto::executa(Cadastro cadastro, QLineEdit *codigo, QComboBox *mes)
 {
-    if (mes->currentText().trimmed().isEmpty()) {
+    const edit_mask::Fill preenchido = edit_mask::fillOf(*mes->lineEdit());
+    if (preenchido == edit_mask::Fill::Empty) {
         messages::plain(QStringLiteral("Selecione um Referência Antes de Executar ..."));
         mes->setFocus();
         return;
     }
     // The month is passed as a date, never pasted into the statement.
-    const QDate data = export_dates::primeiroDia(mes->currentText());
+    const QDate data = preenchido == edit_mask::Fill::Complete
+                           ? export_dates::primeiroDia(mes->currentText())
+                           : QDate();
     if (!data.isValid()) {
-        messages::plain(QStringLiteral("Referência inválida: informe o mês como MM/AAAA."));
+        messages::plain(QStringLiteral("Referência inválida: informe o mês como MM.AAAA."));
         mes->setFocus();
         return;
     }

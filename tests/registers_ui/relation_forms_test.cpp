@@ -18,10 +18,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace
 {
@@ -292,11 +294,44 @@ TEST_F(RelationForms, CategoriesAreWrittenByTheirOwnKeyOnly)
     EXPECT_EQ(form.dataset()->value("COD_TCE").toString(), "3.3.90.30.007");
     EXPECT_EQ(form.dataset()->value("NDESDO_TCE").toString(), "GÊNEROS DE ALIMENTAÇÃO");
 
+    // The mask "0.0.00.00.000": an incomplete code is refused and the cell keeps its value.
+    const int code = column(form, "COD_TCE");
+    recorder.clear();
+    typeCell(form, 1, "COD_TCE", "3.3.90.39.12");
+    EXPECT_TRUE(recorder.texts().last().contains("incompleto")) << recorder.texts().join('|').toStdString();
+    EXPECT_FALSE(form.dataset()->valueAt(1, form.dataset()->fieldIndex("COD_TCE")).isValid());
+    EXPECT_EQ(form.codeStateAt(1), CourtCodeState::Missing);
+
     typeCell(form, 1, "COD_TCE", "3.3.90.39.123"); // not in the table: told, kept
     EXPECT_EQ(recorder.texts().last(), "Categorias Econômicas não encontrada na tabela do TCE-PR!");
     EXPECT_EQ(form.codeStateAt(1), CourtCodeState::Unknown);
+    // An unknown code keeps its light red, and the current colour when current.
+    EXPECT_EQ(form.model()->cellBackground(1, code, false), kBadCode);
+    EXPECT_EQ(form.model()->cellBackground(1, code, true), kCurrent);
     form.dataset()->setRecNo(1);
     form.LimparaCategoriaTCE1->trigger();
+    EXPECT_TRUE(form.dataset()->isNull("COD_TCE"));
+    // An empty code turns the current cell pure red; the other columns keep the current colour.
+    EXPECT_EQ(form.model()->cellBackground(0, code, true), kRed);
+    EXPECT_EQ(form.model()->cellBackground(0, code, false), kBadCode);
+    EXPECT_EQ(form.model()->cellBackground(0, column(form, "NOME"), true), kCurrent);
+    EXPECT_TRUE(form.model()->boldWhenCurrent());
+    // The code column holds its codes also in bold, as the current cell shows them.
+    QFont bold = form.grid()->font();
+    bold.setBold(true);
+    EXPECT_GE(form.grid()->columnWidth(code),
+              QFontMetrics(bold).horizontalAdvance(QStringLiteral("3.3.91.39.999")));
+    EXPECT_NE(form.findChild<QToolButton *>("spHelp"), nullptr);
+
+    // Through the grid's own editor: the mask makes '0' a required digit.
+    form.grid()->setCurrentIndex(form.model()->index(0, code));
+    form.grid()->edit(form.model()->index(0, code));
+    auto *editor = form.grid()->findChild<QLineEdit *>("InplaceEditor");
+    ASSERT_NE(editor, nullptr);
+    editor->setText("3.3.90.39.1");
+    EXPECT_FALSE(editor->hasAcceptableInput());
+    editor->setText("");
+    QTest::keyClick(editor, Qt::Key_Return); // empty: stays empty
     EXPECT_TRUE(form.dataset()->isNull("COD_TCE"));
 
     // Someone relates the untouched category meanwhile: only changed rows are written.
