@@ -6,6 +6,7 @@
 #include "registers/agent_queries.h"
 #include "registers/register_datasets.h"
 #include "registers_ui/register_errors.h"
+#include "registers_ui/register_save.h"
 #include "registers_ui/register_widgets.h"
 #include "widgets/dataset_table_model.h"
 #include "widgets/db_combo_box.h"
@@ -193,10 +194,19 @@ bool TFrmAgPolitico::cpfAceito()
 
 bool TFrmAgPolitico::podeSalvar()
 {
-    // A deletion has no CPF to check; an agent is never stored with a wrong CPF.
-    if (registro()->state() == CachedDataset::State::Browse || cpfAceito())
+    // A deletion has nothing to check. The agents' file needs the agent's CPF, name and
+    // registration date (the month it is sent in); an agent is never stored without them or
+    // with a wrong CPF.
+    if (registro()->state() == CachedDataset::State::Browse)
         return true;
     PagMan->setCurrentWidget(TabCad);
+    if (!register_save::obrigatoriosPreenchidos(
+            *registro(), {{QStringLiteral("CPF"), QStringLiteral("CPF do Agente"), DBEdit9},
+                          {QStringLiteral("NOME"), QStringLiteral("Nome do Agente"), DBEdit2},
+                          {QStringLiteral("DATA"), QStringLiteral("Data Cadastro"), DBDateEdit1}}))
+        return false;
+    if (cpfAceito())
+        return true;
     DBEdit9->setFocus();
     return false;
 }

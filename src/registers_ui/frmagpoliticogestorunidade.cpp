@@ -14,8 +14,7 @@ const UnitAgentRegister::Kind &TFrmAgPoliticoGestorUnidade::gestores()
         QStringLiteral("Gestores Cadastrados Com Sucesso!"),
         QStringLiteral("Deseja Realmente Excluir Toda a Lista de Gestores?"),
         QStringLiteral("::/IDH_Topic2220.htm"),
-        false,
-        true};
+        false};
     return kind;
 }
 

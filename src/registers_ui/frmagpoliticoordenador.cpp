@@ -15,8 +15,7 @@ const UnitAgentRegister::Kind &TFrmAgPoliticoOrdenador::ordenadores()
         QStringLiteral("Ordenadores de Despesa Cadastrados Com Sucesso!"),
         QStringLiteral("Deseja Realmente Excluir Toda a Lista de Ordenadores?"),
         QStringLiteral("::/IDH_Topic2210.htm"),
-        true,
-        false};
+        true};
     return kind;
 }
 

@@ -222,6 +222,14 @@ void TFrmEstatisticas::done(int result)
     QDialog::done(result);
 }
 
+void TFrmEstatisticas::reject()
+{
+    if (m_emEdicao &&
+        !register_save::podeFechar([this] { return BitOkClick(); }, [this] { BitCancelarClick(); }))
+        return;
+    QDialog::reject();
+}
+
 void TFrmEstatisticas::modoNavegacao()
 {
     BloqueiaEdicao(*this);

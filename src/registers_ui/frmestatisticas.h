@@ -58,6 +58,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
+    // The close box and Esc while editing ask whether to save the changes first.
+    void reject() override;
 
 private:
     void abreReferencia(const QString &referencia);

@@ -114,6 +114,14 @@ void RecordEditorForm::done(int result)
     QDialog::done(result);
 }
 
+void RecordEditorForm::reject()
+{
+    if (m_emEdicao &&
+        !register_save::podeFechar([this] { return BitOkClick(); }, [this] { BitCancelarClick(); }))
+        return;
+    QDialog::reject();
+}
+
 void RecordEditorForm::abreLista(const QString &condicao)
 {
     cdsLista->close();

@@ -91,6 +91,8 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
+    // The close box and Esc while editing ask whether to save the changes first.
+    void reject() override;
 
 private:
     enum class Move { First, Prior, Next, Last };

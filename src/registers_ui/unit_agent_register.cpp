@@ -7,6 +7,7 @@
 #include "registers_ui/frmpesqagentepublico.h"
 #include "registers_ui/frmpesqunidadeorc.h"
 #include "registers_ui/register_errors.h"
+#include "registers_ui/register_save.h"
 #include "registers_ui/register_widgets.h"
 #include "widgets/dataset_table_model.h"
 #include "widgets/db_date_edit.h"
@@ -128,7 +129,8 @@ UnitAgentRegister::UnitAgentRegister(DbConnection &conexao, const Kind &kind, QW
                            {kNomeUnidade, QStringLiteral("UNIDADE")},
                            {QStringLiteral("DTINI"), {}},
                            {QStringLiteral("DTFIM"), {}}});
-    GridColumnFitter::install(*DBGrid1, 2); // the agent's name takes the room left
+    // The agent's and the unit's names share the room left.
+    GridColumnFitter::install(*DBGrid1, {2, 4});
 
     auto *navigator = new FocusNavigator(this);
     navigator->add(DBEdit1);
@@ -161,13 +163,15 @@ QWidget *UnitAgentRegister::firstEditControl() const
 
 bool UnitAgentRegister::podeSalvar()
 {
+    // The files of the authorisers and managers need the agent, the unit and the start of
+    // the period: a row without them is never saved. A deletion has nothing to check.
     CachedDataset *ds = registro();
-    if (!m_kind.unitRequired || ds->state() == CachedDataset::State::Browse ||
-        !ds->value(kUnidade).toString().trimmed().isEmpty())
+    if (ds->state() == CachedDataset::State::Browse)
         return true;
-    messages::information(QStringLiteral("Selecione a Unidade Orçamentária Antes de Continuar!"));
-    DBEdit2->setFocus();
-    return false;
+    return register_save::obrigatoriosPreenchidos(
+        *ds, {{kCodigoAg, QStringLiteral("Agente Político"), DBEdit1},
+              {kUnidade, QStringLiteral("Unidade Orçamentária"), DBEdit2},
+              {QStringLiteral("DTINI"), QStringLiteral("Data Início"), DBDateEdit1}});
 }
 
 void UnitAgentRegister::mostraDescricoes()

@@ -29,9 +29,6 @@ public:
         QString deleteAllQuestion;
         QString helpTopic;
         bool fillAllKeepsUnitless; // fill-all keeps unpaid commitments whose unit is missing
-        // A row without a unit is refused: the managers pre-check would empty the
-        // whole register at its next opening because of it.
-        bool unitRequired;
     };
 
     const Kind &kind() const { return m_kind; }

@@ -1,10 +1,12 @@
 #include "database/cached_dataset.h"
 #include "register_fixture.h"
+#include "support/qstring_print.h"
 #include "registers_ui/frmagpolitico.h"
 #include "registers_ui/frmpesqagentepublico.h"
 #include "registers_ui/registers_menu.h"
 #include "widgets/dataset_table_model.h"
 #include "widgets/db_combo_box.h"
+#include "widgets/db_date_edit.h"
 #include "widgets/db_line_edit.h"
 #include "widgets/modal_presenter.h"
 #include "widgets/radio_group.h"
@@ -75,6 +77,7 @@ TEST_F(AgentRegister, InsertThenAlterAtOnceActsOnTheSavedRow)
     type(form->DBEdit2, QStringLiteral("JOSÉ D'ÁVILA"));
     type(form->DBEdit5, QStringLiteral("PI"));
     choose(form->DBComboBox1, 4);
+    form->DBDateEdit1->setDate(QDate(2012, 1, 2));
     form->BitOk->click();
     EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join('|').toStdString();
     EXPECT_TRUE(dbErrors.isEmpty());
@@ -113,18 +116,41 @@ TEST_F(AgentRegister, CpfWithWrongCheckDigitsIsRefused)
     EXPECT_EQ(form->focusWidget(), form->DBEdit9);
 
     type(form->DBEdit2, QStringLiteral("FULANO"));
+    form->DBDateEdit1->setDate(QDate(2012, 1, 2));
     form->BitOk->click();
     EXPECT_EQ(recorder.texts().size(), 2);
     EXPECT_TRUE(form->emEdicao());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 0);
 
-    // Corrected, the agent is saved; an empty CPF passes the check too.
+    // Corrected, the agent is saved.
     type(form->DBEdit9, kCpfValido);
     QTest::keyClick(form->DBEdit9, Qt::Key_Return);
     EXPECT_EQ(form->focusWidget(), form->DBEdit3);
     form->BitOk->click();
     EXPECT_FALSE(form->emEdicao());
     EXPECT_EQ(scalar("SELECT CPF FROM TCEPI_AGENTEPOLITICO").toString(), kCpfValido);
+}
+
+// The agents' file needs the CPF, the name and the registration date: an agent without
+// them is not saved, the user is told which are missing and the edit stays.
+TEST_F(AgentRegister, AnAgentWithoutCpfNameOrDateIsNotSaved)
+{
+    form->BitInsirir->click();
+    form->PagMan->setCurrentWidget(form->TabVis);
+    form->BitOk->click();
+    EXPECT_EQ(recorder.texts(), QStringList{"O registro não foi salvo. Informe: CPF do Agente, "
+                                            "Nome do Agente, Data Cadastro."});
+    EXPECT_EQ(form->PagMan->currentWidget(), form->TabCad);
+    EXPECT_TRUE(form->emEdicao());
+    type(form->DBEdit9, kCpfValido);
+    type(form->DBEdit2, QStringLiteral("FULANO"));
+    form->BitOk->click();
+    EXPECT_EQ(recorder.texts().last(), "O registro não foi salvo. Informe: Data Cadastro.");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 0);
+    form->DBDateEdit1->setDate(QDate(2012, 1, 2));
+    form->BitOk->click();
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
 }
 
 TEST_F(AgentRegister, RefusedSaveKeepsTheInputAndShowsTheError)
@@ -134,6 +160,7 @@ TEST_F(AgentRegister, RefusedSaveKeepsTheInputAndShowsTheError)
     form->BitInsirir->click();
     type(form->DBEdit9, kCpfValido);
     type(form->DBEdit2, QStringLiteral("RECUSADO"));
+    form->DBDateEdit1->setDate(QDate(2012, 1, 2));
     form->BitOk->click();
     ASSERT_EQ(dbErrors.size(), 1);
     EXPECT_TRUE(dbErrors.first().contains("CK_FIX_NOME")) << dbErrors.first().toStdString();

@@ -125,6 +125,23 @@ TEST_F(StatisticsRegister, RefusedSaveKeepsTheCountsInEditMode)
     EXPECT_EQ(stored("05/2012", "CAMPO_01").toInt(), 500);
 }
 
+// Closing while the counts are edited asks whether to save them: "Cancelar" keeps the form
+// open with the edit, "Sim" saves and closes.
+TEST_F(StatisticsRegister, ClosingWhileEditingAsksWhetherToSave)
+{
+    recorder.answer(messages::mrYes);
+    chooseReference(form->cboReferencia, "06/2012");
+    form->BitAlterar->click();
+    type(form->campo(1), "42");
+    closeAndCancel(*form);
+    EXPECT_TRUE(form->emEdicao());
+    EXPECT_EQ(form->campo(1)->text(), QStringLiteral("42"));
+    recorder.answer(messages::mrYes);
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stored("06/2012", "CAMPO_01").toInt(), 42);
+}
+
 TEST_F(StatisticsRegister, MenuEntryShowsTheForm)
 {
     QString caption;

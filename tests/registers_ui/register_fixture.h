@@ -29,8 +29,8 @@ protected:
 
     int agente(const QString &nome, const QString &cpf = QString(), const QString &tipo = "1")
     {
-        db.exec(QStringLiteral("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME, CPF, TIPO) "
-                               "VALUES (0, ?, ?, ?)"),
+        db.exec(QStringLiteral("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME, CPF, TIPO, DATA) "
+                               "VALUES (0, ?, ?, ?, '2012-01-02')"),
                 {nome, cpf.isEmpty() ? QVariant() : QVariant(cpf), tipo});
         return db.connection()
             .scalar(QStringLiteral("SELECT MAX(CODIGO) FROM TCEPI_AGENTEPOLITICO"))
@@ -50,6 +50,17 @@ protected:
             QTest::keyClick(edit, Qt::Key_Delete);
         else
             QTest::keyClicks(edit, text);
+    }
+    // Closes a form being edited and answers "Cancelar" to the question whether to save:
+    // the one question asked, the form still open.
+    void closeAndCancel(QWidget &form)
+    {
+        recorder.clear();
+        recorder.answer(messages::mrCancel);
+        form.close();
+        ASSERT_EQ(recorder.boxes().size(), 1);
+        EXPECT_EQ(recorder.boxes().first().buttons, messages::Buttons::YesNoCancel);
+        EXPECT_TRUE(form.isVisible());
     }
     static void choose(QComboBox *combo, int index)
     {

@@ -129,6 +129,69 @@ TEST_P(BothRegisters, InsertByTheSearchesThenAlterAtOnce)
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
 }
 
+// The authorisers' and managers' files need the agent, the unit and the start date: a row
+// without them is not saved, the user is told which are missing and the edit stays.
+TEST_P(BothRegisters, ARowWithoutAgentUnitOrStartIsNotSaved)
+{
+    form->BitInsirir->click();
+    form->BitOk->click();
+    EXPECT_EQ(recorder.texts(), QStringList{"O registro não foi salvo. Informe: Agente Político, "
+                                            "Unidade Orçamentária, Data Início."});
+    EXPECT_TRUE(form->emEdicao());
+    EXPECT_EQ(count(), 0);
+
+    type(form->DBEdit1, QString::number(agenteKey));
+    form->DBEdit1Exit();
+    type(form->DBEdit2, "20010");
+    form->DBEdit2Exit();
+    form->BitOk->click();
+    EXPECT_EQ(recorder.texts().last(), "O registro não foi salvo. Informe: Data Início.");
+    EXPECT_TRUE(form->emEdicao());
+    EXPECT_EQ(count(), 0);
+
+    form->DBDateEdit1->setDate(QDate(2012, 1, 1));
+    form->BitOk->click();
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(count(), 1);
+}
+
+// Closing with the close box or Esc while editing asks whether to save: "Cancelar" keeps
+// the form open with the edit, "Não" drops it, "Sim" saves it.
+TEST_P(BothRegisters, ClosingWhileEditingAsksWhetherToSave)
+{
+    const auto edita = [&] {
+        form->BitInsirir->click();
+        type(form->DBEdit1, QString::number(agenteKey));
+        form->DBEdit1Exit();
+        type(form->DBEdit2, "20010");
+        form->DBEdit2Exit();
+        form->DBDateEdit1->setDate(QDate(2012, 1, 1));
+    };
+    edita();
+    closeAndCancel(*form);
+    EXPECT_TRUE(form->emEdicao());
+    EXPECT_EQ(form->DBEdit2->text(), "20010");
+
+    recorder.answer(messages::mrNo);
+    QTest::keyClick(form->DBEdit2, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(count(), 0);
+
+    form->show();
+    edita();
+    recorder.answer(messages::mrYes);
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(count(), 1);
+
+    // Outside edit mode nothing is asked.
+    form->show();
+    recorder.clear();
+    form->close();
+    EXPECT_TRUE(recorder.boxes().isEmpty());
+    EXPECT_FALSE(form->isVisible());
+}
+
 // The list's columns fit their contents: the agent's and the unit's names are not cut, an
 // empty end date stays narrow and the agent's name takes the room left.
 TEST_P(BothRegisters, ListColumnsFitTheirContents)
@@ -236,26 +299,23 @@ TEST_P(BothRegisters, FillAllOnARecordGoneMeanwhileFailsWhole)
 TEST_P(BothRegisters, AManagerIsNeverSavedWithoutAUnit)
 {
     // A manager without a unit would make the managers pre-check empty the whole register
-    // at its next opening: the save refuses it and keeps the input. Authorisers may stay
-    // without a unit.
-    const bool managers = table() == QLatin1String("TCEPI_GESTOR");
+    // at its next opening, and an authoriser without one is no use to its file: the save
+    // refuses it and keeps the input.
     form->BitInsirir->click();
     type(form->DBEdit1, QString::number(agenteKey));
     form->DBEdit1Exit();
     form->DBDateEdit1->setDate(QDate(2012, 1, 1));
     form->BitOk->click();
-    EXPECT_EQ(count(), managers ? 0 : 1);
-    EXPECT_EQ(form->emEdicao(), managers);
-    if (managers) {
-        EXPECT_EQ(recorder.texts(),
-                  QStringList{"Selecione a Unidade Orçamentária Antes de Continuar!"});
-        EXPECT_EQ(form->DBEdit1->text(), QString::number(agenteKey));
-        type(form->DBEdit2, "2001");
-        form->DBEdit2Exit();
-        form->BitOk->click();
-        EXPECT_EQ(count(" WHERE UNIDADE = '20010'"), 1);
-        EXPECT_FALSE(form->emEdicao());
-    }
+    EXPECT_EQ(count(), 0);
+    EXPECT_TRUE(form->emEdicao());
+    EXPECT_EQ(recorder.texts(),
+              QStringList{"O registro não foi salvo. Informe: Unidade Orçamentária."});
+    EXPECT_EQ(form->DBEdit1->text(), QString::number(agenteKey));
+    type(form->DBEdit2, "2001");
+    form->DBEdit2Exit();
+    form->BitOk->click();
+    EXPECT_EQ(count(" WHERE UNIDADE = '20010'"), 1);
+    EXPECT_FALSE(form->emEdicao());
     EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
 }
 
