@@ -70,8 +70,15 @@ void TfrmCaminhoNotas::btnAbrirClick()
     QFileDialog dialog(this, QStringLiteral("Selecione o Aplicativo"));
     dialog.setObjectName(QStringLiteral("RzSaveDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Aplicativos (*.exe)"),
-                           QStringLiteral("Todos os arquivos (*)")});
+    const QString aplicativos = QStringLiteral("Aplicativos (*.exe)");
+    const QString todos = QStringLiteral("Todos os arquivos (*)");
+    dialog.setNameFilters({aplicativos, todos});
+    // Programs end in .exe only on Windows: elsewhere the dialog starts on every file.
+#ifdef Q_OS_WIN
+    dialog.selectNameFilter(aplicativos);
+#else
+    dialog.selectNameFilter(todos);
+#endif
     if (messages::execDialog(dialog) == messages::mrOk && !dialog.selectedFiles().isEmpty())
         edCaminho->setText(dialog.selectedFiles().first());
 }

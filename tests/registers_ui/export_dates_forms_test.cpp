@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -66,9 +67,20 @@ TEST_F(ExportDateForms, AcertoDatesOneCodeWithTheChosenMonth)
     EXPECT_EQ(recorder.texts().last(), "Operação Efetuada Com Sucesso!");
     EXPECT_EQ(scalar("SELECT DT_INSERIR FROM TABPROGRAMA").toDate(), QDate(2012, 3, 1));
 
-    form.cboAno->setEditText("03/2012'"); // typed: must be a month
+    // The month is typed through its mask "00.0000": complete, or it is refused.
+    form.cboAno->setEditText("03/2012'");
+    EXPECT_EQ(form.cboAno->currentText(), "03.2012");
+    for (const char *incomplete : {"3.2012", "03.20", "13.2012"}) {
+        recorder.clear();
+        form.cboAno->setEditText(incomplete);
+        form.BitBtn1->click();
+        EXPECT_EQ(recorder.texts(),
+                  QStringList{"Referência inválida: informe o mês como MM.AAAA."})
+            << incomplete;
+    }
+    form.cboAno->setEditText("");
     form.BitBtn1->click();
-    EXPECT_TRUE(recorder.texts().last().startsWith("Referência inválida"));
+    EXPECT_EQ(recorder.texts().last(), "Selecione um Referência Antes de Executar ...");
 
     form.Edit2->setText("9999");
     form.cboAno2->setCurrentIndex(0);
@@ -110,6 +122,20 @@ TEST_F(ExportDateForms, ChartFilterAlterAllAndSave)
 
     form.BitAlterarClick(); // no date
     EXPECT_EQ(recorder.texts().last(), "Data Inválida!");
+    form.edData->setText("01/04/12"); // incomplete under the mask "00/00/0000"
+    EXPECT_FALSE(form.edData->hasAcceptableInput());
+    form.BitAlterarClick();
+    EXPECT_EQ(recorder.texts().last(), "Data Inválida!");
+
+    // A date typed in the grid is complete or empty.
+    recorder.clear();
+    EXPECT_FALSE(form.model()->setData(form.model()->index(0, data), "01/04/12", Qt::EditRole));
+    EXPECT_TRUE(recorder.texts().last().contains("incompleto")) << recorder.texts().join('|').toStdString();
+    EXPECT_TRUE(form.dataset()->isNull("DT_INSERIR"));
+    EXPECT_TRUE(form.model()->setData(form.model()->index(0, data), "02/04/2012", Qt::EditRole));
+    EXPECT_TRUE(form.model()->setData(form.model()->index(0, data), "//", Qt::EditRole));
+    form.dataset()->setRecNo(1);
+    EXPECT_TRUE(form.dataset()->isNull("DT_INSERIR"));
 
     form.edConta->setText("11111001");
     form.BitAplicar->click();
@@ -176,6 +202,30 @@ TEST_F(ExportDateForms, EditorPathKeepsEveryOtherLineOfKebaIni)
     TfrmCaminhoNotas again;
     again.show();
     EXPECT_EQ(again.edCaminho->text(), "/usr/bin/mousepad");
+    setExecutableFolder(QString());
+}
+
+// The editor's path has no button to close it: Esc does, as in every dialog. Its file
+// dialog starts on every file here, the programs of Windows kept as a choice.
+TEST_F(ExportDateForms, EditorPathClosesWithEscAndBrowsesEveryFile)
+{
+    setExecutableFolder(folder.path());
+    TfrmCaminhoNotas form;
+    form.show();
+    QStringList filters;
+    QString chosen;
+    recorder.setDialogHook([&](QDialog &dialog) {
+        auto &files = dynamic_cast<QFileDialog &>(dialog);
+        filters = files.nameFilters();
+        chosen = files.selectedNameFilter();
+        return int(QDialog::Rejected);
+    });
+    form.btnAbrir->click();
+    EXPECT_EQ(filters, (QStringList{"Aplicativos (*.exe)", "Todos os arquivos (*)"}));
+    EXPECT_EQ(chosen, "Todos os arquivos (*)");
+    QTest::keyClick(form.edCaminho, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
     setExecutableFolder(QString());
 }
 
