@@ -28,6 +28,16 @@ bool isLocalPath(const QString &location)
     return colon < 0 || colon == 1;
 }
 
+// A file this process may read but not write: the engine opens every database for writing.
+bool refusedWrite(const QString &location, const DbError &error)
+{
+    const QFileInfo file(location);
+    if (file.isReadable() && !file.isWritable())
+        return true;
+    return error.message().contains(QLatin1String("Permission denied")) ||
+           error.message().contains(QLatin1String("Read-only file system"));
+}
+
 } // namespace
 
 bool TestaConexaoBanco(const QString &fileName, const QString &code)
@@ -71,6 +81,8 @@ DatabaseProbe probeDatabase(const ConnectionParams &params)
             probe.access = DatabaseAccess::Missing;
         else if (heldByAnotherProgram(e))
             probe.access = DatabaseAccess::InUse;
+        else if (isLocalPath(params.location) && refusedWrite(params.location, e))
+            probe.access = DatabaseAccess::ReadOnly;
     } catch (const std::exception &e) {
         probe.reason = QString::fromUtf8(e.what());
     }

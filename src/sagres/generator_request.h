@@ -23,9 +23,16 @@ struct GeneratorRequest {
         QString control;
     };
 
+    static constexpr int kUnitMaxDigits = 10;
+    // %1: kUnitMaxDigits.
+    static inline const QString kInvalidUnit = QStringLiteral(
+        "Unidade Gestora Inválida! Informe o código da Unidade Gestora no TCE-PI somente com "
+        "números (até %1 dígitos), sem espaços, letras ou outros sinais.");
+
     // The inputs a run cannot do without, in this order: the month, the year, the entity
     // (a whole number when the run is not consolidated, since the file queries filter on
-    // it) and an existing output folder. Returns the first problem, or an empty text.
+    // it), an existing output folder and the managing unit (digits only, or empty).
+    // Returns the first problem, or an empty text.
     Problem check() const;
 
     // The run's parameters; call after check() passed. The client number format is read by

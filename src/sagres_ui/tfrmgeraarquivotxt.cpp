@@ -434,6 +434,9 @@ void TfrmGeraArquivoTXT::spHelpClick()
 int TfrmGeraArquivoTXT::showBox(const messages::Box &box)
 {
     closeWaitWindow();
+    // The program is ending: nobody would answer, and the run stops at its next step.
+    if (m_abort)
+        return messages::mrCancel;
     return messages::show(box);
 }
 

@@ -107,8 +107,10 @@ TEST(ErrorLog, AFailedSaveKeepsTheLastLogFileByteForByteAndSaysWhereAndWhy)
     QString message;
     try {
         log.save();
-    } catch (const ClientDatasetXmlError &e) {
-        message = QString::fromUtf8(e.what());
+    } catch (const SafeFileError &e) {
+        message = e.message();
+        EXPECT_EQ(e.path(), log.filePath());
+        EXPECT_EQ(e.reason(), "No space left on device");
     }
     safe_file::setFault({});
     EXPECT_TRUE(message.contains(log.filePath())) << message.toStdString();

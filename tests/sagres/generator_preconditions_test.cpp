@@ -299,6 +299,11 @@ TEST(GeneratorPreconditions, Scenarios)
          {kChequesText, reportCheques, kChequesQuestion}},
         {"order with two cheques, stop", 3, statements(kTwoCheques), {mrYes}, false,
          {kChequesText, reportCheques, kChequesQuestion}},
+        // A termination signal ends the question's loop: closed without an answer, it stops.
+        {"order with two cheques, question closed unanswered", 3, statements(kTwoCheques),
+         {messages::mrCancel}, false, {kChequesText, reportCheques, kChequesQuestion}},
+        {"resto dated in the year, question closed unanswered", 3, statements(kRestoOfTheYear),
+         {messages::mrNone}, false, {kRestosText, reportRestos, kRestosQuestion}},
         {"order with two cheques of another entity", 3, statements(kTwoCheques), {}, true, {},
          true, false, 2},
         {"journal up to 15 March, March", 3,
