@@ -22,19 +22,6 @@ bool folderExists(const QString &folder)
     return QDir(localPath(folder.chopped(1))).exists();
 }
 
-// The managing unit is the court's code of the unit, digits only: it starts every output
-// file's name, so a separator, a wildcard or a long text would write, or delete, files
-// elsewhere. An empty code gives names that start with the month.
-bool courtCode(const QString &unit)
-{
-    if (unit.size() > GeneratorRequest::kUnitMaxDigits)
-        return false;
-    for (QChar c : unit)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 } // namespace
 
 GeneratorRequest::Problem GeneratorRequest::check() const
@@ -54,9 +41,21 @@ GeneratorRequest::Problem GeneratorRequest::check() const
         return {
             QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"),
             QStringLiteral("edCaminho")};
-    if (!courtCode(unit))
+    if (!isCourtCode(unit))
         return {kInvalidUnit.arg(kUnitMaxDigits), QStringLiteral("edUnidade")};
     return {};
+}
+
+bool GeneratorRequest::isCourtCode(const QString &unit)
+{
+    // It starts every output file's name, so a separator, a wildcard or a long text would
+    // write, or delete, files elsewhere.
+    if (unit.size() > kUnitMaxDigits)
+        return false;
+    for (QChar c : unit)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
 }
 
 RunContext GeneratorRequest::snapshot() const

@@ -29,6 +29,10 @@ struct GeneratorRequest {
         "Unidade Gestora Inválida! Informe o código da Unidade Gestora no TCE-PI somente com "
         "números (até %1 dígitos), sem espaços, letras ou outros sinais.");
 
+    // The managing unit is the court's code of the unit: digits only, at most
+    // kUnitMaxDigits of them, or empty (the file names then start with the month).
+    static bool isCourtCode(const QString &unit);
+
     // The inputs a run cannot do without, in this order: the month, the year, the entity
     // (a whole number when the run is not consolidated, since the file queries filter on
     // it), an existing output folder and the managing unit (digits only, or empty).
