@@ -34,8 +34,11 @@ bool refusedWrite(const QString &location, const DbError &error)
     const QFileInfo file(location);
     if (file.isReadable() && !file.isWritable())
         return true;
-    return error.message().contains(QLatin1String("Permission denied")) ||
-           error.message().contains(QLatin1String("Read-only file system"));
+    for (const char *words : {"no permission for read-write access", "Permission denied",
+                              "Read-only file system"})
+        if (error.message().contains(QLatin1String(words), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 } // namespace

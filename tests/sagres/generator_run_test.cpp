@@ -688,3 +688,47 @@ TEST(GeneratorRun, AnEndingProgramAfterTheChecksDestroysNothing)
     EXPECT_TRUE(view.boxes.isEmpty());
     EXPECT_EQ(view.started, 0);
 }
+
+// DEL and the bytes Windows-1252 leaves unassigned never reach a court file: a supplier's
+// name holding them is written with blanks in their places.
+TEST(GeneratorRun, DelAndUnassignedBytesBecomeBlanksInCourtFiles)
+{
+    RunFixture f;
+    FakeRowSource rows;
+    QString name = QStringLiteral("ANA");
+    for (char16_t c : {u'\x7F', u'\x81', u'\x8D', u'\x8F', u'\x90', u'\x9D'})
+        name += QChar(c) + QStringLiteral("B");
+    rows.answer("FROM T", {QueryRow{{"C", name + QChar(0x7F)}}});
+    FileDeclaration suppliers = cannedFile(31, QStringLiteral("Fornecedores.txt"));
+    suppliers.fields = {RecordField::frame(), RecordField::text(QStringLiteral("C"), 16)};
+    f.files = {suppliers};
+    EXPECT_EQ(f.run(&rows).outcome, GeneratorRun::Outcome::Completed);
+    QFile file(f.path("Fornecedores.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("000000ANA B B B B B B \r\n"));
+}
+
+// A court table that is not valid XML ends the run with a message that names the table.
+TEST(GeneratorRun, ADamagedCourtTableIsNamed)
+{
+    RunFixture f;
+    QTemporaryDir tables;
+    QFile damaged(tables.filePath("TCEPI_FONTE_RECURSO.XML"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.close();
+    FileDeclaration file = cannedFile(1, QStringLiteral("Orcamento.txt"));
+    file.prepare = [](FileRun &run) {
+        run.loadCourtTable(QStringLiteral("FONTES"), QStringLiteral("TCEPI_FONTE_RECURSO.XML"),
+                           {QStringLiteral("CODIGO")}, QString());
+    };
+    FakeRowSource rows;
+    GeneratorRun run(*f.connection, f.log, f.view);
+    run.setFiles({file});
+    run.setLogFolder(f.logDir.path());
+    run.setTableFolder(tables.path() + QLatin1Char('/'));
+    run.setRowSource(&rows);
+    EXPECT_EQ(run.run(f.request).outcome, GeneratorRun::Outcome::Failed);
+    ASSERT_EQ(f.view.boxes.size(), 1);
+    EXPECT_EQ(f.view.boxes[0], "Arquivo " + damaged.fileName() +
+                                   ": XML inválido (linha 1): Premature end of document.");
+}
