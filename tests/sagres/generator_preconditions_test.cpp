@@ -546,8 +546,12 @@ TEST(GeneratorPreconditions, HeadlessProgram)
             f.db.exec("DELETE FROM TCEPI_ESTATISTICA");
         f.connection.reset();
         f.db.release();
-        QTemporaryDir out;
+        QTemporaryDir out, home;
         QProcess program;
+        // A program folder of its own: two runs of one program folder never run at once.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TCEPI_HOME", home.path());
+        program.setProcessEnvironment(env);
         program.start(QStringLiteral(TCEPI_SAGRES_GENERATE),
                       {"--db", f.db.location(), "--month", "3", "--out", out.path(), "--unit",
                        "201001", "--tables", f.tables.path(), "--answer", c.answer});
