@@ -718,8 +718,9 @@ TEST(GeneratorRun, ADamagedCourtTableIsNamed)
     damaged.close();
     FileDeclaration file = cannedFile(1, QStringLiteral("Orcamento.txt"));
     file.prepare = [](FileRun &run) {
-        run.loadCourtTable(QStringLiteral("FONTES"), QStringLiteral("TCEPI_FONTE_RECURSO.XML"),
-                           {QStringLiteral("CODIGO")}, QString());
+        FileRun::ValueMap sources;
+        run.loadCourtTable(sources, QStringLiteral("TCEPI_FONTE_RECURSO.XML"),
+                           {QStringLiteral("CODIGO")});
     };
     FakeRowSource rows;
     GeneratorRun run(*f.connection, f.log, f.view);

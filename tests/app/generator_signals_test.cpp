@@ -1,0 +1,102 @@
+#include "app/program_end.h"
+#include "app/termination_signals.h"
+#include "core/ini_file.h"
+#include "sagres/generator_run.h"
+#include "sagres_ui/tfrmgeraarquivotxt.h"
+#include "support/message_recorder.h"
+#include "support/qstring_print.h"
+#include "support/test_database.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The generator window, shown offscreen over a private database of 2012, as the program
+// holds it (its global instance) when a termination signal arrives.
+struct SignalFixture {
+    MessageRecorder recorder;
+    TestDatabase db;
+    std::unique_ptr<DbConnection> connection = db.connect();
+    QTemporaryDir out;
+    QTemporaryDir data;
+    std::unique_ptr<TfrmGeraArquivoTXT> window;
+
+    SignalFixture()
+    {
+        db.exec("INSERT INTO CADCLI (CGC, MEXER, CLNT1) VALUES ('01.234.567/0001-89', '2012', "
+                "'PREFEITURA MUNICIPAL')");
+        IniFile params(data.filePath("TCEPIPARAM.ini"));
+        params.writeString("PCEPI", "CAMINHO", out.path() + '/');
+        params.writeString("PCEPI", "UNIDADE", "201001");
+        window = std::make_unique<TfrmGeraArquivoTXT>(*connection);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->setParamsPath(data.filePath("TCEPIPARAM.ini"));
+        window->setLogFolder(data.path());
+        window->show();
+        window->edEmpresa->setText("1");
+    }
+};
+
+} // namespace
+
+// SIGTERM while a check's question is open ends the box's loop without an answer: the run
+// stops there, as for "Sim", before it deletes an earlier file or dates a row, and shows
+// nothing more.
+TEST(GeneratorSignals, ATerminationSignalAtAQuestionStopsTheRunBeforeAnythingIsDestroyed)
+{
+    SignalFixture f;
+    f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
+              "'2012-05-05')");
+    QFile earlier(f.out.filePath("201001012012Orcamento.txt"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("000000 of an earlier run");
+    earlier.close();
+    const QString question = QStringLiteral("Deseja interromper a exportação dos Arquivos ?");
+    // A check that lets the run go on unless "Sim" is pressed.
+    f.window->setPreconditions([&](const RunContext &, GeneratorView &view) {
+        return view.showBox({"Atenção", question, messages::Icon::Information,
+                             messages::Buttons::YesNo}) != messages::mrYes;
+    });
+    termination_signals::block();
+    termination_signals::listen();
+    frmGeraArquivoTXT = f.window.get();
+    bool loopEnded = false;
+    f.recorder.setBoxHook([&](const messages::Box &) {
+        // The box's own loop, which the signal ends through the program's end.
+        QEventLoop box;
+        QTimer::singleShot(10000, &box, &QEventLoop::quit);
+        std::raise(SIGTERM);
+        QElapsedTimer clock;
+        clock.start();
+        box.exec();
+        loopEnded = clock.elapsed() < 9000;
+        return int(messages::mrCancel); // no button was pressed
+    });
+    f.window->cboMesSAGRES->setCurrentIndex(0);
+    f.window->btnGeraArq->click();
+    frmGeraArquivoTXT = nullptr;
+    // The loops may run again for the tests that follow.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    program_end::reset();
+
+    EXPECT_TRUE(loopEnded);
+    EXPECT_EQ(f.recorder.texts(), QStringList{question});
+    EXPECT_EQ(f.window->lastOutcome(), GeneratorRun::Outcome::Cancelled);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "000000 of an earlier run");
+    EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(), QDate(2012, 5, 5));
+    EXPECT_FALSE(QFile::exists(f.out.filePath("201001012012.lock")));
+}
+
