@@ -1,61 +1,23 @@
 #include "app/program_end.h"
 #include "app/termination_signals.h"
-#include "core/ini_file.h"
 #include "sagres/generator_run.h"
-#include "sagres_ui/tfrmgeraarquivotxt.h"
-#include "support/message_recorder.h"
+#include "support/generator_window_fixture.h"
 #include "support/qstring_print.h"
-#include "support/test_database.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
-
-namespace
-{
-
-// The generator window, shown offscreen over a private database of 2012, as the program
-// holds it (its global instance) when a termination signal arrives.
-struct SignalFixture {
-    MessageRecorder recorder;
-    TestDatabase db;
-    std::unique_ptr<DbConnection> connection = db.connect();
-    QTemporaryDir out;
-    QTemporaryDir data;
-    std::unique_ptr<TfrmGeraArquivoTXT> window;
-
-    SignalFixture()
-    {
-        db.exec("INSERT INTO CADCLI (CGC, MEXER, CLNT1) VALUES ('01.234.567/0001-89', '2012', "
-                "'PREFEITURA MUNICIPAL')");
-        IniFile params(data.filePath("TCEPIPARAM.ini"));
-        params.writeString("PCEPI", "CAMINHO", out.path() + '/');
-        params.writeString("PCEPI", "UNIDADE", "201001");
-        window = std::make_unique<TfrmGeraArquivoTXT>(*connection);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->setParamsPath(data.filePath("TCEPIPARAM.ini"));
-        window->setLogFolder(data.path());
-        window->show();
-        window->edEmpresa->setText("1");
-    }
-};
-
-} // namespace
 
 // SIGTERM while a check's question is open ends the box's loop without an answer: the run
 // stops there, as for "Sim", before it deletes an earlier file or dates a row, and shows
 // nothing more.
 TEST(GeneratorSignals, ATerminationSignalAtAQuestionStopsTheRunBeforeAnythingIsDestroyed)
 {
-    SignalFixture f;
+    GeneratorWindowFixture f;
     f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
               "'2012-05-05')");
     QFile earlier(f.out.filePath("201001012012Orcamento.txt"));
@@ -83,8 +45,7 @@ TEST(GeneratorSignals, ATerminationSignalAtAQuestionStopsTheRunBeforeAnythingIsD
         loopEnded = clock.elapsed() < 9000;
         return int(messages::mrCancel); // no button was pressed
     });
-    f.window->cboMesSAGRES->setCurrentIndex(0);
-    f.window->btnGeraArq->click();
+    f.generate(1);
     frmGeraArquivoTXT = nullptr;
     // The loops may run again for the tests that follow.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
