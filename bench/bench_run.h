@@ -15,7 +15,11 @@
 #include <QFile>
 #include <QHash>
 #include <QStringList>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <pthread.h>
+#include <thread>
 
 namespace bench
 {
@@ -30,12 +34,27 @@ inline void offscreen()
 // "--name value" pairs.
 struct Args {
     QHash<QString, QString> values;
+    QString problem; // what is wrong with the arguments as such (not their values)
 
     static Args parse(const QStringList &list)
     {
         Args a;
-        for (int i = 1; i + 1 < list.size(); i += 2)
-            a.values.insert(list.at(i), list.at(i + 1));
+        for (int i = 1; i < list.size(); i += 2) {
+            const QString &name = list.at(i);
+            if (!name.startsWith(QLatin1String("--")) || name.size() < 3) {
+                a.problem = QStringLiteral("unexpected argument \"%1\"").arg(name);
+                break;
+            }
+            if (i + 1 >= list.size()) {
+                a.problem = QStringLiteral("%1 needs a value").arg(name);
+                break;
+            }
+            if (a.values.contains(name)) {
+                a.problem = QStringLiteral("%1 given twice").arg(name);
+                break;
+            }
+            a.values.insert(name, list.at(i + 1));
+        }
         return a;
     }
     bool has(const char *name) const { return values.contains(QString::fromLatin1(name)); }
@@ -48,7 +67,94 @@ struct Args {
     {
         return values.value(QString::fromLatin1(name), fallback);
     }
+
+    // The first thing wrong with the options of a program that knows `known`: an argument
+    // that is not "--name value", an unknown or missing option, or a value out of its
+    // range. Empty when all is right. `oneMonth`: --month takes a single month.
+    QString check(const QStringList &known, bool oneMonth) const
+    {
+        if (!problem.isEmpty())
+            return problem;
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            if (!known.contains(it.key()))
+                return QStringLiteral("unknown option %1").arg(it.key());
+        if (!complete())
+            return QStringLiteral("--install or --db, --month and --out are required");
+        if (has("--install") && has("--db"))
+            return QStringLiteral("--install and --db exclude each other");
+        const QStringList monthList = value("--month").split(QLatin1Char(','));
+        if (oneMonth && monthList.size() != 1)
+            return QStringLiteral("--month takes one month (1 to 12)");
+        for (const QString &m : monthList)
+            if (!inRange(m, 1, 12))
+                return QStringLiteral("--month: \"%1\" is not a month (1 to 12)").arg(m);
+        const QString answer = value("--answer", QStringLiteral("no"));
+        if (answer != QLatin1String("yes") && answer != QLatin1String("no"))
+            return QStringLiteral("--answer takes yes or no, not \"%1\"").arg(answer);
+        const QString entity = value("--entity", QStringLiteral("consolidated"));
+        if (entity != QLatin1String("consolidated") && !inRange(entity, 0, 9999))
+            return QStringLiteral("--entity takes consolidated or an entity number, not \"%1\"")
+                .arg(entity);
+        if (has("--repeat") && !inRange(value("--repeat"), 1, 1000))
+            return QStringLiteral("--repeat takes a number from 1 to 1000");
+        if (has("--populate") && !inRange(value("--populate"), 0, 100000000))
+            return QStringLiteral("--populate takes a number of rows");
+        if (!GeneratorRequest::isCourtCode(value("--unit")))
+            return QStringLiteral("--unit: ") +
+                   GeneratorRequest::kInvalidUnit.arg(GeneratorRequest::kUnitMaxDigits);
+        return {};
+    }
+
+private:
+    static bool inRange(const QString &text, int low, int high)
+    {
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        return ok && !text.startsWith(QLatin1Char('+')) && !text.contains(QLatin1Char(' ')) &&
+               n >= low && n <= high;
+    }
 };
+
+// Prints what is wrong and the program's usage line; returns 2, the exit code of wrong
+// options.
+inline int refuse(const QString &problem, const char *usage)
+{
+    std::fprintf(stderr, "%s\n%s", qPrintable(problem), usage);
+    return 2;
+}
+
+// SIGTERM and SIGINT end a headless run as cancelled: the run stops at its next record,
+// drops the file it was writing and ends with exit code 5. The signals are blocked in every
+// thread (call watchTermination() first in main, before any thread exists) and awaited by a
+// thread of their own, so no thread of the database engine is interrupted by them.
+inline std::atomic<bool> &terminationFlag()
+{
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
+inline void watchTermination()
+{
+    static sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([] {
+        for (;;) {
+            int signal = 0;
+            if (sigwait(&set, &signal) == 0) {
+                terminationFlag().store(true);
+                std::fprintf(stderr, "signal %d: the run is cancelled\n", signal);
+            }
+        }
+    }).detach();
+}
+
+inline bool terminationRequested()
+{
+    return terminationFlag().load(std::memory_order_relaxed);
+}
 
 // The court tables' folder: --tables, or the table folder of --install's keba.ini (after
 // attachYearDatabase()).

@@ -10,7 +10,9 @@
 // Every box the run shows is printed as "[caption] text"; its questions are answered with
 // --answer (no by default). --status writes the status list of the last run as lines
 // "SEQ<TAB>ARQUIVO<TAB>CONDICAO". The exit code is 0 when every run ended with its files
-// written, 3 when a run failed, 4 when one was stopped, 5 when one was cancelled.
+// written, 3 when a run failed, 4 when one was stopped, 5 when one was cancelled (SIGTERM
+// or SIGINT: the run stops at its next record and no further month runs), 1 for an error
+// outside the runs and 2 for wrong options (with a usage line).
 //
 // The run writes what the program writes: the files, the error log in the output folder
 // and, in January, the export dates of every budget line, bank account and ledger account.
@@ -73,6 +75,7 @@ public:
     void progressTitle(const QString &) override {}
     void partProgress(int, int) override {}
     void totalProgress(int, int) override {}
+    bool abortRequested() override { return bench::terminationRequested(); }
 
     QList<FileTime> files;
     bench::StatusLines status;
@@ -226,26 +229,26 @@ void populate(DbConnection &connection, int rows, int month, int year)
     }
 }
 
-int usage()
-{
-    std::fprintf(
-        stderr,
-        "usage: sagres_benchmark (--install <folder> | --db <location>) --month <m>[,<m>...]\n"
-        "                        [--entity consolidated|<number>] --out <folder>\n"
-        "                        [--unit <managing unit>] [--populate <rows>] [--repeat <n>]\n"
-        "                        [--tables <folder>] [--answer yes|no] [--status <file>]\n");
-    return 2;
-}
+const char *const kUsage =
+    "usage: sagres_benchmark (--install <folder> | --db <location>) --month <m>[,<m>...]\n"
+    "                        [--entity consolidated|<number>] --out <folder>\n"
+    "                        [--unit <managing unit>] [--populate <rows>] [--repeat <n>]\n"
+    "                        [--tables <folder>] [--answer yes|no] [--status <file>]\n";
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    bench::watchTermination();
     bench::offscreen();
     QGuiApplication app(argc, argv);
     const bench::Args args = bench::Args::parse(app.arguments());
-    if (!args.complete())
-        return usage();
+    const QString problem =
+        args.check({"--install", "--db", "--month", "--out", "--entity", "--unit", "--answer",
+                    "--tables", "--populate", "--repeat", "--status"},
+                   false);
+    if (!problem.isEmpty())
+        return bench::refuse(problem, kUsage);
     const bench::Boxes boxes(args);
     int exitCode = 0;
 
@@ -293,9 +296,18 @@ int main(int argc, char **argv)
             qint64 runTotal = 0;
             long peakBefore = 0, peakAfter = 0;
             GeneratorRun::Result result;
-            for (int r = 0; r < repeat; ++r) {
-                if (month == 1)
-                    GeneratorRun::updateJanuaryExportDates(connection, year);
+            for (int r = 0; r < repeat && !bench::terminationRequested(); ++r) {
+                if (month == 1) {
+                    // As the run makes it: under the run's lock of the folder, unit and
+                    // month, a row another user holds said as the run says it.
+                    ErrorLog log;
+                    BenchView view(boxes);
+                    GeneratorRun update(connection, log, view);
+                    if (!update.updateExportDatesAlone(request)) {
+                        result.outcome = GeneratorRun::Outcome::Failed;
+                        break;
+                    }
+                }
                 const QHash<int, std::pair<qint64, int>> b = bareQueries(connection, request);
                 for (auto it = b.cbegin(); it != b.cend(); ++it)
                     if (r == 0 || it->first < bare.value(it.key()).first)
@@ -345,8 +357,12 @@ int main(int argc, char **argv)
                             f.nanoseconds / 1e6, lines, found->first / 1e6, found->second,
                             found->first > 0 ? double(f.nanoseconds) / double(found->first) : 0.0);
             }
+            if (bench::terminationRequested())
+                result.outcome = GeneratorRun::Outcome::Cancelled;
             if (exitCode == 0)
                 exitCode = bench::exitCode(result.outcome);
+            if (result.outcome == GeneratorRun::Outcome::Cancelled)
+                break;
             std::printf("files with records: run %.2f ms, bare queries %.2f ms, ratio %.2f (target "
                         "1.50 or less)\n",
                         runSum / 1e6, bareSum / 1e6,

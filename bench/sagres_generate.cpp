@@ -13,8 +13,9 @@
 // it. The court's tables are looked for in --tables, or in the installation's table folder.
 //
 // Exit status: 0 the files were written; 3 the run failed; 4 a check, another run of the
-// folder or a file stopped it (no file of the month is written when a check stops it);
-// 5 cancelled; 2 usage.
+// folder or of the program folder, or a file stopped it (no file of the month is written
+// when a check stops it); 5 cancelled (SIGTERM or SIGINT: the run stops at its next record);
+// 2 wrong options (a usage line on standard error).
 #include "bench_run.h"
 #include "records/error_log.h"
 #include "report/report_export.h"
@@ -56,42 +57,42 @@ public:
     void progressTitle(const QString &) override {}
     void partProgress(int, int) override {}
     void totalProgress(int, int) override {}
+    bool abortRequested() override { return bench::terminationRequested(); }
 
 private:
     const bench::Boxes &m_boxes;
     QString m_reportBase;
 };
 
-int usage()
-{
-    std::fprintf(stderr,
-                 "usage: sagres_generate (--install <folder> | --db <location>) --month <m>\n"
-                 "                       --out <folder> [--entity consolidated|<number>]\n"
-                 "                       [--unit <managing unit>] [--answer yes|no]\n"
-                 "                       [--tables <folder>]\n");
-    return 2;
-}
+const char *const kUsage =
+    "usage: sagres_generate (--install <folder> | --db <location>) --month <m>\n"
+    "                       --out <folder> [--entity consolidated|<number>]\n"
+    "                       [--unit <managing unit>] [--answer yes|no]\n"
+    "                       [--tables <folder>]\n";
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    bench::watchTermination();
     bench::offscreen();
     QGuiApplication app(argc, argv);
     const bench::Args args = bench::Args::parse(app.arguments());
-    const QString answer = args.value("--answer", QStringLiteral("no"));
-    if (!args.complete() || (answer != QLatin1String("yes") && answer != QLatin1String("no")))
-        return usage();
+    const QString problem =
+        args.check({"--install", "--db", "--month", "--out", "--entity", "--unit", "--answer",
+                    "--tables"},
+                   true);
+    if (!problem.isEmpty())
+        return bench::refuse(problem, kUsage);
     const bench::Boxes boxes(args);
 
     try {
         DbConnection connection;
         bench::attachYearDatabase(connection, args.values);
         const QString tables = bench::tableFolder(args);
-        bool monthOk = false;
-        const int month = args.value("--month").toInt(&monthOk);
+        const int month = args.value("--month").toInt();
         const QString out = QDir(args.value("--out")).absolutePath() + QLatin1Char('/');
-        const GeneratorRequest request = bench::request(connection, monthOk ? month : 0, args, out);
+        const GeneratorRequest request = bench::request(connection, month, args, out);
 
         const QString prefix =
             request.month >= 1 && request.month <= 12 && request.mexer.size() == 4

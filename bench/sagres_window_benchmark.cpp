@@ -11,7 +11,8 @@
 // fastest; the headless files go to <out>/headless/, the window's to <out>/window/. Boxes
 // are printed as "[caption] text" and answered as in the headless program; the
 // cash-account help window is closed at once. The exit code is that of the headless
-// program for the last window run, or 6 when the two sides wrote different files.
+// program for the last window run, or 6 when the two sides wrote different files; wrong
+// options give 2 with a usage line.
 #include "bench_run.h"
 #include "records/error_log.h"
 #include "sagres/generator_view.h"
@@ -75,16 +76,11 @@ QHash<QString, QByteArray> digests(const QString &folder)
     return out;
 }
 
-int usage()
-{
-    std::fprintf(stderr,
-                 "usage: sagres_window_benchmark (--install <folder> | --db <location>)\n"
-                 "                               --month <m>[,<m>...] --out <folder>\n"
-                 "                               [--entity consolidated|<number>] [--unit <u>]\n"
-                 "                               [--repeat <n>] [--tables <folder>] "
-                 "[--answer yes|no]\n");
-    return 2;
-}
+const char *const kUsage =
+    "usage: sagres_window_benchmark (--install <folder> | --db <location>)\n"
+    "                               --month <m>[,<m>...] --out <folder>\n"
+    "                               [--entity consolidated|<number>] [--unit <u>]\n"
+    "                               [--repeat <n>] [--tables <folder>] [--answer yes|no]\n";
 
 } // namespace
 
@@ -93,8 +89,11 @@ int main(int argc, char **argv)
     bench::offscreen();
     QApplication app(argc, argv);
     const bench::Args args = bench::Args::parse(app.arguments());
-    if (!args.complete())
-        return usage();
+    const QString problem = args.check({"--install", "--db", "--month", "--out", "--entity",
+                                        "--unit", "--answer", "--tables", "--repeat"},
+                                       false);
+    if (!problem.isEmpty())
+        return bench::refuse(problem, kUsage);
     const bench::Boxes boxes(args);
     BenchMessages service(boxes);
     messages::setService(&service);

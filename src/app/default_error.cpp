@@ -8,6 +8,7 @@ void showDefaultError(const std::exception &error)
     if (dynamic_cast<const ProgramEnding *>(&error))
         return;
     const auto *dbError = dynamic_cast<const DbError *>(&error);
-    const QString text = dbError ? dbError->message() : QString::fromUtf8(error.what());
+    // A lost connection in Portuguese, the server's text after.
+    const QString text = dbError ? dbError->userMessage() : QString::fromUtf8(error.what());
     messages::show({messages::kAppTitle, text, messages::Icon::Error, messages::Buttons::Ok});
 }

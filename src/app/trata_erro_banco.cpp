@@ -165,6 +165,11 @@ bool TrataErroBanco(const QString &message)
             shown = false;
         }
     }
+    if (!shown && DbError::connectionLostText(message)) {
+        // A server that stopped: said in Portuguese, the server's own text after.
+        showError(DbError(message).userMessage());
+        shown = true;
+    }
     if (!shown) {
         showError(QStringLiteral("Ocorreram Problemas...") + CR + message);
         shown = true;

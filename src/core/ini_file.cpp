@@ -154,20 +154,23 @@ QString findIgnoringCase(const QString &path)
 
 IniFile::IniFile(const QString &path) : m_path(findIgnoringCase(path)) {}
 
-QByteArray IniFile::readBytes() const
+QByteArray IniFile::readBytes(QString *reason) const
 {
     QFile file(m_path);
     if (!file.exists())
         return {};
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
         throw IniFileError(QStringLiteral("Não foi possível ler o arquivo: ") + m_path);
+    }
     return file.readAll();
 }
 
 QByteArray IniFile::readBytesOrNothing() const
 {
+    QString reason;
     try {
-        return readBytes();
+        return readBytes(&reason);
     } catch (const IniFileError &) {
         return {}; // an unreadable file reads like a missing one
     }
@@ -211,7 +214,16 @@ bool IniFile::valueExists(const QString &section, const QString &key) const
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const QByteArray old = readBytes();
+    // What cannot be read cannot be kept (a folder in the file's place, no permission): the
+    // write is refused and says why.
+    QString reason;
+    QByteArray old;
+    try {
+        old = readBytes(&reason);
+    } catch (const IniFileError &) {
+        throw IniFileError(
+            QStringLiteral("Não foi possível gravar o arquivo %1\nMotivo: %2").arg(m_path, reason));
+    }
     const std::vector<Line> lines = splitLines(old);
     const Location where = locate(old, lines, section, key);
     const QByteArray eol = lineEndOf(old);

@@ -49,8 +49,9 @@ public:
     static QString unquoteValue(const QString &rawValue);
 
 private:
-    // Throws when the file exists but cannot be read, so a write never replaces it.
-    QByteArray readBytes() const;
+    // Throws when the file exists but cannot be read, so a write never replaces it; the
+    // system's reason goes to *reason.
+    QByteArray readBytes(QString *reason) const;
     QByteArray readBytesOrNothing() const;
 
     QString m_path;

@@ -51,6 +51,20 @@ QByteArray encode(const QString &text)
     return out;
 }
 
+bool unassigned(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x81:
+    case 0x8D:
+    case 0x8F:
+    case 0x90:
+    case 0x9D:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool canEncode(const QString &text)
 {
     for (QChar ch : text)

@@ -16,6 +16,12 @@ QByteArray encode(const QString &text);
 
 // The byte of a character, or -1 when the code page has none.
 int byteFor(char16_t c);
+
+// The characters of the five bytes the code page leaves unassigned (0x81, 0x8D, 0x8F, 0x90,
+// 0x9D): they pass through decode() and encode(), but a reader of the code page rejects
+// or drops them.
+bool unassigned(QChar c);
+
 // True when every character of the text has a byte in the code page.
 bool canEncode(const QString &text);
 

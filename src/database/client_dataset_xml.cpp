@@ -6,12 +6,13 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <cstring>
-#include <utility>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <cstring>
+#include <utility>
 
 namespace
 {
@@ -132,6 +133,17 @@ QString valueText(const XmlPacketField &field, const QVariant &value)
     return value.toString();
 }
 
+// What XML 1.0 allows in a document (a lone surrogate half, U+FFFE and U+FFFF are not
+// characters), less the code page's five unassigned bytes, which a reader of the file's
+// Windows-1252 cannot decode.
+bool allowedInXml(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20 || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
+        return false;
+    return !win1252::unassigned(c);
+}
+
 XmlPacketField readField(const QXmlStreamAttributes &a)
 {
     XmlPacketField f;
@@ -196,7 +208,13 @@ XmlPacket ClientDatasetXml::readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw ClientDatasetXmlError(
             QStringLiteral("Não foi possível abrir %1: %2").arg(path, file.errorString()));
-    return read(file.readAll());
+    try {
+        return read(file.readAll());
+    } catch (const ClientDatasetXmlError &e) {
+        // Which of the many tables is damaged is what the user needs to know.
+        throw ClientDatasetXmlError(
+            QStringLiteral("Arquivo %1: %2").arg(QDir::toNativeSeparators(path), e.message()));
+    }
 }
 
 namespace
@@ -249,8 +267,9 @@ public:
         put(p, end - p);
     }
 
-    // Attribute text with the ordinary escapes; control characters and characters outside
-    // the code page as numeric references, so nothing is lost in the Windows-1252 bytes.
+    // Attribute text with the ordinary escapes; tab, line feed, carriage return and
+    // characters outside the code page as numeric references, so nothing is lost in the
+    // Windows-1252 bytes; what XML 1.0 does not allow as a blank.
     void putEscaped(const QString &text)
     {
         char *const start = room(text.size() * 8); // "&#65535;" at most per character
@@ -283,6 +302,12 @@ public:
                 literal("&apos;");
                 break;
             default: {
+                // Tab, line feed and carriage return as references; whatever else XML 1.0
+                // does not allow becomes a blank.
+                if (u != '\t' && u != '\n' && u != '\r' && !allowedInXml(c)) {
+                    *p++ = ' ';
+                    break;
+                }
                 const int byte = u < 32 ? -1 : win1252::byteFor(u);
                 if (byte >= 0) {
                     *p++ = char(byte);

@@ -407,6 +407,35 @@ DbError::DbError(const QString &message, int sqlCode, long gdsCode)
 {
 }
 
+bool DbError::isConnectionLost() const
+{
+    for (long code : {isc_network_error, isc_net_read_err, isc_net_write_err,
+                      isc_lost_db_connection, isc_att_shutdown, isc_shutdown})
+        if (m_gdsCode == code || m_gdsCodes.contains(code))
+            return true;
+    return connectionLostText(m_message);
+}
+
+QString DbError::userMessage() const
+{
+    if (!isConnectionLost())
+        return m_message;
+    return QStringLiteral("A conexão com o banco de dados foi interrompida: o servidor do banco "
+                          "de dados parou ou deixou de responder.\nVerifique se o servidor está "
+                          "ativo e repita a operação.\n\nMensagem do servidor: ") +
+           m_message;
+}
+
+bool DbError::connectionLostText(const QString &serverMessage)
+{
+    for (const char *fragment :
+         {"Error reading data from the connection", "Error writing data to the connection",
+          "connection lost to database", "connection shutdown", "Unable to complete network request"})
+        if (serverMessage.contains(QLatin1String(fragment), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 // ---------------------------------------------------------------------------------------
 
 struct DbConnection::Impl

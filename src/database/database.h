@@ -32,6 +32,15 @@ public:
     bool isLockConflict() const { return m_lockConflict; }
     void setLockConflict(bool conflict) { m_lockConflict = conflict; }
 
+    // The connection to the database was lost (the server stopped, was shut down or the
+    // network failed): nothing more can be done on it.
+    bool isConnectionLost() const;
+    // What the user is told: a lost connection in Portuguese with the server's text after;
+    // any other error the server's text.
+    QString userMessage() const;
+    // True when a server's message text says that the connection was lost.
+    static bool connectionLostText(const QString &serverMessage);
+
     // Every error code of the status, the first one (gdsCode) included.
     const QList<long> &gdsCodes() const { return m_gdsCodes; }
     void setGdsCodes(const QList<long> &codes) { m_gdsCodes = codes; }

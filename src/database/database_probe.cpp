@@ -28,6 +28,19 @@ bool isLocalPath(const QString &location)
     return colon < 0 || colon == 1;
 }
 
+// A file this process may read but not write: the engine opens every database for writing.
+bool refusedWrite(const QString &location, const DbError &error)
+{
+    const QFileInfo file(location);
+    if (file.isReadable() && !file.isWritable())
+        return true;
+    for (const char *words : {"no permission for read-write access", "Permission denied",
+                              "Read-only file system"})
+        if (error.message().contains(QLatin1String(words), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool TestaConexaoBanco(const QString &fileName, const QString &code)
@@ -71,6 +84,8 @@ DatabaseProbe probeDatabase(const ConnectionParams &params)
             probe.access = DatabaseAccess::Missing;
         else if (heldByAnotherProgram(e))
             probe.access = DatabaseAccess::InUse;
+        else if (isLocalPath(params.location) && refusedWrite(params.location, e))
+            probe.access = DatabaseAccess::ReadOnly;
     } catch (const std::exception &e) {
         probe.reason = QString::fromUtf8(e.what());
     }

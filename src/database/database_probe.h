@@ -9,6 +9,7 @@ enum class DatabaseAccess {
     Opens,   // attached and detached without error
     Missing, // no such file
     InUse,   // the file is there but another program holds it (an embedded engine)
+    ReadOnly, // the file is there but this process may not write it (rights, a read-only disk)
     Refused, // any other refusal (rights, a damaged file, a server that does not answer)
 };
 

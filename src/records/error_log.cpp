@@ -42,6 +42,11 @@ void ErrorLog::reset(const QString &folder)
     save();
 }
 
+QString ErrorLog::lockPath(const QString &folder)
+{
+    return QDir(folder).filePath(kFileName + QStringLiteral(".lock"));
+}
+
 QString ErrorLog::filePath() const
 {
     return QDir(m_folder).filePath(kFileName);

@@ -32,12 +32,16 @@ public:
 
     // Start of a run: the old log file is deleted, the log emptied and written empty to
     // the folder (the program's own by default), which later saves reuse: the log lives in
-    // that one place. Throws ClientDatasetXmlError.
+    // that one place. Throws SafeFileError.
     void reset();
     void reset(const QString &folder);
     // Writes the rows to the folder given to reset(); a log never reset has no file.
-    // Throws ClientDatasetXmlError.
+    // Throws SafeFileError (the log's path and the system's reason).
     void save() const;
+    // The lock file that a run holds beside the log while the log is its own
+    // ("LOG_ERROS.XML.lock"), so that two runs of one program folder never share the log.
+    static QString lockPath(const QString &folder);
+    QString folder() const { return m_folder; }
     QString filePath() const;
     // Replaces the rows by those of a saved log. Throws ClientDatasetXmlError.
     void load(const QString &path);

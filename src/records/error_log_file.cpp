@@ -1,5 +1,6 @@
 #include "records/error_log_file.h"
 
+#include "core/safe_file.h"
 #include "database/client_dataset_xml.h"
 
 namespace error_log_file
@@ -28,7 +29,7 @@ void write(const QString &path, const QList<ErrorLogRow> &rows)
     packet.fields = logFields();
     for (const ErrorLogRow &r : rows)
         packet.rows.append({r.seq, r.status, r.tipo, r.id, r.erro, r.solucao});
-    ClientDatasetXml::writeFile(path, packet);
+    safe_file::replace(path, ClientDatasetXml::write(packet));
 }
 
 QList<ErrorLogRow> read(const QString &path)

@@ -8,7 +8,8 @@
 namespace error_log_file
 {
 
-// Writes the rows, replacing the file only once it is whole. Throws ClientDatasetXmlError.
+// Writes the rows, replacing the file only once it is whole. Throws SafeFileError (the
+// path and the system's reason).
 void write(const QString &path, const QList<ErrorLogRow> &rows);
 // The rows of a saved log. Throws ClientDatasetXmlError.
 QList<ErrorLogRow> read(const QString &path);

@@ -37,9 +37,9 @@ QChar folded(QChar c)
 QString trimControls(const QString &text)
 {
     qsizetype begin = 0, end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
+    while (begin < end && (text.at(begin).unicode() == 32 || blankedInCourtFiles(text.at(begin))))
         ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
+    while (end > begin && (text.at(end - 1).unicode() == 32 || blankedInCourtFiles(text.at(end - 1))))
         --end;
     return text.mid(begin, end - begin);
 }
@@ -238,7 +238,7 @@ QString BlankControlCharacters(const QString &text)
     QString out = text;
     // Only a text that has a control character is copied.
     for (qsizetype i = 0; i < text.size(); ++i)
-        if (text.at(i).unicode() < 32)
+        if (blankedInCourtFiles(text.at(i)))
             out[i] = QLatin1Char(' ');
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/text_routines.h"
+#include "core/win1252.h"
 
 #include <QDate>
 #include <QString>
@@ -57,8 +58,16 @@ QString FORMATA_NEMPG(const QString &number, const QString &format);
 QString TIPO_CONTA_CONTABIL(const QString &account);
 QString CLASSE_CONTA_BANCARIA(const QString &account, const QString &bankClass);
 
-// Every character below 32 left in a field value becomes a blank, so that no line feed or
-// tab can split or shift a fixed-width record.
+// A character the court's files never hold: a control character (below 32, and DEL) or one
+// of the five bytes Windows-1252 leaves unassigned, which the court's reader cannot take.
+inline bool blankedInCourtFiles(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 32 || u == 0x7F || (u >= 0x81 && u <= 0x9D && win1252::unassigned(c));
+}
+
+// Every such character left in a field value becomes a blank, so that no line feed or tab
+// can split or shift a fixed-width record.
 QString BlankControlCharacters(const QString &text);
 
 } // namespace sagres

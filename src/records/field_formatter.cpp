@@ -146,14 +146,14 @@ FormattedField FieldFormatter::appendTo(QString &record, const RecordField &f, c
         result.unfitted = BlankControlCharacters(out);
     result.negativeDropped = negative;
     result.amount = signedAmount;
-    // The first width characters, control characters as blanks, filled up to the width:
+    // The first width characters, control and unassigned characters as blanks, filled up to the width:
     // written straight into the record, without a copy of the field.
     const qsizetype start = record.size();
     const qsizetype kept = qMin<qsizetype>(f.width, out.size());
     record.append(out.constData(), kept);
     QChar *written = record.data() + start;
     for (qsizetype i = 0; i < kept; ++i)
-        if (written[i].unicode() < 32)
+        if (blankedInCourtFiles(written[i]))
             written[i] = QLatin1Char(' ');
     if (kept < f.width)
         record.resize(start + f.width, f.kind == FieldKind::LedgerAccount ? QLatin1Char('0')

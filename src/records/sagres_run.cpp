@@ -1,5 +1,7 @@
 #include "records/sagres_run.h"
 
+#include "core/safe_file.h"
+#include "database/database.h"
 #include "records/error_log.h"
 #include "records/run_reporter.h"
 #include "records/sagres_file_writer.h"
@@ -16,7 +18,28 @@ bool cancelled(RunReporter &reporter)
     return true;
 }
 
+// The log's save at the end of the run: the system's reason when it failed. The files stay
+// as written and the rows stay in the log (and in the window's grid).
+QString saveLog(const ErrorLog &log)
+{
+    try {
+        log.save();
+    } catch (const SafeFileError &e) {
+        return e.reason();
+    }
+    return {};
+}
+
 } // namespace
+
+QString SagresRun::errorText(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&e))
+        return db->userMessage();
+    if (const auto *file = dynamic_cast<const SafeFileError *>(&e))
+        return file->message();
+    return QString::fromUtf8(e.what());
+}
 
 SagresRun::Result SagresRun::writeFiles(const QList<FileDeclaration> &files,
                                         const RunContext &context, RowSource &source, ErrorLog &log,
@@ -56,15 +79,11 @@ SagresRun::Result SagresRun::writeFiles(const QList<FileDeclaration> &files,
                 }
             }
         }
-        log.save();
+        result.logNotSaved = saveLog(log);
     } catch (const std::exception &e) {
         result.outcome = Outcome::Failed;
-        result.error = QString::fromUtf8(e.what());
-        try {
-            log.save();
-        } catch (const std::exception &) {
-            // The run's own error is the one to show.
-        }
+        result.error = errorText(e);
+        result.logNotSaved = saveLog(log);
         reporter.runFailed(result.error);
     }
     return result;

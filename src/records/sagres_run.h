@@ -3,6 +3,7 @@
 #include "records/file_declaration.h"
 
 #include <QList>
+#include <exception>
 
 class ErrorLog;
 class RunReporter;
@@ -27,7 +28,15 @@ public:
         int filesDone = 0;
         bool aborted = false; // cancelled because the program is ending: no box
         QString error;
+        // The system's reason when the error log could not be saved at the end (the files
+        // are written all the same); empty when it was saved.
+        QString logNotSaved;
     };
+
+    // What the user is told of an error that ended a run: a lost database connection in
+    // Portuguese with the server's text, a file that could not be written with its path and
+    // the system's reason, otherwise the error's own text.
+    static QString errorText(const std::exception &e);
 
     static Result writeFiles(const QList<FileDeclaration> &files, const RunContext &context,
                              RowSource &source, ErrorLog &log, RunReporter &reporter,

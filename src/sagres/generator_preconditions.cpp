@@ -82,11 +82,15 @@ void plain(GeneratorView &view, const QString &text)
     view.showBox(Box{messages::kAppTitle, text, Icon::None, Buttons::Ok});
 }
 
-// A confirmation with "Sim" and "Não": true when the user chose to stop.
+// A confirmation with "Sim" and "Não": true when the user chose to stop. A question closed
+// without an answer (a termination signal ends its loop: the box has no "Cancelar") and a
+// program that is ending stop as well.
 bool asksToStop(GeneratorView &view, const QString &text, const QString &caption = kConfirmation,
                 Icon icon = Icon::Question)
 {
-    return view.showBox(Box{caption, text, icon, Buttons::YesNo}) == messages::mrYes;
+    const int answer = view.showBox(Box{caption, text, icon, Buttons::YesNo});
+    return answer == messages::mrYes || answer == messages::mrCancel ||
+           answer == messages::mrNone || view.abortRequested();
 }
 
 // Closes the wait window however the analysis ends.

@@ -41,7 +41,21 @@ GeneratorRequest::Problem GeneratorRequest::check() const
         return {
             QStringLiteral("Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"),
             QStringLiteral("edCaminho")};
+    if (!isCourtCode(unit))
+        return {kInvalidUnit.arg(kUnitMaxDigits), QStringLiteral("edUnidade")};
     return {};
+}
+
+bool GeneratorRequest::isCourtCode(const QString &unit)
+{
+    // It starts every output file's name, so a separator, a wildcard or a long text would
+    // write, or delete, files elsewhere.
+    if (unit.size() > kUnitMaxDigits)
+        return false;
+    for (QChar c : unit)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
 }
 
 RunContext GeneratorRequest::snapshot() const

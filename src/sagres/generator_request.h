@@ -23,9 +23,20 @@ struct GeneratorRequest {
         QString control;
     };
 
+    static constexpr int kUnitMaxDigits = 10;
+    // %1: kUnitMaxDigits.
+    static inline const QString kInvalidUnit = QStringLiteral(
+        "Unidade Gestora Inválida! Informe o código da Unidade Gestora no TCE-PI somente com "
+        "números (até %1 dígitos), sem espaços, letras ou outros sinais.");
+
+    // The managing unit is the court's code of the unit: digits only, at most
+    // kUnitMaxDigits of them, or empty (the file names then start with the month).
+    static bool isCourtCode(const QString &unit);
+
     // The inputs a run cannot do without, in this order: the month, the year, the entity
     // (a whole number when the run is not consolidated, since the file queries filter on
-    // it) and an existing output folder. Returns the first problem, or an empty text.
+    // it), an existing output folder and the managing unit (digits only, or empty).
+    // Returns the first problem, or an empty text.
     Problem check() const;
 
     // The run's parameters; call after check() passed. The client number format is read by

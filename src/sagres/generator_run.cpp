@@ -1,6 +1,7 @@
 #include "sagres/generator_run.h"
 
 #include "core/product_paths.h"
+#include "core/safe_file.h"
 #include "core/tcepi_params.h"
 #include "database/database.h"
 #include "database/db_transaction.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QThread>
 
 GeneratorRun::GeneratorRun(DbConnection &connection, ErrorLog &log, GeneratorView &view)
     : m_connection(connection), m_log(log), m_view(view)
@@ -48,13 +50,18 @@ QString GeneratorRun::readNumberFormat(DbConnection &connection)
 
 void GeneratorRun::deleteTargetFiles(const RunContext &context, const QList<FileDeclaration> &files)
 {
-    // What a killed run of the same folder, unit and month left under a temporary name (no
-    // run of them is writing: this one holds their lock).
+    // What a killed run of the same folder, unit and month left under a temporary name
+    // (".<prefix><file>.<random>"; no run of them is writing: this one holds their lock),
+    // matched by that exact beginning, never by a pattern: nothing of another unit or month.
     const QDir folder(context.outputFolder);
-    for (const QString &left : folder.entryList({QLatin1Char('.') + context.outputPrefix() +
-                                                 QStringLiteral("*.txt.*")},
-                                                QDir::Files | QDir::Hidden))
-        QFile::remove(folder.filePath(left));
+    const QStringList present = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const FileDeclaration &file : files) {
+        const QString temporary =
+            QLatin1Char('.') + context.outputPrefix() + file.name + QLatin1Char('.');
+        for (const QString &left : present)
+            if (left.startsWith(temporary))
+                QFile::remove(folder.filePath(left));
+    }
     for (const FileDeclaration &file : files) {
         const QString path = context.filePath(file.name);
         QFile old(path);
@@ -80,22 +87,85 @@ bool GeneratorRun::entityExists(int entity)
 namespace
 {
 
-QString lockHolder(const QLockFile &lock)
+// The system's reason why no file can be made at the path (QLockFile tells none).
+QString createReason(const QString &path)
 {
-    qint64 pid = 0;
-    QString host, application;
-    if (!lock.getLockInfo(&pid, &host, &application))
-        return QString();
-    return QStringLiteral(" (processo %1 em %2)").arg(pid).arg(host);
+    QFile probe(path);
+    if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        probe.close();
+        probe.remove();
+        return QStringLiteral("erro desconhecido");
+    }
+    return probe.errorString();
 }
 
 } // namespace
+
+RunLock::RunLock(const QString &path) : m_lock(path)
+{
+    // A lock of another machine (a shared folder in server mode) is taken over only after
+    // this long; one whose process died on this machine at once (QLockFile's own test).
+    m_lock.setStaleLockTime(2 * 60 * 60 * 1000);
+}
+
+RunLock::State RunLock::take()
+{
+    if (m_lock.tryLock(0))
+        return State::Taken;
+    if (m_lock.error() != QLockFile::LockFailedError) {
+        m_reason = createReason(m_lock.fileName());
+        return State::Failed;
+    }
+    qint64 pid = 0;
+    QString host, application;
+    if (!m_lock.getLockInfo(&pid, &host, &application) || pid <= 0) {
+        // An empty or damaged lock names no process: it is taken over like a dead one's,
+        // once it is plain that no run is just writing it.
+        QThread::msleep(kSettleMs);
+        if (!m_lock.getLockInfo(&pid, &host, &application) || pid <= 0) {
+            QFile::remove(m_lock.fileName());
+            if (m_lock.tryLock(0))
+                return State::Taken;
+            if (m_lock.error() != QLockFile::LockFailedError) {
+                m_reason = createReason(m_lock.fileName());
+                return State::Failed;
+            }
+            pid = 0;
+            m_lock.getLockInfo(&pid, &host, &application);
+        }
+    }
+    m_holder = pid > 0 ? QStringLiteral(" (processo %1 em %2)").arg(pid).arg(host) : QString();
+    return State::Held;
+}
+
+QString RunLock::path() const
+{
+    return QDir::toNativeSeparators(m_lock.fileName());
+}
 
 GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
 {
     Result result;
     try {
-        m_log.reset(m_logFolder.isEmpty() ? executableFolder() : m_logFolder);
+        // The error log is this run's alone until it ends: a second run of the same program
+        // folder would empty it and write over this run's rows.
+        const QString logFolder = m_logFolder.isEmpty() ? executableFolder() : m_logFolder;
+        RunLock logLock(ErrorLog::lockPath(logFolder));
+        switch (logLock.take()) {
+        case RunLock::State::Taken:
+            break;
+        case RunLock::State::Held:
+            notify(kLogInUse.arg(QDir::toNativeSeparators(QDir(logFolder).filePath(ErrorLog::kFileName)),
+                                 logLock.holder(), logLock.path()),
+                   messages::Icon::Information, QStringLiteral("Atenção"));
+            m_view.runEnded();
+            return result;
+        case RunLock::State::Failed:
+            throw SagresWriteError(
+                QStringLiteral("Não foi possível gravar o log de erros na pasta %1\nMotivo: %2")
+                    .arg(QDir::toNativeSeparators(logFolder), logLock.reason()));
+        }
+        m_log.reset(logFolder);
         const GeneratorRequest::Problem problem = request.check();
         if (!problem.text.isEmpty()) {
             notify(problem.text, messages::Icon::Information, QStringLiteral("Atenção"));
@@ -125,82 +195,125 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
             m_view.runEnded();
             return result;
         }
-
-        // The output first: a run that cannot write its folder, or that meets another run of
-        // the same folder, unit and month, ends before the January update changes anything.
-        QLockFile lock(lockPath(context));
-        // A lock whose process died on this machine is taken over at once; one of another
-        // machine (server mode) after this long.
-        lock.setStaleLockTime(2 * 60 * 60 * 1000);
-        if (!lock.tryLock(0)) {
-            if (lock.error() == QLockFile::LockFailedError) {
-                notify(QStringLiteral("Já existe uma geração dos arquivos em andamento nesta pasta "
-                                      "para a Unidade Gestora \"%1\" e a referência %2/%3%4.\r"
-                                      "Aguarde o fim dela antes de gerar os arquivos de novo.")
-                           .arg(context.unit)
-                           .arg(context.month, 2, 10, QLatin1Char('0'))
-                           .arg(context.periodEnd.year())
-                           .arg(lockHolder(lock)),
-                       messages::Icon::Information, QStringLiteral("Atenção"));
-                m_view.runEnded();
-                return result;
-            }
-            throw SagresWriteError(
-                QStringLiteral("Não foi possível gravar na pasta %1: %2")
-                    .arg(QDir::toNativeSeparators(context.outputFolder),
-                         lock.error() == QLockFile::PermissionError
-                             ? QStringLiteral("permissão negada")
-                             : QStringLiteral("erro desconhecido")));
+        // The program is ending (a termination signal, perhaps while a question was open):
+        // nothing is changed, and no box is shown.
+        if (m_view.abortRequested()) {
+            result.outcome = Outcome::Cancelled;
+            result.aborted = true;
+            m_view.runEnded();
+            return result;
         }
         const QList<FileDeclaration> files = m_files.isEmpty() ? run_order::allFiles() : m_files;
-        deleteTargetFiles(context, files);
-
-        if (context.january()) {
-            try {
-                updateJanuaryExportDates(m_connection, context.periodStart.year());
-            } catch (const DbError &e) {
-                if (!e.isLockConflict())
-                    throw;
-                // Another user holds a budget line, account or ledger account: nothing was
-                // changed or written, and the run can simply be started again.
-                m_view.runEnded();
-                result.outcome = Outcome::Failed;
-                notify(kExportDatesInUse, messages::Icon::Warning, QStringLiteral("Atenção"));
-                return result;
-            }
-        }
-        context.tipoNempg = readNumberFormat(m_connection);
         result = write(request, context, files);
     } catch (const std::exception &e) {
         m_view.runEnded();
         result.outcome = Outcome::Failed;
-        notify(QString::fromUtf8(e.what()), messages::Icon::Error, QStringLiteral("Erro"));
+        notify(SagresRun::errorText(e), messages::Icon::Error, QStringLiteral("Erro"));
     }
     return result;
 }
 
-GeneratorRun::Result GeneratorRun::write(const GeneratorRequest &request, const RunContext &context,
-                                         const QList<FileDeclaration> &files)
+bool GeneratorRun::takeOutputLock(const RunContext &context, RunLock &lock)
 {
-    Result result;
-    result.context = context;
+    switch (lock.take()) {
+    case RunLock::State::Taken:
+        return true;
+    case RunLock::State::Held:
+        notify(kRunInProgress.arg(context.unit)
+                   .arg(context.month, 2, 10, QLatin1Char('0'))
+                   .arg(context.periodEnd.year())
+                   .arg(lock.holder(), lock.path()),
+               messages::Icon::Information, QStringLiteral("Atenção"));
+        return false;
+    case RunLock::State::Failed:
+        break;
+    }
+    throw SagresWriteError(QStringLiteral("Não foi possível gravar na pasta %1: %2")
+                               .arg(QDir::toNativeSeparators(context.outputFolder), lock.reason()));
+}
+
+bool GeneratorRun::prepareOutput(const GeneratorRequest &request, const RunContext &context,
+                                 RunLock &lock, Result &result)
+{
+    // First what proves the run can write: its lock in the output folder (refused while
+    // another run of the same folder, unit and month holds it) and TCEPIPARAM.ini. Only
+    // then are the old files deleted and, in January, the export dates changed, so a run
+    // that stops before leaves the folder and the database as they were.
+    if (!takeOutputLock(context, lock)) {
+        m_view.runEnded();
+        return false;
+    }
     m_view.runStarting();
     m_view.setPrintErrorsVisible(false);
     m_log.clearErrorFlag();
-    // Kept only once the folder proved writable (the run's lock is in it).
     if (!m_paramsFile.isEmpty()) {
         TcepiParams params(m_paramsFile);
         params.setCaminho(request.folder);
         params.setUnidade(request.unit);
     }
-
     m_view.processEvents();
+    if (m_view.abortRequested()) {
+        result.outcome = Outcome::Cancelled;
+        result.aborted = true;
+        m_view.runEnded();
+        return false;
+    }
     if (m_view.cancelRequested()) {
         result.outcome = Outcome::Cancelled;
         notify(kCancelled, messages::Icon::Information, QStringLiteral("Atenção"));
         m_view.runEnded();
-        return result;
+        return false;
     }
+    return true;
+}
+
+bool GeneratorRun::updateExportDates(const RunContext &context, Result &result)
+{
+    if (!context.january())
+        return true;
+    try {
+        updateJanuaryExportDates(m_connection, context.periodStart.year());
+    } catch (const DbError &e) {
+        if (!e.isLockConflict())
+            throw;
+        // Another user holds a budget line, account or ledger account: nothing was
+        // changed, and the run can simply be started again.
+        m_view.runEnded();
+        result.outcome = Outcome::Failed;
+        notify(kExportDatesInUse, messages::Icon::Warning, QStringLiteral("Atenção"));
+        return false;
+    }
+    return true;
+}
+
+bool GeneratorRun::updateExportDatesAlone(const GeneratorRequest &request)
+{
+    Result result;
+    try {
+        const RunContext context = request.snapshot();
+        RunLock lock(lockPath(context));
+        return takeOutputLock(context, lock) && updateExportDates(context, result);
+    } catch (const std::exception &e) {
+        notify(SagresRun::errorText(e), messages::Icon::Error, QStringLiteral("Erro"));
+        return false;
+    }
+}
+
+GeneratorRun::Result GeneratorRun::write(const GeneratorRequest &request, const RunContext &chosen,
+                                         const QList<FileDeclaration> &files)
+{
+    Result result;
+    result.context = chosen;
+    RunLock lock(lockPath(chosen));
+    if (!prepareOutput(request, chosen, lock, result))
+        return result;
+    deleteTargetFiles(chosen, files);
+    if (!updateExportDates(chosen, result))
+        return result;
+    RunContext context = chosen;
+    context.tipoNempg = readNumberFormat(m_connection);
+    result.context = context;
+
     // The product also leaves a folder named like the run's files beside them.
     QDir().mkpath(localPath(request.folder + context.outputPrefix()));
 
@@ -256,6 +369,13 @@ GeneratorRun::Result GeneratorRun::write(const GeneratorRequest &request, const 
             m_view.showCashHelp();
         }
         break;
+    }
+    if (!written.logNotSaved.isEmpty()) {
+        // The files stay as written; the rows stay in the window's grid.
+        result.logNotSaved = written.logNotSaved;
+        notify(kLogNotSaved.arg(result.filesDone)
+                   .arg(QDir::toNativeSeparators(m_log.filePath()), written.logNotSaved),
+               messages::Icon::Warning, QStringLiteral("Atenção"));
     }
     m_view.runEnded();
     return result;

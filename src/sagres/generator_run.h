@@ -5,6 +5,7 @@
 #include "sagres/generator_request.h"
 
 #include <QList>
+#include <QLockFile>
 #include <functional>
 
 class DbConnection;
@@ -12,12 +13,39 @@ class ErrorLog;
 class GeneratorView;
 class RowSource;
 
+// A run's lock file: of its output folder, unit and month, or of the program folder's error
+// log. A lock whose process died on this machine, or that names no process at all (empty
+// or damaged), is taken over; one of a live process refuses the run.
+class RunLock
+{
+public:
+    enum class State { Taken, Held, Failed };
+    // How long a lock that names no process is watched before it is taken over (a run may
+    // be just writing it).
+    static constexpr int kSettleMs = 200;
+
+    explicit RunLock(const QString &path);
+    State take();
+    // Held: " (processo <pid> em <host>)", or empty when the lock names none.
+    const QString &holder() const { return m_holder; }
+    // Failed: the system's reason.
+    const QString &reason() const { return m_reason; }
+    QString path() const;
+
+private:
+    QLockFile m_lock;
+    QString m_holder;
+    QString m_reason;
+};
+
 // One monthly run of the SAGRES generator, apart from any window: the error log emptied,
 // the inputs checked, the database checks, the January export-date update, the run's
 // parameters and the 43 files written in order on one consistent snapshot of the
-// database, with the cancel test after each file, and the end messages. The output is
-// prepared (the run's lock in the folder, the old files of the same folder, unit and month
-// deleted) before the January update changes anything. It runs on the
+// database, with the cancel test after each file, and the end messages. Nothing is
+// destroyed before every check and question has passed and the run has proved it can write:
+// its lock in the output folder and TCEPIPARAM.ini written; only then are the old files of
+// the same folder, unit and month deleted and the January update made. While it runs it
+// holds the program folder's error log, which no second run shares. It runs on the
 // calling (user-interface) thread; the view keeps the window responsive between records
 // and files.
 class GeneratorRun
@@ -40,6 +68,7 @@ public:
         bool errors = false;  // a field error was logged
         int filesDone = 0;
         bool aborted = false; // cancelled because the program is ending
+        QString logNotSaved;  // the system's reason when the final save of the log failed
         RunContext context;
     };
 
@@ -55,6 +84,19 @@ public:
         QStringLiteral("Nenhum Arquivo para Ser Exportado....!");
     static inline const QString kCashReminder = QStringLiteral(
         "Não Esqueça de Relacionar a Conta Caixa no Sagres como Mostra a Figura a Seguir!");
+    // %1 the unit, %2 the month, %3 the year, %4 the holder, %5 the lock file.
+    static inline const QString kRunInProgress = QStringLiteral(
+        "Já existe uma geração dos arquivos em andamento nesta pasta para a Unidade Gestora "
+        "\"%1\" e a referência %2/%3%4.\rAguarde o fim dela antes de gerar os arquivos de novo."
+        "\rArquivo de trava: %5");
+    // %1 the log file, %2 the holder, %3 the lock file.
+    static inline const QString kLogInUse = QStringLiteral(
+        "Outra geração dos arquivos deste programa está em andamento%2 e usa o log de erros "
+        "%1.\rAguarde o fim dela antes de gerar os arquivos de novo.\rArquivo de trava: %3");
+    // %1 the files written, %2 the log file, %3 the system's reason.
+    static inline const QString kLogNotSaved = QStringLiteral(
+        "Os arquivos gerados (%1) foram gravados, mas o log de erros não pôde ser gravado em "
+        "%2.\rMotivo: %3\rOs erros desta geração continuam na lista de erros da janela.");
     static inline const QString kUnknownEntity = QStringLiteral(
         "Entidade Contábil não cadastrada!\rInforme o número de uma entidade existente ou "
         "marque \"Exportar Dados Consolidados\".");
@@ -78,6 +120,11 @@ public:
     // Every row of the product's budget lines, bank accounts and ledger accounts gets
     // 1 January of the year as its export date: all three tables or none.
     static void updateJanuaryExportDates(DbConnection &connection, int year);
+    // The January update as a run makes it, apart from a run (the benchmark times the
+    // queries after it): under the run's lock of the request's folder, unit and month, a
+    // held row reported as a run reports it. False, after the run's message, when it was
+    // not made.
+    bool updateExportDatesAlone(const GeneratorRequest &request);
     // The client number format of the commitment numbers ('P' when none is stored).
     static QString readNumberFormat(DbConnection &connection);
     // Deletes the files this run writes, so that no file of an earlier run of the same
@@ -89,8 +136,13 @@ public:
     static QString lockPath(const RunContext &context);
 
 private:
-    Result write(const GeneratorRequest &request, const RunContext &context,
+    Result write(const GeneratorRequest &request, const RunContext &chosen,
                  const QList<FileDeclaration> &files);
+    // False after the message when another run holds it; throws when it cannot be made.
+    bool takeOutputLock(const RunContext &context, RunLock &lock);
+    bool prepareOutput(const GeneratorRequest &request, const RunContext &context, RunLock &lock,
+                       Result &result);
+    bool updateExportDates(const RunContext &context, Result &result);
     bool entityExists(int entity);
     int notify(const QString &text, messages::Icon icon = messages::Icon::None,
                const QString &caption = messages::kAppTitle);

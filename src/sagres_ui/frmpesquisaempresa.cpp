@@ -127,7 +127,7 @@ bool TFrmPesquisaEmpresa::abre()
     try {
         cdsLocEmpresa->open();
     } catch (const DbError &e) {
-        messages::error(e.message());
+        messages::error(e.userMessage());
         return false;
     }
     if (!cdsLocEmpresa->isEmpty())

@@ -268,7 +268,7 @@ void TfrmGeraArquivoTXT::FormShow()
     try {
         mexer = product_records::fiscalYearText(m_conexao);
     } catch (const DbError &e) {
-        messages::error(e.message());
+        messages::error(e.userMessage());
     }
     pTitulo->setText(QStringLiteral("S A G R E S  -  ") + mexer);
     try {
@@ -345,7 +345,7 @@ void TfrmGeraArquivoTXT::BitVerificacaoClick()
         m_verification(mexer.toInt(), *this);
     } catch (const DbError &e) {
         closeWaitWindow();
-        messages::error(e.message());
+        messages::error(e.userMessage());
     }
     closeWaitWindow();
     m_running = false;
@@ -417,7 +417,7 @@ void TfrmGeraArquivoTXT::btnVisualizarClick()
         try {
             client = ErrorReport::Client::read(m_conexao, mexer);
         } catch (const DbError &e) {
-            messages::error(e.message());
+            messages::error(e.userMessage());
             return;
         }
     }
@@ -434,6 +434,9 @@ void TfrmGeraArquivoTXT::spHelpClick()
 int TfrmGeraArquivoTXT::showBox(const messages::Box &box)
 {
     closeWaitWindow();
+    // The program is ending: nobody would answer, and the run stops at its next step.
+    if (m_abort)
+        return messages::mrCancel;
     return messages::show(box);
 }
 

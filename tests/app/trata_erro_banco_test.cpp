@@ -1,4 +1,5 @@
 #include "app/trata_erro_banco.h"
+#include "database/database.h"
 #include "core/text_routines.h"
 #include "year_fixture.h"
 
@@ -106,6 +107,9 @@ TEST_F(TrataErroBancoTexts, EachRecognisedFragmentGivesItsMessageInOrder)
           CR + Cancelled + CR + CR + " Checagem:" + LF + "VALOR_MENOR_ANULADO \""}},
         {"excerpt without a quote runs to the end", noQuote, {foreignKey("fk_sem_aspas final")}},
         {"unrecognised", other, {general(other)}},
+        {"lost connection",
+         "Error reading data from the connection.",
+         {DbError("Error reading data from the connection.").userMessage()}},
     };
     for (const TextCase &c : cases) {
         recorder.clear();

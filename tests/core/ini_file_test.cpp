@@ -165,3 +165,23 @@ TEST_F(IniFileTest, AnUnreadableFileIsNeverReplaced)
     QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(bytes(), "[KEBA]\r\nAno=2012\r\n");
 }
+
+// A write that cannot be made says "gravar", names the file and gives the system's reason:
+// a folder in the file's place, a missing folder.
+TEST_F(IniFileTest, ARefusedWriteNamesTheFileAndTheSystemsReason)
+{
+    ASSERT_TRUE(QDir().mkpath(path("TCEPIPARAM.ini") + "/x"));
+    for (const QString &file : {path("TCEPIPARAM.ini"), path("nao/existe.ini")}) {
+        SCOPED_TRACE(file.toStdString());
+        QString message;
+        try {
+            IniFile(file).writeString("PCEPI", "CAMINHO", "/tmp/");
+        } catch (const IniFileError &e) {
+            message = e.message();
+        }
+        EXPECT_TRUE(message.startsWith("Não foi possível gravar o arquivo " + file + "\nMotivo: "))
+            << message.toStdString();
+        EXPECT_GT(message.section("Motivo: ", 1).size(), 3) << message.toStdString();
+        EXPECT_FALSE(message.contains("desconhecido")) << message.toStdString();
+    }
+}

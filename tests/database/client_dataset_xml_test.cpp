@@ -147,3 +147,39 @@ TEST(ClientDatasetXml, AWriterLeftUnfinishedKeepsTheOldFile)
     writer.finish();
     EXPECT_EQ(ClientDatasetXml::readFile(path).rows.at(0).at(0), QVariant(8));
 }
+
+// A damaged file says which file it is: with many court tables, the parser's words alone
+// send nobody to the right one.
+TEST(ClientDatasetXml, ADamagedFileIsNamed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TCEPI_FONTE_RECURSO.XML");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    try {
+        ClientDatasetXml::readFile(path);
+        ADD_FAILURE() << "an empty file was read";
+    } catch (const ClientDatasetXmlError &e) {
+        EXPECT_EQ(e.message(),
+                  "Arquivo " + path + ": XML inválido (linha 1): Premature end of document.");
+    }
+}
+
+// Attribute values hold only what XML 1.0 allows: control characters of a code, lone
+// surrogates and the code page's unassigned characters become blanks; tab, line feed and
+// carriage return are kept as references.
+TEST(ClientDatasetXml, WritesOnlyWhatXmlAllows)
+{
+    XmlPacket p;
+    p.fields = {XmlPacketField("A", "string", 40)};
+    QString value = QStringLiteral("a");
+    for (char16_t c : {u'\x00', u'\x01', u'\x0B', u'\x81', u'\x90', u'\xD800', u'\xFFFE'})
+        value += QChar(c);
+    value += QStringLiteral("\t\n\rz\x7F");
+    p.rows = {{value}};
+    const QByteArray bytes = ClientDatasetXml::write(p);
+    EXPECT_TRUE(bytes.contains("A=\"a       &#9;&#10;&#13;z\x7F\"")) << bytes.toStdString();
+    EXPECT_EQ(ClientDatasetXml::read(bytes).rows.value(0).value(0).toString(),
+              QStringLiteral("a       \t\n\rz\x7F"));
+}

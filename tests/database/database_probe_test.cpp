@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // The connection test attaches to the year's database found through keba.ini, as the
 // product's fixed user, and reports a database it cannot reach as a failure, silently.
@@ -63,4 +64,20 @@ TEST(ProbeDatabase, TellsAHeldDatabaseApartFromAMissingOne)
     ASSERT_TRUE(otherProgram.holding());
     const DatabaseProbe held = probeDatabase(TestDatabase::embeddedParams(database.location()));
     EXPECT_EQ(held.access, DatabaseAccess::InUse) << held.reason.toStdString();
+}
+
+// A year database this process may read but not write is told apart: the program cannot
+// work on it, and "missing" would send the user looking for a file that is there.
+TEST(ProbeDatabase, ADatabaseThatCannotBeWrittenIsReadOnly)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes files without write permission";
+    TestDatabase database;
+    database.release();
+    ASSERT_TRUE(QFile::setPermissions(database.location(),
+                                      QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const DatabaseProbe probe = probeDatabase(TestDatabase::embeddedParams(database.location()));
+    QFile::setPermissions(database.location(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(probe.access, DatabaseAccess::ReadOnly) << probe.reason.toStdString();
+    EXPECT_FALSE(probe.reason.isEmpty());
 }

@@ -488,3 +488,19 @@ TEST_F(Database, AWriteWaitsForAHeldRowOnlyUntilTheLockTimeout)
     commitSoon.join();
     EXPECT_EQ(conn->scalar("SELECT W FROM T_TEXT WHERE ID = 1").toString(), "theirs");
 }
+
+// A lost connection is said in Portuguese with the server's text after; any other error is
+// the server's text alone.
+TEST(DbErrorText, ALostConnectionIsSaidInPortugueseWithTheServersText)
+{
+    const QString lost = QStringLiteral("Error reading data from the connection.");
+    DbError byText(lost);
+    EXPECT_TRUE(byText.isConnectionLost());
+    EXPECT_TRUE(byText.userMessage().startsWith("A conexão com o banco de dados foi interrompida"));
+    EXPECT_TRUE(byText.userMessage().endsWith("Mensagem do servidor: " + lost));
+    DbError byCode(QStringLiteral("connection rejected"), -902, 335544726L); // isc_net_read_err
+    EXPECT_TRUE(byCode.isConnectionLost());
+    DbError other(QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint"));
+    EXPECT_FALSE(other.isConnectionLost());
+    EXPECT_EQ(other.userMessage(), other.message());
+}

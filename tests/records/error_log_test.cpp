@@ -3,11 +3,13 @@
 
 #include "core/product_paths.h"
 #include "core/safe_file.h"
+#include "core/win1252.h"
 #include "database/client_dataset_xml.h"
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 TEST(ErrorLog, OneRowPerRecordKindAndKeyIgnoringCase)
@@ -107,8 +109,10 @@ TEST(ErrorLog, AFailedSaveKeepsTheLastLogFileByteForByteAndSaysWhereAndWhy)
     QString message;
     try {
         log.save();
-    } catch (const ClientDatasetXmlError &e) {
-        message = QString::fromUtf8(e.what());
+    } catch (const SafeFileError &e) {
+        message = e.message();
+        EXPECT_EQ(e.path(), log.filePath());
+        EXPECT_EQ(e.reason(), "No space left on device");
     }
     safe_file::setFault({});
     EXPECT_TRUE(message.contains(log.filePath())) << message.toStdString();
@@ -116,4 +120,42 @@ TEST(ErrorLog, AFailedSaveKeepsTheLastLogFileByteForByteAndSaysWhereAndWhy)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), saved);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"LOG_ERROS.XML"});
+}
+
+// The log file holds only what XML 1.0 allows in the code page it is read in: control
+// characters of a code (a NUL, U+0001) and the code page's unassigned bytes become blanks,
+// so an XML parser reads the file, and the file reads back.
+TEST(ErrorLog, TheFileIsWellFormedWhateverTheRowsHold)
+{
+    QTemporaryDir dir;
+    ErrorLog log;
+    log.reset(dir.path());
+    QString id = QStringLiteral("FORN");
+    for (char16_t c : {u'\x00', u'\x01', u'\x1F', u'\x81', u'\x9D'})
+        id += QChar(c);
+    id += QStringLiteral("Ç & <x> \"'");
+    log.ESCREVE_ERRO(31, "FORNECEDOR", id, QStringLiteral("NOME INVÁLIDO") + QChar(0x8F),
+                     "LINHA 1\r\nLINHA\t2");
+    log.save();
+    QFile file(log.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (const char bad : {'\x00', '\x01', '\x1F', '\x81', '\x8D', '\x8F', '\x90', '\x9D'})
+        EXPECT_FALSE(bytes.contains(bad)) << int(bad);
+    EXPECT_FALSE(bytes.contains("&#0;"));
+    EXPECT_FALSE(bytes.contains("&#1;"));
+    QXmlStreamReader xml(win1252::decode(bytes));
+    int rows = 0;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("ROW"))
+            ++rows;
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(rows, 1);
+
+    ErrorLog back;
+    back.load(log.filePath());
+    ASSERT_EQ(back.rows().size(), 1);
+    EXPECT_EQ(back.rows()[0].id, QStringLiteral("FORN     Ç & <x> \"'"));
+    EXPECT_EQ(back.rows()[0].erro, QStringLiteral("NOME INVÁLIDO"));
+    EXPECT_EQ(back.rows()[0].solucao, QStringLiteral("LINHA 1\r\nLINHA\t2"));
 }

@@ -136,3 +136,13 @@ TEST(FieldFormat, Dates)
     EXPECT_FALSE(DataValida(QDate(1899, 12, 30)));
     EXPECT_TRUE(DataValida(QDate(2012, 2, 29)));
 }
+
+// DEL and the five bytes Windows-1252 leaves unassigned are blanked like the control
+// characters, and trimmed at the ends of a cleaned text.
+TEST(FieldFormat, DelAndUnassignedCharactersAreBlanked)
+{
+    EXPECT_EQ(BlankControlCharacters(QStringLiteral("a\x7F" "b") + QChar(0x81) + "c" + QChar(0x9D)),
+              "a b c ");
+    EXPECT_EQ(BlankControlCharacters(QStringLiteral("€ ŠŽ")), QStringLiteral("€ ŠŽ"));
+    EXPECT_EQ(LimpaTexto(QChar(0x7F) + QStringLiteral(" ana ") + QChar(0x8D)), "ANA");
+}

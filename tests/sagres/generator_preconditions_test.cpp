@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QQueue>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace
@@ -299,6 +300,11 @@ TEST(GeneratorPreconditions, Scenarios)
          {kChequesText, reportCheques, kChequesQuestion}},
         {"order with two cheques, stop", 3, statements(kTwoCheques), {mrYes}, false,
          {kChequesText, reportCheques, kChequesQuestion}},
+        // A termination signal ends the question's loop: closed without an answer, it stops.
+        {"order with two cheques, question closed unanswered", 3, statements(kTwoCheques),
+         {messages::mrCancel}, false, {kChequesText, reportCheques, kChequesQuestion}},
+        {"resto dated in the year, question closed unanswered", 3, statements(kRestoOfTheYear),
+         {messages::mrNone}, false, {kRestosText, reportRestos, kRestosQuestion}},
         {"order with two cheques of another entity", 3, statements(kTwoCheques), {}, true, {},
          true, false, 2},
         {"journal up to 15 March, March", 3,
@@ -540,8 +546,12 @@ TEST(GeneratorPreconditions, HeadlessProgram)
             f.db.exec("DELETE FROM TCEPI_ESTATISTICA");
         f.connection.reset();
         f.db.release();
-        QTemporaryDir out;
+        QTemporaryDir out, home;
         QProcess program;
+        // A program folder of its own: two runs of one program folder never run at once.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TCEPI_HOME", home.path());
+        program.setProcessEnvironment(env);
         program.start(QStringLiteral(TCEPI_SAGRES_GENERATE),
                       {"--db", f.db.location(), "--month", "3", "--out", out.path(), "--unit",
                        "201001", "--tables", f.tables.path(), "--answer", c.answer});
@@ -557,5 +567,73 @@ TEST(GeneratorPreconditions, HeadlessProgram)
         if (c.files > 0) {
             EXPECT_TRUE(written.contains("201001032012RelRestos.pdf"));
         }
+    }
+}
+
+// Wrong options are refused with exit code 2 and a usage line, before any database is
+// opened.
+TEST(GeneratorPreconditions, HeadlessProgramRefusesWrongOptions)
+{
+    const QStringList base{"--db", "/nowhere/KEBA2012.FDB", "--out", "/tmp"};
+    const struct {
+        QStringList args;
+        const char *said;
+    } cases[] = {
+        {base + QStringList{"--month", "3", "--answer", "maybe"}, "--answer takes yes or no"},
+        {base + QStringList{"--month", "13"}, "--month: \"13\" is not a month"},
+        {base + QStringList{"--month", "0"}, "is not a month"},
+        {base + QStringList{"--month", "1,3"}, "--month takes one month"},
+        {base + QStringList{"--month", "3", "--unit", "../victimdir/"}, "Unidade Gestora Inválida"},
+        {base + QStringList{"--month", "3", "--unit", "*"}, "Unidade Gestora Inválida"},
+        {base + QStringList{"--month", "3", "--entity", "abc"}, "--entity takes"},
+        {base + QStringList{"--month", "3", "--repeat", "2"}, "unknown option --repeat"},
+        {base + QStringList{"--month", "3", "--answer"}, "--answer needs a value"},
+        {base + QStringList{"--month", "3", "stray", "x"}, "unexpected argument"},
+        {QStringList{"--month", "3", "--out", "/tmp"}, "required"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess program;
+        program.start(QStringLiteral(TCEPI_SAGRES_GENERATE), c.args);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitCode(), 2) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.said))) << err.toStdString();
+        EXPECT_TRUE(err.contains("usage: sagres_generate")) << err.toStdString();
+    }
+}
+
+// SIGTERM or SIGINT to a headless run ends it as cancelled (exit code 5): the run stops at
+// its next step and leaves neither a temporary file nor its lock.
+TEST(GeneratorPreconditions, HeadlessProgramEndsCancelledOnATerminationSignal)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        Checks f;
+        for (const char *sql : kRestoOfTheYear)
+            f.db.exec(QString::fromUtf8(sql));
+        f.connection.reset();
+        f.db.release();
+        QTemporaryDir out, home;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TCEPI_HOME", home.path());
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(TCEPI_SAGRES_GENERATE),
+                      {"--db", f.db.location(), "--month", "3", "--out", out.path(), "--unit",
+                       "201001", "--tables", f.tables.path(), "--answer", "no"});
+        // The signal comes once the run has asked its last question.
+        QByteArray output;
+        while (!output.contains(kRestosQuestion.toUtf8()) && program.waitForReadyRead(60000))
+            output += program.readAllStandardOutput();
+        ASSERT_TRUE(output.contains(kRestosQuestion.toUtf8())) << output.toStdString();
+        ASSERT_EQ(::kill(pid_t(program.processId()), signal), 0);
+        ASSERT_TRUE(program.waitForFinished(120000));
+        output += program.readAllStandardOutput();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 5) << output.toStdString();
+        EXPECT_TRUE(output.endsWith("cancelled\n")) << output.toStdString();
+        EXPECT_TRUE(QDir(out.path()).entryList({".*.txt.*", "*.lock"}, QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(QFile::exists(QDir(home.path()).filePath("LOG_ERROS.XML")));
     }
 }

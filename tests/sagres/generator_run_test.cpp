@@ -7,7 +7,9 @@
 #include "support/qstring_print.h"
 #include "support/recording_view.h"
 #include "support/test_database.h"
+#include "core/safe_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -439,7 +441,8 @@ TEST(GeneratorRun, TheOutputIsPreparedBeforeTheJanuaryUpdate)
     EXPECT_TRUE(f.view.boxes[0].contains("201001012012Orcamento.txt")) << f.view.boxes[0].toStdString();
     EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(),
               QDate(2012, 5, 5));
-    EXPECT_FALSE(QFile::exists(f.logDir.filePath("TCEPIPARAM.ini")));
+    // The parameters were kept before anything was deleted: the run had proved it can write.
+    EXPECT_TRUE(QFile::exists(f.logDir.filePath("TCEPIPARAM.ini")));
     EXPECT_FALSE(QFile::exists(GeneratorRun::lockPath(f.request.snapshot())));
 }
 
@@ -480,4 +483,253 @@ TEST(GeneratorRun, AWholeRunExecutesTheRevenueProcedureOnce)
         EXPECT_EQ(source.database().procedures().executions(),
                   QStringList{"RECEITA_NIVEL(" + period + ")"});
     }
+}
+
+// The managing unit starts every file name: only the court's code of digits is taken, in
+// the window and in the headless programs alike, before anything is written or deleted.
+TEST(GeneratorRun, AManagingUnitThatIsNotACourtCodeIsRefused)
+{
+    const QString units[] = {"../victimdir/", "*", QString(300, QLatin1Char('1')), "20A001",
+                             " 201001", "2010/01"};
+    for (const QString &unit : units) {
+        SCOPED_TRACE(unit.left(20).toStdString());
+        RunFixture f;
+        // Another unit's file being written: a wildcard must not reach it.
+        QFile inFlight(f.out.filePath(".201002032012Empenhos.txt.w0rk"));
+        ASSERT_TRUE(inFlight.open(QIODevice::WriteOnly));
+        inFlight.close();
+        f.request.unit = unit;
+        EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Stopped);
+        EXPECT_EQ(f.view.boxes,
+                  QStringList{GeneratorRequest::kInvalidUnit.arg(GeneratorRequest::kUnitMaxDigits)});
+        EXPECT_EQ(f.view.focused, "edUnidade");
+        EXPECT_EQ(f.view.started, 0);
+        EXPECT_TRUE(inFlight.exists());
+        EXPECT_EQ(QDir(f.out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{".201002032012Empenhos.txt.w0rk"});
+        EXPECT_FALSE(QFile::exists(f.logDir.filePath("TCEPIPARAM.ini")));
+    }
+}
+
+// The stale temporaries a run deletes are its own files' by their exact names: another
+// unit's or month's file being written stays.
+TEST(GeneratorRun, OnlyTheRunsOwnStaleTemporariesAreDeleted)
+{
+    RunFixture f;
+    const QStringList others{".2010010320121Empenhos.txt.a1", ".201001042012Empenhos.txt.b2",
+                             ".20100032012Empenhos.txt.c3", ".201001032012Outro.txt.d4"};
+    for (const QString &name : others + QStringList{".201001032012Empenhos.txt.k1ll"}) {
+        QFile file(f.out.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Completed);
+    for (const QString &name : others)
+        EXPECT_TRUE(QFile::exists(f.out.filePath(name))) << name.toStdString();
+    EXPECT_FALSE(QFile::exists(f.out.filePath(".201001032012Empenhos.txt.k1ll")));
+}
+
+// A lock file that names no process (empty, or damaged) is taken over at once; one that a
+// live run holds refuses the run and names the lock file.
+TEST(GeneratorRun, ALockThatNamesNoProcessIsTakenOverAndARefusalNamesTheLock)
+{
+    for (const QByteArray &content : {QByteArray(), QByteArray("garbage\x01\nnot a lock\n")}) {
+        SCOPED_TRACE(content.toStdString());
+        RunFixture f;
+        const QString lockPath = GeneratorRun::lockPath(f.request.snapshot());
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(content);
+        lock.close();
+        EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Completed);
+        EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kEndedWithoutData});
+        EXPECT_FALSE(QFile::exists(lockPath));
+    }
+    RunFixture f;
+    const QString lockPath = GeneratorRun::lockPath(f.request.snapshot());
+    QLockFile live(lockPath);
+    ASSERT_TRUE(live.tryLock(0));
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Stopped);
+    ASSERT_EQ(f.view.boxes.size(), 1);
+    EXPECT_TRUE(f.view.boxes[0].contains(QStringLiteral("processo %1").arg(QCoreApplication::applicationPid())))
+        << f.view.boxes[0].toStdString();
+    EXPECT_TRUE(f.view.boxes[0].endsWith("Arquivo de trava: " + lockPath)) << f.view.boxes[0].toStdString();
+}
+
+// TCEPIPARAM.ini that cannot be written (a folder in its place) stops a January run before
+// it destroys anything: the earlier files and the export dates stay as they were.
+TEST(GeneratorRun, UnwritableParametersStopTheRunBeforeAnythingIsDestroyed)
+{
+    RunFixture f(1);
+    f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
+              "'2012-05-05')");
+    QFile earlier(f.path("Orcamento.txt", "201001012012"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("000000 of an earlier run");
+    earlier.close();
+    const QString params = f.logDir.filePath("TCEPIPARAM.ini");
+    ASSERT_TRUE(QDir().mkpath(params + "/x"));
+
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Failed);
+    ASSERT_EQ(f.view.boxes.size(), 1);
+    const QString box = f.view.boxes[0];
+    EXPECT_TRUE(box.startsWith("Não foi possível gravar o arquivo " + params)) << box.toStdString();
+    EXPECT_TRUE(box.contains("Motivo: ") && !box.endsWith("Motivo: ")) << box.toStdString();
+    EXPECT_EQ(f.view.captions, QStringList{"Erro"});
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "000000 of an earlier run");
+    EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(),
+              QDate(2012, 5, 5));
+    EXPECT_FALSE(QFile::exists(GeneratorRun::lockPath(f.request.snapshot())));
+    EXPECT_FALSE(f.view.running);
+}
+
+// While a run holds the program folder's error log, a second run of that folder is refused
+// before it touches the log; the first run's rows are never written over.
+TEST(GeneratorRun, ASecondRunOfTheSameProgramFolderIsRefusedWhileTheLogIsHeld)
+{
+    RunFixture first;
+    first.addProgram("12", ""); // logs an error
+    // The second run, of another month into the same folders, starts while the first writes.
+    RunFixture second(4);
+    second.request.skipInitialFiles = true;
+    GeneratorRun::Result secondResult;
+    first.view.onTitle = [&](const QString &title) {
+        if (title != "3. PROGRAMAS")
+            return;
+        GeneratorRun run(*second.connection, second.log, second.view);
+        run.setLogFolder(first.logDir.path());
+        second.request.folder = first.request.folder;
+        secondResult = run.run(second.request);
+    };
+    EXPECT_EQ(first.run().outcome, GeneratorRun::Outcome::Completed);
+    EXPECT_EQ(secondResult.outcome, GeneratorRun::Outcome::Stopped);
+    ASSERT_EQ(second.view.boxes.size(), 1);
+    const QString logPath = first.logDir.filePath("LOG_ERROS.XML");
+    EXPECT_TRUE(second.view.boxes[0].startsWith("Outra geração dos arquivos deste programa está "
+                                                "em andamento (processo"))
+        << second.view.boxes[0].toStdString();
+    EXPECT_TRUE(second.view.boxes[0].contains(logPath));
+    EXPECT_TRUE(second.view.boxes[0].contains(ErrorLog::lockPath(first.logDir.path())));
+    EXPECT_EQ(second.view.started, 0);
+    // The first run's row is in its saved log.
+    ErrorLog saved;
+    saved.load(logPath);
+    EXPECT_EQ(saved.rows().size(), 1);
+    EXPECT_FALSE(QFile::exists(ErrorLog::lockPath(first.logDir.path()))); // released
+}
+
+// A program folder that fills up before the log's final save: the files are written, the
+// run says the log was not saved, where and why, and its rows stay in the log.
+TEST(GeneratorRun, ALogThatCannotBeSavedAtTheEndIsReportedBesideTheWrittenFiles)
+{
+    RunFixture f;
+    f.addProgram("12", ""); // logs an error
+    int logWrites = 0;
+    safe_file::setFault([&](const QString &path) {
+        if (!path.endsWith("LOG_ERROS.XML") || ++logWrites == 1) // the empty log at the start
+            return QString();
+        return QStringLiteral("File too large");
+    });
+    const GeneratorRun::Result r = f.run();
+    safe_file::setFault({});
+    EXPECT_EQ(r.outcome, GeneratorRun::Outcome::Completed);
+    EXPECT_EQ(r.filesDone, 43);
+    EXPECT_EQ(r.logNotSaved, "File too large");
+    ASSERT_EQ(f.view.boxes.size(), 2);
+    EXPECT_EQ(f.view.boxes[0], GeneratorRun::kEndedWithErrors);
+    EXPECT_EQ(f.view.boxes[1], GeneratorRun::kLogNotSaved.arg(43).arg(f.log.filePath(), "File too large"));
+    EXPECT_FALSE(f.view.boxes[1].contains("anterior"));
+    EXPECT_EQ(f.log.rows().size(), 1);
+    EXPECT_TRUE(QFile::exists(f.path("Programas.txt")));
+}
+
+// A write refused by the system names the system's reason, never "erro desconhecido".
+TEST(GeneratorRun, AFolderThatRefusesTheLockGivesTheSystemsReason)
+{
+    RunFixture f;
+    f.request.folder = QStringLiteral("/proc/");
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Failed);
+    ASSERT_EQ(f.view.boxes.size(), 1);
+    EXPECT_FALSE(f.view.boxes[0].contains("erro desconhecido")) << f.view.boxes[0].toStdString();
+    EXPECT_TRUE(f.view.boxes[0].startsWith("Não foi possível gravar na pasta /proc/: "))
+        << f.view.boxes[0].toStdString();
+    EXPECT_GT(f.view.boxes[0].size(), QStringLiteral("Não foi possível gravar na pasta /proc/: ").size());
+}
+
+// A program that is ending when the checks pass (a termination signal while the last
+// question was open) goes no further: nothing is deleted or changed, and no box follows.
+TEST(GeneratorRun, AnEndingProgramAfterTheChecksDestroysNothing)
+{
+    struct EndingView : RecordingView {
+        bool ending = false;
+        bool abortRequested() override { return ending; }
+    };
+    RunFixture f(1);
+    f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
+              "'2012-05-05')");
+    QFile earlier(f.path("Orcamento.txt", "201001012012"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    EndingView view;
+    GeneratorRun run(*f.connection, f.log, view);
+    run.setLogFolder(f.logDir.path());
+    run.setParamsFile(f.logDir.filePath("TCEPIPARAM.ini"));
+    run.setPreconditions([&](const RunContext &, GeneratorView &) {
+        view.ending = true;
+        return true;
+    });
+    const GeneratorRun::Result r = run.run(f.request);
+    EXPECT_EQ(r.outcome, GeneratorRun::Outcome::Cancelled);
+    EXPECT_TRUE(r.aborted);
+    EXPECT_TRUE(earlier.exists());
+    EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(),
+              QDate(2012, 5, 5));
+    EXPECT_FALSE(QFile::exists(f.logDir.filePath("TCEPIPARAM.ini")));
+    EXPECT_TRUE(view.boxes.isEmpty());
+    EXPECT_EQ(view.started, 0);
+}
+
+// DEL and the bytes Windows-1252 leaves unassigned never reach a court file: a supplier's
+// name holding them is written with blanks in their places.
+TEST(GeneratorRun, DelAndUnassignedBytesBecomeBlanksInCourtFiles)
+{
+    RunFixture f;
+    FakeRowSource rows;
+    QString name = QStringLiteral("ANA");
+    for (char16_t c : {u'\x7F', u'\x81', u'\x8D', u'\x8F', u'\x90', u'\x9D'})
+        name += QChar(c) + QStringLiteral("B");
+    rows.answer("FROM T", {QueryRow{{"C", name + QChar(0x7F)}}});
+    FileDeclaration suppliers = cannedFile(31, QStringLiteral("Fornecedores.txt"));
+    suppliers.fields = {RecordField::frame(), RecordField::text(QStringLiteral("C"), 16)};
+    f.files = {suppliers};
+    EXPECT_EQ(f.run(&rows).outcome, GeneratorRun::Outcome::Completed);
+    QFile file(f.path("Fornecedores.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("000000ANA B B B B B B \r\n"));
+}
+
+// A court table that is not valid XML ends the run with a message that names the table.
+TEST(GeneratorRun, ADamagedCourtTableIsNamed)
+{
+    RunFixture f;
+    QTemporaryDir tables;
+    QFile damaged(tables.filePath("TCEPI_FONTE_RECURSO.XML"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.close();
+    FileDeclaration file = cannedFile(1, QStringLiteral("Orcamento.txt"));
+    file.prepare = [](FileRun &run) {
+        FileRun::ValueMap sources;
+        run.loadCourtTable(sources, QStringLiteral("TCEPI_FONTE_RECURSO.XML"),
+                           {QStringLiteral("CODIGO")});
+    };
+    FakeRowSource rows;
+    GeneratorRun run(*f.connection, f.log, f.view);
+    run.setFiles({file});
+    run.setLogFolder(f.logDir.path());
+    run.setTableFolder(tables.path() + QLatin1Char('/'));
+    run.setRowSource(&rows);
+    EXPECT_EQ(run.run(f.request).outcome, GeneratorRun::Outcome::Failed);
+    ASSERT_EQ(f.view.boxes.size(), 1);
+    EXPECT_EQ(f.view.boxes[0], "Arquivo " + damaged.fileName() +
+                                   ": XML inválido (linha 1): Premature end of document.");
 }

@@ -9,6 +9,7 @@
 #include "sagres_ui/run_panes.h"
 #include "sagres_ui/status_list_widget.h"
 #include "sagres_ui/tfrmgeraarquivotxt.h"
+#include "support/generator_window_fixture.h"
 #include "support/hooked_source.h"
 #include "support/message_recorder.h"
 #include "support/qstring_print.h"
@@ -32,66 +33,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace
-{
-
-// The generator window, shown offscreen over a private database of 2012, with its output
-// folder and managing unit stored in its parameters file.
-struct WindowFixture {
-    MessageRecorder recorder;
-    TestDatabase db;
-    std::unique_ptr<DbConnection> connection = db.connect();
-    QTemporaryDir out;
-    QTemporaryDir data;
-    std::unique_ptr<TfrmGeraArquivoTXT> window;
-    std::function<void(const SqlStatement &)> hook = [](const SqlStatement &) {};
-    HookedSource source{*connection, [this](const SqlStatement &s) { hook(s); }};
-
-    WindowFixture()
-    {
-        db.exec("INSERT INTO CADCLI (CGC, MEXER, CLNT1) VALUES ('01.234.567/0001-89', '2012', "
-                "'PREFEITURA MUNICIPAL')");
-        IniFile params(paramsPath());
-        params.writeString("PCEPI", "CAMINHO", out.path() + '/');
-        params.writeString("PCEPI", "UNIDADE", "201001");
-        window = std::make_unique<TfrmGeraArquivoTXT>(*connection);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->setParamsPath(paramsPath());
-        window->setLogFolder(data.path());
-        window->setRowSource(&source);
-        window->resize(1000, 700);
-        window->show();
-        window->edEmpresa->setText("1");
-    }
-
-    QString paramsPath() const { return data.filePath("TCEPIPARAM.ini"); }
-
-    void generate(int month)
-    {
-        window->cboMesSAGRES->setCurrentIndex(month - 1);
-        window->btnGeraArq->click();
-    }
-
-    void addProgram(const char *code, const char *name)
-    {
-        db.exec("INSERT INTO TABPROGRAMA (PROGRAMA, NOME, DT_INSERIR) VALUES (?, ?, '2012-03-01')",
-                {QString::fromLatin1(code), QString::fromLatin1(name)});
-    }
-
-    QList<QWidget *> inputs() const
-    {
-        TfrmGeraArquivoTXT &w = *window;
-        return {w.cboMesSAGRES, w.edCaminho,      w.btnAbrir,  w.edUnidade,
-                w.edEmpresa,    w.btnEntidade,    w.chINICIAL, w.chConsolidado,
-                w.chElenco,     w.BitVerificacao, w.btnGeraArq};
-    }
-};
-
-} // namespace
-
 TEST(GeneratorWindow, ControlsAndTheirStartingState)
 {
-    WindowFixture f;
+    GeneratorWindowFixture f;
     TfrmGeraArquivoTXT &w = *f.window;
     EXPECT_EQ(w.windowTitle(), "Gera Arquivo TXT");
     EXPECT_EQ(frmGeraArquivoTXT, &w);
@@ -123,7 +67,7 @@ TEST(GeneratorWindow, ControlsAndTheirStartingState)
 
 TEST(GeneratorWindow, MonthChoiceSetsTheOptionDefaults)
 {
-    WindowFixture f;
+    GeneratorWindowFixture f;
     TfrmGeraArquivoTXT &w = *f.window;
     w.cboMesSAGRES->setCurrentIndex(2);
     EXPECT_EQ(w.cboMesSAGRES->month(), 3);
@@ -136,7 +80,7 @@ TEST(GeneratorWindow, MonthChoiceSetsTheOptionDefaults)
 
 TEST(GeneratorWindow, InputsAreDisabledAndTheWindowStaysOpenDuringARun)
 {
-    WindowFixture f;
+    GeneratorWindowFixture f;
     QList<bool> enabledDuringRun;
     bool closable = true;
     bool cancelEnabled = false;
@@ -166,7 +110,7 @@ TEST(GeneratorWindow, InputsAreDisabledAndTheWindowStaysOpenDuringARun)
 
 TEST(GeneratorWindow, CancelWhileFile3IsWritten)
 {
-    WindowFixture f;
+    GeneratorWindowFixture f;
     f.addProgram("12", "Saúde");
     f.hook = [&](const SqlStatement &s) {
         if (s.sql.contains("TABPROGRAMA"))
@@ -185,7 +129,7 @@ TEST(GeneratorWindow, CancelWhileFile3IsWritten)
 
 TEST(GeneratorWindow, PrintErrorsFollowsTheLastRun)
 {
-    WindowFixture f;
+    GeneratorWindowFixture f;
     f.addProgram("12", ""); // a program without a name logs an error
     f.generate(3);
     EXPECT_TRUE(f.window->btnVisualizar->isVisible());
@@ -204,7 +148,7 @@ TEST(GeneratorWindow, PrintErrorsFollowsTheLastRun)
 
 TEST(GeneratorWindow, JanuaryRunShowsTheReminderAndTheCashHelp)
 {
-    WindowFixture f;
+    GeneratorWindowFixture f;
     f.db.exec("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) VALUES ('15', "
               "'2009-12-20', 'NV', 'PPA')");
     f.db.exec("INSERT INTO PPA_CADASTRO (LEI, DTAPROV, TIPO_LANC, MODULO) VALUES ('123', "
@@ -222,7 +166,7 @@ TEST(GeneratorWindow, JanuaryRunShowsTheReminderAndTheCashHelp)
 
 TEST(GeneratorWindow, AnEntityThatIsNotANumberStopsAConsolidatedlessRun)
 {
-    WindowFixture f;
+    GeneratorWindowFixture f;
     f.window->chConsolidado->setChecked(false);
     f.window->edEmpresa->setText("1 OR 1=1");
     f.generate(3);
@@ -237,7 +181,7 @@ TEST(GeneratorWindow, ClosingKeepsTheSplitterShare)
 {
     // Closed with the grid hidden, the window stores the share the grid last opened with
     // (70 before any), never 100: a stored 100 kept the grid shut in later runs.
-    WindowFixture f;
+    GeneratorWindowFixture f;
     EXPECT_TRUE(f.window->close());
     EXPECT_EQ(IniFile(f.paramsPath()).readString("PCEPI", "PNLERRO"), "70");
 }
@@ -248,7 +192,7 @@ TEST(GeneratorWindow, AnErrorRowOpensTheGridWhateverShareWasStored)
 {
     for (const char *stored : {"100", "0", "40"}) {
         SCOPED_TRACE(stored);
-        WindowFixture f;
+        GeneratorWindowFixture f;
         IniFile(f.paramsPath()).writeString("PCEPI", "PNLERRO", stored);
         f.addProgram("12", ""); // a program without a name logs an error
         f.generate(3);
@@ -273,7 +217,7 @@ TEST(GeneratorWindow, AnErrorRowOpensTheGridWhateverShareWasStored)
 
 TEST(GeneratorWindow, AnEndingProgramStopsTheRunAtItsNextRecordWithoutABox)
 {
-    WindowFixture f;
+    GeneratorWindowFixture f;
     f.addProgram("12", "Saúde");
     f.addProgram("13", "Educação");
     f.hook = [&](const SqlStatement &s) {
@@ -291,7 +235,7 @@ TEST(GeneratorWindow, AnEndingProgramStopsTheRunAtItsNextRecordWithoutABox)
 
 TEST(GeneratorWindow, AFileThatStopsTheRunEmptiesTheListWithoutAnEndMessage)
 {
-    WindowFixture f;
+    GeneratorWindowFixture f;
     f.addProgram("12", ""); // file 3 logs an error before the stop
     QList<FileDeclaration> files = run_order::allFiles().mid(0, 3);
     FileDeclaration stopping = run_order::allFiles().at(7);
@@ -322,7 +266,7 @@ TEST(GeneratorWindow, AFileThatStopsTheRunEmptiesTheListWithoutAnEndMessage)
 
 TEST(GeneratorWindow, AsAMaximisedMdiChildWithoutCloseBox)
 {
-    WindowFixture f;
+    GeneratorWindowFixture f;
     QMdiArea area;
     area.resize(1000, 700);
     area.show();
@@ -344,7 +288,7 @@ TEST(GeneratorWindow, AsAMaximisedMdiChildWithoutCloseBox)
 
 TEST(GeneratorWindow, EntityLookupAndFolderPickerFillTheirFields)
 {
-    WindowFixture f;
+    GeneratorWindowFixture f;
     TfrmGeraArquivoTXT &w = *f.window;
     QString codaudesp = "201003";
     f.recorder.setDialogHook([&](QDialog &dialog) {
@@ -379,7 +323,7 @@ TEST(GeneratorWindow, EntityLookupAndFolderPickerFillTheirFields)
 
 TEST(GeneratorWindow, ChecksShowTheirReportsInThePreviewBeforeAsking)
 {
-    WindowFixture f;
+    GeneratorWindowFixture f;
     f.db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 201001)");
     f.db.exec("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES "
               "('02', '001', '01', '0200101', 'GABINETE', 20010)");
@@ -421,5 +365,17 @@ TEST(GeneratorWindow, ChecksShowTheirReportsInThePreviewBeforeAsking)
                                          "Orçamentárias!, Deseja Interromper a Exportação?");
     EXPECT_TRUE(QDir(f.out.path()).isEmpty());
     EXPECT_EQ(f.window->panes()->statusList()->topLevelItemCount(), 0);
+    EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
+}
+
+// The managing unit typed in the window is checked before anything is written.
+TEST(GeneratorWindow, AManagingUnitThatIsNotACourtCodeIsRefused)
+{
+    GeneratorWindowFixture f;
+    f.window->edUnidade->setText("../outra/");
+    f.generate(3);
+    EXPECT_EQ(f.recorder.texts(),
+              QStringList{GeneratorRequest::kInvalidUnit.arg(GeneratorRequest::kUnitMaxDigits)});
+    EXPECT_TRUE(QDir(f.out.path()).isEmpty());
     EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
 }

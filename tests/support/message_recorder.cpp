@@ -31,6 +31,8 @@ void MessageRecorder::clear()
 int MessageRecorder::showBox(const messages::Box &box)
 {
     boxes_ << box;
+    if (boxHook_)
+        return boxHook_(box);
     const QList<int> offered = messages::buttonResults(box.buttons);
     int result = !script_.isEmpty() ? script_.dequeue() : defaultAnswer_;
     if (result == messages::mrNone)

@@ -22,6 +22,9 @@ public:
         int result = 0;
     };
     using DialogHook = std::function<int(QDialog &)>;
+    // Receives each box while it is "open" and returns the button pressed, or mrCancel for a
+    // box whose loop ended without an answer (as a termination signal ends it).
+    using BoxHook = std::function<int(const messages::Box &)>;
 
     MessageRecorder();
     ~MessageRecorder() override;
@@ -36,6 +39,8 @@ public:
     // Receives each dialog given to execDialog and returns its result; without a hook a
     // dialog is answered QDialog::Rejected (a cancel) without being shown.
     void setDialogHook(DialogHook hook) { dialogHook_ = std::move(hook); }
+    // Boxes go to the hook instead of the script while one is set.
+    void setBoxHook(BoxHook hook) { boxHook_ = std::move(hook); }
 
     const QList<messages::Box> &boxes() const { return boxes_; }
     QStringList texts() const;
@@ -53,4 +58,5 @@ private:
     QQueue<int> script_;
     int defaultAnswer_ = messages::mrNone;
     DialogHook dialogHook_;
+    BoxHook boxHook_;
 };
