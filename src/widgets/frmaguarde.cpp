@@ -5,12 +5,19 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QList>
 #include <QPainter>
 #include <QScreen>
 
 namespace {
 
 constexpr QSize kClientSize(402, 103);
+
+QList<Tfrmaguarde *> &liveWindows()
+{
+    static QList<Tfrmaguarde *> windows;
+    return windows;
+}
 
 QPixmap frame()
 {
@@ -28,8 +35,11 @@ QPixmap frame()
 } // namespace
 
 Tfrmaguarde::Tfrmaguarde(QWidget *owner)
-    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // A window of its owner's (the window manager keeps it above that window alone), not
+    // one that stays above every window of the desktop.
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
 {
+    liveWindows().append(this);
     setObjectName(QStringLiteral("frmaguarde"));
     setWindowTitle(QStringLiteral("Aguarde..."));
     setFixedSize(kClientSize);
@@ -58,11 +68,33 @@ Tfrmaguarde::Tfrmaguarde(QWidget *owner)
     pST->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
     pST->setGeometry(100, 0, kClientSize.width() - 104, kClientSize.height());
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    const QScreen *screen = owner != nullptr && owner->screen() != nullptr
+                                ? owner->screen()
+                                : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
         QRect area = frameGeometry();
         area.moveCenter(screen->geometry().center());
         move(area.topLeft());
     }
+}
+
+Tfrmaguarde::~Tfrmaguarde()
+{
+    liveWindows().removeAll(this);
+}
+
+void Tfrmaguarde::hideAll()
+{
+    for (Tfrmaguarde *wait : std::as_const(liveWindows()))
+        wait->hide();
+}
+
+int Tfrmaguarde::shownCount()
+{
+    int shown = 0;
+    for (const Tfrmaguarde *wait : std::as_const(liveWindows()))
+        shown += wait->isVisible();
+    return shown;
 }
 
 void Tfrmaguarde::showNow()

@@ -1,6 +1,9 @@
 #include "widgets/frmfundo.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QPalette>
 #include <QScreen>
 #include <array>
@@ -11,8 +14,8 @@ std::array<TFrmFundo *, TFrmFundo::kLevels> backdropSlots{};
 
 } // namespace
 
-TFrmFundo::TFrmFundo(int level)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
+TFrmFundo::TFrmFundo(int level, QWidget *owner)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
       level_(level)
 {
     Q_ASSERT(level >= 1 && level <= kLevels && backdropSlots[level - 1] == nullptr);
@@ -32,6 +35,23 @@ TFrmFundo::~TFrmFundo()
 {
     if (backdropSlots[level_ - 1] == this)
         backdropSlots[level_ - 1] = nullptr;
+}
+
+void TFrmFundo::coverDialog(QDialog &dialog)
+{
+    X = &dialog;
+    winId(); // the native windows exist from here on
+    dialog.winId();
+    if (QWindow *over = dialog.windowHandle())
+        over->setTransientParent(windowHandle());
+}
+
+QWidget *TFrmFundo::ownerOf(const QDialog &dialog)
+{
+    if (QWidget *parent = dialog.parentWidget())
+        return parent->window();
+    QWidget *active = QApplication::activeWindow();
+    return active != &dialog ? active : nullptr;
 }
 
 TFrmFundo *TFrmFundo::slot(int level)

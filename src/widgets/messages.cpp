@@ -1,5 +1,7 @@
 #include "widgets/messages.h"
 
+#include "widgets/frmaguarde.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -135,6 +137,8 @@ void setService(Service *service)
 
 int show(const Box &box)
 {
+    // What the user must read or answer is never under a wait window.
+    Tfrmaguarde::hideAll();
     return service().showBox(box);
 }
 
@@ -165,6 +169,7 @@ int plain(const QString &text)
 
 int execDialog(QDialog &dialog)
 {
+    Tfrmaguarde::hideAll();
     const int result = service().execDialog(dialog);
     // A window closed without a result of its own counts as cancelled, as it always did.
     return result == QDialog::Rejected ? int(mrCancel) : result;

@@ -1,11 +1,13 @@
 #include "widgets/modal_presenter.h"
 
+#include "widgets/frmaguarde.h"
 #include "widgets/frmfundo.h"
 #include "widgets/messages.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <QScopeGuard>
 #include <exception>
-#include <memory>
 
 int MostraModalComFundo(QDialog &form)
 {
@@ -17,9 +19,12 @@ int MostraModalComFundo(QDialog &form)
     int result = messages::mrCancel;
     {
         // The backdrop holds its slot for exactly as long as it lives, also when the dialog
-        // fails, so a failure never leaves a level blocked.
-        auto backdrop = std::make_unique<TFrmFundo>(level);
-        backdrop->X = &form;
+        // fails, so a failure never leaves a level blocked. Its owner may go first (a window
+        // closed while the dialog is open takes its child windows with it).
+        Tfrmaguarde::hideAll();
+        const QPointer<TFrmFundo> backdrop = new TFrmFundo(level, TFrmFundo::ownerOf(form));
+        const auto freeBackdrop = qScopeGuard([&backdrop] { delete backdrop.data(); });
+        backdrop->coverDialog(form);
         backdrop->show();
         try {
             result = messages::execDialog(form);

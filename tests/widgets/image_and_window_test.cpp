@@ -1,12 +1,17 @@
+#include "support/message_recorder.h"
 #include "widgets/dmimg.h"
 #include "widgets/focus_colourer.h"
 #include "widgets/frmaguarde.h"
+#include "widgets/modal_presenter.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(TDMImg, EightListsWithTheirSizesAndCounts)
@@ -72,6 +77,59 @@ TEST(Tfrmaguarde, BorderlessWaitBox)
     EXPECT_EQ(wait.pST->text(), "Aguarde...");
     EXPECT_TRUE(wait.pST->font().bold());
     EXPECT_EQ(wait.Image1->size(), QSize(96, 96));
+}
+
+TEST(Tfrmaguarde, StaysAboveItsOwnerOnlyNotAboveTheDesktop)
+{
+    QWidget owner;
+    owner.show();
+    Tfrmaguarde wait(&owner);
+    wait.showNow();
+    EXPECT_FALSE(wait.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(wait.isWindow());
+    ASSERT_NE(wait.windowHandle(), nullptr);
+    EXPECT_EQ(wait.windowHandle()->transientParent(), owner.windowHandle());
+    EXPECT_EQ(Tfrmaguarde::shownCount(), 1);
+}
+
+TEST(Tfrmaguarde, GoneBeforeAnyBoxDialogOrModalForm)
+{
+    MessageRecorder recorder;
+    QWidget owner;
+    owner.show();
+    struct Case
+    {
+        const char *what;
+        std::function<void()> show;
+    };
+    QDialog dialog(&owner);
+    int shownWhenDialogRan = -1;
+    recorder.setDialogHook([&](QDialog &) {
+        shownWhenDialogRan = Tfrmaguarde::shownCount();
+        return int(QDialog::Rejected);
+    });
+    const Case cases[] = {
+        {"information", [] { messages::information(QStringLiteral("Arquivos Gerados Com Sucesso!")); }},
+        {"question", [] { messages::ask(QStringLiteral("Deseja continuar?")); }},
+        {"error", [] { messages::error(QStringLiteral("Erro")); }},
+        {"dialog", [&] { messages::execDialog(dialog); }},
+        {"modal form", [&] { MostraModalComFundo(dialog); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        shownWhenDialogRan = -1;
+        Tfrmaguarde wait(&owner);
+        wait.showNow();
+        ASSERT_TRUE(wait.isVisible());
+        c.show();
+        EXPECT_FALSE(wait.isVisible());
+        EXPECT_EQ(Tfrmaguarde::shownCount(), 0);
+        if (shownWhenDialogRan != -1) {
+            EXPECT_EQ(shownWhenDialogRan, 0);
+        }
+    }
+    EXPECT_EQ(recorder.boxes().size(), 3);
+    EXPECT_EQ(recorder.dialogs().size(), 2);
 }
 
 TEST(FocusColourer, PaintsTheFocusedEditAndRestoresIt)

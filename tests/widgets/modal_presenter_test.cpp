@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -153,4 +154,35 @@ TEST(ModalPresenter, BackdropIsDimAndCoversTheWorkArea)
     EXPECT_EQ(covered, QRect(QPoint(0, 0), work.bottomRight()));
     EXPECT_NEAR(opacity, 200 / 255.0, 0.01);
     EXPECT_EQ(colour, QColor(83, 83, 83));
+}
+
+TEST(ModalPresenter, BackdropStaysBetweenItsOwnerAndTheDialog)
+{
+    // A window manager keeps a window above the window it belongs to: the backdrop belongs
+    // to the window the dialog is opened from, the dialog to the backdrop; a dialog opened
+    // from that dialog has its own backdrop above the first dialog.
+    MessageRecorder recorder;
+    QWidget mainWindow;
+    mainWindow.show();
+    QDialog outer(&mainWindow);
+    QDialog inner(&outer);
+    int checked = 0;
+    recorder.setDialogHook([&](QDialog &d) {
+        const bool isOuter = &d == &outer;
+        TFrmFundo *backdrop = TFrmFundo::slot(isOuter ? 1 : 2);
+        QWidget *below = isOuter ? static_cast<QWidget *>(&mainWindow) : &outer;
+        EXPECT_TRUE(backdrop->isVisible());
+        EXPECT_EQ(backdrop->parentWidget(), below);
+        EXPECT_TRUE(backdrop->isWindow());
+        EXPECT_EQ(backdrop->windowHandle()->transientParent(), below->windowHandle());
+        EXPECT_EQ(d.windowHandle()->transientParent(), backdrop->windowHandle());
+        ++checked;
+        if (isOuter)
+            MostraModalComFundo(inner);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(MostraModalComFundo(outer), messages::mrCancel);
+    EXPECT_EQ(checked, 2);
+    EXPECT_TRUE(allSlotsFree());
+    EXPECT_TRUE(mainWindow.findChildren<TFrmFundo *>().isEmpty());
 }
