@@ -12,6 +12,7 @@ public:
 
     bool next() override { return ++m_position < m_rows.size(); }
     const QueryRow &row() const override { return m_rows.at(m_position); }
+    int rowCount() const override { return int(m_rows.size()); }
 
 private:
     QList<QueryRow> m_rows;

@@ -12,4 +12,7 @@ public:
     virtual bool next() = 0;
     // The current row, valid after next() returned true and until the following next().
     virtual const QueryRow &row() const = 0;
+    // How many rows the cursor holds in all, or -1 when that is known only after the last
+    // (a database cursor).
+    virtual int rowCount() const { return -1; }
 };

@@ -195,9 +195,10 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
                                                     : FileCondition::NoInformation);
         } else {
             outcome.hadRows = true;
-            // The number of rows is known only after the last one: the bar has no maximum
-            // while the file is written (a busy bar), and is full once it is done.
-            const int maximum = file.firstRowOnly ? 1 : 0;
+            // The bar shows the share of rows written when the cursor knows their number;
+            // a database cursor knows it only after the last row, so the bar has no maximum
+            // then while the file is written (a busy bar). It is full once the file is done.
+            const int maximum = file.firstRowOnly ? 1 : qMax(0, rows->rowCount());
             reporter.partProgress(0, maximum);
             int position = 0;
             do {

@@ -14,15 +14,29 @@ bool wholeNumber(const QString &text)
     return ok;
 }
 
+bool endsWithSeparator(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'));
+}
+
 // The folder text must end with a separator and name an existing folder.
 bool folderExists(const QString &folder)
 {
-    if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
+    if (!endsWithSeparator(folder))
         return false;
     return QDir(localPath(folder.chopped(1))).exists();
 }
 
 } // namespace
+
+QString GeneratorRequest::withFinalSeparator(const QString &folder)
+{
+    if (folder.trimmed().isEmpty() || endsWithSeparator(folder) ||
+        !QDir(localPath(folder)).exists())
+        return folder;
+    const bool backslashes = folder.contains(QLatin1Char('\\')) && !folder.contains(QLatin1Char('/'));
+    return folder + QLatin1Char(backslashes ? '\\' : '/');
+}
 
 GeneratorRequest::Problem GeneratorRequest::check() const
 {

@@ -39,6 +39,11 @@ struct GeneratorRequest {
     // Returns the first problem, or an empty text.
     Problem check() const;
 
+    // The folder text with its final separator: an existing folder typed without it gets
+    // one ("\\" when the text is written with backslashes, "/" otherwise); any other text
+    // is returned as it is, so check() still refuses a folder that does not exist.
+    static QString withFinalSeparator(const QString &folder);
+
     // The run's parameters; call after check() passed. The client number format is read by
     // the run itself.
     RunContext snapshot() const;

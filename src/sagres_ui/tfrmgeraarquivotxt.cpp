@@ -143,6 +143,10 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
     connect(btnEntidade, &QToolButton::clicked, this, [this] { btnEntidadeClick(); });
     lblNome = named(new QLabel, "lblNome");
     lblNome->setMinimumWidth(120);
+    // The name follows the number as it is typed, so it never names another entity.
+    connect(edEmpresa, &QLineEdit::textChanged, this, [this] { edEmpresaChange(); });
+    // An existing folder typed without its final separator gets it.
+    connect(edCaminho, &QLineEdit::editingFinished, this, [this] { completeFolder(); });
 
     // Two rows, so that the folder and the entity's name keep room on a small screen.
     auto *choices = new QGridLayout;
@@ -207,6 +211,11 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
     BitParar = runButton("BitParar", QStringLiteral("Cancelar"), Picture::Cancel);
     connect(BitParar, &QPushButton::clicked, this, [this] { BitPararClick(); });
     btnVisualizar = runButton("btnVisualizar", QStringLiteral("Imprimir Erros"), Picture::Print);
+    // Hidden, it keeps its room: the buttons beside it never move when it comes and goes,
+    // so a click aimed at "Cancelar" as a run starts still lands on it.
+    QSizePolicy keepsRoom = btnVisualizar->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    btnVisualizar->setSizePolicy(keepsRoom);
     btnVisualizar->hide();
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
     btnGeraArq = runButton("btnGeraArq", QStringLiteral("Gerar Arquivos"), Picture::Export);
@@ -336,6 +345,36 @@ void TfrmGeraArquivoTXT::btnEntidadeClick()
     edEmpresa->setFocus();
 }
 
+void TfrmGeraArquivoTXT::edEmpresaChange()
+{
+    const QString text = edEmpresa->text().trimmed();
+    if (text.isEmpty()) {
+        lblNome->clear();
+        return;
+    }
+    bool number = false;
+    const int entity = text.toInt(&number);
+    QVariant name;
+    if (number) {
+        try {
+            name = m_conexao.scalar(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"),
+                                    {entity});
+        } catch (const DbError &) {
+            lblNome->clear(); // the run's own checks report what the database lacks
+            return;
+        }
+    }
+    // No row: the entity does not exist (a row without a name is still an entity).
+    lblNome->setText(name.isValid() ? name.toString().trimmed() : kUnknownEntityName);
+}
+
+void TfrmGeraArquivoTXT::completeFolder()
+{
+    const QString completed = GeneratorRequest::withFinalSeparator(edCaminho->text());
+    if (completed != edCaminho->text())
+        edCaminho->setText(completed);
+}
+
 void TfrmGeraArquivoTXT::BitVerificacaoClick()
 {
     if (!m_verification || m_running)
@@ -372,6 +411,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     BitParar->setEnabled(true);
     Parar = false;
 
+    completeFolder();
     GeneratorRequest request;
     request.mexer = mexer;
     request.month = cboMesSAGRES->month();
@@ -437,6 +477,10 @@ int TfrmGeraArquivoTXT::showBox(const messages::Box &box)
     // The program is ending: nobody would answer, and the run stops at its next step.
     if (m_abort)
         return messages::mrCancel;
+    // The bars and the label show where the run stands (the end message with the total bar
+    // full), not where they were last painted.
+    applyProgress();
+    repaint();
     return messages::show(box);
 }
 

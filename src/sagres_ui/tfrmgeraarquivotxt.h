@@ -36,6 +36,8 @@ public:
     ~TfrmGeraArquivoTXT() override;
 
     static inline const QString kMonthPrompt = QStringLiteral(" <Escolha o Mês>");
+    // The name label's text for an entity number that TABEMPRESA does not hold.
+    static inline const QString kUnknownEntityName = QStringLiteral("Entidade não cadastrada!");
 
     // False while a run is going on: the window then refuses to close.
     bool canCloseNow() const { return !m_running; }
@@ -72,6 +74,7 @@ public:
     void cboMesSAGRESChange();
     void btnAbrirClick();
     void btnEntidadeClick();
+    void edEmpresaChange();
     void BitVerificacaoClick();
     void btnGeraArqClick();
     void BitPararClick();
@@ -117,6 +120,7 @@ private:
     QString paramsPath() const;
     QList<QWidget *> inputs() const;
     void setInputsEnabled(bool enabled);
+    void completeFolder();
     void closeWaitWindow();
     void showProgressNow();
     void applyProgress();

@@ -130,6 +130,27 @@ TEST(GeneratorRun, InputChecksStopBeforeAnything)
     EXPECT_EQ(noFolder.view.focused, "edCaminho");
 }
 
+TEST(GeneratorRun, AnExistingFolderTypedWithoutItsFinalSeparatorGetsIt)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.path();
+    const QString missing = dir.filePath("nao-existe");
+    const struct {
+        QString typed, completed;
+    } cases[] = {
+        {existing, existing + '/'},
+        {existing + '/', existing + '/'},
+        {existing + '\\', existing + '\\'},
+        {missing, missing}, // refused by the run's check, with its message
+        {QString(), QString()},
+        {QStringLiteral("   "), QStringLiteral("   ")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(GeneratorRequest::withFinalSeparator(c.typed), c.completed);
+    }
+}
+
 TEST(GeneratorRun, WritesThe43FilesInOrderAndSavesTheParameters)
 {
     RunFixture f;

@@ -379,3 +379,98 @@ TEST(GeneratorWindow, AManagingUnitThatIsNotACourtCodeIsRefused)
     EXPECT_TRUE(QDir(f.out.path()).isEmpty());
     EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
 }
+
+TEST(GeneratorWindow, ButtonsKeepTheirPlacesWhileARunStartsAndEnds)
+{
+    GeneratorWindowFixture f;
+    TfrmGeraArquivoTXT &w = *f.window;
+    const auto places = [&w] {
+        return QList<QRect>{w.BitParar->geometry(), w.btnGeraArq->geometry(), w.spHelp->geometry()};
+    };
+    const QList<QRect> before = places();
+    QList<QRect> during;
+    f.hook = [&](const SqlStatement &) {
+        if (during.isEmpty())
+            during = places();
+    };
+    f.addProgram("12", ""); // a program without a name logs an error: "Imprimir Erros" shows
+    f.generate(3);
+    ASSERT_TRUE(w.btnVisualizar->isVisible());
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(places(), before);
+    // "Imprimir Erros" had its room all along, beside "Cancelar".
+    EXPECT_GT(w.btnVisualizar->x(), w.BitParar->geometry().right());
+    EXPECT_LT(w.btnVisualizar->geometry().right(), w.btnGeraArq->x());
+
+    f.db.exec("UPDATE TABPROGRAMA SET NOME = 'Saúde'");
+    during.clear();
+    f.generate(3); // hides it again
+    EXPECT_FALSE(w.btnVisualizar->isVisible());
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(places(), before);
+}
+
+TEST(GeneratorWindow, TheEndMessageShowsTheTotalBarFull)
+{
+    GeneratorWindowFixture f;
+    f.addProgram("12", "Saúde");
+    int total = -1, maximum = -1;
+    QString label;
+    f.recorder.setBoxHook([&](const messages::Box &) {
+        total = f.window->GTodos->value();
+        maximum = f.window->GTodos->maximum();
+        return int(messages::mrOk);
+    });
+    f.generate(3);
+    EXPECT_EQ(f.recorder.texts(), QStringList{GeneratorRun::kEndedWithData});
+    EXPECT_EQ(maximum, 43);
+    EXPECT_EQ(total, 43);
+    // Once the message is answered the bars are back at 0.
+    EXPECT_EQ(f.window->GTodos->value(), 0);
+}
+
+TEST(GeneratorWindow, TheEntityNameFollowsTheTypedNumber)
+{
+    GeneratorWindowFixture f;
+    f.db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 201001)");
+    f.db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (2, 'CAMARA', 201002)");
+    TfrmGeraArquivoTXT &w = *f.window;
+    const struct {
+        const char *typed, *name;
+    } cases[] = {
+        {"2", "CAMARA"},
+        {"", ""},
+        {"1", "PREFEITURA"},
+        {"9", "Entidade não cadastrada!"},
+        {"1", "PREFEITURA"},
+        {"1x", "Entidade não cadastrada!"},
+        {" ", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        w.edEmpresa->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(w.lblNome->text(), QString::fromUtf8(c.name));
+    }
+    EXPECT_TRUE(f.recorder.boxes().isEmpty());
+}
+
+TEST(GeneratorWindow, AnExistingFolderWithoutItsFinalSeparatorIsTaken)
+{
+    GeneratorWindowFixture f;
+    TfrmGeraArquivoTXT &w = *f.window;
+    w.edCaminho->setText(f.out.path());
+    f.generate(3);
+    EXPECT_EQ(f.recorder.texts(), QStringList{GeneratorRun::kEndedWithoutData});
+    EXPECT_EQ(w.edCaminho->text(), f.out.path() + '/');
+    EXPECT_TRUE(QFile::exists(f.out.filePath("201001032012Programas.txt")));
+    EXPECT_EQ(IniFile(f.paramsPath()).readString("PCEPI", "CAMINHO"), f.out.path() + '/');
+
+    // A folder that does not exist keeps its message.
+    f.recorder.clear();
+    const QString missing = f.out.filePath("nao-existe");
+    w.edCaminho->setText(missing);
+    f.generate(3);
+    EXPECT_EQ(f.recorder.texts(),
+              QStringList{"Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"});
+    EXPECT_EQ(w.edCaminho->text(), missing);
+}

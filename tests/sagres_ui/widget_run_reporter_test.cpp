@@ -85,3 +85,55 @@ TEST(WidgetRunReporter, AFileThatFailsShowsTheErrorStateWithoutDetails)
     EXPECT_TRUE(failed->text(StatusListWidget::ColLines).isEmpty());
     EXPECT_TRUE(failed->text(StatusListWidget::ColPath).isEmpty());
 }
+
+namespace
+{
+
+// Keeps what the part bar showed at each step of a file: "position/maximum".
+class PartRecordingReporter : public WidgetRunReporter
+{
+public:
+    using WidgetRunReporter::WidgetRunReporter;
+    void partProgress(int position, int maximum) override
+    {
+        WidgetRunReporter::partProgress(position, maximum);
+        steps << QStringLiteral("%1/%2").arg(position).arg(maximum);
+    }
+    QStringList steps;
+};
+
+// A cursor that, like the database's, learns its number of rows only at the end.
+class StreamingSource : public RowSource
+{
+public:
+    explicit StreamingSource(QList<QueryRow> rows) : m_rows(std::move(rows)) {}
+    std::unique_ptr<RowCursor> open(const SqlStatement &) override
+    {
+        struct Cursor : ListRowCursor {
+            using ListRowCursor::ListRowCursor;
+            int rowCount() const override { return -1; }
+        };
+        return std::make_unique<Cursor>(m_rows);
+    }
+
+private:
+    QList<QueryRow> m_rows;
+};
+
+} // namespace
+
+TEST(WidgetRunReporter, ThePartBarShowsTheShareOfRowsWhenTheirNumberIsKnown)
+{
+    WindowFixture w;
+    PartRecordingReporter known{{&w.list, &w.label, &w.total, &w.part}};
+    SagresRun::writeFiles({oneFieldFile("A.txt")}, w.context, w.source, w.log, known, 43);
+    EXPECT_EQ(known.steps, (QStringList{"0/2", "1/2", "2/2", "2/2"}));
+
+    // Rows whose number is known only after the last: the busy bar, then full.
+    StreamingSource streaming({QueryRow{{"C", "1"}}, QueryRow{{"C", "2"}}});
+    PartRecordingReporter unknown{{&w.list, &w.label, &w.total, &w.part}};
+    SagresRun::writeFiles({oneFieldFile("B.txt")}, w.context, streaming, w.log, unknown, 43);
+    EXPECT_EQ(unknown.steps, (QStringList{"0/0", "1/0", "2/0", "2/2"}));
+    EXPECT_EQ(w.part.maximum(), 2);
+    EXPECT_EQ(w.part.value(), 2);
+}
