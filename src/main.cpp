@@ -1,5 +1,6 @@
 // Program entry: the product's main module starts it as `tcepi <launch token> <user name>`.
 #include "app/program_start.h"
+#include "app/qt_translations.h"
 #include "app/termination_signals.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char **argv)
 {
     termination_signals::block();
+    qt_translations::preferBrazilianLocale();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TCE-PI"));
     QApplication::setApplicationDisplayName(QStringLiteral("TCE-PI"));

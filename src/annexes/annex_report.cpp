@@ -126,6 +126,7 @@ ReportDefinition AnnexReport::definition() const
 {
     const Frame f = frame();
     ReportDefinition d;
+    d.caption = QStringLiteral("ANEXO %1 - %2").arg(f.number, f.title);
     d.page.paper = f.paper;
     d.page.orientation = f.orientation;
     d.allowPrintToFile = f.allowPrintToFile;

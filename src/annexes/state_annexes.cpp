@@ -325,6 +325,7 @@ ReportDocument document(const Layout &layout, const Header &header, ReportData d
 {
     ReportDefinition def;
     def.documentName = layout.name;
+    def.caption = layout.anexo + QStringLiteral(" - ") + layout.demonstrativo;
     def.page.paper = ReportPageSetup::Paper::A4;
     def.page.orientation = layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     const double width = def.page.bodyMm().width();

@@ -6,6 +6,9 @@
 #include "app/tfrmprincipalpi2012.h"
 #include "widgets/dmimg.h"
 #include "widgets/focus_colourer.h"
+#include "widgets/picture_painter.h"
+
+#include <QApplication>
 
 ProgramStart::ProgramStart(const QStringList &arguments) : m_arguments(arguments) {}
 
@@ -22,6 +25,7 @@ ProgramStart::~ProgramStart()
 bool ProgramStart::start()
 {
     qt_translations::install();
+    QApplication::setWindowIcon(picture_painter::programIcon());
     m_dm = std::make_unique<Tdm>();
     installDm(m_dm.get());
     registerSystemForms();

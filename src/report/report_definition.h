@@ -22,6 +22,9 @@ struct ReportGroup
 struct ReportDefinition
 {
     QString documentName = QStringLiteral("Report");
+    // The report's title as the user knows it ("ANEXO VII - DEMONSTRATIVO DA CONTA CAIXA"):
+    // the preview's caption and the name a saved file is offered.
+    QString caption;
     ReportPageSetup page;
     ReportBand title;         // first page, under the page header
     ReportBand pageHeader;    // every page, at the top
@@ -41,4 +44,10 @@ struct ReportDefinition
     int previewZoom = 100;
     bool allowPrintToFile = true;
     bool allowSaveToFile = true;
+
+    // The caption, or "Relatório" for a report without one.
+    QString shownTitle() const
+    {
+        return caption.trimmed().isEmpty() ? QStringLiteral("Relatório") : caption.trimmed();
+    }
 };

@@ -18,7 +18,7 @@ ReportPreview::ReportPreview(const ReportDocument &report, QWidget *parent)
     : QDialog(parent), m_report(report)
 {
     setObjectName(QStringLiteral("ReportPreview"));
-    setWindowTitle(QStringLiteral("Visualização - %1").arg(report.definition().documentName));
+    setWindowTitle(QStringLiteral("Visualização - %1").arg(report.definition().shownTitle()));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     available_area::maximise(*this);
 

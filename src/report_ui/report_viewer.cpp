@@ -7,7 +7,39 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace
+{
+
+QString &rememberedFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString ReportViewer::lastFolder()
+{
+    const QString &folder = rememberedFolder();
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
+}
+
+void ReportViewer::setLastFolder(const QString &folder)
+{
+    rememberedFolder() = folder;
+}
+
+QString ReportViewer::defaultFileName(const ReportDocument &report)
+{
+    static const QRegularExpression unfit(QStringLiteral(R"([\\/:*?"<>|\x00-\x1f]+)"));
+    QString name = report.definition().shownTitle();
+    name.replace(unfit, QStringLiteral(" "));
+    name = name.simplified();
+    return (name.isEmpty() ? QStringLiteral("Relatório") : name) + QStringLiteral(".pdf");
+}
 
 void ReportViewer::preview(const ReportDocument &report, QWidget *parent)
 {
@@ -48,9 +80,8 @@ bool ReportViewer::save(const ReportDocument &report, QWidget *parent)
     QStringList filters;
     for (ReportExport::Device device : ReportExport::devices())
         filters << ReportExport::filter(device);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QFileDialog dialog(parent, QStringLiteral("Salvar relatório"),
-                       QDir(documents).filePath(QStringLiteral("Report.pdf")));
+                       QDir(lastFolder()).filePath(defaultFileName(report)));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -62,8 +93,10 @@ bool ReportViewer::save(const ReportDocument &report, QWidget *parent)
     if (ReportExport::deviceForFile(path, ReportExport::Device(-1)) != device)
         path += QLatin1Char('.') + ReportExport::extension(device);
     QString error;
-    if (ReportExport::write(report, device, path, &error))
+    if (ReportExport::write(report, device, path, &error)) {
+        setLastFolder(QFileInfo(path).absolutePath());
         return true;
+    }
     messages::error(QStringLiteral("Não foi possível salvar o relatório em %1.\n%2").arg(path, error));
     return false;
 }

@@ -60,6 +60,7 @@ ReportDefinition ErrorReport::definition()
 {
     ReportDefinition d;
     d.documentName = QStringLiteral("Relatorio");
+    d.caption = QStringLiteral("Relatório de Erros da Exportação SAGRES");
     d.page.paper = ReportPageSetup::Paper::A4;
     d.page.marginsMm = QMarginsF(10, 10, 10, 10);
     const double width = d.page.bodyMm().width();

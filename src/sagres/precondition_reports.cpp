@@ -14,10 +14,12 @@ using Item = ReportItem;
 const QColor kShade(0xD8, 0xD8, 0xD8);
 const QColor kLightShade(0xF3, 0xF3, 0xF3);
 
-ReportDefinition a4(const char *name)
+// name: the layout's own name; title: the report's title as the user knows it.
+ReportDefinition a4(const char *name, const QString &title)
 {
     ReportDefinition d;
     d.documentName = QString::fromLatin1(name);
+    d.caption = title;
     d.page.paper = ReportPageSetup::Paper::A4;
     d.page.marginsMm = QMarginsF(10, 10, 10, 10);
     return d;
@@ -108,7 +110,7 @@ ReportDocument withClient(ReportDefinition definition, const ReportData &rows, c
 
 ReportDocument cheques(const ReportData &rows)
 {
-    ReportDefinition d = a4("ppReport");
+    ReportDefinition d = a4("ppReport", QStringLiteral("Ordens de Pagamento com mais de um Cheque"));
     const double width = d.page.bodyMm().width();
     const QList<Column> columns = {
         {"Entidade", "EMPRESA", 25, {}, true},  {"Ordem Pag.", "ORDPG", 30, {}, true},
@@ -132,7 +134,7 @@ ReportDocument cheques(const ReportData &rows)
 
 ReportDocument restos(const ReportData &rows, const Client &client)
 {
-    ReportDefinition d = a4("RelRestos");
+    ReportDefinition d = a4("RelRestos", QStringLiteral("Restos a Pagar com Data de Empenho no Exercício"));
     const double width = d.page.bodyMm().width();
     const QList<Column> columns = {
         {"Entidade", "EMPRESA", 25, {}, true},
@@ -154,7 +156,7 @@ ReportDocument restos(const ReportData &rows, const Client &client)
 
 ReportDocument unidade(const ReportData &rows, const Client &client)
 {
-    ReportDefinition d = a4("RelUNIDADE");
+    ReportDefinition d = a4("RelUNIDADE", QStringLiteral("Empenhos com Unidade Orçamentária Diferente"));
     const double width = d.page.bodyMm().width();
     const QList<Column> columns = {
         {"Unidade", "CODLO", 20, {}},
@@ -178,7 +180,8 @@ ReportDocument unidade(const ReportData &rows, const Client &client)
 
 ReportDocument ficha(const ReportData &rows, const Client &client)
 {
-    ReportDefinition d = a4("RelFICHA");
+    ReportDefinition d = a4("RelFICHA",
+                            QStringLiteral("Unidades Orçamentárias em mais de uma Entidade"));
     const double width = d.page.bodyMm().width();
     d.columns = 2;
     const double column = width / 2 - 2;
@@ -226,7 +229,7 @@ ReportDocument ficha(const ReportData &rows, const Client &client)
 
 ReportDocument erro(const ReportData &rows, const Client &client)
 {
-    ReportDefinition d = a4("RelErro");
+    ReportDefinition d = a4("RelErro", QStringLiteral("Problemas Encontrados"));
     const double width = d.page.bodyMm().width();
     d.pageHeader = clientHeader(width, {QStringLiteral("RELAÇÃO DE PROBLEMAS ENCONTRADOS")});
     ReportGroup byKind;

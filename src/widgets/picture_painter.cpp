@@ -259,4 +259,42 @@ QPixmap paint(Picture picture, int size)
     return pixmap;
 }
 
+namespace
+{
+
+QPixmap programPicture(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    QLinearGradient teal(0, 0, 32, 32);
+    teal.setColorAt(0, QColor(0, 77, 77));
+    teal.setColorAt(1, QColor(0, 128, 128));
+    p.setPen(Qt::NoPen);
+    p.setBrush(teal);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    // The sheet, its heading and its lines of figures.
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(8, 5, 16, 22));
+    p.setBrush(kOrange);
+    p.drawRect(QRectF(8, 5, 16, 4));
+    pen(p, QColor(0, 100, 100), 1.5);
+    for (qreal y : {13.0, 17.0, 21.0})
+        p.drawLine(QPointF(11, y), QPointF(21, y));
+    p.drawLine(QPointF(16, 11), QPointF(16, 24));
+    return pixmap;
+}
+
+} // namespace
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(programPicture(size));
+    return icon;
+}
+
 } // namespace picture_painter

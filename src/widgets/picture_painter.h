@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 
 // The simple pictures of the buttons and windows, drawn at run time at any size so the
@@ -40,5 +41,10 @@ enum class Picture {
 inline constexpr int kPictureCount = int(Picture::Hourglass) + 1;
 
 QPixmap paint(Picture picture, int size);
+
+// The program's own icon (windows, task bar, the menu bar's corner of a maximised child
+// window): a court ledger sheet with its columns on the product's teal, at every size a
+// window manager asks for.
+QIcon programIcon();
 
 } // namespace picture_painter

@@ -73,7 +73,12 @@ TEST(AnnexCatalog, FindsTheAnnexesByNumber)
         const auto annex = annex_catalog::make(number);
         ASSERT_TRUE(annex) << number.toStdString();
         EXPECT_EQ(annex->frame().number, number);
+        // The preview's caption and the saved file's name: the number and the title.
+        EXPECT_EQ(annex->definition().caption,
+                  "ANEXO " + number + " - " + annex->frame().title);
     }
+    EXPECT_EQ(annex_catalog::make("VII")->definition().caption,
+              QString("ANEXO VII - DEMONSTRATIVO DA CONTA CAIXA"));
     EXPECT_TRUE(annex_catalog::make("vii"));
     EXPECT_FALSE(annex_catalog::make("XI"));
 }

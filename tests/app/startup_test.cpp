@@ -2,6 +2,7 @@
 #include "app/launch_check.h"
 #include "app/managers_precheck.h"
 #include "app/program_start.h"
+#include "app/qt_translations.h"
 #include "app/startup_fixups.h"
 #include "app/tfrmprincipalpi2012.h"
 #include "support/database_holder.h"
@@ -10,8 +11,12 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace
 {
@@ -127,6 +132,32 @@ TEST_F(Startup, StandardDialogsSpeakPortuguese)
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), "Cancelar");
     EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), "Imprimir");
+
+    // The kinds of file in the list, which Qt's own file lacks.
+    QTemporaryDir dir;
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(dir.path())), "Pasta");
+    const struct {
+        const char *english, *portuguese;
+    } cases[] = {{"Folder", "Pasta"},         {"File", "Arquivo"},
+                 {"pdf File", "Arquivo pdf"}, {"Drive", "Unidade"},
+                 {"Anexo VII", "Anexo VII"},  {"", ""}};
+    for (const auto &c : cases)
+        EXPECT_EQ(qt_translations::fileKind(c.english), QString(c.portuguese)) << c.english;
+}
+
+TEST_F(Startup, TheProgramShowsItsOwnIcon)
+{
+    insertClient("2012");
+    ProgramStart start(arguments(launch_check::kLaunchToken));
+    ASSERT_TRUE(start.start());
+    // A maximised child window shows the program's icon in the menu bar's corner, never
+    // the toolkit's logo.
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_GE(icon.availableSizes().size(), 4);
+    EXPECT_EQ(start.mainWindow()->windowIcon().cacheKey(), icon.cacheKey());
+    QWidget child;
+    EXPECT_EQ(child.windowIcon().cacheKey(), icon.cacheKey());
 }
 
 TEST_F(Startup, ShowConnectsThroughKebaIniAndFillsTheStatusBar)

@@ -2,8 +2,14 @@
 
 #include "report/report_export.h"
 #include "report_ui/report_preview.h"
+#include "report_ui/report_viewer.h"
+#include "support/message_recorder.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
@@ -129,4 +135,69 @@ TEST(ReportPreview, OpensAtThePageWidthWhereTheReportAsks)
     EXPECT_EQ(preview.findChild<QComboBox *>("cboZoom")->currentText(), "Largura da página");
     EXPECT_LT(preview.pagePixmap().width(), 1000);
     EXPECT_GT(preview.pagePixmap().width(), 900);
+}
+
+TEST(ReportPreview, CaptionAndOfferedFileNameAreTheReportsTitle)
+{
+    const struct {
+        QString title, caption, fileName;
+    } cases[] = {
+        {"ANEXO VII - DEMONSTRATIVO DA CONTA CAIXA",
+         "Visualização - ANEXO VII - DEMONSTRATIVO DA CONTA CAIXA",
+         "ANEXO VII - DEMONSTRATIVO DA CONTA CAIXA.pdf"},
+        // Characters a file name cannot hold give way to blanks.
+        {"Receita/Despesa: 03*2012?", "Visualização - Receita/Despesa: 03*2012?",
+         "Receita Despesa 03 2012.pdf"},
+        // A report without a title never shows its internal name.
+        {"", "Visualização - Relatório", "Relatório.pdf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        ReportDefinition definition = report_demo::definition();
+        definition.documentName = "ppReport";
+        definition.caption = c.title;
+        const ReportDocument doc = report_demo::document(definition, report_demo::data(1, 1));
+        ReportPreview preview(doc);
+        EXPECT_EQ(preview.windowTitle(), c.caption);
+        EXPECT_EQ(ReportViewer::defaultFileName(doc), c.fileName);
+    }
+}
+
+TEST(ReportViewer, SaveDialogOpensInTheLastFolderOrTheHomeFolder)
+{
+    MessageRecorder recorder;
+    QTemporaryDir dir;
+    ReportDefinition definition = report_demo::definition();
+    definition.caption = "ANEXO I - CONCILIAÇÃO BANCÁRIA";
+    const ReportDocument doc = report_demo::document(definition, report_demo::data(1, 1));
+    ReportViewer::setLastFolder(QString());
+    QStringList opened;
+    QString saveAs;
+    recorder.setDialogHook([&](QDialog &dialog) {
+        auto *files = qobject_cast<QFileDialog *>(&dialog);
+        if (files == nullptr)
+            return int(QDialog::Rejected);
+        opened << files->directory().absolutePath() + " | " +
+                      files->findChild<QLineEdit *>("fileNameEdit")->text();
+        if (saveAs.isEmpty())
+            return int(QDialog::Rejected);
+        files->selectFile(saveAs);
+        return int(QDialog::Accepted);
+    });
+
+    EXPECT_FALSE(ReportViewer::save(doc)); // cancelled
+    saveAs = dir.filePath("conciliacao.pdf");
+    EXPECT_TRUE(ReportViewer::save(doc));
+    EXPECT_TRUE(QFileInfo::exists(saveAs));
+    saveAs.clear();
+    EXPECT_FALSE(ReportViewer::save(doc));
+    const QString offered = " | ANEXO I - CONCILIAÇÃO BANCÁRIA.pdf";
+    EXPECT_EQ(opened, (QStringList{QDir::homePath() + offered, QDir::homePath() + offered,
+                                   QDir(dir.path()).absolutePath() + offered}));
+    EXPECT_TRUE(recorder.boxes().isEmpty());
+
+    // A folder that went away gives the home folder again.
+    dir.remove();
+    EXPECT_EQ(ReportViewer::lastFolder(), QDir::homePath());
+    ReportViewer::setLastFolder(QString());
 }
