@@ -86,17 +86,17 @@ bool install()
 
 void preferBrazilianLocale()
 {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The environment first: Qt reads the system's locale from it once, when a locale is
+    // first made.
     // LC_ALL would hide LC_TIME: its value goes on for the other categories through LANG.
     const QByteArray all = qgetenv("LC_ALL");
-    if (!all.isEmpty()) {
-        if (all.startsWith("pt"))
-            return;
+    if (!all.isEmpty() && !all.startsWith("pt")) {
         qputenv("LANG", all);
         qunsetenv("LC_ALL");
     }
     if (!qgetenv("LC_TIME").startsWith("pt_BR"))
         qputenv("LC_TIME", kBrazilianLocale);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
 } // namespace qt_translations

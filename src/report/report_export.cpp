@@ -120,7 +120,7 @@ bool ReportExport::writePdf(const ReportDocument &report, const QString &path, Q
     QPdfWriter writer(&buffer);
     writer.setResolution(kPdfDpi);
     writer.setPageLayout(layout.pageSetup().pageLayout());
-    writer.setTitle(report.definition().documentName);
+    writer.setTitle(report.definition().shownTitle());
     writer.setCreator(QStringLiteral("TCE-PI"));
     QPainter painter;
     if (!painter.begin(&writer)) {

@@ -10,7 +10,8 @@ void ReportExport::setUpPrinter(const ReportDocument &report, QPrinter &printer)
 {
     printer.setFullPage(true);
     printer.setPageLayout(report.layout().pageSetup().pageLayout());
-    printer.setDocName(report.definition().documentName);
+    // The spooler's job name and the name a print to a file is offered.
+    printer.setDocName(report.definition().shownTitle());
 }
 
 bool ReportExport::print(const ReportDocument &report, QPrinter &printer, int from, int to)

@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
@@ -189,12 +191,28 @@ TEST(ReportViewer, SaveDialogOpensInTheLastFolderOrTheHomeFolder)
     saveAs = dir.filePath("conciliacao.pdf");
     EXPECT_TRUE(ReportViewer::save(doc));
     EXPECT_TRUE(QFileInfo::exists(saveAs));
+    QProcess info;
+    info.start("pdfinfo", {saveAs});
+    ASSERT_TRUE(info.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QRegularExpression("Title:\\s+ANEXO I - CONCILIAÇÃO BANCÁRIA\\n")));
     saveAs.clear();
     EXPECT_FALSE(ReportViewer::save(doc));
     const QString offered = " | ANEXO I - CONCILIAÇÃO BANCÁRIA.pdf";
     EXPECT_EQ(opened, (QStringList{QDir::homePath() + offered, QDir::homePath() + offered,
                                    QDir(dir.path()).absolutePath() + offered}));
     EXPECT_TRUE(recorder.boxes().isEmpty());
+
+    // The print dialog's printer carries the title too (the job's name and the name a print
+    // to a file is offered).
+    QString printed;
+    recorder.setDialogHook([&](QDialog &dialog) {
+        if (auto *print = qobject_cast<QPrintDialog *>(&dialog))
+            printed = print->printer()->docName();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(ReportViewer::print(doc));
+    EXPECT_EQ(printed, "ANEXO I - CONCILIAÇÃO BANCÁRIA");
 
     // A folder that went away gives the home folder again.
     dir.remove();
