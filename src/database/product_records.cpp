@@ -30,4 +30,14 @@ QList<Entity> entities(DbConnection &connection)
     return list;
 }
 
+std::optional<Entity> entity(DbConnection &connection, int number)
+{
+    DbQuery query(connection, QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA = ?"));
+    query.setParams({number});
+    query.open();
+    if (!query.next())
+        return std::nullopt;
+    return Entity{query.value(0).toInt(), query.value(1).toString()};
+}
+
 } // namespace product_records

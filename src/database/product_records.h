@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 class DbConnection;
 
@@ -23,5 +24,7 @@ struct Entity {
 };
 // Every entity, by number.
 QList<Entity> entities(DbConnection &connection);
+// The entity of a number, or nothing when TABEMPRESA does not hold it.
+std::optional<Entity> entity(DbConnection &connection, int number);
 
 } // namespace product_records

@@ -353,19 +353,17 @@ void TfrmGeraArquivoTXT::edEmpresaChange()
         return;
     }
     bool number = false;
-    const int entity = text.toInt(&number);
-    QVariant name;
+    const int entityNumber = text.toInt(&number);
+    std::optional<product_records::Entity> entity;
     if (number) {
         try {
-            name = m_conexao.scalar(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"),
-                                    {entity});
+            entity = product_records::entity(m_conexao, entityNumber);
         } catch (const DbError &) {
             lblNome->clear(); // the run's own checks report what the database lacks
             return;
         }
     }
-    // No row: the entity does not exist (a row without a name is still an entity).
-    lblNome->setText(name.isValid() ? name.toString().trimmed() : kUnknownEntityName);
+    lblNome->setText(entity ? entity->name.trimmed() : kUnknownEntityName);
 }
 
 void TfrmGeraArquivoTXT::completeFolder()
