@@ -55,16 +55,24 @@ struct Column {
     bool right = false;
 };
 
-// Column titles over a line, and the detail row of the same columns.
+// Column titles over a line, and the detail row of the same columns. A title stretches over
+// the untitled columns that follow it (the entity's number and name share "Entidade"), starting
+// at its own column's left edge, so that it is never cut to its narrow first column.
 ReportBand columnTitles(const QList<Column> &columns, double width)
 {
     ReportBand band;
     band.heightMm = 6;
     double x = 0;
-    for (const Column &c : columns) {
-        Item title = Item::makeText(QRectF(x + 1, 0.5, c.widthMm - 2, 5), QString::fromUtf8(c.title))
-                         .bold();
-        band.add(c.right ? title.right() : title);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column &c = columns[i];
+        double span = c.widthMm;
+        for (qsizetype j = i + 1; j < columns.size() && !*columns[j].title; ++j)
+            span += columns[j].widthMm;
+        if (*c.title) {
+            Item title = Item::makeText(QRectF(x + 1, 0.5, span - 2, 5), QString::fromUtf8(c.title))
+                             .bold();
+            band.add(c.right && span == c.widthMm ? title.right() : title);
+        }
         x += c.widthMm;
     }
     band.add(Item::makeLine(QPointF(0, 5.8), QPointF(width, 5.8)));

@@ -63,4 +63,11 @@ TEST(PreconditionReports, NoWordPrintsOverAnotherWithTheLongestValues)
         const QString name = doc.definition().documentName;
         EXPECT_EQ(pdf_word_boxes::overprinted(doc, dir.filePath(name + ".pdf")), "") << name.toStdString();
     }
+    // A title over a narrow number column and the untitled name column beside it prints whole.
+    for (const QString name : {QStringLiteral("RelUNIDADE"), QStringLiteral("RelFICHA")}) {
+        QStringList words;
+        for (const pdf_word_boxes::Word &w : pdf_word_boxes::read(dir.filePath(name + ".pdf")))
+            words << w.text;
+        EXPECT_TRUE(words.contains(QStringLiteral("Entidade"))) << name.toStdString();
+    }
 }
