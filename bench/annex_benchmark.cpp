@@ -131,6 +131,13 @@ int main(int argc, char **argv)
         const QStringList link = args.value("--link").split(QLatin1Char('/'));
         request.vinGrupo = link.value(0).trimmed();
         request.vinCodigo = link.value(1).trimmed();
+        // The window's link edits take up to three digits each.
+        const QRegularExpression linkPart(QStringLiteral("^[0-9]{0,3}$"));
+        if (link.size() > 2 || !linkPart.match(request.vinGrupo).hasMatch() ||
+            !linkPart.match(request.vinCodigo).hasMatch())
+            return refuse(QStringLiteral("--link takes <group>[/<code>] of up to 3 digits each, "
+                                         "not \"%1\"")
+                              .arg(args.value("--link")));
         if (!request.vinCodigo.isEmpty()
                 ? !found(connection, AnnexRequest::linksLike(request.vinGrupo, request.vinCodigo))
                 : !request.vinGrupo.isEmpty() &&
