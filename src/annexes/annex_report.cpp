@@ -13,6 +13,21 @@ bool AnnexReport::setOption(const QString &, const QString &)
     return false;
 }
 
+bool AnnexReport::yesNoOption(const QString &value, bool *yes)
+{
+    if (value.isEmpty() || value == QLatin1String("1") ||
+        value.compare(QLatin1String("sim"), Qt::CaseInsensitive) == 0) {
+        *yes = true;
+        return true;
+    }
+    if (value == QLatin1String("0") || value.compare(QLatin1String("nao"), Qt::CaseInsensitive) == 0 ||
+        value.compare(QStringLiteral("não"), Qt::CaseInsensitive) == 0) {
+        *yes = false;
+        return true;
+    }
+    return false;
+}
+
 QVector<ReportData> AnnexReport::fetchRows(DbConnection &connection, const AnnexRequest &request) const
 {
     QVector<ReportData> results;

@@ -99,6 +99,9 @@ public:
     static constexpr double kSignatureHeight = 30;
 
 protected:
+    // The value of a yes-or-no option: none, "1" or "sim" is yes, "0", "nao" or "não" no;
+    // false for any other value.
+    static bool yesNoOption(const QString &value, bool *yes);
     // The statements' rows for build(), inside fetch()'s snapshot: every row of every
     // statement by default. An annex that reads a large statement as it passes does it here.
     virtual QVector<ReportData> fetchRows(DbConnection &connection, const AnnexRequest &request) const;

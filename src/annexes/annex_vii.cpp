@@ -31,9 +31,7 @@ bool AnnexVII::setOption(const QString &name, const QString &value)
 {
     if (name != QLatin1String("caixas"))
         return false;
-    m_options.cashOnly = value.isEmpty() || value == QLatin1String("1") ||
-                         value.compare(QLatin1String("sim"), Qt::CaseInsensitive) == 0;
-    return true;
+    return yesNoOption(value, &m_options.cashOnly);
 }
 
 QStringList AnnexVII::optionHelp() const

@@ -20,9 +20,7 @@ bool AnnexVIII::setOption(const QString &name, const QString &value)
 {
     if (name != QLatin1String("ocultar-anulacoes"))
         return false;
-    m_options.hideAnnulments = value.isEmpty() || value == QLatin1String("1") ||
-                               value.compare(QLatin1String("sim"), Qt::CaseInsensitive) == 0;
-    return true;
+    return yesNoOption(value, &m_options.hideAnnulments);
 }
 
 QStringList AnnexVIII::optionHelp() const

@@ -18,9 +18,7 @@ bool AnnexXII::setOption(const QString &name, const QString &value)
 {
     if (name != QLatin1String("todos-exercicios"))
         return false;
-    m_options.allYears = value.isEmpty() || value == QLatin1String("1") ||
-                         value.compare(QLatin1String("sim"), Qt::CaseInsensitive) == 0;
-    return true;
+    return yesNoOption(value, &m_options.allYears);
 }
 
 QStringList AnnexXII::optionHelp() const
