@@ -107,6 +107,13 @@ int main(int argc, char **argv)
     const int repeat = args.value("--repeat", QStringLiteral("3")).toInt(&repeatOk);
     if (!repeatOk || repeat < 1)
         return usage();
+    // An ending that names no device would otherwise be written as a PDF under that name.
+    const QString out = args.value("--out");
+    using Device = ReportExport::Device;
+    if (ReportExport::deviceForFile(out, Device::Pdf) != ReportExport::deviceForFile(out, Device::Text))
+        return refuse(QStringLiteral("--out must end in .pdf, .xlsx, .html, .rtf, .txt, .png or "
+                                     ".jpg, not \"%1\"")
+                          .arg(out));
 
     try {
         DbConnection connection;
@@ -186,7 +193,6 @@ int main(int argc, char **argv)
         const int pages = document.pageCount();
         const qint64 layout = clock.nsecsElapsed();
         clock.restart();
-        const QString out = args.value("--out");
         QString error;
         if (!ReportExport::write(document, ReportExport::deviceForFile(out), out, &error)) {
             std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(out), qPrintable(error));

@@ -138,6 +138,19 @@ TEST_F(AnnexProgramTest, OptionsThatNameNothingAreRefused)
     }
 }
 
+// An output whose ending names no device is refused, not written as a PDF under that name.
+TEST_F(AnnexProgramTest, AnOutputEndingThatNamesNoDeviceIsRefused)
+{
+    for (const char *name : {"anexo10.doc", "anexo10"}) {
+        const QString file = out.filePath(name);
+        const Run r = run({"--annex", "X", "--out", file});
+        EXPECT_FALSE(r.crashed) << name;
+        EXPECT_EQ(r.exitCode, 2) << name << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("--out")) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(file)) << name;
+    }
+}
+
 // Annex III's working copy in a folder that cannot hold it: the annex's message and a
 // failed run, not an abort.
 TEST_F(AnnexProgramTest, AnnexIIIWorkingCopyThatCannotBeWrittenFailsTheRun)
