@@ -73,7 +73,7 @@ TEST_F(Transactions, EachPolicyTreatsATransactionAlreadyOpenItsOwnWay)
     EXPECT_FALSE(conn->inTransaction());
     EXPECT_EQ(rows(), 2);
 
-    // Adopt without one open starts its own, and rolls back what an error left.
+    // Adopt left without its commit rolls back the open one, with what was done before it.
     conn->startTransaction();
     insert(3);
     {
@@ -82,6 +82,17 @@ TEST_F(Transactions, EachPolicyTreatsATransactionAlreadyOpenItsOwnWay)
     }
     EXPECT_FALSE(conn->inTransaction());
     EXPECT_EQ(rows(), 2);
+
+    // Adopt without one open starts its own and ends it.
+    {
+        DbTransaction save(*conn, DbTransaction::Policy::Adopt);
+        EXPECT_TRUE(save.owns());
+        EXPECT_TRUE(conn->inTransaction());
+        insert(5);
+        save.commit();
+    }
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(rows(), 3);
 }
 
 TEST_F(Transactions, ASnapshotScopeReadsTheDatabaseAsItWasWhenItStarted)
