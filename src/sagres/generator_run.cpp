@@ -192,6 +192,12 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
             return result;
         }
         if (m_preconditions && !m_preconditions(context, m_view)) {
+            // A question closed by the program's end (a termination signal) stopped the
+            // checks: the run is cancelled, as a signal after them cancels it.
+            if (m_view.abortRequested()) {
+                result.outcome = Outcome::Cancelled;
+                result.aborted = true;
+            }
             m_view.runEnded();
             return result;
         }

@@ -710,6 +710,37 @@ TEST(GeneratorRun, AnEndingProgramAfterTheChecksDestroysNothing)
     EXPECT_EQ(view.started, 0);
 }
 
+// A termination signal while a check's question is open closes it unanswered, and the check
+// stops the run: the run is cancelled by the program's end (a headless run's exit code 5),
+// not stopped by the check, and nothing is deleted or changed.
+TEST(GeneratorRun, AChecksStopByAnEndingProgramIsACancel)
+{
+    struct EndingView : RecordingView {
+        bool ending = false;
+        bool abortRequested() override { return ending; }
+    };
+    RunFixture f(1);
+    QFile earlier(f.path("Orcamento.txt", "201001012012"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    for (const bool ending : {true, false}) {
+        SCOPED_TRACE(ending);
+        EndingView view;
+        GeneratorRun run(*f.connection, f.log, view);
+        run.setLogFolder(f.logDir.path());
+        run.setPreconditions([&](const RunContext &, GeneratorView &) {
+            view.ending = ending;
+            return false;
+        });
+        const GeneratorRun::Result r = run.run(f.request);
+        EXPECT_EQ(r.outcome, ending ? GeneratorRun::Outcome::Cancelled : GeneratorRun::Outcome::Stopped);
+        EXPECT_EQ(r.aborted, ending);
+        EXPECT_TRUE(earlier.exists());
+        EXPECT_TRUE(view.boxes.isEmpty());
+        EXPECT_EQ(view.started, 0);
+    }
+}
+
 // DEL and the bytes Windows-1252 leaves unassigned never reach a court file: a supplier's
 // name holding them is written with blanks in their places.
 TEST(GeneratorRun, DelAndUnassignedBytesBecomeBlanksInCourtFiles)
