@@ -31,8 +31,11 @@
 namespace
 {
 
-int usage()
+// Prints why the options are refused, when there is a reason, and the usage.
+int usage(const QString &why = {})
 {
+    if (!why.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(why));
     std::fprintf(stderr,
                  "usage: annex_benchmark (--install <folder> | --db <location>) --annex <number>\n"
                  "                       --month <m> [--entity 00|<nn>] [--link <group>[/<code>]]\n"
@@ -84,12 +87,14 @@ int main(int argc, char **argv)
         else
             annexOptions.append({name.mid(2), value});
     }
+    if (list.size() <= 1)
+        return usage();
     if ((!args.contains("--install") && !args.contains("--db")) || !args.contains("--annex") ||
         !args.contains("--month") || !args.contains("--out"))
-        return usage();
+        return usage(QStringLiteral("--install or --db, --annex, --month and --out are required"));
     std::unique_ptr<AnnexReport> annex = annex_catalog::make(args.value("--annex"));
     if (!annex)
-        return usage();
+        return usage(QStringLiteral("--annex: no annex \"%1\"").arg(args.value("--annex")));
     for (const auto &[name, value] : annexOptions)
         if (!annex->setOption(name, value)) {
             std::fprintf(stderr, "unknown option --%s %s\n", qPrintable(name), qPrintable(value));
@@ -98,7 +103,7 @@ int main(int argc, char **argv)
     bool monthOk = false;
     const int month = args.value("--month").toInt(&monthOk);
     if (!monthOk || month < 1 || month > 12)
-        return usage();
+        return usage(QStringLiteral("--month: \"%1\" is not a month (1 to 12)").arg(args.value("--month")));
     const QString entity = args.value("--entity", QStringLiteral("00"));
     if (!QRegularExpression(QStringLiteral("^[0-9]{1,2}$")).match(entity).hasMatch())
         return refuse(QStringLiteral("--entity takes 00 (consolidated) or an entity's number, not \"%1\"")
@@ -106,7 +111,7 @@ int main(int argc, char **argv)
     bool repeatOk = false;
     const int repeat = args.value("--repeat", QStringLiteral("3")).toInt(&repeatOk);
     if (!repeatOk || repeat < 1)
-        return usage();
+        return usage(QStringLiteral("--repeat takes a number from 1, not \"%1\"").arg(args.value("--repeat")));
     // An ending that names no device would otherwise be written as a PDF under that name.
     const QString out = args.value("--out");
     using Device = ReportExport::Device;

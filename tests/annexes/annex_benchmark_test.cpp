@@ -138,6 +138,25 @@ TEST_F(AnnexProgramTest, OptionsThatNameNothingAreRefused)
     }
 }
 
+// Options refused before the database is read say what is wrong above the usage.
+TEST_F(AnnexProgramTest, RefusedOptionsSayWhatIsWrong)
+{
+    const struct {
+        QStringList arguments;
+        const char *said;
+    } cases[] = {
+        {{"--annex", "VII", "--month", "13"}, "--month: \"13\" is not a month (1 to 12)"},
+        {{"--annex", "XIII"}, "--annex: no annex \"XIII\""},
+        {{"--annex", "VII", "--repeat", "x"}, "--repeat takes a number from 1, not \"x\""},
+    };
+    for (const auto &c : cases) {
+        const Run r = run(c.arguments + QStringList{"--out", out.filePath("refused.pdf")});
+        EXPECT_EQ(r.exitCode, 2) << c.said;
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.said) + "\nusage: annex_benchmark"))
+            << r.err.toStdString();
+    }
+}
+
 // An output whose ending names no device is refused, not written as a PDF under that name.
 TEST_F(AnnexProgramTest, AnOutputEndingThatNamesNoDeviceIsRefused)
 {
