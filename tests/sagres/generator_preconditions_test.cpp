@@ -103,6 +103,21 @@ struct Checks {
     }
 };
 
+// Starts the headless generator for March on the fixture's year, which it releases first,
+// with a program folder of its own: two runs of one program folder never run at once.
+void startMarchRun(QProcess &program, Checks &f, const QString &out, const QString &home,
+                   const QString &answer)
+{
+    f.connection.reset();
+    f.db.release();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TCEPI_HOME", home);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TCEPI_SAGRES_GENERATE),
+                  {"--db", f.db.location(), "--month", "3", "--out", out, "--unit", "201001",
+                   "--tables", f.tables.path(), "--answer", answer});
+}
+
 // Rows of the cases, as statements on the good database.
 const char *const kSecondManager[] = {
     "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF, NOME) VALUES (2, '222.333.444-05', 'ANA')",
@@ -544,17 +559,9 @@ TEST(GeneratorPreconditions, HeadlessProgram)
             f.db.exec(QString::fromUtf8(sql));
         if (!c.withStatistics)
             f.db.exec("DELETE FROM TCEPI_ESTATISTICA");
-        f.connection.reset();
-        f.db.release();
         QTemporaryDir out, home;
         QProcess program;
-        // A program folder of its own: two runs of one program folder never run at once.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TCEPI_HOME", home.path());
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(TCEPI_SAGRES_GENERATE),
-                      {"--db", f.db.location(), "--month", "3", "--out", out.path(), "--unit",
-                       "201001", "--tables", f.tables.path(), "--answer", c.answer});
+        startMarchRun(program, f, out.path(), home.path(), QString::fromUtf8(c.answer));
         ASSERT_TRUE(program.waitForFinished(120000));
         const QStringList lines =
             QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'));
@@ -612,16 +619,9 @@ TEST(GeneratorPreconditions, HeadlessProgramEndsCancelledOnATerminationSignal)
         Checks f;
         for (const char *sql : kRestoOfTheYear)
             f.db.exec(QString::fromUtf8(sql));
-        f.connection.reset();
-        f.db.release();
         QTemporaryDir out, home;
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TCEPI_HOME", home.path());
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(TCEPI_SAGRES_GENERATE),
-                      {"--db", f.db.location(), "--month", "3", "--out", out.path(), "--unit",
-                       "201001", "--tables", f.tables.path(), "--answer", "no"});
+        startMarchRun(program, f, out.path(), home.path(), QStringLiteral("no"));
         // The signal comes once the run has asked its last question.
         QByteArray output;
         while (!output.contains(kRestosQuestion.toUtf8()) && program.waitForReadyRead(60000))
