@@ -68,6 +68,14 @@ protected:
     {
         ClientDatasetXml::writeFile(QDir(tables.path()).filePath(file), packet);
     }
+    // A parameter file with the given text beside the court tables; its path.
+    QString writeParams(const QByteArray &text)
+    {
+        QFile ini(QDir(tables.path()).filePath("TCEPIPARAM.ini"));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(text);
+        return ini.fileName();
+    }
     static void typeCell(RelationGridForm &form, int row, const QString &field,
                          const QVariant &value, int role = Qt::EditRole)
     {
@@ -464,13 +472,10 @@ TEST_F(RelationForms, ExtraLinesFilterByEntityAndTheExcludedPrefix)
             "(1, '9.1', '211101', 1, 'S', 'S', '10000010')");
     db.exec("INSERT INTO RECDIS (FICHA, CODRE, BALCO, EMPRESA, EXTRA, EXP_TCE, COD_TCE) VALUES "
             "(2, '9.1', '411101', 123, 'S', 'N', '10000099')");
-    QFile ini(QDir(tables.path()).filePath("TCEPIPARAM.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[PCEPI]\r\nCAM_REC_EXTRA=2\r\n");
-    ini.close();
+    const QString params = writeParams("[PCEPI]\r\nCAM_REC_EXTRA=2\r\n");
     writeTable(CourtTable::kExtraRevenueFile, court_table_defaults::extraRevenue());
     TFM9 form(*connection, relation_lines::Mode::ReceitaExtra09);
-    form.setParamsPath(ini.fileName());
+    form.setParamsPath(params);
     abre(form);
     EXPECT_TRUE(recorder.boxes().isEmpty()); // every line has a code: nothing saved
     ASSERT_EQ(form.dataset()->recordCount(), 2);
@@ -508,12 +513,9 @@ TEST_F(RelationForms, ExtraFilterCountsLinesWithoutCodeOfEveryEntity)
             "(1, '9.1', '411101', 1, 'S', 'S', '10000010')");
     db.exec("INSERT INTO RECDIS (FICHA, CODRE, BALCO, EMPRESA, EXTRA, EXP_TCE) VALUES "
             "(2, '9.1', '411102', 123, 'S', 'N')");
-    QFile ini(QDir(tables.path()).filePath("TCEPIPARAM.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[PCEPI]\r\n");
-    ini.close();
+    const QString params = writeParams("[PCEPI]\r\n");
     TFM9 form(*connection, relation_lines::Mode::ReceitaExtra09);
-    form.setParamsPath(ini.fileName());
+    form.setParamsPath(params);
     abre(form);
     EXPECT_EQ(recorder.texts(), QStringList{"Informações Salvas Com Sucesso!"});
     recorder.clear();
