@@ -110,10 +110,9 @@ QVector<AnnexQuery> AnnexX::queries(const AnnexRequest &request) const
                         entityParams};
     AnnexQuery law{QStringLiteral("SELECT PARAMORC.LEI, PARAMORC.DTLEI, PARAMORC.PERCE FROM PARAMORC"),
                    {}};
-    // The total appropriation the percentage is taken of: the chosen entity's.
-    AnnexQuery appropriation{
-        QStringLiteral("SELECT SUM(DESDIS.DOTAC) AS DOTAC FROM DESDIS WHERE 1 = 1") + entity,
-        entityParams};
+    // The total appropriation the percentage is taken of: that of every entity, whichever
+    // is chosen (the total supplemented follows the choice).
+    AnnexQuery appropriation{QStringLiteral("SELECT SUM(DESDIS.DOTAC) AS DOTAC FROM DESDIS"), {}};
     // Supplementary credits of the period under decrees of the budget law. The budget
     // parameters keep the law's number as text ("0450") and the decrees as a number (450):
     // they are compared as numbers; a law that is no number ("450/2011") is compared as
@@ -202,7 +201,8 @@ AnnexContent AnnexX::build(QVector<ReportData> results, const AnnexRequest &requ
                  QStringLiteral("%   ( ") + report_format::formatNumber(allowed, money) +
                  QStringLiteral(" )"));
 
-    // The total supplemented and its share of the entity's appropriation; 0 without one.
+    // The total supplemented and its share of the appropriation of every entity; 0 without
+    // one.
     const ReportData &supplemented = results.at(4);
     const QVariant total = supplemented.rowCount()
                                ? supplemented.value(0, QStringLiteral("SUPLEMENTADO"))

@@ -1,4 +1,5 @@
 #include "support/annex_fixture.h"
+#include "support/qstring_print.h"
 
 #include "demo/demo_data_generator.h"
 
@@ -315,13 +316,15 @@ TEST_F(CreditsTest, DecreesOfThePeriodWithTheirCreditsByKindAndSource)
     EXPECT_EQ(content.texts.value("nome2"), "Maria Contadora"); // as stored
 }
 
-TEST_F(CreditsTest, TheEntitysAppropriationGivesThePercentageAndZeroGivesZero)
+// An entity's total supplemented is a share of the appropriation of every entity (15.000,00
+// here, 10.000,00 of them entity 01's), as in the consolidated annex.
+TEST_F(CreditsTest, AnEntitysTotalIsAShareOfEveryEntitysAppropriationAndZeroGivesZero)
 {
     const struct {
         const char *entity, *supplemented, *receita;
     } cases[] = {
-        {"01", "TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 1.000,00  ( 10,000% )", "100.000,00"},
-        {"03", "TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 300,00  ( 0,000% )", "0,00"},
+        {"01", "TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 1.000,00  ( 6,667% )", "100.000,00"},
+        {"03", "TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 300,00  ( 2,000% )", "0,00"},
         {"02", "TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 0,00  ( 0,00% )", "50.000,00"},
     };
     for (const auto &c : cases) {
@@ -353,7 +356,8 @@ TEST_F(CreditsTest, TheBudgetLawIsMatchedAsANumberOrElseAsItsText)
     }
 }
 
-// The demo year keeps the budget law as "0450" and its decrees under law 450.
+// The demo year keeps the budget law as "0450" and its decrees under law 450; entity 01's
+// March total is a share of the appropriation of every entity.
 TEST(CreditsDemoTest, TheDemoLawZeroFourFiftyGivesTheMarchTotal)
 {
     TestDatabase db;
@@ -366,6 +370,10 @@ TEST(CreditsDemoTest, TheDemoLawZeroFourFiftyGivesTheMarchTotal)
     EXPECT_TRUE(content.texts.value("ppSuplementado")
                     .startsWith(QString::fromUtf8("TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 16.954,02  ( ")))
         << content.texts.value("ppSuplementado").toStdString();
+    // Entity 01's part, over the 5.151.000,00 of every entity (3.391.000,00 its own).
+    march.codEmp = "01";
+    EXPECT_EQ(AnnexX().make(db.connection(), march).texts.value("ppSuplementado"),
+              QString::fromUtf8("TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 8.477,01  ( 0,165% )"));
 }
 
 TEST_F(CreditsTest, NoSaveToFileAndThePdfHoldsTheHeaderTotalsAndSignatures)
