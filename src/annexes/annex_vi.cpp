@@ -45,6 +45,7 @@ AnnexReport::Frame AnnexVI::frame() const
     f.number = QStringLiteral("VI");
     f.title = QStringLiteral("DEMONSTRATIVO DA EXECUÇÃO DA DESPESA ORÇAMENTÁRIA");
     f.orientation = QPageLayout::Landscape;
+    f.corners = Frame::Corners::ResolutionRight;
     return f;
 }
 
