@@ -113,7 +113,9 @@ void AnnexVII::addBands(ReportDefinition &d, double width) const
                                 QStringLiteral("Final")};
     addColumnTitles(header, x, first, second);
 
-    // The balance before the period, under the headings of every page.
+    // Under the headings of every page, the balance the page starts from: on the first page
+    // the balance before the period, on a later one the last balance of the page before
+    // (the page header stands on the page's first row).
     const double balanceTop = header.heightMm;
     const auto hasRows = [](const ReportContext &ctx) { return ctx.data && ctx.data->rowCount() > 0; };
     header.add(Item::makeText(col(2, balanceTop, 4.5), QStringLiteral("Saldo Anterior")).size(8).bold().when(hasRows));
@@ -121,7 +123,13 @@ void AnnexVII::addBands(ReportDefinition &d, double width) const
                    .size(8)
                    .bold()
                    .right()
-                   .when(hasRows));
+                   .when(hasRows)
+                   .replace([](const ReportContext &ctx, const QString &opening) {
+                       if (ctx.row <= 0)
+                           return opening;
+                       return report_format::formatValue(
+                           ctx.data->value(ctx.row - 1, QStringLiteral("SALDO")), kMoney);
+                   }));
     header.heightMm = balanceTop + 5;
 
     d.detail.heightMm = 4;

@@ -1,4 +1,5 @@
 #include "support/annex_fixture.h"
+#include "support/qstring_print.h"
 
 #include "annexes/annex_vii.h"
 
@@ -114,4 +115,49 @@ TEST_F(AnnexVIITest, PdfHasHeaderReferenceBalancesAndTreasurerSignature)
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                 << text.toStdString();
     EXPECT_FALSE(text.contains("MARIA CONTADORA"));
+}
+
+// A book of several pages: the first page opens with the balance before the period, every
+// later one with the last balance of the page before, so each page adds up on its own.
+TEST_F(AnnexVIITest, EachLaterPageOpensWithTheLastBalanceOfThePageBefore)
+{
+    const QString move = "INSERT INTO ORDCAI (DTLAN, ORDCRE, NTRANSF, CHEQN, CONTA, NOME, CREDI, "
+                         "DEBIT) VALUES (?, ?, 0, ?, '0001', 'MOVIMENTO', ?, ?)";
+    for (int i = 0; i < 150; ++i) {
+        const QDateTime day(QDate(2012, 3, 1 + i / 5), QTime(0, 0));
+        const bool receipt = i % 3 != 0;
+        const QString value = QString::number(100 + 7 * i) + ".25";
+        db.exec(move, {day, 100 + i, QString("M%1").arg(i), receipt ? value : "0", receipt ? "0" : value});
+    }
+    const AnnexVII annex;
+    const AnnexRequest r = request(3);
+    const ReportDocument doc = annex.document(annex.make(db.connection(), r), r, client());
+    const ReportLayout &layout = doc.layout();
+    ASSERT_GE(layout.pageCount(), 3);
+    QString lastBalance = "1.680,00"; // before March
+    for (int p = 0; p < layout.pageCount(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const QVector<ReportDrawItem> &items = layout.pages().at(p).items;
+        // The page header's opening balance: the text on the line of "Saldo Anterior".
+        const auto caption = std::find_if(items.begin(), items.end(), [](const ReportDrawItem &i) {
+            return i.text == "Saldo Anterior";
+        });
+        ASSERT_NE(caption, items.end());
+        QString opening;
+        const ReportDrawItem *last = nullptr;
+        for (const ReportDrawItem &item : items) {
+            if (item.band == ReportDrawItem::Band::PageHeader && &item != &*caption &&
+                item.kind == ReportDrawItem::Kind::Text && item.rectMm.top() == caption->rectMm.top())
+                opening = item.text;
+            // The balance of the page's last row: its lowest, rightmost text.
+            if (item.band == ReportDrawItem::Band::Detail &&
+                (!last || item.rectMm.top() > last->rectMm.top() ||
+                 (item.rectMm.top() == last->rectMm.top() && item.rectMm.left() > last->rectMm.left())))
+                last = &item;
+        }
+        EXPECT_EQ(opening, lastBalance);
+        ASSERT_TRUE(last);
+        lastBalance = last->text;
+    }
+    EXPECT_EQ(lastBalance, annex.make(db.connection(), r).texts.value("SALDO_SEGUINTE"));
 }
