@@ -170,11 +170,13 @@ AnnexContent AnnexVI::build(QVector<ReportData> results, const AnnexRequest &) c
 
 void AnnexVI::addBands(ReportDefinition &d, double width) const
 {
-    // FR, function, subfunction, program, action, element, then ten amounts.
-    QVector<double> x = {0, 8, 18, 28, 40, 52, 70};
-    const double amountWidth = (width - x.last()) / 10;
+    // FR, function, subfunction, program, action, element, then ten amounts. Each amount
+    // column holds -9.999.999.999,99 whole at 6.5 points; the codes and their titles take
+    // what is left, the element (twelve characters) the rest of it.
+    const double amountWidth = 20.2;
+    QVector<double> x = {0, 5, 14.5, 24, 36, 47.6, width - 10 * amountWidth};
     for (int i = 1; i <= 10; ++i)
-        x << 70 + i * amountWidth;
+        x << x[6] + i * amountWidth;
     x.last() = width;
     const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
 
@@ -193,8 +195,13 @@ void AnnexVI::addBands(ReportDefinition &d, double width) const
     h.add(Item::makeText(QRectF(0, 1, 14, 4.5), QStringLiteral("Código")).size(8).bold());
     h.add(Item::makeField(QRectF(14, 1, 20, 4.5), QStringLiteral("CODLO")).size(8));
     h.add(Item::makeText(QRectF(36, 1, 40, 4.5), QStringLiteral("Unidade Orçamentária")).size(8).bold());
-    h.add(Item::makeField(QRectF(76, 1, width - 76 - 80, 4.5), QStringLiteral("NOMEUNIDADE")).size(8));
-    h.add(Item::makeLabel(QRectF(width - 80, 1, 80, 4.5), QStringLiteral("LReferencia")).size(8).right());
+    // The unit's name takes the line up to the reference, which needs 46 mm for its longest
+    // month ("Referência : FEVEREIRO DE 2012").
+    const double referenceWidth = 50;
+    h.add(Item::makeField(QRectF(76, 1, width - 76 - referenceWidth, 4.5), QStringLiteral("NOMEUNIDADE")).size(8));
+    h.add(Item::makeLabel(QRectF(width - referenceWidth, 1, referenceWidth, 4.5), QStringLiteral("LReferencia"))
+              .size(8)
+              .right());
     const double top = 6.5;
     h.add(Item::makeBox(QRectF(0, top, width, 13)));
     const auto title = [&](double left, double right, double line, const QString &text) {

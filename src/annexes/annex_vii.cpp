@@ -101,8 +101,13 @@ AnnexContent AnnexVII::build(QVector<ReportData> results, const AnnexRequest &) 
 
 void AnnexVII::addBands(ReportDefinition &d, double width) const
 {
-    // Columns: operation, date, description, document, debit, credit, balance.
-    const QVector<double> x = {0, 12, 29, 108, 130, 155, 179, width};
+    // Columns: operation, date, description, document, debit, credit, balance. Each amount
+    // column holds -9.999.999.999,99 whole at 8 points; the description takes what the
+    // others leave.
+    const double amountWidth = 25;
+    const double document = width - 3 * amountWidth;
+    const QVector<double> x = {0, 12, 29, document - 19, document, document + amountWidth,
+                               document + 2 * amountWidth, width};
     const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
     ReportBand &header = d.pageHeader;
     const QStringList first = {QStringLiteral("Nº de"), QStringLiteral("Data"), QStringLiteral("Histórico"),
