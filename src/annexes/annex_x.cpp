@@ -306,7 +306,8 @@ void AnnexX::addBands(ReportDefinition &d, double width) const
     s.add(Item::makeText(QRectF(0, 1.5, x[4] - 1, 4.5), QStringLiteral("TOTAIS")).size(8).bold().right());
     for (int i = 0; i < amountFields().size(); ++i)
         s.add(Item::makeSum(col(4 + i, 1.5, 4.5), amountFields().at(i), money).size(7).bold().right());
-    // Three signatures, the title over the name.
+    // Three signatures, the title over the name; a long title or name wraps under its line
+    // and the band grows with it.
     const double blockWidth = (width - 40) / 3;
     for (int i = 0; i < 3; ++i) {
         const double left = 10 + i * (blockWidth + 10);
@@ -314,10 +315,12 @@ void AnnexX::addBands(ReportDefinition &d, double width) const
         s.add(Item::makeLabel(QRectF(left, 22.5, blockWidth, 4.5), QStringLiteral("cargo%1").arg(i + 1))
                   .size(8)
                   .bold()
-                  .centre());
+                  .centre()
+                  .wrap());
         s.add(Item::makeLabel(QRectF(left, 27, blockWidth, 4.5), QStringLiteral("nome%1").arg(i + 1))
                   .size(8)
-                  .centre());
+                  .centre()
+                  .wrap());
     }
     s.add(Item::makeLabel(QRectF(0, 34, width, 5), QStringLiteral("ppSuplementado")).size(8).bold());
     s.heightMm = 40;

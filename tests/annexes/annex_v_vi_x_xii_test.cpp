@@ -390,6 +390,33 @@ TEST_F(CreditsTest, NoSaveToFileAndThePdfHoldsTheHeaderTotalsAndSignatures)
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
 }
 
+// Titles and names of 60 characters wrap under their signature lines, whole, and the total
+// supplemented moves down under them.
+TEST_F(CreditsTest, LongSignatureTitlesAndNamesWrapWhole)
+{
+    const QString title = QString("SECRETÁRIA MUNICIPAL DE ADMINISTRAÇÃO, FINANÇAS E PLANEJAMENTO").left(60);
+    const QString name = QString("MARIA DAS GRAÇAS DO NASCIMENTO ALBUQUERQUE CAVALCANTI DE SOUSA").left(60);
+    db.exec("UPDATE CADCLI SET PRE = ?, PREN = ?, TES = ?, TESN = ?", {title, name, title, name});
+    AnnexX annex;
+    const ReportDocument doc = annex.document(annex.make(db.connection(), request(3)), request(3), client());
+    const QVector<ReportDrawItem> &items = doc.layout().pages().constLast().items;
+    double lowestSignature = 0;
+    int signatures = 0;
+    for (const ReportDrawItem &item : items) {
+        if (item.text != title && item.text != name)
+            continue;
+        ++signatures;
+        EXPECT_EQ(item.lines.join(' '), item.text);
+        lowestSignature = std::max(lowestSignature, item.rectMm.bottom());
+    }
+    EXPECT_EQ(signatures, 4);
+    const auto total = std::find_if(items.begin(), items.end(), [](const ReportDrawItem &item) {
+        return item.text.startsWith("TOTAL SUPLEMENTADO");
+    });
+    ASSERT_NE(total, items.end());
+    EXPECT_GE(total->rectMm.top(), lowestSignature);
+}
+
 // ---- Annex XII: restos a pagar ----
 
 class UnpaidTest : public AnnexFixture
