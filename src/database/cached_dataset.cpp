@@ -491,6 +491,7 @@ void CachedDataset::append()
     setState(State::Insert);
     if (m_onNewRecord)
         m_onNewRecord(*this);
+    m_bufferAtStart = m_buffer;
     emit currentChanged();
 }
 
@@ -502,6 +503,7 @@ void CachedDataset::edit()
     if (m_current < 0)
         throw DatasetError(QStringLiteral("Cannot perform this operation on an empty dataset"));
     m_buffer = m_view[m_current]->values;
+    m_bufferAtStart = m_buffer;
     setState(State::Edit);
 }
 
@@ -558,6 +560,18 @@ void CachedDataset::cancel()
     if (m_current >= 0)
         emit rowChanged(m_current);
     emit currentChanged();
+}
+
+bool CachedDataset::isModified() const
+{
+    if (changeCount() > 0)
+        return true;
+    if (m_state != State::Insert && m_state != State::Edit)
+        return false;
+    for (int f = 0; f < fieldCount(); ++f)
+        if (compareValues(m_buffer.value(f), m_bufferAtStart.value(f)) != 0)
+            return true;
+    return false;
 }
 
 void CachedDataset::checkBrowseMode()

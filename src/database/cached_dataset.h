@@ -132,6 +132,11 @@ public:
     void remove(); // deletes the current row (logged until applied)
     // Posts an insert or edit in progress; navigation does this itself.
     void checkBrowseMode();
+    // Whether a save would write anything: the change log holds changes, or the record
+    // being inserted or edited holds a value other than it had when the edit began (for a
+    // new record, after the new-record handler gave it its defaults). Setting a field to
+    // the value it already had is no change.
+    bool isModified() const;
 
     // ---- the change log
     int changeCount() const;
@@ -225,6 +230,7 @@ private:
     quint64 m_nextOrder = 1;
     quint64 m_nextChange = 1;
     QVariantList m_buffer;                           // the record being inserted or edited
+    QVariantList m_bufferAtStart;                    // m_buffer when the edit began
     QHash<const Row *, QVariantList> m_returnedKeys; // keys read back, until merged
 
     QString m_indexFieldNames;

@@ -91,6 +91,10 @@ void configuraEstat(CachedDataset &ds, DbConnection &connection)
         fields << FieldDef(QStringLiteral("CAMPO_%1").arg(i, 2, 10, QLatin1Char('0')),
                            FieldType::Integer);
     ds.setFields(fields);
+    // A new row is the row of the reference the dataset was opened on.
+    ds.setNewRecordHandler([](CachedDataset &d) {
+        d.setValue(QStringLiteral("REFERENCIA"), d.param(QStringLiteral("REFERENCIA")));
+    });
 }
 
 } // namespace register_datasets

@@ -35,6 +35,7 @@ void configuraAgente(CachedDataset &dataset, DbConnection &connection);
 // table is TCEPI_GESTOR or TCEPI_ORDENADOR.
 void configuraRegistroUnidade(CachedDataset &dataset, DbConnection &connection,
                               const QString &table, const QString &alias);
+// A new statistics row carries the reference of the parameter REFERENCIA.
 void configuraEstat(CachedDataset &dataset, DbConnection &connection);
 
 } // namespace register_datasets

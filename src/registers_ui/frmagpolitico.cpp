@@ -78,6 +78,7 @@ TFrmAgPolitico::TFrmAgPolitico(DbConnection &conexao, QWidget *parent)
 
     DBDateEdit1 =
         bound<DbDateEdit>(TabCad, QStringLiteral("DBDateEdit1"), ds, QStringLiteral("DATA"));
+    DBDateEdit1->setAccessibleName(QStringLiteral("Data Cadastro"));
     DBEdit9 = bound<DbLineEdit>(TabCad, QStringLiteral("DBEdit9"), ds, QStringLiteral("CPF"));
     DBEdit3 = bound<DbLineEdit>(TabCad, QStringLiteral("DBEdit3"), ds, QStringLiteral("RG"));
     DBEdit4 = bound<DbLineEdit>(TabCad, QStringLiteral("DBEdit4"), ds, QStringLiteral("ORGAO"));
@@ -200,7 +201,8 @@ bool TFrmAgPolitico::podeSalvar()
     if (registro()->state() == CachedDataset::State::Browse)
         return true;
     PagMan->setCurrentWidget(TabCad);
-    if (!register_save::obrigatoriosPreenchidos(
+    if (!register_save::datasConfirmadas(*TabCad) ||
+        !register_save::registroAceito(
             *registro(), {{QStringLiteral("CPF"), QStringLiteral("CPF do Agente"), DBEdit9},
                           {QStringLiteral("NOME"), QStringLiteral("Nome do Agente"), DBEdit2},
                           {QStringLiteral("DATA"), QStringLiteral("Data Cadastro"), DBDateEdit1}}))

@@ -225,7 +225,8 @@ void TFrmEstatisticas::done(int result)
 void TFrmEstatisticas::reject()
 {
     if (m_emEdicao &&
-        !register_save::podeFechar([this] { return BitOkClick(); }, [this] { BitCancelarClick(); }))
+        !register_save::podeFechar(
+            *m_cdsESTAT, *this, [this] { return BitOkClick(); }, [this] { BitCancelarClick(); }))
         return;
     QDialog::reject();
 }
@@ -282,8 +283,7 @@ void TFrmEstatisticas::BitAlterarClick()
             return;
         }
         modoEdicao();
-        m_cdsESTAT->append();
-        m_cdsESTAT->setValue(kReferencia, referencia);
+        m_cdsESTAT->append(); // the reference opened is the new row's own
     } else {
         modoEdicao();
         m_cdsESTAT->edit();

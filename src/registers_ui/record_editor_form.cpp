@@ -2,11 +2,13 @@
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
+#include "database/product_records.h"
 #include "registers_ui/register_errors.h"
 #include "registers_ui/register_save.h"
 #include "registers_ui/register_widgets.h"
 #include "widgets/dataset_grid.h"
 #include "widgets/dataset_table_model.h"
+#include "widgets/db_date_edit.h"
 #include "widgets/edit_mode.h"
 #include "widgets/help_opener.h"
 #include "widgets/messages.h"
@@ -101,6 +103,10 @@ void RecordEditorForm::showEvent(QShowEvent *event)
     try {
         cdsLista->clearParams();
         abreLista();
+        // An empty date edit opens its calendar in the fiscal year being worked on.
+        const int ano = product_records::fiscalYear(m_conexao);
+        for (DbDateEdit *data : findChildren<DbDateEdit *>())
+            data->setWorkingYear(ano);
     } catch (const DbError &e) {
         registers::reportDbError(e);
     }
@@ -117,7 +123,8 @@ void RecordEditorForm::done(int result)
 void RecordEditorForm::reject()
 {
     if (m_emEdicao &&
-        !register_save::podeFechar([this] { return BitOkClick(); }, [this] { BitCancelarClick(); }))
+        !register_save::podeFechar(
+            *m_registro, *this, [this] { return BitOkClick(); }, [this] { BitCancelarClick(); }))
         return;
     QDialog::reject();
 }

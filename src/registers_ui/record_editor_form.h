@@ -91,7 +91,8 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
-    // The close box and Esc while editing ask whether to save the changes first.
+    // The close box and Esc while editing ask whether to save the changes first, when
+    // there are any; an edit without changes is discarded without a question.
     void reject() override;
 
 private:

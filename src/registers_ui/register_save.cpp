@@ -2,10 +2,15 @@
 
 #include "database/cached_dataset.h"
 #include "database/database.h"
+#include "database/field_def.h"
 #include "database/salvar_dataset.h"
+#include "registers/record_edit.h"
 #include "registers_ui/register_errors.h"
+#include "widgets/db_control.h"
+#include "widgets/db_date_edit.h"
 #include "widgets/messages.h"
 
+#include <QDate>
 #include <QStringList>
 #include <QWidget>
 
@@ -25,14 +30,31 @@ bool salva(CachedDataset &dataset, DbConnection &connection)
 
 void descarta(CachedDataset &dataset, DbConnection &connection)
 {
-    if (dataset.isActive())
-        dataset.cancelUpdates();
-    if (connection.inTransaction())
-        connection.rollback();
+    try {
+        record_edit::discard(dataset, connection);
+    } catch (const std::exception &e) {
+        registers::reportDbError(e);
+    }
 }
 
-bool podeFechar(const std::function<bool()> &salvar, const std::function<void()> &descartar)
+bool temAlteracoes(const CachedDataset &dataset, const QWidget &form)
 {
+    if (dataset.isActive() && dataset.isModified())
+        return true;
+    const QList<QWidget *> controles = form.findChildren<QWidget *>();
+    for (QWidget *w : controles)
+        if (const DbControl *c = DbControl::of(w); c && c->holdsUnstoredInput())
+            return true;
+    return false;
+}
+
+bool podeFechar(const CachedDataset &dataset, const QWidget &form,
+                const std::function<bool()> &salvar, const std::function<void()> &descartar)
+{
+    if (!temAlteracoes(dataset, form)) {
+        descartar();
+        return true;
+    }
     const int resposta = messages::show(
         {QStringLiteral("Atenção"),
          QStringLiteral("O registro está em edição. Deseja salvar as alterações antes de fechar?"),
@@ -46,9 +68,31 @@ bool podeFechar(const std::function<bool()> &salvar, const std::function<void()>
     return false;
 }
 
-bool obrigatoriosPreenchidos(const CachedDataset &dataset, const QList<CampoObrigatorio> &campos)
+bool datasConfirmadas(QWidget &form)
+{
+    const QList<DbDateEdit *> datas = form.findChildren<DbDateEdit *>();
+    for (DbDateEdit *data : datas)
+        if (data->isEnabled() && !data->confirmDate())
+            return false;
+    return true;
+}
+
+QString periodoInvertido(const CachedDataset &dataset, const Periodo &periodo)
+{
+    const QDate inicio = dataset.value(periodo.inicio).toDate();
+    const QDate fim = dataset.value(periodo.fim).toDate();
+    if (!inicio.isValid() || !fim.isValid() || fim >= inicio)
+        return {};
+    return QStringLiteral("A %1 (%2) é anterior à %3 (%4).")
+        .arg(periodo.nomeFim, fim.toString(kDisplayDateFormat), periodo.nomeInicio,
+             inicio.toString(kDisplayDateFormat));
+}
+
+bool registroAceito(const CachedDataset &dataset, const QList<CampoObrigatorio> &campos,
+                    const QList<Periodo> &periodos)
 {
     QStringList faltam;
+    QStringList motivos;
     QWidget *primeiro = nullptr;
     for (const CampoObrigatorio &c : campos) {
         const QVariant valor = dataset.value(c.campo);
@@ -58,10 +102,20 @@ bool obrigatoriosPreenchidos(const CachedDataset &dataset, const QList<CampoObri
         if (!primeiro)
             primeiro = c.controle;
     }
-    if (faltam.isEmpty())
+    if (!faltam.isEmpty())
+        motivos << QStringLiteral("Informe: %1.").arg(faltam.join(QStringLiteral(", ")));
+    for (const Periodo &p : periodos) {
+        const QString invertido = periodoInvertido(dataset, p);
+        if (invertido.isEmpty())
+            continue;
+        motivos << invertido;
+        if (!primeiro)
+            primeiro = p.controle;
+    }
+    if (motivos.isEmpty())
         return true;
-    messages::information(QStringLiteral("O registro não foi salvo. Informe: %1.")
-                              .arg(faltam.join(QStringLiteral(", "))));
+    messages::information(QStringLiteral("O registro não foi salvo. ") +
+                          motivos.join(QLatin1Char(' ')));
     if (primeiro)
         primeiro->setFocus();
     return false;

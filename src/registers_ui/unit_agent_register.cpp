@@ -55,6 +55,8 @@ const QString kCpf = QStringLiteral("CPF");
 const QString kNome = QStringLiteral("NOME");
 const QString kUnidade = QStringLiteral("UNIDADE");
 const QString kNomeUnidade = QStringLiteral("NOME_UNIDADE");
+const QString kDtIni = QStringLiteral("DTINI");
+const QString kDtFim = QStringLiteral("DTFIM");
 
 } // namespace
 
@@ -96,10 +98,12 @@ UnitAgentRegister::UnitAgentRegister(DbConnection &conexao, const Kind &kind, QW
     lblNomeUnidade = negrito(this, QStringLiteral("lblNomeUnidade"));
     DBDateEdit1 = new DbDateEdit(this);
     DBDateEdit1->setObjectName(QStringLiteral("DBDateEdit1"));
-    DBDateEdit1->setField(ds, QStringLiteral("DTINI"));
+    DBDateEdit1->setField(ds, kDtIni);
+    DBDateEdit1->setAccessibleName(QStringLiteral("Data Início"));
     DBDateEdit2 = new DbDateEdit(this);
     DBDateEdit2->setObjectName(QStringLiteral("DBDateEdit2"));
-    DBDateEdit2->setField(ds, QStringLiteral("DTFIM"));
+    DBDateEdit2->setField(ds, kDtFim);
+    DBDateEdit2->setAccessibleName(QStringLiteral("Data Final"));
     btnPasta2 = button(this, QStringLiteral("btnPasta2"), kind.fillAllButton, Picture::Copy,
                        widget_tag::kEditOnly);
 
@@ -127,8 +131,8 @@ UnitAgentRegister::UnitAgentRegister(DbConnection &conexao, const Kind &kind, QW
                            {kNome, {}},
                            {kUnidade, QStringLiteral("COD")},
                            {kNomeUnidade, QStringLiteral("UNIDADE")},
-                           {QStringLiteral("DTINI"), {}},
-                           {QStringLiteral("DTFIM"), {}}});
+                           {kDtIni, {}},
+                           {kDtFim, {}}});
     // The agent's and the unit's names share the room left.
     GridColumnFitter::install(*DBGrid1, {2, 4});
 
@@ -164,14 +168,24 @@ QWidget *UnitAgentRegister::firstEditControl() const
 bool UnitAgentRegister::podeSalvar()
 {
     // The files of the authorisers and managers need the agent, the unit and the start of
-    // the period: a row without them is never saved. A deletion has nothing to check.
+    // the period, and select their rows by the period: a row without them or ending before
+    // it starts is never saved. A deletion has nothing to check.
     CachedDataset *ds = registro();
     if (ds->state() == CachedDataset::State::Browse)
         return true;
-    return register_save::obrigatoriosPreenchidos(
-        *ds, {{kCodigoAg, QStringLiteral("Agente Político"), DBEdit1},
-              {kUnidade, QStringLiteral("Unidade Orçamentária"), DBEdit2},
-              {QStringLiteral("DTINI"), QStringLiteral("Data Início"), DBDateEdit1}});
+    return register_save::datasConfirmadas(*this) &&
+           register_save::registroAceito(
+               *ds,
+               {{kCodigoAg, QStringLiteral("Agente Político"), DBEdit1},
+                {kUnidade, QStringLiteral("Unidade Orçamentária"), DBEdit2},
+                {kDtIni, QStringLiteral("Data Início"), DBDateEdit1}},
+               {periodo()});
+}
+
+register_save::Periodo UnitAgentRegister::periodo() const
+{
+    return {kDtIni, QStringLiteral("Data Início"), kDtFim, QStringLiteral("Data Final"),
+            DBDateEdit2};
 }
 
 void UnitAgentRegister::mostraDescricoes()
@@ -300,9 +314,17 @@ void UnitAgentRegister::btnPasta2Click()
                                              "Operação Cancelada."));
         return;
     }
+    if (!register_save::datasConfirmadas(*this))
+        return;
     if (!DBDateEdit1->date().isValid()) {
         messages::information(
             QStringLiteral("Data Inicial não pode Ser Vázia!, Operação Cancelada."));
+        return;
+    }
+    if (const QString invertido = register_save::periodoInvertido(*ds, periodo());
+        !invertido.isEmpty()) {
+        messages::information(invertido + QStringLiteral(" Operação Cancelada."));
+        DBDateEdit2->setFocus();
         return;
     }
     if (messages::show({QStringLiteral("TCE-PI"), m_kind.fillAllQuestion, messages::Icon::Question,
@@ -331,8 +353,8 @@ void UnitAgentRegister::btnPasta2Click()
 
     unit_agents::Assignment atribuicao;
     atribuicao.agent = ds->value(kCodigoAg);
-    atribuicao.start = ds->value(QStringLiteral("DTINI"));
-    atribuicao.end = ds->value(QStringLiteral("DTFIM"));
+    atribuicao.start = ds->value(kDtIni);
+    atribuicao.end = ds->value(kDtFim);
     atribuicao.changedKey =
         ds->state() == CachedDataset::State::Edit ? ds->value(QStringLiteral("CODIGO")).toInt() : 0;
     const unit_agents::RegisterOutcome feito =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registers_ui/record_editor_form.h"
+#include "registers_ui/register_save.h"
 
 class DbDateEdit;
 class DbLineEdit;
@@ -66,6 +67,8 @@ protected:
     bool podeSalvar() override;
 
 private:
+    // The start and end dates, whose end may not come before the start.
+    register_save::Periodo periodo() const;
     // The record in insert or edit state, so lookups can write to it.
     bool editavel();
     void setValores(const QStringList &fields, const QVariantList &values);

@@ -18,6 +18,9 @@ public:
     void setField(CachedDataset *dataset, const QString &fieldName);
     CachedDataset *dataset() const;
     QString fieldName() const;
+    // Whether the control shows something the user typed that it has not stored in the
+    // field (an unfinished date): closing would lose it.
+    virtual bool holdsUnstoredInput() const { return false; }
 
     // The bound control a widget is, or nullptr.
     static DbControl *of(QWidget *widget);

@@ -3,13 +3,97 @@
 #include "database/cached_dataset.h"
 #include "database/field_def.h"
 #include "database/field_link.h"
+#include "widgets/messages.h"
 
 #include <QAction>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
+#include <QStringList>
 #include <QStyle>
+#include <QTimer>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace
+{
+
+// The digits of the day, the month and the year.
+constexpr int kGroupWidth[3] = {2, 2, 4};
+
+// A text as a date: empty, not yet of the shape d/m/yyyy (one or two digits for the day
+// and the month, four for the year), or of that shape (its date invalid when no such day
+// exists).
+struct TypedDate {
+    enum class Shape { Empty, Unfinished, Whole } shape;
+    QDate date;
+};
+
+TypedDate readTyped(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {TypedDate::Shape::Empty, {}};
+    const QStringList parts = trimmed.split(u'/');
+    if (parts.size() != 3)
+        return {TypedDate::Shape::Unfinished, {}};
+    for (int i = 0; i < 3; ++i) {
+        const qsizetype width = parts.at(i).size();
+        if (width < (i == 2 ? kGroupWidth[2] : 1) || width > kGroupWidth[i])
+            return {TypedDate::Shape::Unfinished, {}};
+    }
+    return {TypedDate::Shape::Whole,
+            QDate(parts.at(2).toInt(), parts.at(1).toInt(), parts.at(0).toInt())};
+}
+
+// Takes digits and separators only and places the slashes: a digit that would overflow
+// the day or the month starts the next part after a slash; '.' and '-' are slashes; more
+// than three parts or a year of more than four digits is refused.
+class DateTypingValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        QString out;
+        int group = 0;
+        int width = 0;
+        int outPos = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (c >= u'0' && c <= u'9') {
+                if (width == kGroupWidth[group]) {
+                    if (group == 2)
+                        return Invalid;
+                    out += u'/';
+                    ++group;
+                    width = 0;
+                }
+                out += c;
+                ++width;
+            } else if (c == u'/' || c == u'.' || c == u'-') {
+                if (group == 2)
+                    return Invalid;
+                out += u'/';
+                ++group;
+                width = 0;
+            } else {
+                return Invalid;
+            }
+            if (i < pos)
+                outPos = int(out.size());
+        }
+        input = out;
+        pos = outPos;
+        const TypedDate typed = readTyped(input);
+        return typed.shape == TypedDate::Shape::Empty || typed.date.isValid() ? Acceptable
+                                                                              : Intermediate;
+    }
+};
+
+} // namespace
 
 DbDateEdit::DbDateEdit(QWidget *parent)
     : QLineEdit(parent), m_calendarAction(addAction(style()->standardIcon(QStyle::SP_ArrowDown),
@@ -18,8 +102,8 @@ DbDateEdit::DbDateEdit(QWidget *parent)
 {
     bindWidget(this, [this] { showValue(); });
     setMaxLength(10);
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression("[0-9]{0,2}/?[0-9]{0,2}/?[0-9]{0,4}"), this));
+    setValidator(new DateTypingValidator(this));
+    setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     m_calendarAction->setObjectName("calendarButton");
     m_calendarAction->setToolTip(QStringLiteral("Calendário"));
 
@@ -40,7 +124,7 @@ DbDateEdit::DbDateEdit(QWidget *parent)
 
 QDate DbDateEdit::date() const
 {
-    return QDate::fromString(text(), kDisplayDateFormat);
+    return readTyped(text()).date;
 }
 
 void DbDateEdit::setDate(const QDate &date)
@@ -50,15 +134,57 @@ void DbDateEdit::setDate(const QDate &date)
     store(shown);
 }
 
+QDate DbDateEdit::calendarStartDate() const
+{
+    if (const QDate shown = date(); shown.isValid())
+        return shown;
+    const QDate today = QDate::currentDate();
+    if (m_workingYear <= 0 || m_workingYear == today.year())
+        return today;
+    const QDate first(m_workingYear, today.month(), 1);
+    return first.addDays(std::min(today.day(), first.daysInMonth()) - 1);
+}
+
 void DbDateEdit::showCalendar()
 {
     if (isReadOnly() || !isEnabled())
         return;
-    const QDate shown = date();
-    m_calendar->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
+    m_calendar->setSelectedDate(calendarStartDate());
     m_popup->move(mapToGlobal(QPoint(0, height())));
     m_popup->show();
     m_calendar->setFocus();
+}
+
+bool DbDateEdit::holdsUnfinishedDate() const
+{
+    const TypedDate typed = readTyped(text());
+    return typed.shape != TypedDate::Shape::Empty && !typed.date.isValid();
+}
+
+QString DbDateEdit::refusal() const
+{
+    const QString field = accessibleName().trimmed();
+    const QString subject = field.isEmpty()
+                                ? QStringLiteral("A data \"%1\"").arg(text())
+                                : QStringLiteral("A data \"%1\" de \"%2\"").arg(text(), field);
+    if (readTyped(text()).shape == TypedDate::Shape::Unfinished)
+        return subject + QStringLiteral(" está incompleta: digite o dia, o mês e o ano com "
+                                        "quatro algarismos (dd/mm/aaaa) ou deixe o campo vazio.");
+    return subject + QStringLiteral(" não existe: confira o dia e o mês (dd/mm/aaaa) ou deixe o "
+                                    "campo vazio.");
+}
+
+bool DbDateEdit::confirmDate()
+{
+    if (!holdsUnfinishedDate())
+        return true;
+    if (m_confirming)
+        return false;
+    m_confirming = true;
+    messages::warning(refusal());
+    setFocus(Qt::OtherFocusReason);
+    m_confirming = false;
+    return false;
 }
 
 void DbDateEdit::showValue()
@@ -73,13 +199,13 @@ void DbDateEdit::showValue()
 
 void DbDateEdit::store(const QString &typed)
 {
-    const QString trimmed = typed.trimmed();
-    const QDate date = QDate::fromString(trimmed, kDisplayDateFormat);
-    if (!trimmed.isEmpty() && !date.isValid())
-        return; // not a whole date yet
-    if (link()->dataset() && !link()->write(date.isValid() ? QVariant(date) : QVariant()))
+    const TypedDate date = readTyped(typed);
+    if (date.shape != TypedDate::Shape::Empty && !date.date.isValid())
+        return; // unfinished or impossible: shown, never stored
+    if (link()->dataset() &&
+        !link()->write(date.date.isValid() ? QVariant(date.date) : QVariant()))
         showValue();
-    emit dateChanged(date);
+    emit dateChanged(date.date);
 }
 
 void DbDateEdit::keyPressEvent(QKeyEvent *event)
@@ -89,13 +215,41 @@ void DbDateEdit::keyPressEvent(QKeyEvent *event)
         showCalendar();
         return;
     }
+    if (event->key() == Qt::Key_Escape && holdsUnfinishedDate()) {
+        // Esc abandons what was typed, as in the product's masked edits; a second Esc
+        // reaches the window.
+        if (link()->dataset())
+            showValue();
+        else
+            clear();
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }
 
 void DbDateEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    showValue(); // an unfinished date is not kept
+    // Another window taking the focus (a box, the calendar) is no leaving of the edit.
+    if (event->reason() == Qt::ActiveWindowFocusReason ||
+        event->reason() == Qt::PopupFocusReason || !isEnabled() || isReadOnly())
+        return;
+    if (event->reason() == Qt::MouseFocusReason) {
+        // A click on a button finishes as a click first: "Cancelar" gives the stored date
+        // back and "Ok" refuses the date itself, so neither hears of it twice.
+        QTimer::singleShot(0, this, [this] {
+            if (!hasFocus() && isEnabled() && !isReadOnly() && isVisible())
+                confirmDate();
+        });
+        return;
+    }
+    if (!confirmDate())
+        return;
+    if (link()->dataset())
+        showValue(); // a whole date shows as dd/mm/yyyy
+    else if (const QDate whole = date(); whole.isValid())
+        setText(whole.toString(kDisplayDateFormat));
 }
 
 void DbDateEdit::changeEvent(QEvent *event)

@@ -9,10 +9,15 @@ class QAction;
 class QCalendarWidget;
 
 // A date edit on one field of a dataset's current row that can also be empty (NULL),
-// which a plain QDateEdit cannot show: the date is typed as dd/mm/yyyy or picked from a
-// calendar that drops down from the button inside the edit (or F4, Alt+Down). Emptying
-// the text stores NULL; a text that is not a whole valid date is not stored, and leaving
-// the edit shows the stored date again. Unbound, it is a plain nullable date edit.
+// which a plain QDateEdit cannot show. The date is typed as the product's masked date
+// edits take it: the digits alone ("15032012") get their slashes as they are typed
+// ("15/03/2012"), typed slashes are kept ("1/3/2012" is the 1st of March), and nothing but
+// digits and separators is taken; or it is picked from a calendar that drops down from
+// the button inside the edit (or F4, Alt+Down). Emptying the text stores NULL and a whole
+// date that exists is stored at once. Anything else typed (an unfinished "12/3" or an
+// impossible "31/02/2012") is kept as typed, never stored, and refused when the edit is
+// left: a warning names the field (the edit's accessible name) and the focus stays; Esc
+// then gives the stored date back. Unbound, it is a plain nullable date edit.
 class DbDateEdit : public QLineEdit, public DbControl
 {
     Q_OBJECT
@@ -20,15 +25,30 @@ class DbDateEdit : public QLineEdit, public DbControl
 public:
     explicit DbDateEdit(QWidget *parent = nullptr);
 
-    // The date shown; invalid when empty.
+    // The date shown; invalid when empty or not a whole date that exists.
     QDate date() const;
     // Shows and stores a date (an invalid one stores NULL) as if the user had typed it.
     void setDate(const QDate &date);
     void clearDate() { setDate({}); }
     QAction *calendarAction() const { return m_calendarAction; }
     QCalendarWidget *calendar() const { return m_calendar; }
-    // Opens the calendar on the shown date (or today); not while read-only or disabled.
+
+    // The year being worked on (the fiscal year): an empty edit opens its calendar in it.
+    // 0, the default, is the current year.
+    void setWorkingYear(int year) { m_workingYear = year; }
+    int workingYear() const { return m_workingYear; }
+    // The date the calendar opens on: the date shown, or else today's day and month in
+    // the year being worked on (the last day of the month where that year's is shorter).
+    QDate calendarStartDate() const;
+    // Opens the calendar on calendarStartDate(); not while read-only or disabled.
     void showCalendar();
+
+    // Something typed that is not a whole date that exists: it is shown, not stored.
+    bool holdsUnfinishedDate() const;
+    bool holdsUnstoredInput() const override { return holdsUnfinishedDate(); }
+    // True when the edit is empty or shows a whole date that exists. Otherwise warns what
+    // is wrong with the text typed, puts the focus back in the edit and returns false.
+    bool confirmDate();
 
 signals:
     void dateChanged(const QDate &date);
@@ -41,8 +61,11 @@ protected:
 private:
     void showValue();
     void store(const QString &text);
+    QString refusal() const;
 
     QAction *m_calendarAction;
     QWidget *m_popup;
     QCalendarWidget *m_calendar;
+    int m_workingYear = 0;
+    bool m_confirming = false;
 };

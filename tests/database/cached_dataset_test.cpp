@@ -96,6 +96,41 @@ TEST_F(MemoryDataset, EditCancelDeleteAndCancelUpdates)
     EXPECT_EQ(column("NOME"), QStringList({"CARLOS", "ANA", "BRUNO", "ANA"}));
 }
 
+// A form asks whether to save only when a save would write something: a value other than
+// the one read (or, for a new row, than its defaults), or changes already in the log.
+TEST_F(MemoryDataset, ModifiedOnlyWhenAValueDiffersFromTheOneTheEditStartedWith)
+{
+    EXPECT_FALSE(ds.isModified());
+    ds.edit();
+    EXPECT_FALSE(ds.isModified()); // editing alone changes nothing
+    ds.setValue("NOME", "CARLOS");
+    ds.setValue("DATA", QDate(2012, 1, 5));
+    EXPECT_FALSE(ds.isModified()); // the values it had
+    ds.setValue("NOME", "CARLA");
+    EXPECT_TRUE(ds.isModified());
+    ds.setValue("NOME", "CARLOS");
+    EXPECT_FALSE(ds.isModified()); // typed back as it was
+    ds.setValue("DATA", QVariant());
+    EXPECT_TRUE(ds.isModified());
+    ds.cancel();
+    EXPECT_FALSE(ds.isModified());
+
+    ds.setNewRecordHandler([](CachedDataset &d) { d.setValue("CODIGO", 0); });
+    ds.append();
+    EXPECT_FALSE(ds.isModified()); // a new row with its defaults only
+    ds.setValue("TIPO", "2");
+    EXPECT_TRUE(ds.isModified());
+    ds.setValue("TIPO", QVariant());
+    EXPECT_FALSE(ds.isModified());
+    ds.setValue("NOME", "NOVO");
+    ds.post();
+    EXPECT_TRUE(ds.isModified()); // posted, not saved: still in the change log
+    ds.edit();
+    EXPECT_TRUE(ds.isModified());
+    ds.cancelUpdates();
+    EXPECT_FALSE(ds.isModified());
+}
+
 TEST_F(MemoryDataset, SortsFiltersAndLocates)
 {
     ds.setIndexFieldNames("NOME;CODIGO");

@@ -11,6 +11,7 @@
 #include "widgets/modal_presenter.h"
 #include "widgets/radio_group.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -151,6 +152,31 @@ TEST_F(AgentRegister, AnAgentWithoutCpfNameOrDateIsNotSaved)
     form->BitOk->click();
     EXPECT_FALSE(form->emEdicao());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
+}
+
+// "Data Cadastro" typed as digits alone is saved; an impossible date is refused on leaving
+// the edit, kept as typed, and keeps the agent from being saved.
+TEST_F(AgentRegister, RegistrationDateTypedAsDigitsIsSavedAndAnImpossibleOneRefused)
+{
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->BitInsirir->click();
+    type(form->DBEdit9, kCpfValido);
+    type(form->DBEdit2, QStringLiteral("FULANO"));
+    type(form->DBDateEdit1, "31022012");
+    QTest::keyClick(form->DBDateEdit1, Qt::Key_Tab);
+    expectDateRefused(*form, form->DBDateEdit1,
+                      "A data \"31/02/2012\" de \"Data Cadastro\" não existe", "31/02/2012");
+    form->BitOk->click();
+    EXPECT_EQ(recorder.texts().size(), 2);
+    EXPECT_TRUE(form->emEdicao());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 0);
+
+    type(form->DBDateEdit1, "15032012");
+    form->BitOk->click();
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(scalar("SELECT DATA FROM TCEPI_AGENTEPOLITICO").toDate(), QDate(2012, 3, 15));
+    EXPECT_EQ(recorder.texts().size(), 2);
 }
 
 TEST_F(AgentRegister, RefusedSaveKeepsTheInputAndShowsTheError)

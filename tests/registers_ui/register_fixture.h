@@ -62,6 +62,16 @@ protected:
         EXPECT_EQ(recorder.boxes().first().buttons, messages::Buttons::YesNoCancel);
         EXPECT_TRUE(form.isVisible());
     }
+    // The one box shown refused the date edit's text, which it keeps, with the focus in it.
+    void expectDateRefused(QWidget &form, QLineEdit *date, const QString &start,
+                           const QString &kept)
+    {
+        ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join('|').toStdString();
+        EXPECT_TRUE(recorder.texts().first().startsWith(start))
+            << recorder.texts().first().toStdString();
+        EXPECT_EQ(form.focusWidget(), date);
+        EXPECT_EQ(date->text(), kept);
+    }
     static void choose(QComboBox *combo, int index)
     {
         combo->setCurrentIndex(index);

@@ -82,6 +82,19 @@ protected:
         form->show();
     }
     QString table() const { return GetParam().table; }
+    // The end date typed anew, the row is saved with its period.
+    void expectSavedPeriod(const QString &end, const QString &storedStart, const QString &storedEnd)
+    {
+        type(form->DBDateEdit2, end);
+        form->BitOk->click();
+        EXPECT_FALSE(form->emEdicao());
+        EXPECT_EQ(count(" WHERE DTINI = " + storedStart + " AND DTFIM = " + storedEnd), 1);
+    }
+    void typePeriod(const QString &start, const QString &end)
+    {
+        type(form->DBDateEdit1, start);
+        type(form->DBDateEdit2, end);
+    }
     int count(const QString &where = QString())
     {
         return scalar("SELECT COUNT(*) FROM " + table() + where).toInt();
@@ -153,6 +166,59 @@ TEST_P(BothRegisters, ARowWithoutAgentUnitOrStartIsNotSaved)
     form->BitOk->click();
     EXPECT_FALSE(form->emEdicao());
     EXPECT_EQ(count(), 1);
+}
+
+// The court's files of managers and authorisers select their rows by the period: a row
+// whose end comes before its start is refused, naming both dates, and the edit stays; so
+// is the fill-all action on such a period. A period of one day is a period.
+TEST_P(BothRegisters, APeriodEndingBeforeItStartsIsRefused)
+{
+    form->BitInsirir->click();
+    type(form->DBEdit1, QString::number(agenteKey));
+    form->DBEdit1Exit();
+    typePeriod("01012012", "31122011");
+    form->BitOk->click();
+    EXPECT_EQ(recorder.texts(),
+              QStringList{"O registro não foi salvo. Informe: Unidade Orçamentária. A Data Final "
+                          "(31/12/2011) é anterior à Data Início (01/01/2012)."});
+    type(form->DBEdit2, "20010");
+    form->DBEdit2Exit();
+    recorder.clear();
+    form->BitOk->click();
+    EXPECT_EQ(recorder.texts(), QStringList{"O registro não foi salvo. A Data Final (31/12/2011) "
+                                            "é anterior à Data Início (01/01/2012)."});
+    EXPECT_EQ(form->focusWidget(), form->DBDateEdit2);
+    EXPECT_TRUE(form->emEdicao());
+    EXPECT_EQ(form->DBDateEdit2->text(), "31/12/2011");
+    EXPECT_EQ(count(), 0);
+
+    recorder.clear();
+    form->btnPasta2->click();
+    EXPECT_EQ(recorder.texts(), QStringList{"A Data Final (31/12/2011) é anterior à Data Início "
+                                            "(01/01/2012). Operação Cancelada."});
+    EXPECT_EQ(count(), 0);
+
+    expectSavedPeriod("01012012", "'2012-01-01'", "'2012-01-01'");
+}
+
+// "15032012" typed in the start date is saved as 15/03/2012; "123" is refused, kept as
+// typed, and keeps the save from happening until it is a date.
+TEST_P(BothRegisters, DatesTypedAsDigitsAreSavedAndUnfinishedOnesRefused)
+{
+    form->BitInsirir->click();
+    type(form->DBEdit1, QString::number(agenteKey));
+    form->DBEdit1Exit();
+    type(form->DBEdit2, "20010");
+    form->DBEdit2Exit();
+    typePeriod("15032012", "123");
+    EXPECT_EQ(form->DBDateEdit1->text(), "15/03/2012");
+    form->BitOk->click();
+    expectDateRefused(*form, form->DBDateEdit2, "A data \"12/3\" de \"Data Final\" está incompleta",
+                      "12/3");
+    EXPECT_TRUE(form->emEdicao());
+    EXPECT_EQ(count(), 0);
+
+    expectSavedPeriod("30062012", "'2012-03-15'", "'2012-06-30'");
 }
 
 // Closing with the close box or Esc while editing asks whether to save: "Cancelar" keeps

@@ -6,6 +6,7 @@
 #include "widgets/edit_mode.h"
 #include "widgets/focus_navigator.h"
 #include "database/salvar_dataset.h"
+#include "support/message_recorder.h"
 #include "support/test_database.h"
 
 #include <QAction>
@@ -154,6 +155,125 @@ TEST_F(ControlsForm, DateEditTypesPicksAndClearsToNull)
     data.setReadOnly(true);
     EXPECT_TRUE(text->isReadOnly());
     EXPECT_FALSE(data.calendarAction()->isEnabled());
+}
+
+// The date edit on a shown form, the focus in it and its row in edit state: what the
+// user types, what the edit shows and stores, and what leaving it says.
+class DateTyping : public ControlsForm
+{
+protected:
+    void SetUp() override
+    {
+        ControlsForm::SetUp();
+        data.setAccessibleName("Data Cadastro");
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ds.edit();
+        data.setFocus();
+    }
+
+    MessageRecorder recorder;
+};
+
+TEST_F(DateTyping, DigitsGetTheirSlashesAndWhatIsNoDateIsKeptAndRefused)
+{
+    const QDate before(2012, 1, 2);
+    const struct {
+        const char *typed;
+        const char *shown;     // while typing
+        QVariant stored;       // in the field
+        const char *left;      // shown after Tab, or after the refusal
+        const char *refusal;   // part of the warning; empty when the edit may be left
+    } cases[] = {
+        {"15032012", "15/03/2012", QDate(2012, 3, 15), "15/03/2012", ""},
+        {"15/03/2012", "15/03/2012", QDate(2012, 3, 15), "15/03/2012", ""},
+        {"1/3/2012", "1/3/2012", QDate(2012, 3, 1), "01/03/2012", ""},
+        {"15.03-2012", "15/03/2012", QDate(2012, 3, 15), "15/03/2012", ""},
+        {"150320129", "15/03/2012", QDate(2012, 3, 15), "15/03/2012", ""}, // a 5th year digit
+        {"15a0b3", "15/03", before, "15/03", "\"15/03\" de \"Data Cadastro\" está incompleta"},
+        {"123", "12/3", before, "12/3", "A data \"12/3\" de \"Data Cadastro\" está incompleta"},
+        {"150312", "15/03/12", before, "15/03/12", "\"15/03/12\" de \"Data Cadastro\" está "
+                                                   "incompleta"},
+        {"31022012", "31/02/2012", before, "31/02/2012", "\"31/02/2012\" de \"Data Cadastro\" "
+                                                         "não existe"},
+        {"29022011", "29/02/2011", before, "29/02/2011", "não existe"},
+        {"00/00/0000", "00/00/0000", before, "00/00/0000", "não existe"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ds.cancel();
+        ds.edit();
+        recorder.clear();
+        data.setFocus();
+        typeInto(&data, QString::fromUtf8(c.typed));
+        EXPECT_EQ(data.text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(ds.value("DATA"), c.stored);
+        EXPECT_EQ(data.holdsUnfinishedDate(), *c.refusal != '\0');
+
+        QTest::keyClick(&data, Qt::Key_Tab);
+        EXPECT_EQ(data.text(), QString::fromUtf8(c.left)); // nothing typed vanishes
+        if (*c.refusal == '\0') {
+            EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join('|').toStdString();
+            EXPECT_TRUE(tipo.hasFocus());
+            continue;
+        }
+        ASSERT_EQ(recorder.boxes().size(), 1);
+        EXPECT_TRUE(recorder.texts().first().contains(QString::fromUtf8(c.refusal)))
+            << recorder.texts().first().toStdString();
+        EXPECT_EQ(recorder.boxes().first().icon, messages::Icon::Warning);
+        EXPECT_TRUE(data.hasFocus()); // the focus stays in the field
+        EXPECT_EQ(ds.value("DATA"), c.stored);
+
+        // Esc gives the stored date back, and the edit may be left.
+        QTest::keyClick(&data, Qt::Key_Escape);
+        EXPECT_EQ(data.text(), "02/01/2012");
+        QTest::keyClick(&data, Qt::Key_Tab);
+        EXPECT_TRUE(tipo.hasFocus());
+        EXPECT_EQ(recorder.boxes().size(), 1);
+    }
+}
+
+TEST_F(DateTyping, AnEmptyDateMayBeLeftAndAClickAwayIsRefusedAfterTheClick)
+{
+    data.selectAll();
+    QTest::keyClick(&data, Qt::Key_Delete);
+    QTest::keyClick(&data, Qt::Key_Tab);
+    EXPECT_TRUE(recorder.boxes().isEmpty());
+    EXPECT_FALSE(ds.value("DATA").isValid());
+
+    // A click elsewhere: the refusal waits for the click to finish, and does not come when
+    // the click gave the stored date back meanwhile (as "Cancelar" does).
+    data.setFocus();
+    typeInto(&data, "3103");
+    nome.setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(recorder.boxes().isEmpty());
+    QApplication::processEvents();
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_TRUE(data.hasFocus());
+    nome.setFocus(Qt::MouseFocusReason);
+    ds.cancel(); // the click's own work shows the stored value again
+    QApplication::processEvents();
+    EXPECT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(data.text(), "02/01/2012");
+}
+
+TEST_F(ControlsForm, CalendarOpensOnTheDateShownOrInTheYearWorkedOn)
+{
+    const QDate today = QDate::currentDate();
+    data.setWorkingYear(2012);
+    EXPECT_EQ(data.calendarStartDate(), QDate(2012, 1, 2)); // the field's date
+    ds.edit();
+    data.clearDate();
+    const QDate start = data.calendarStartDate();
+    EXPECT_EQ(start.year(), 2012); // not today's year
+    EXPECT_EQ(start.month(), today.month());
+    EXPECT_EQ(start.day(), std::min(today.day(), start.daysInMonth()));
+    data.calendarAction()->trigger();
+    EXPECT_EQ(data.calendar()->selectedDate(), start);
+    EXPECT_EQ(data.calendar()->yearShown(), 2012);
+    data.setWorkingYear(0);
+    EXPECT_EQ(data.calendarStartDate(), today);
 }
 
 TEST_F(ControlsForm, EnterAndArrowsMoveBetweenControls)
