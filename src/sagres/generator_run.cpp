@@ -99,6 +99,10 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
                    messages::Icon::Information, QStringLiteral("Atenção"));
             m_view.runEnded();
             return result;
+        case RunLock::State::NotAFile:
+            notify(logLock.notALockFile(), messages::Icon::Warning, QStringLiteral("Atenção"));
+            m_view.runEnded();
+            return result;
         case RunLock::State::Failed:
             throw SagresWriteError(
                 QStringLiteral("Não foi possível gravar o log de erros na pasta %1\nMotivo: %2")
@@ -169,6 +173,9 @@ bool GeneratorRun::takeOutputLock(const RunContext &context, RunLock &lock)
                    .arg(context.periodEnd.year())
                    .arg(lock.holder(), lock.path()),
                messages::Icon::Information, QStringLiteral("Atenção"));
+        return false;
+    case RunLock::State::NotAFile:
+        notify(lock.notALockFile(), messages::Icon::Warning, QStringLiteral("Atenção"));
         return false;
     case RunLock::State::Failed:
         break;

@@ -113,7 +113,8 @@ public:
 private:
     Result write(const GeneratorRequest &request, const RunContext &chosen,
                  const QList<FileDeclaration> &files);
-    // False after the message when another run holds it; throws when it cannot be made.
+    // False after the message when another run holds it or something else is at its path;
+    // throws when it cannot be made.
     bool takeOutputLock(const RunContext &context, RunLock &lock);
     bool prepareOutput(const GeneratorRequest &request, const RunContext &context, RunLock &lock,
                        Result &result);

@@ -1,29 +1,34 @@
 #pragma once
 
-#include <QLockFile>
+#include "core/lock_file.h"
+
 #include <QString>
 
 // A run's lock file: of its output folder, unit and month, or of the program folder's error
-// log. A lock whose process died on this machine, or that names no process at all (empty
-// or damaged), is taken over; one of a live process refuses the run.
+// log, held until the run ends (or its process dies). Of runs that start together exactly
+// one takes it; a lock that names no process (empty or damaged) or a process gone is taken
+// over, one of another machine only after two hours; anything else at its path (a pipe, a
+// folder) refuses the run at once.
 class RunLock
 {
 public:
-    enum class State { Taken, Held, Failed };
-    // How long a lock that names no process is watched before it is taken over (a run may
-    // be just writing it).
-    static constexpr int kSettleMs = 200;
+    enum class State { Taken, Held, NotAFile, Failed };
+    // NotAFile: %1 the lock file, %2 what is there.
+    static inline const QString kNotALockFile = QStringLiteral(
+        "A geração dos arquivos não pode começar: %1 é %2, não um arquivo de trava.\rRemova-o "
+        "(ou peça a quem cuida da pasta que o remova) e gere os arquivos de novo.");
 
     explicit RunLock(const QString &path);
     State take();
     // Held: " (processo <pid> em <host>)", or empty when the lock names none.
     const QString &holder() const { return m_holder; }
     // Failed: the system's reason.
-    const QString &reason() const { return m_reason; }
+    const QString &reason() const { return m_lock.reason(); }
+    // NotAFile: the refusal, with the path and what is there.
+    QString notALockFile() const;
     QString path() const;
 
 private:
-    QLockFile m_lock;
+    LockFile m_lock;
     QString m_holder;
-    QString m_reason;
 };

@@ -5,6 +5,7 @@
 #include "report/report_export.h"
 #include "sagres/generator_preconditions.h"
 #include "sagres/generator_run.h"
+#include "support/fifo_watchdog.h"
 #include "support/qstring_print.h"
 #include "support/recording_view.h"
 #include "support/test_database.h"
@@ -574,6 +575,42 @@ TEST(GeneratorPreconditions, HeadlessProgram)
         if (c.files > 0) {
             EXPECT_TRUE(written.contains("201001032012RelRestos.pdf"));
         }
+    }
+}
+
+// A pipe or a folder at a lock's path refuses a headless run at once, as another run's lock
+// does (exit code 4), saying what is there: the program never waits on the pipe.
+TEST(GeneratorPreconditions, HeadlessProgramRefusesAPipeOrAFolderAtALockPath)
+{
+    const struct {
+        const char *name;
+        bool logLock;
+        bool pipe;
+        const char *said;
+    } cases[] = {
+        {"pipe at the output folder's lock", false, true, " é um pipe (FIFO), não um arquivo de trava."},
+        {"folder at the error log's lock", true, false, " é uma pasta, não um arquivo de trava."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Checks f;
+        QTemporaryDir out, home;
+        const QString path = c.logLock ? ErrorLog::lockPath(home.path())
+                                       : QDir(out.path()).filePath("201001032012.lock");
+        ASSERT_TRUE(plantPipeOrFolder(path, c.pipe));
+        QProcess program;
+        startMarchRun(program, f, out.path(), home.path(), QStringLiteral("no"));
+        const bool ended = program.waitForFinished(60000);
+        if (!ended)
+            program.kill();
+        ASSERT_TRUE(ended) << "the program waited on the pipe";
+        const QString output = QString::fromUtf8(program.readAllStandardOutput());
+        EXPECT_EQ(program.exitCode(), 4) << output.toStdString();
+        EXPECT_TRUE(output.contains("[Atenção] A geração dos arquivos não pode começar: " + path +
+                                    QString::fromUtf8(c.said)))
+            << output.toStdString();
+        EXPECT_FALSE(output.contains("em andamento")) << output.toStdString();
+        EXPECT_TRUE(QDir(out.path()).entryList({"*.txt"}, QDir::Files).isEmpty());
     }
 }
 
