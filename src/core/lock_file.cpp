@@ -26,11 +26,14 @@ struct Holder {
     QString host;
 };
 
-// The process and host a lock file names; no process when it is empty or damaged.
+// The process and host a lock file names; no process when it is empty, damaged or not yet
+// whole (its holder is just writing it).
 Holder holderIn(const QByteArray &content)
 {
     const QList<QByteArray> lines = content.split('\n');
     Holder holder;
+    if (lines.size() < 3)
+        return holder;
     bool ok = false;
     const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
     if (!ok || pid <= 0)

@@ -104,19 +104,27 @@ struct Checks {
     }
 };
 
-// Starts the headless generator for March on the fixture's year, which it releases first,
-// with a program folder of its own: two runs of one program folder never run at once.
+// Starts the headless generator for a month of the fixture's year at a location (the file,
+// or the local server's "localhost:<path>"), with a program folder of its own: two runs of
+// one program folder never run at once.
+void startRun(QProcess &program, Checks &f, const QString &location, int month,
+              const QString &out, const QString &home, const QString &answer)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TCEPI_HOME", home);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TCEPI_SAGRES_GENERATE),
+                  {"--db", location, "--month", QString::number(month), "--out", out, "--unit",
+                   "201001", "--tables", f.tables.path(), "--answer", answer});
+}
+
+// The headless run of March on the fixture's year file, which it releases first.
 void startMarchRun(QProcess &program, Checks &f, const QString &out, const QString &home,
                    const QString &answer)
 {
     f.connection.reset();
     f.db.release();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TCEPI_HOME", home);
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(TCEPI_SAGRES_GENERATE),
-                  {"--db", f.db.location(), "--month", "3", "--out", out, "--unit", "201001",
-                   "--tables", f.tables.path(), "--answer", answer});
+    startRun(program, f, f.db.location(), 3, out, home, answer);
 }
 
 // Rows of the cases, as statements on the good database.
@@ -612,6 +620,62 @@ TEST(GeneratorPreconditions, HeadlessProgramRefusesAPipeOrAFolderAtALockPath)
         EXPECT_FALSE(output.contains("em andamento")) << output.toStdString();
         EXPECT_TRUE(QDir(out.path()).entryList({"*.txt"}, QDir::Files).isEmpty());
     }
+}
+
+// Two users start the January run of one folder, unit and month through the server at
+// once, on a damaged lock left there: one takes the lock over and writes, the other is told
+// that a run is going on. A budget line held by a third user keeps the first run waiting
+// in its January update (under its lock) until the second has been refused.
+TEST(GeneratorPreconditions, TwoUsersRunsOfOneFolderThroughTheServerOneIsRefused)
+{
+    Checks f;
+    f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
+              "'2012-05-05')");
+    f.db.grantAllTo("TOLKEBA8");
+    f.connection.reset();
+    f.db.shareWithServer();
+    ConnectionParams params;
+    params.location = f.db.serverLocation();
+    params.user = "TOLKEBA8";
+    params.password = "mukt";
+    DbConnection third;
+    try {
+        third.attach(params);
+    } catch (const DbError &e) {
+        GTEST_SKIP() << "no Firebird server on loopback (scripts/fbserver start): " << e.what();
+    }
+    third.startTransaction();
+    third.execute("UPDATE DESCON SET DT_INSERIR = DT_INSERIR");
+
+    QTemporaryDir out, home1, home2;
+    const QString lock = QDir(out.path()).filePath("201001012012.lock");
+    {
+        QFile damaged(lock);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("garbage\x01\nnot a lock\n");
+    }
+    QProcess first, second;
+    startRun(first, f, f.db.serverLocation(), 1, out.path(), home1.path(), "no");
+    startRun(second, f, f.db.serverLocation(), 1, out.path(), home2.path(), "no");
+    QProcess *refused = nullptr;
+    // The refused run ends first, while the other waits for the held row.
+    for (int i = 0; i < 600 && !refused; ++i)
+        for (QProcess *run : {&first, &second})
+            if (!refused && run->waitForFinished(50))
+                refused = run;
+    third.rollback();
+    ASSERT_TRUE(refused);
+    QProcess *writer = refused == &first ? &second : &first;
+    ASSERT_TRUE(writer->waitForFinished(120000));
+    const QByteArray refusedOutput = refused->readAllStandardOutput();
+    const QString writerOutput = QString::fromUtf8(writer->readAllStandardOutput());
+    EXPECT_EQ(refused->exitCode(), 4) << refusedOutput.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(refusedOutput)
+                    .contains("Já existe uma geração dos arquivos em andamento nesta pasta"))
+        << refusedOutput.toStdString();
+    EXPECT_EQ(writer->exitCode(), 0) << writerOutput.toStdString();
+    EXPECT_TRUE(writerOutput.contains("43 files written")) << writerOutput.toStdString();
+    EXPECT_FALSE(QFile::exists(lock));
 }
 
 // Wrong options are refused with exit code 2 and a usage line, before any database is
