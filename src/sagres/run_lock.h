@@ -15,8 +15,9 @@ public:
     enum class State { Taken, Held, NotAFile, Failed };
     // NotAFile: %1 the lock file, %2 what is there.
     static inline const QString kNotALockFile = QStringLiteral(
-        "A geração dos arquivos não pode começar: %1 é %2, não um arquivo de trava.\rRemova-o "
-        "(ou peça a quem cuida da pasta que o remova) e gere os arquivos de novo.");
+        "A geração dos arquivos não pode começar: %1 é %2, não um arquivo de trava.\rRemova o "
+        "que está nesse caminho (ou peça a quem cuida da pasta que o remova) e gere os arquivos "
+        "de novo.");
 
     explicit RunLock(const QString &path);
     State take();
