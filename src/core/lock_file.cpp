@@ -131,7 +131,8 @@ LockFile::Attempt LockFile::attempt(State &state)
 {
     const QByteArray native = QFile::encodeName(m_path);
     // Only a regular file is opened: opening a pipe waits for a writer, a device may act.
-    struct stat there;
+    struct stat there {
+    };
     if (::lstat(native.constData(), &there) == 0 && !S_ISREG(there.st_mode)) {
         state = refuseKind(there.st_mode);
         return Attempt::Done;
@@ -148,11 +149,17 @@ LockFile::Attempt LockFile::attempt(State &state)
             state = fail(error);
         return Attempt::Done;
     }
-    struct stat opened;
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        const unsigned mode = opened.st_mode;
+    struct stat opened {
+    };
+    if (::fstat(fd, &opened) != 0) {
+        const int error = errno;
         ::close(fd);
-        state = refuseKind(mode);
+        state = fail(error);
+        return Attempt::Done;
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        state = refuseKind(opened.st_mode);
         return Attempt::Done;
     }
     bool kernelLock = true;
