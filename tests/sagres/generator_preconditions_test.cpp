@@ -678,6 +678,42 @@ TEST(GeneratorPreconditions, TwoUsersRunsOfOneFolderThroughTheServerOneIsRefused
     EXPECT_FALSE(QFile::exists(lock));
 }
 
+// A program folder on a full disk (a small file system of its own, mounted in a mount
+// namespace of the run's own where the system allows it): the run is refused with the
+// system's reason, never "erro desconhecido".
+TEST(GeneratorPreconditions, HeadlessProgramOnAFullProgramFolderNamesTheSystemsReason)
+{
+    Checks f;
+    f.connection.reset();
+    f.db.release();
+    QTemporaryDir out, home;
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=64k tmpfs \"$1\" 2>/dev/null || exit 97\n"
+        "dd if=/dev/zero of=\"$1/filler\" bs=4k 2>/dev/null\n"
+        "shift\n"
+        "exec \"$@\"\n");
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TCEPI_HOME", home.path());
+    program.setProcessEnvironment(env);
+    program.start("unshare", {"-m", "sh", "-c", script, "sh", home.path(),
+                              QStringLiteral(TCEPI_SAGRES_GENERATE), "--db", f.db.location(),
+                              "--month", "3", "--out", out.path(), "--unit", "201001",
+                              "--tables", f.tables.path()});
+    if (!program.waitForStarted())
+        GTEST_SKIP() << "unshare is not available";
+    ASSERT_TRUE(program.waitForFinished(120000));
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    // Without the right to make a mount namespace or to mount, nothing was run.
+    if (program.exitCode() == 97 || output.isEmpty())
+        GTEST_SKIP() << "no file system can be mounted here: "
+                     << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 3) << output.toStdString();
+    EXPECT_TRUE(output.contains("Motivo: " + qt_error_string(ENOSPC))) << output.toStdString();
+    EXPECT_FALSE(output.contains("erro desconhecido")) << output.toStdString();
+    EXPECT_TRUE(QDir(out.path()).entryList({"*.txt"}, QDir::Files).isEmpty());
+}
+
 // Wrong options are refused with exit code 2 and a usage line, before any database is
 // opened.
 TEST(GeneratorPreconditions, HeadlessProgramRefusesWrongOptions)
