@@ -14,8 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
-#include <QThread>
 
 GeneratorRun::GeneratorRun(DbConnection &connection, ErrorLog &log, GeneratorView &view)
     : m_connection(connection), m_log(log), m_view(view)
@@ -84,65 +82,6 @@ bool GeneratorRun::entityExists(int entity)
                .toInt() > 0;
 }
 
-namespace
-{
-
-// The system's reason why no file can be made at the path (QLockFile tells none).
-QString createReason(const QString &path)
-{
-    QFile probe(path);
-    if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        probe.close();
-        probe.remove();
-        return QStringLiteral("erro desconhecido");
-    }
-    return probe.errorString();
-}
-
-} // namespace
-
-RunLock::RunLock(const QString &path) : m_lock(path)
-{
-    // A lock of another machine (a shared folder in server mode) is taken over only after
-    // this long; one whose process died on this machine at once (QLockFile's own test).
-    m_lock.setStaleLockTime(2 * 60 * 60 * 1000);
-}
-
-RunLock::State RunLock::take()
-{
-    if (m_lock.tryLock(0))
-        return State::Taken;
-    if (m_lock.error() != QLockFile::LockFailedError) {
-        m_reason = createReason(m_lock.fileName());
-        return State::Failed;
-    }
-    qint64 pid = 0;
-    QString host, application;
-    if (!m_lock.getLockInfo(&pid, &host, &application) || pid <= 0) {
-        // An empty or damaged lock names no process: it is taken over like a dead one's,
-        // once it is plain that no run is just writing it.
-        QThread::msleep(kSettleMs);
-        if (!m_lock.getLockInfo(&pid, &host, &application) || pid <= 0) {
-            QFile::remove(m_lock.fileName());
-            if (m_lock.tryLock(0))
-                return State::Taken;
-            if (m_lock.error() != QLockFile::LockFailedError) {
-                m_reason = createReason(m_lock.fileName());
-                return State::Failed;
-            }
-            pid = 0;
-            m_lock.getLockInfo(&pid, &host, &application);
-        }
-    }
-    m_holder = pid > 0 ? QStringLiteral(" (processo %1 em %2)").arg(pid).arg(host) : QString();
-    return State::Held;
-}
-
-QString RunLock::path() const
-{
-    return QDir::toNativeSeparators(m_lock.fileName());
-}
-
 GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
 {
     Result result;
@@ -158,6 +97,10 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
             notify(kLogInUse.arg(QDir::toNativeSeparators(QDir(logFolder).filePath(ErrorLog::kFileName)),
                                  logLock.holder(), logLock.path()),
                    messages::Icon::Information, QStringLiteral("Atenção"));
+            m_view.runEnded();
+            return result;
+        case RunLock::State::NotAFile:
+            notify(logLock.notALockFile(), messages::Icon::Warning, QStringLiteral("Atenção"));
             m_view.runEnded();
             return result;
         case RunLock::State::Failed:
@@ -230,6 +173,9 @@ bool GeneratorRun::takeOutputLock(const RunContext &context, RunLock &lock)
                    .arg(context.periodEnd.year())
                    .arg(lock.holder(), lock.path()),
                messages::Icon::Information, QStringLiteral("Atenção"));
+        return false;
+    case RunLock::State::NotAFile:
+        notify(lock.notALockFile(), messages::Icon::Warning, QStringLiteral("Atenção"));
         return false;
     case RunLock::State::Failed:
         break;

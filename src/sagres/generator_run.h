@@ -3,40 +3,15 @@
 #include "core/message_box.h"
 #include "records/file_declaration.h"
 #include "sagres/generator_request.h"
+#include "sagres/run_lock.h"
 
 #include <QList>
-#include <QLockFile>
 #include <functional>
 
 class DbConnection;
 class ErrorLog;
 class GeneratorView;
 class RowSource;
-
-// A run's lock file: of its output folder, unit and month, or of the program folder's error
-// log. A lock whose process died on this machine, or that names no process at all (empty
-// or damaged), is taken over; one of a live process refuses the run.
-class RunLock
-{
-public:
-    enum class State { Taken, Held, Failed };
-    // How long a lock that names no process is watched before it is taken over (a run may
-    // be just writing it).
-    static constexpr int kSettleMs = 200;
-
-    explicit RunLock(const QString &path);
-    State take();
-    // Held: " (processo <pid> em <host>)", or empty when the lock names none.
-    const QString &holder() const { return m_holder; }
-    // Failed: the system's reason.
-    const QString &reason() const { return m_reason; }
-    QString path() const;
-
-private:
-    QLockFile m_lock;
-    QString m_holder;
-    QString m_reason;
-};
 
 // One monthly run of the SAGRES generator, apart from any window: the error log emptied,
 // the inputs checked, the database checks, the January export-date update, the run's
@@ -138,7 +113,8 @@ public:
 private:
     Result write(const GeneratorRequest &request, const RunContext &chosen,
                  const QList<FileDeclaration> &files);
-    // False after the message when another run holds it; throws when it cannot be made.
+    // False after the message when another run holds it or something else is at its path;
+    // throws when it cannot be made.
     bool takeOutputLock(const RunContext &context, RunLock &lock);
     bool prepareOutput(const GeneratorRequest &request, const RunContext &context, RunLock &lock,
                        Result &result);

@@ -3,15 +3,13 @@
 #include "core/keba_ini.h"
 #include "core/safe_file.h"
 #include "core/tcepi_params.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace
 {
@@ -131,20 +129,16 @@ TEST(SafeFile, ASystemRefusedWriteKeepsTheOldFile)
     const QByteArray old = oldContent("PCEPI");
     put(path, old);
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 256;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString message;
-    try {
-        TcepiParams(path).setCaminho(QStringLiteral("/srv/sagres/"));
-    } catch (const IniFileError &e) {
-        message = e.message();
+    {
+        const FileSizeLimit limit(256);
+        ASSERT_TRUE(limit.set());
+        try {
+            TcepiParams(path).setCaminho(QStringLiteral("/srv/sagres/"));
+        } catch (const IniFileError &e) {
+            message = e.message();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_TRUE(message.contains(path)) << message.toStdString();
     EXPECT_EQ(bytesOf(path), old);

@@ -5,6 +5,7 @@
 #include "report/report_export.h"
 #include "sagres/generator_preconditions.h"
 #include "sagres/generator_run.h"
+#include "support/fifo_watchdog.h"
 #include "support/qstring_print.h"
 #include "support/recording_view.h"
 #include "support/test_database.h"
@@ -103,19 +104,27 @@ struct Checks {
     }
 };
 
-// Starts the headless generator for March on the fixture's year, which it releases first,
-// with a program folder of its own: two runs of one program folder never run at once.
+// Starts the headless generator for a month of the fixture's year at a location (the file,
+// or the local server's "localhost:<path>"), with a program folder of its own: two runs of
+// one program folder never run at once.
+void startRun(QProcess &program, Checks &f, const QString &location, int month,
+              const QString &out, const QString &home, const QString &answer)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TCEPI_HOME", home);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TCEPI_SAGRES_GENERATE),
+                  {"--db", location, "--month", QString::number(month), "--out", out, "--unit",
+                   "201001", "--tables", f.tables.path(), "--answer", answer});
+}
+
+// The headless run of March on the fixture's year file, which it releases first.
 void startMarchRun(QProcess &program, Checks &f, const QString &out, const QString &home,
                    const QString &answer)
 {
     f.connection.reset();
     f.db.release();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TCEPI_HOME", home);
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(TCEPI_SAGRES_GENERATE),
-                  {"--db", f.db.location(), "--month", "3", "--out", out, "--unit", "201001",
-                   "--tables", f.tables.path(), "--answer", answer});
+    startRun(program, f, f.db.location(), 3, out, home, answer);
 }
 
 // Rows of the cases, as statements on the good database.
@@ -575,6 +584,134 @@ TEST(GeneratorPreconditions, HeadlessProgram)
             EXPECT_TRUE(written.contains("201001032012RelRestos.pdf"));
         }
     }
+}
+
+// A pipe or a folder at a lock's path refuses a headless run at once, as another run's lock
+// does (exit code 4), saying what is there: the program never waits on the pipe.
+TEST(GeneratorPreconditions, HeadlessProgramRefusesAPipeOrAFolderAtALockPath)
+{
+    const struct {
+        const char *name;
+        bool logLock;
+        bool pipe;
+        const char *said;
+    } cases[] = {
+        {"pipe at the output folder's lock", false, true, " é um pipe (FIFO), não um arquivo de trava."},
+        {"folder at the error log's lock", true, false, " é uma pasta, não um arquivo de trava."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Checks f;
+        QTemporaryDir out, home;
+        const QString path = c.logLock ? ErrorLog::lockPath(home.path())
+                                       : QDir(out.path()).filePath("201001032012.lock");
+        ASSERT_TRUE(plantPipeOrFolder(path, c.pipe));
+        QProcess program;
+        startMarchRun(program, f, out.path(), home.path(), QStringLiteral("no"));
+        const bool ended = program.waitForFinished(60000);
+        if (!ended)
+            program.kill();
+        ASSERT_TRUE(ended) << "the program waited on the pipe";
+        const QString output = QString::fromUtf8(program.readAllStandardOutput());
+        EXPECT_EQ(program.exitCode(), 4) << output.toStdString();
+        EXPECT_TRUE(output.contains("[Atenção] A geração dos arquivos não pode começar: " + path +
+                                    QString::fromUtf8(c.said)))
+            << output.toStdString();
+        EXPECT_FALSE(output.contains("em andamento")) << output.toStdString();
+        EXPECT_TRUE(QDir(out.path()).entryList({"*.txt"}, QDir::Files).isEmpty());
+    }
+}
+
+// Two users start the January run of one folder, unit and month through the server at
+// once, on a damaged lock left there: one takes the lock over and writes, the other is told
+// that a run is going on. A budget line held by a third user keeps the first run waiting
+// in its January update (under its lock) until the second has been refused.
+TEST(GeneratorPreconditions, TwoUsersRunsOfOneFolderThroughTheServerOneIsRefused)
+{
+    Checks f;
+    f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
+              "'2012-05-05')");
+    f.db.grantAllTo("TOLKEBA8");
+    f.connection.reset();
+    f.db.shareWithServer();
+    ConnectionParams params;
+    params.location = f.db.serverLocation();
+    params.user = "TOLKEBA8";
+    params.password = "mukt";
+    DbConnection third;
+    try {
+        third.attach(params);
+    } catch (const DbError &e) {
+        GTEST_SKIP() << "no Firebird server on loopback (scripts/fbserver start): " << e.what();
+    }
+    third.startTransaction();
+    third.execute("UPDATE DESCON SET DT_INSERIR = DT_INSERIR");
+
+    QTemporaryDir out, home1, home2;
+    const QString lock = QDir(out.path()).filePath("201001012012.lock");
+    {
+        QFile damaged(lock);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("garbage\x01\nnot a lock\n");
+    }
+    QProcess first, second;
+    startRun(first, f, f.db.serverLocation(), 1, out.path(), home1.path(), "no");
+    startRun(second, f, f.db.serverLocation(), 1, out.path(), home2.path(), "no");
+    QProcess *refused = nullptr;
+    // The refused run ends first, while the other waits for the held row.
+    for (int i = 0; i < 600 && !refused; ++i)
+        for (QProcess *run : {&first, &second})
+            if (!refused && run->waitForFinished(50))
+                refused = run;
+    third.rollback();
+    ASSERT_TRUE(refused);
+    QProcess *writer = refused == &first ? &second : &first;
+    ASSERT_TRUE(writer->waitForFinished(120000));
+    const QByteArray refusedOutput = refused->readAllStandardOutput();
+    const QString writerOutput = QString::fromUtf8(writer->readAllStandardOutput());
+    EXPECT_EQ(refused->exitCode(), 4) << refusedOutput.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(refusedOutput)
+                    .contains("Já existe uma geração dos arquivos em andamento nesta pasta"))
+        << refusedOutput.toStdString();
+    EXPECT_EQ(writer->exitCode(), 0) << writerOutput.toStdString();
+    EXPECT_TRUE(writerOutput.contains("43 files written")) << writerOutput.toStdString();
+    EXPECT_FALSE(QFile::exists(lock));
+}
+
+// A program folder on a full disk (a small file system of its own, mounted in a mount
+// namespace of the run's own where the system allows it): the run is refused with the
+// system's reason, never "erro desconhecido".
+TEST(GeneratorPreconditions, HeadlessProgramOnAFullProgramFolderNamesTheSystemsReason)
+{
+    Checks f;
+    f.connection.reset();
+    f.db.release();
+    QTemporaryDir out, home;
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=64k tmpfs \"$1\" 2>/dev/null || exit 97\n"
+        "dd if=/dev/zero of=\"$1/filler\" bs=4k 2>/dev/null\n"
+        "shift\n"
+        "exec \"$@\"\n");
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TCEPI_HOME", home.path());
+    program.setProcessEnvironment(env);
+    program.start("unshare", {"-m", "sh", "-c", script, "sh", home.path(),
+                              QStringLiteral(TCEPI_SAGRES_GENERATE), "--db", f.db.location(),
+                              "--month", "3", "--out", out.path(), "--unit", "201001",
+                              "--tables", f.tables.path()});
+    if (!program.waitForStarted())
+        GTEST_SKIP() << "unshare is not available";
+    ASSERT_TRUE(program.waitForFinished(120000));
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    // Without the right to make a mount namespace or to mount, nothing was run.
+    if (program.exitCode() == 97 || output.isEmpty())
+        GTEST_SKIP() << "no file system can be mounted here: "
+                     << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 3) << output.toStdString();
+    EXPECT_TRUE(output.contains("Motivo: " + qt_error_string(ENOSPC))) << output.toStdString();
+    EXPECT_FALSE(output.contains("erro desconhecido")) << output.toStdString();
+    EXPECT_TRUE(QDir(out.path()).entryList({"*.txt"}, QDir::Files).isEmpty());
 }
 
 // Wrong options are refused with exit code 2 and a usage line, before any database is

@@ -3,6 +3,7 @@
 #include "records/error_log.h"
 #include "sagres/generator_run.h"
 #include "sagres/run_order.h"
+#include "support/fifo_watchdog.h"
 #include "support/hooked_source.h"
 #include "support/qstring_print.h"
 #include "support/recording_view.h"
@@ -17,6 +18,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -574,6 +577,47 @@ TEST(GeneratorRun, ALockThatNamesNoProcessIsTakenOverAndARefusalNamesTheLock)
     EXPECT_TRUE(f.view.boxes[0].contains(QStringLiteral("processo %1").arg(QCoreApplication::applicationPid())))
         << f.view.boxes[0].toStdString();
     EXPECT_TRUE(f.view.boxes[0].endsWith("Arquivo de trava: " + lockPath)) << f.view.boxes[0].toStdString();
+}
+
+// Something other than a lock file at a lock's path, of the output folder or of the error
+// log (a pipe someone made there, a folder): the run is refused at once with the path and
+// what is there, and is neither held up by a pipe nor told that another run is going on.
+TEST(GeneratorRun, APipeOrAFolderAtALockPathIsNamedAtOnce)
+{
+    const struct {
+        const char *name;
+        bool logLock;
+        bool pipe;
+        const char *kind;
+    } cases[] = {
+        {"pipe at the output folder's lock", false, true, "um pipe (FIFO)"},
+        {"folder at the output folder's lock", false, false, "uma pasta"},
+        {"pipe at the error log's lock", true, true, "um pipe (FIFO)"},
+        {"folder at the error log's lock", true, false, "uma pasta"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFixture f;
+        const QString path = c.logLock ? ErrorLog::lockPath(f.logDir.path())
+                                       : GeneratorRun::lockPath(f.request.snapshot());
+        ASSERT_TRUE(plantPipeOrFolder(path, c.pipe));
+        FifoWatchdog watchdog(path, std::chrono::seconds(10));
+        const GeneratorRun::Result r = f.run();
+        EXPECT_FALSE(watchdog.stop()) << "the run waited on the pipe";
+        EXPECT_EQ(r.outcome, GeneratorRun::Outcome::Stopped);
+        ASSERT_EQ(f.view.boxes.size(), 1);
+        const QString box = f.view.boxes[0];
+        EXPECT_TRUE(box.contains(path + " é " + c.kind + ", não um arquivo de trava"))
+            << box.toStdString();
+        EXPECT_FALSE(box.contains("em andamento")) << box.toStdString();
+        EXPECT_EQ(f.view.captions, QStringList{"Atenção"});
+        EXPECT_EQ(f.view.started, 0);
+        EXPECT_FALSE(f.view.running);
+        EXPECT_TRUE(QDir(f.out.path()).entryList({"*.txt"}, QDir::Files).isEmpty());
+        struct stat there {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &there), 0); // left as it was
+        EXPECT_EQ(S_ISFIFO(there.st_mode), c.pipe);
+    }
 }
 
 // TCEPIPARAM.ini that cannot be written (a folder in its place) stops a January run before

@@ -9,6 +9,7 @@
 #include "sagres_ui/run_panes.h"
 #include "sagres_ui/status_list_widget.h"
 #include "sagres_ui/tfrmgeraarquivotxt.h"
+#include "support/fifo_watchdog.h"
 #include "support/generator_window_fixture.h"
 #include "support/hooked_source.h"
 #include "support/message_recorder.h"
@@ -17,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -125,6 +127,24 @@ TEST(GeneratorWindow, CancelWhileFile3IsWritten)
     EXPECT_EQ(list->topLevelItem(2)->text(StatusListWidget::ColLines), "1");
     EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012Acao.txt")));
     EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
+}
+
+// A pipe at the error log's lock: the window is not frozen by it; it says what is there and
+// is ready for the next run.
+TEST(GeneratorWindow, APipeAtTheLogsLockIsNamedAndTheWindowStaysUsable)
+{
+    GeneratorWindowFixture f;
+    const QString path = ErrorLog::lockPath(f.data.path());
+    ASSERT_TRUE(plantPipeOrFolder(path, true));
+    FifoWatchdog watchdog(path, std::chrono::seconds(10));
+    f.generate(3);
+    EXPECT_FALSE(watchdog.stop()) << "the window waited on the pipe";
+    ASSERT_EQ(f.recorder.boxes().size(), 1);
+    const QString box = f.recorder.texts().first();
+    EXPECT_TRUE(box.contains(path + " é um pipe (FIFO), não um arquivo de trava")) << box.toStdString();
+    EXPECT_EQ(f.recorder.boxes().first().caption, "Atenção");
+    EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
+    EXPECT_TRUE(QDir(f.out.path()).entryList({"*.txt"}, QDir::Files).isEmpty());
 }
 
 TEST(GeneratorWindow, PrintErrorsFollowsTheLastRun)

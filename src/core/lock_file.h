@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+// A lock file held by one object at a time. The holder keeps the kernel's lock (flock) on
+// the open file for as long as it holds it: of any number of takers, in threads or
+// processes, exactly one gets it, and the system frees it when its process dies. The file
+// names the process and host that hold it (as QLockFile writes them: process id, program,
+// host, machine and boot ids, one a line), for the message of a taker that is refused and
+// for a machine that shares the folder without sharing the kernel's locks: a lock that names
+// a process of another host is taken over only when it is older than the stale time.
+// Nothing but a regular file is ever opened, read or waited on at the path: a pipe, a
+// folder, a link or a device there refuses the lock at once.
+class LockFile
+{
+public:
+    enum class State {
+        Taken,    // this object holds the lock
+        Held,     // another holder has it: holderPid() and holderHost(), when the file names them
+        NotAFile, // something else is at the path: kind()
+        Failed    // the file could not be made or written: reason()
+    };
+    static constexpr qint64 kDefaultStaleMs = 2 * 60 * 60 * 1000;
+
+    explicit LockFile(const QString &path, qint64 staleMs = kDefaultStaleMs);
+    ~LockFile();
+    LockFile(const LockFile &) = delete;
+    LockFile &operator=(const LockFile &) = delete;
+
+    // Never waits for another holder.
+    State take();
+    // Removes the file and frees the lock; done by the destructor as well.
+    void release();
+
+    const QString &path() const { return m_path; }
+    bool isTaken() const { return m_fd >= 0; }
+    // Held: the process the file names (0 when it names none, e.g. while its holder is just
+    // writing it) and its host.
+    qint64 holderPid() const { return m_holderPid; }
+    const QString &holderHost() const { return m_holderHost; }
+    // NotAFile: what is at the path, in Portuguese with its article ("um pipe (FIFO)",
+    // "uma pasta", ...).
+    const QString &kind() const { return m_kind; }
+    // Failed: the system's reason.
+    const QString &reason() const { return m_reason; }
+
+    // What the file of a live holder says, as this process writes it.
+    static QByteArray contents();
+
+private:
+    enum class Attempt { Done, Retry };
+    Attempt attempt(State &state);
+    State refuseKind(unsigned mode);
+    State fail(int error);
+
+    QString m_path;
+    qint64 m_staleMs;
+    int m_fd = -1;
+    qint64 m_holderPid = 0;
+    QString m_holderHost;
+    QString m_kind;
+    QString m_reason;
+};
