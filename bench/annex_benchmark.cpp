@@ -13,7 +13,9 @@
 // keeps the fastest of each. The annex is made as the window makes it (AnnexReport::make:
 // its preparation, such as annex X's flag rewrite, then its statements and data). Options
 // that name what does not exist (an entity, a link, annex II's unit, annex I's account)
-// are refused with exit 2, as wrong options are; a run that fails exits 1.
+// are refused with exit 2, as wrong options are; a run that fails exits 1. SIGTERM or
+// SIGINT cancels the run (exit 5): the statement that runs is broken off, and nothing it
+// painted is left.
 #include "annexes/annex_error.h"
 #include "annexes/annex_report.h"
 #include "bench_common.h"
@@ -183,6 +185,7 @@ int main(int argc, char **argv)
     try {
         DbConnection connection;
         bench::attachYearDatabase(connection, args);
+        const bench::CancelStatementsOnTermination cancellable(connection);
         const AnnexClient client = AnnexClient::read(connection);
 
         // The request the selector hands to the annex: its month, entity and link.

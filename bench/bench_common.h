@@ -14,8 +14,10 @@
 #include <QFile>
 #include <QHash>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <pthread.h>
 #include <stdexcept>
 #include <thread>
@@ -79,15 +81,48 @@ inline void attachYearDatabase(DbConnection &connection, const QHash<QString, QS
 }
 
 // SIGTERM and SIGINT end a headless run as cancelled, with exit code 5: a SAGRES run stops
-// at its next record and drops the file it was writing, an annex at its next step. The
-// signals are blocked in every thread (call watchTermination() first in main, before any
-// thread exists) and awaited by a thread of their own, so no thread of the database engine
-// is interrupted by them.
+// at its next record and drops the file it was writing; an annex breaks off the statement
+// that runs (CancelStatementsOnTermination) or stops at its next step. The signals are
+// blocked in every thread (call watchTermination() first in main, before any thread
+// exists) and awaited by a thread of their own, so no thread of the database engine is
+// interrupted by them.
 inline std::atomic<bool> &terminationFlag()
 {
     static std::atomic<bool> flag{false};
     return flag;
 }
+
+// The connection whose running statement a termination signal breaks off, with the lock
+// that keeps it from going while the watcher uses it.
+inline std::mutex &cancellableMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+inline DbConnection *&cancellableConnection()
+{
+    static DbConnection *connection = nullptr;
+    return connection;
+}
+
+// While it lives, a termination signal also breaks off the statement that runs on the
+// connection, so a run cancelled in a long statement ends at once, not after it.
+class CancelStatementsOnTermination
+{
+public:
+    explicit CancelStatementsOnTermination(DbConnection &connection)
+    {
+        const std::lock_guard<std::mutex> lock(cancellableMutex());
+        cancellableConnection() = &connection;
+    }
+    ~CancelStatementsOnTermination()
+    {
+        const std::lock_guard<std::mutex> lock(cancellableMutex());
+        cancellableConnection() = nullptr;
+    }
+    CancelStatementsOnTermination(const CancelStatementsOnTermination &) = delete;
+    CancelStatementsOnTermination &operator=(const CancelStatementsOnTermination &) = delete;
+};
 
 inline void watchTermination()
 {
@@ -102,6 +137,18 @@ inline void watchTermination()
             if (sigwait(&set, &signal) == 0) {
                 terminationFlag().store(true);
                 std::fprintf(stderr, "signal %d: the run is cancelled\n", signal);
+                // The engine drops a cancellation that comes between two of its calls, so
+                // it is repeated until the run has let go of the connection.
+                for (;;) {
+                    {
+                        const std::lock_guard<std::mutex> lock(cancellableMutex());
+                        DbConnection *connection = cancellableConnection();
+                        if (!connection)
+                            break;
+                        connection->cancelOperation();
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
             }
         }
     }).detach();
