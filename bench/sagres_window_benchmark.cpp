@@ -238,8 +238,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("\n%-6s %12s %12s %7s %s\n", "month", "headless s", "window s", "ratio",
-                "same files");
+    // A month whose side failed has no row; a first month that failed, no table.
+    if (!table.isEmpty())
+        std::printf("\n%-6s %12s %12s %7s %s\n", "month", "headless s", "window s", "ratio",
+                    "same files");
     for (const Row &r : table)
         std::printf("%02d     %12.2f %12.2f %7.2f %s\n", r.month, r.headless, r.window,
                     r.headless > 0 ? r.window / r.headless : 0.0, r.same ? "yes" : "NO");
