@@ -90,9 +90,8 @@ bool ExecutaPrograma(const QString &program, const QStringList &arguments)
     // Started twice removed: the process in between opens a session of its own (the
     // program is then no session leader and never takes a terminal) and ends at once, so
     // the program belongs to the system, outlives this one and never stays behind as a
-    // zombie of ours. The program
-    // writes the reason of a failed start into the pipe; a pipe that closes empty means it
-    // was loaded.
+    // zombie of ours. The program writes the reason of a failed start into the pipe; a
+    // pipe that closes empty means it was loaded.
     const pid_t between = ::fork();
     if (between == 0) {
         ::close(errorPipe[0]);
