@@ -48,7 +48,7 @@ void reportError(int fd, int error)
 // after fork() in a program with threads.
 [[noreturn]] void execChild(const char *file, char *const argv[], int errorPipe)
 {
-    struct sigaction byDefault {};
+    struct sigaction byDefault = {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
     for (const int signal : {SIGTERM, SIGINT, SIGPIPE})

@@ -84,9 +84,11 @@ TEST(HeadlessPrograms, AYearDatabaseThatDoesNotOpenIsSaidAsTheWindowSaysIt)
     const Program programs[] = {
         {TCEPI_SAGRES_GENERATE, {"--month", "3", "--out", "%1", "--unit", "201001"}, 3},
         {TCEPI_SAGRES_BENCHMARK,
-         {"--month", "3", "--out", "%1", "--unit", "201001", "--repeat", "1"}, 1},
+         {"--month", "3", "--out", "%1", "--unit", "201001", "--repeat", "1"},
+         1},
         {TCEPI_ANNEX_BENCHMARK,
-         {"--annex", "VII", "--month", "3", "--out", "%1/anexo7.pdf", "--repeat", "1"}, 1},
+         {"--annex", "VII", "--month", "3", "--out", "%1/anexo7.pdf", "--repeat", "1"},
+         1},
     };
     DatabaseHolder otherProgram(db.location());
     ASSERT_TRUE(otherProgram.holding());
@@ -103,8 +105,8 @@ TEST(HeadlessPrograms, AYearDatabaseThatDoesNotOpenIsSaidAsTheWindowSaysIt)
             EXPECT_EQ(e.exitCode, program.exitCode) << e.err.toStdString();
             EXPECT_TRUE(e.err.contains(database.said)) << e.err.toStdString();
             EXPECT_FALSE(e.err.contains("database error")) << e.err.toStdString();
-            EXPECT_TRUE(QDir(out.path()).isEmpty(QDir::AllEntries | QDir::Hidden |
-                                                  QDir::NoDotAndDotDot));
+            EXPECT_TRUE(
+                QDir(out.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
         }
     }
 }
@@ -119,8 +121,8 @@ TEST(HeadlessPrograms, TheWindowBenchmarkComparesOnlyFilesBothSidesWroteNow)
     db.release();
     QTemporaryDir tables, out;
     DemoCourtTables::writeTo(tables.path());
-    const QStringList arguments{"--db", db.location(), "--tables", tables.path(), "--month", "3",
-                                "--out", out.path(), "--unit", "201001", "--repeat", "1"};
+    const QStringList arguments{"--db",  db.location(), "--tables", tables.path(), "--month",  "3",
+                                "--out", out.path(),    "--unit",   "201001",      "--repeat", "1"};
     // A first run leaves the same files on both sides.
     const Ended first = runProgram(TCEPI_SAGRES_WINDOW_BENCHMARK, arguments);
     ASSERT_TRUE(first.finished);
@@ -129,7 +131,7 @@ TEST(HeadlessPrograms, TheWindowBenchmarkComparesOnlyFilesBothSidesWroteNow)
 
     const struct {
         const char *name;
-        const char *planted; // a folder made at this path under the output folder
+        const char *planted;   // a folder made at this path under the output folder
         const char *strayFile; // a SAGRES file an earlier run left there
         int exitCode;
         const char *said;
