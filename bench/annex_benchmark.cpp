@@ -13,7 +13,9 @@
 // keeps the fastest of each. The annex is made as the window makes it (AnnexReport::make:
 // its preparation, such as annex X's flag rewrite, then its statements and data). Options
 // that name what does not exist (an entity, a link, annex II's unit, annex I's account)
-// are refused with exit 2, as wrong options are; a run that fails exits 1.
+// are refused with exit 2, as wrong options are; a run that fails exits 1. SIGTERM or
+// SIGINT cancels the run (exit 5): the statement that runs is broken off, and nothing it
+// painted is left.
 #include "annexes/annex_error.h"
 #include "annexes/annex_report.h"
 #include "bench_common.h"
@@ -24,8 +26,11 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -54,6 +59,57 @@ int refuse(const QString &why)
     return 2;
 }
 
+// The help line of an annex's own option ("--conta <conta> ..."); empty when the annex has
+// no option of that name.
+QString optionHelp(const AnnexReport &annex, const QString &name)
+{
+    const QString option = QStringLiteral("--") + name;
+    for (const QString &line : annex.optionHelp())
+        if (line == option || line.startsWith(option + QLatin1Char(' ')))
+            return line.simplified();
+    return {};
+}
+
+// A run ended by SIGTERM or SIGINT: said, with exit code 5.
+int cancelled()
+{
+    std::printf("cancelled\n");
+    return 5;
+}
+
+// Writes the report into a folder of its own beside the output and moves each file it made
+// to its place only when the run was not cancelled meanwhile: a cancelled run leaves the
+// earlier output as it was and no file of its own. Returns the exit code: 0 written, 1 not
+// written (the reason on the error output), 5 cancelled.
+int writeOutput(const ReportDocument &document, const QString &out)
+{
+    const QFileInfo target(out);
+    QTemporaryDir folder(target.absoluteDir().filePath(QStringLiteral(".annex-XXXXXX")));
+    QString error;
+    QStringList written;
+    bool ok = false;
+    if (!folder.isValid())
+        error = QStringLiteral("Não foi possível gravar o arquivo %1\nMotivo: %2")
+                    .arg(out, folder.errorString());
+    else
+        ok = ReportExport::write(document, ReportExport::deviceForFile(out),
+                                 folder.filePath(target.fileName()), &error, &written);
+    if (bench::terminationRequested())
+        return cancelled();
+    if (!ok) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(out), qPrintable(error));
+        return 1;
+    }
+    for (const QString &file : written) {
+        const QString place = target.absoluteDir().filePath(QFileInfo(file).fileName());
+        if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(place).constData()) != 0) {
+            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(place), std::strerror(errno));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 // Whether the statement returns a row.
 bool found(DbConnection &connection, const AnnexQuery &query)
 {
@@ -69,6 +125,7 @@ double seconds(qint64 nanoseconds)
 
 int main(int argc, char **argv)
 {
+    bench::watchTermination();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -97,7 +154,12 @@ int main(int argc, char **argv)
         return usage(QStringLiteral("--annex: no annex \"%1\"").arg(args.value("--annex")));
     for (const auto &[name, value] : annexOptions)
         if (!annex->setOption(name, value)) {
-            std::fprintf(stderr, "unknown option --%s %s\n", qPrintable(name), qPrintable(value));
+            const QString help = optionHelp(*annex, name);
+            if (help.isEmpty())
+                std::fprintf(stderr, "unknown option --%s %s\n", qPrintable(name), qPrintable(value));
+            else
+                std::fprintf(stderr, "--%s does not take \"%s\": %s\n", qPrintable(name),
+                             qPrintable(value), qPrintable(help));
             return usage();
         }
     bool monthOk = false;
@@ -123,6 +185,7 @@ int main(int argc, char **argv)
     try {
         DbConnection connection;
         bench::attachYearDatabase(connection, args);
+        const bench::CancelStatementsOnTermination cancellable(connection);
         const AnnexClient client = AnnexClient::read(connection);
 
         // The request the selector hands to the annex: its month, entity and link.
@@ -171,8 +234,11 @@ int main(int argc, char **argv)
             DbTransaction snapshot(connection, DbTransaction::Policy::New,
                                    DbTransaction::Isolation::Snapshot);
             rows = 0;
-            for (const AnnexQuery &statement : statements)
+            for (const AnnexQuery &statement : statements) {
+                if (bench::terminationRequested())
+                    return cancelled();
                 rows += statement.fetchBare(connection);
+            }
             snapshot.commit();
             bare = std::min(bare, clock.nsecsElapsed());
         }
@@ -184,6 +250,8 @@ int main(int argc, char **argv)
         qint64 build = std::numeric_limits<qint64>::max();
         AnnexContent content;
         for (int i = 0; i < repeat; ++i) {
+            if (bench::terminationRequested())
+                return cancelled();
             AnnexReport::MakeTimes times;
             content = annex->make(connection, request, &times);
             fetch = std::min(fetch, times.fetch);
@@ -192,17 +260,18 @@ int main(int argc, char **argv)
         const int dataRows = content.data.rowCount();
         const long peakData = bench::peakKilobytes();
 
+        if (bench::terminationRequested())
+            return cancelled();
         QElapsedTimer clock;
         clock.start();
         const ReportDocument document = annex->document(std::move(content), request, client);
         const int pages = document.pageCount();
         const qint64 layout = clock.nsecsElapsed();
+        if (bench::terminationRequested())
+            return cancelled();
         clock.restart();
-        QString error;
-        if (!ReportExport::write(document, ReportExport::deviceForFile(out), out, &error)) {
-            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(out), qPrintable(error));
-            return 1;
-        }
+        if (const int written = writeOutput(document, out); written != 0)
+            return written;
         const qint64 paint = clock.nsecsElapsed();
 
         const double made = seconds(fetch + build + layout + paint);
@@ -224,10 +293,18 @@ int main(int argc, char **argv)
                     bare > 0 ? made / seconds(bare) : 0.0);
         std::printf("  peak memory      : %ld MB (after bare statements %ld MB, after data %ld MB)\n",
                     bench::peakKilobytes() / 1024, peakBare / 1024, peakData / 1024);
+    } catch (const bench::DatabaseNotOpened &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
     } catch (const DbError &e) {
+        // A statement that the end of the program broke off is the run cancelled.
+        if (bench::terminationRequested())
+            return cancelled();
         std::fprintf(stderr, "database error: %s\n", qPrintable(e.message()));
         return 1;
     } catch (const AnnexError &e) {
+        if (bench::terminationRequested())
+            return cancelled();
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }

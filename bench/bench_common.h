@@ -1,16 +1,26 @@
 #pragma once
 
 // What the headless programs share: the year database they open, from a database location
-// or from an installation's keba.ini, and the process's peak memory.
+// or from an installation's keba.ini, the process's peak memory and the termination
+// signals that cancel a run.
 #include "core/keba_ini.h"
 #include "core/product_paths.h"
 #include "core/program_folder.h"
 #include "database/database.h"
+#include "database/database_probe.h"
 #include "database/product_credentials.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
+#include <pthread.h>
+#include <stdexcept>
+#include <thread>
 #include <sys/resource.h>
 
 namespace bench
@@ -23,8 +33,27 @@ inline long peakKilobytes()
     return usage.ru_maxrss;
 }
 
+// A year database that does not open, said as the program's window says it, with its
+// location always named.
+class DatabaseNotOpened : public std::runtime_error
+{
+public:
+    explicit DatabaseNotOpened(const DatabaseProbe &probe) : std::runtime_error(text(probe)) {}
+
+private:
+    static std::string text(const DatabaseProbe &probe)
+    {
+        QString message = databaseOpenMessage(probe);
+        if (!message.contains(probe.location))
+            message += QLatin1Char('\n') + probe.location;
+        return message.toStdString();
+    }
+};
+
 // Attaches to "--db <location>" or to the year database of "--install <folder>", as the
-// program would, with a lock folder of its own when FIREBIRD_LOCK is not set.
+// program would, with a lock folder of its own when FIREBIRD_LOCK is not set. A database
+// that is missing, cannot be written, is damaged or is held by another program throws
+// DatabaseNotOpened.
 inline void attachYearDatabase(DbConnection &connection, const QHash<QString, QString> &args)
 {
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
@@ -39,7 +68,95 @@ inline void attachYearDatabase(DbConnection &connection, const QHash<QString, QS
         location = databaseLocation(settings, QStringLiteral("KEBA%1.FDB").arg(settings.ano),
                                     QStringLiteral("D"));
     }
-    connection.attach(productConnectionParams(location));
+    const ConnectionParams params = productConnectionParams(location);
+    try {
+        connection.attach(params);
+    } catch (const DbError &) {
+        // The refusal told apart as the program's start tells it.
+        const DatabaseProbe probe = probeDatabase(params);
+        if (probe.access == DatabaseAccess::Opens)
+            throw;
+        throw DatabaseNotOpened(probe);
+    }
+}
+
+// SIGTERM and SIGINT end a headless run as cancelled, with exit code 5: a SAGRES run stops
+// at its next record and drops the file it was writing; an annex breaks off the statement
+// that runs (CancelStatementsOnTermination) or stops at its next step. The signals are
+// blocked in every thread (call watchTermination() first in main, before any thread
+// exists) and awaited by a thread of their own, so no thread of the database engine is
+// interrupted by them.
+inline std::atomic<bool> &terminationFlag()
+{
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
+// The connection whose running statement a termination signal breaks off, with the lock
+// that keeps it from going while the watcher uses it.
+inline std::mutex &cancellableMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+inline DbConnection *&cancellableConnection()
+{
+    static DbConnection *connection = nullptr;
+    return connection;
+}
+
+// While it lives, a termination signal also breaks off the statement that runs on the
+// connection, so a run cancelled in a long statement ends at once, not after it.
+class CancelStatementsOnTermination
+{
+public:
+    explicit CancelStatementsOnTermination(DbConnection &connection)
+    {
+        const std::lock_guard<std::mutex> lock(cancellableMutex());
+        cancellableConnection() = &connection;
+    }
+    ~CancelStatementsOnTermination()
+    {
+        const std::lock_guard<std::mutex> lock(cancellableMutex());
+        cancellableConnection() = nullptr;
+    }
+    CancelStatementsOnTermination(const CancelStatementsOnTermination &) = delete;
+    CancelStatementsOnTermination &operator=(const CancelStatementsOnTermination &) = delete;
+};
+
+inline void watchTermination()
+{
+    static sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([] {
+        for (;;) {
+            int signal = 0;
+            if (sigwait(&set, &signal) == 0) {
+                terminationFlag().store(true);
+                std::fprintf(stderr, "signal %d: the run is cancelled\n", signal);
+                // The engine drops a cancellation that comes between two of its calls, so
+                // it is repeated until the run has let go of the connection.
+                for (;;) {
+                    {
+                        const std::lock_guard<std::mutex> lock(cancellableMutex());
+                        DbConnection *connection = cancellableConnection();
+                        if (!connection)
+                            break;
+                        connection->cancelOperation();
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            }
+        }
+    }).detach();
+}
+
+inline bool terminationRequested()
+{
+    return terminationFlag().load(std::memory_order_relaxed);
 }
 
 } // namespace bench

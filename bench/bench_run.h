@@ -15,11 +15,7 @@
 #include <QFile>
 #include <QHash>
 #include <QStringList>
-#include <atomic>
-#include <csignal>
 #include <cstdio>
-#include <pthread.h>
-#include <thread>
 
 namespace bench
 {
@@ -121,39 +117,6 @@ inline int refuse(const QString &problem, const char *usage)
 {
     std::fprintf(stderr, "%s\n%s", qPrintable(problem), usage);
     return 2;
-}
-
-// SIGTERM and SIGINT end a headless run as cancelled: the run stops at its next record,
-// drops the file it was writing and ends with exit code 5. The signals are blocked in every
-// thread (call watchTermination() first in main, before any thread exists) and awaited by a
-// thread of their own, so no thread of the database engine is interrupted by them.
-inline std::atomic<bool> &terminationFlag()
-{
-    static std::atomic<bool> flag{false};
-    return flag;
-}
-
-inline void watchTermination()
-{
-    static sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    std::thread([] {
-        for (;;) {
-            int signal = 0;
-            if (sigwait(&set, &signal) == 0) {
-                terminationFlag().store(true);
-                std::fprintf(stderr, "signal %d: the run is cancelled\n", signal);
-            }
-        }
-    }).detach();
-}
-
-inline bool terminationRequested()
-{
-    return terminationFlag().load(std::memory_order_relaxed);
 }
 
 // The court tables' folder: --tables, or the table folder of --install's keba.ini (after
@@ -269,6 +232,24 @@ private:
         return files;
     }
 };
+
+// How a run ended, as the headless programs print it: "files written", "failed",
+// "stopped" or "cancelled".
+inline const char *outcomeText(GeneratorRun::Outcome outcome)
+{
+    switch (outcome) {
+    case GeneratorRun::Outcome::Completed:
+        return "files written";
+    case GeneratorRun::Outcome::Failed:
+        return "failed";
+    case GeneratorRun::Outcome::Stopped:
+    case GeneratorRun::Outcome::StoppedByFile:
+        return "stopped";
+    case GeneratorRun::Outcome::Cancelled:
+        return "cancelled";
+    }
+    return "failed";
+}
 
 // 0 for a run that ended with its files written; otherwise non-zero: 3 failed, 4 stopped
 // (an input or database check, another run of the folder, or a file), 5 cancelled.

@@ -109,21 +109,10 @@ int main(int argc, char **argv)
         });
 
         const GeneratorRun::Result result = run.run(request);
-        switch (result.outcome) {
-        case GeneratorRun::Outcome::Completed:
-            std::printf("%d files written\n", result.filesDone);
-            break;
-        case GeneratorRun::Outcome::Stopped:
-        case GeneratorRun::Outcome::StoppedByFile:
-            std::printf("stopped\n");
-            break;
-        case GeneratorRun::Outcome::Cancelled:
-            std::printf("cancelled\n");
-            break;
-        case GeneratorRun::Outcome::Failed:
-            std::printf("failed\n");
-            break;
-        }
+        if (result.outcome == GeneratorRun::Outcome::Completed)
+            std::printf("%d %s\n", result.filesDone, bench::outcomeText(result.outcome));
+        else
+            std::printf("%s\n", bench::outcomeText(result.outcome));
         return bench::exitCode(result.outcome);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "sagres_generate: %s\n", e.what());

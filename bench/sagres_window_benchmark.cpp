@@ -8,11 +8,14 @@
 //                           [--answer yes|no]
 //
 // Each month runs --repeat times (2 by default) on each side, alternately, and keeps the
-// fastest; the headless files go to <out>/headless/, the window's to <out>/window/. Boxes
-// are printed as "[caption] text" and answered as in the headless program; the
-// cash-account help window is closed at once. The exit code is that of the headless
-// program for the last window run, or 6 when the two sides wrote different files; wrong
-// options give 2 with a usage line.
+// fastest; the headless files go to <out>/headless/, the window's to <out>/window/, each
+// emptied of the SAGRES files of earlier runs before its run. Boxes are printed as
+// "[caption] text" and answered as in the headless program; the cash-account help window
+// is closed at once. A side whose run does not end with its files written is named on the
+// error output with how its run ended and its last box; nothing is compared and the exit
+// code is the headless program's for that run (3 failed, 4 stopped, 5 cancelled). Otherwise
+// the exit code is 0, or 6 when the two sides wrote different files; wrong options give 2
+// with a usage line, an error outside the runs 1.
 #include "bench_run.h"
 #include "records/error_log.h"
 #include "sagres/generator_view.h"
@@ -32,24 +35,36 @@
 namespace
 {
 
-// The window's boxes through the message service: printed and answered; dialogs closed.
+// The window's boxes through the message service: printed and answered, the last one kept
+// (it says why a run did not end with its files); dialogs closed.
 class BenchMessages : public messages::Service
 {
 public:
     explicit BenchMessages(const bench::Boxes &boxes) : m_boxes(boxes) {}
-    int showBox(const messages::Box &box) override { return m_boxes.show(box); }
+    int showBox(const messages::Box &box) override
+    {
+        lastBox = box;
+        return m_boxes.show(box);
+    }
     int execDialog(QDialog &) override { return QDialog::Rejected; }
+
+    messages::Box lastBox;
 
 private:
     const bench::Boxes &m_boxes;
 };
 
-// The headless side: the run's boxes printed and answered, nothing else.
+// The headless side: the run's boxes printed and answered, the last one kept, nothing else.
 class HeadlessView : public GeneratorView
 {
 public:
     explicit HeadlessView(const bench::Boxes &boxes) : m_boxes(boxes) {}
-    int showBox(const messages::Box &box) override { return m_boxes.show(box); }
+    int showBox(const messages::Box &box) override
+    {
+        lastBox = box;
+        return m_boxes.show(box);
+    }
+    messages::Box lastBox;
     void runStarting() override {}
     void runEnded() override {}
     void setPrintErrorsVisible(bool) override {}
@@ -74,6 +89,33 @@ QHash<QString, QByteArray> digests(const QString &folder)
                                                                   QCryptographicHash::Sha256));
     }
     return out;
+}
+
+// Removes the SAGRES files an earlier run left in a side's folder, so that the comparison
+// sees this run's files alone; the name of one that stays, empty when none does.
+QString clearSide(const QString &folder)
+{
+    for (const QFileInfo &info : QDir(folder).entryInfoList({QStringLiteral("*.txt")}, QDir::Files))
+        if (!QFile::remove(info.filePath()) && info.exists())
+            return info.filePath();
+    return {};
+}
+
+// A side whose run did not end with its files written: which, how it ended and the last
+// box it showed.
+struct SideFailure {
+    QString side;
+    GeneratorRun::Outcome outcome = GeneratorRun::Outcome::Completed;
+    QString why;
+};
+
+QString boxText(const messages::Box &box)
+{
+    if (box.text.isEmpty())
+        return QStringLiteral("no message");
+    QString text = box.text;
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return QStringLiteral("[%1] %2").arg(box.caption, text);
 }
 
 const char *const kUsage =
@@ -125,10 +167,19 @@ int main(int argc, char **argv)
         window.show();
         QApplication::processEvents();
 
+        SideFailure failure;
         for (int month : bench::months(args)) {
             double bestHeadless = 0, bestWindow = 0;
-            GeneratorRun::Outcome windowOutcome = GeneratorRun::Outcome::Failed;
-            for (int r = 0; r < repeat; ++r) {
+            for (int r = 0; r < repeat && failure.side.isEmpty(); ++r) {
+                for (const QString &folder : {headlessOut, windowOut}) {
+                    const QString left = clearSide(folder);
+                    if (!left.isEmpty()) {
+                        std::fprintf(stderr, "sagres_window_benchmark: cannot remove %s, left "
+                                             "by an earlier run\n",
+                                     qPrintable(left));
+                        return 1;
+                    }
+                }
                 {
                     ErrorLog log;
                     HeadlessView view(boxes);
@@ -139,11 +190,17 @@ int main(int argc, char **argv)
                     run.setParamsFile(headlessOut + QStringLiteral("TCEPIPARAM.ini"));
                     QElapsedTimer clock;
                     clock.start();
-                    run.run(bench::request(connection, month, args, headlessOut));
+                    const GeneratorRun::Outcome outcome =
+                        run.run(bench::request(connection, month, args, headlessOut)).outcome;
                     const double s = clock.nsecsElapsed() / 1e9;
                     bestHeadless = r == 0 ? s : qMin(bestHeadless, s);
+                    if (outcome != GeneratorRun::Outcome::Completed) {
+                        failure = {QStringLiteral("headless"), outcome, boxText(view.lastBox)};
+                        break;
+                    }
                 }
                 {
+                    service.lastBox = {};
                     const GeneratorRequest request = bench::request(connection, month, args,
                                                                     windowOut);
                     window.edCaminho->setText(windowOut);
@@ -158,20 +215,33 @@ int main(int argc, char **argv)
                     window.btnGeraArq->click();
                     const double s = clock.nsecsElapsed() / 1e9;
                     bestWindow = r == 0 ? s : qMin(bestWindow, s);
-                    windowOutcome = window.lastOutcome();
+                    if (window.lastOutcome() != GeneratorRun::Outcome::Completed)
+                        failure = {QStringLiteral("window"), window.lastOutcome(),
+                                   boxText(service.lastBox)};
                 }
+            }
+            if (!failure.side.isEmpty()) {
+                // Files of one side alone say nothing: no comparison, no further month.
+                std::fprintf(stderr, "month %02d: the %s side's run %s: %s\n", month,
+                             qPrintable(failure.side), bench::outcomeText(failure.outcome),
+                             qPrintable(failure.why));
+                exitCode = bench::exitCode(failure.outcome);
+                break;
             }
             const bool same = digests(headlessOut) == digests(windowOut);
             table.append({month, bestHeadless, bestWindow, same});
-            exitCode = same ? bench::exitCode(windowOutcome) : 6;
+            if (!same)
+                exitCode = 6;
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "sagres_window_benchmark: %s\n", e.what());
         return 1;
     }
 
-    std::printf("\n%-6s %12s %12s %7s %s\n", "month", "headless s", "window s", "ratio",
-                "same files");
+    // A month whose side failed has no row; a first month that failed, no table.
+    if (!table.isEmpty())
+        std::printf("\n%-6s %12s %12s %7s %s\n", "month", "headless s", "window s", "ratio",
+                    "same files");
     for (const Row &r : table)
         std::printf("%02d     %12.2f %12.2f %7.2f %s\n", r.month, r.headless, r.window,
                     r.headless > 0 ? r.window / r.headless : 0.0, r.same ? "yes" : "NO");

@@ -45,7 +45,7 @@ AnnexReport::Frame AnnexI::frame() const
 
 bool AnnexI::setOption(const QString &name, const QString &value)
 {
-    if (name != QLatin1String("conta"))
+    if (name != QLatin1String("conta") || value.trimmed().size() > kContaMaxLength)
         return false;
     m_options.conta = value.trimmed();
     return true;
@@ -53,7 +53,8 @@ bool AnnexI::setOption(const QString &name, const QString &value)
 
 QStringList AnnexI::optionHelp() const
 {
-    return {QStringLiteral("--conta <conta>    one bank account")};
+    return {QStringLiteral("--conta <conta>    one bank account (up to %1 characters)")
+                .arg(kContaMaxLength)};
 }
 
 QString AnnexI::completeOptions(DbConnection &connection, const AnnexRequest &request)

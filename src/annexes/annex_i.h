@@ -14,6 +14,9 @@ public:
         QString conta; // one bank account (trimmed); empty = every account
     };
 
+    // The most characters of a bank account number, as the options form's edit takes them.
+    static constexpr int kContaMaxLength = 12;
+
     static inline const QString kDeposits =
         QStringLiteral("Depósitos Contabilizados e não Creditados em Banco");
     static inline const QString kCheques =
@@ -27,6 +30,7 @@ public:
     QVector<AnnexQuery> queries(const AnnexRequest &request) const override;
     AnnexContent build(QVector<ReportData> results, const AnnexRequest &request) const override;
     void addBands(ReportDefinition &definition, double width) const override;
+    // "conta": an account of at most kContaMaxLength characters.
     bool setOption(const QString &name, const QString &value) override;
     QStringList optionHelp() const override;
     // An account the entity does not keep is refused, as the options form refuses it.

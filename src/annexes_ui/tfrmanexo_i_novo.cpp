@@ -29,7 +29,7 @@ TfrmAnexo_I_Novo::TfrmAnexo_I_Novo(TfrmAnexosTCE &selector, QWidget *parent)
                           : QStringLiteral(" Conciliação Bancária - (Consolidado)"));
     edConta = new QLineEdit(this);
     edConta->setObjectName(QStringLiteral("edConta"));
-    edConta->setMaxLength(12);
+    edConta->setMaxLength(AnnexI::kContaMaxLength);
     BitBtn2 = pictureButton(this, QStringLiteral("BitBtn2"), QString(), picture_painter::Picture::Search);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Conta"), this));

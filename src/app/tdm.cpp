@@ -108,32 +108,9 @@ bool Tdm::ConexaoBeforeConnect()
                                     ? probeYearDatabase(fileName, QStringLiteral("D"))
                                     : probeDatabase(connectionParams());
     if (probe.access != DatabaseAccess::Opens) {
-        // A database that another program holds is there: saying it is missing would send
-        // the user looking for a file that exists.
-        QString text;
-        switch (probe.access) {
-        case DatabaseAccess::InUse:
-            text = QStringLiteral("A Base de Dados do sistema está em uso por outro programa:\n%1"
-                                  "\n\nFeche o outro programa que a está usando e abra o "
-                                  "sistema novamente. O Sistema será finalizado.")
-                       .arg(probe.location);
-            break;
-        case DatabaseAccess::ReadOnly:
-            text = QStringLiteral("A Base de Dados do sistema não pode ser aberta para gravação:"
-                                  "\n%1\nMotivo: %2\n\nO sistema precisa gravar nela: verifique "
-                                  "as permissões do arquivo e da pasta. O Sistema será finalizado.")
-                       .arg(probe.location, probe.reason);
-            break;
-        case DatabaseAccess::Refused:
-            text = QStringLiteral("A Base de Dados do sistema não pôde ser aberta:\n%1\nMotivo: "
-                                  "%2\n\nO Sistema será finalizado.")
-                       .arg(probe.location, DbError(probe.reason).userMessage());
-            break;
-        default:
-            text = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema "
-                                  "será finalizado.");
-            break;
-        }
+        // A database that another program holds, or one that cannot be written, is there:
+        // saying it is missing would send the user looking for a file that exists.
+        const QString text = databaseOpenMessage(probe);
         messages::show({QStringLiteral("Erro na Base de Dados"), text, messages::Icon::Error,
                         messages::Buttons::Ok});
         program_end::request(1);

@@ -1,24 +1,120 @@
 #include "core/program_runner.h"
 
-#include <QProcess>
+#include <QByteArray>
+#include <QFile>
+#include <QStandardPaths>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace
+{
+
+// The file the system is given: a name without a folder is looked for on the PATH, as the
+// shell would look for it.
+QString programFile(const QString &program)
+{
+    if (program.contains(QLatin1Char('/')))
+        return program;
+    return QStandardPaths::findExecutable(program);
+}
+
+// Tells the waiting parent why the program did not start. Safe after fork().
+void reportError(int fd, int error)
+{
+    const char *bytes = reinterpret_cast<const char *>(&error);
+    size_t left = sizeof error;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, bytes, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        bytes += n;
+        left -= size_t(n);
+    }
+}
+
+// In the program's own process, just before it is loaded: a fresh start for signals (no
+// signal blocked; SIGTERM, SIGINT and SIGPIPE with their default action, whatever this
+// program does with them) and none of this program's open files but the standard three,
+// so that no lock or database file stays held by the child. Only calls that are safe
+// after fork() in a program with threads.
+[[noreturn]] void execChild(const char *file, char *const argv[], int errorPipe)
+{
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGPIPE})
+        ::sigaction(signal, &byDefault, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Closed on exec; the error pipe with them, which tells the parent that it succeeded.
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    ::execve(file, argv, environ);
+    reportError(errorPipe, errno);
+    ::_exit(127);
+}
+
+} // namespace
 
 bool ExecutaPrograma(const QString &program, const QStringList &arguments)
 {
     if (program.isEmpty())
         return false;
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    // This program blocks SIGTERM and SIGINT to read them in its message loop; a child
-    // would inherit the block and could then be ended only by force.
-    process.setChildProcessModifier([] {
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, SIGTERM);
-        sigaddset(&set, SIGINT);
-        sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    });
-    return process.startDetached();
+    const QString found = programFile(program);
+    if (found.isEmpty())
+        return false;
+    // Everything the child needs is made before the fork.
+    const QByteArray file = QFile::encodeName(found);
+    std::vector<QByteArray> encoded;
+    encoded.reserve(size_t(arguments.size()) + 1);
+    encoded.push_back(QFile::encodeName(program));
+    for (const QString &argument : arguments)
+        encoded.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &argument : encoded)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    int errorPipe[2];
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0)
+        return false;
+    // Started twice removed: the process in between opens a session of its own (the
+    // program is then no session leader and never takes a terminal) and ends at once, so
+    // the program belongs to the system, outlives this one and never stays behind as a
+    // zombie of ours. The program writes the reason of a failed start into the pipe; a
+    // pipe that closes empty means it was loaded.
+    const pid_t between = ::fork();
+    if (between == 0) {
+        ::close(errorPipe[0]);
+        ::setsid();
+        const pid_t child = ::fork();
+        if (child == 0)
+            execChild(file.constData(), argv.data(), errorPipe[1]);
+        if (child < 0)
+            reportError(errorPipe[1], errno);
+        ::_exit(0);
+    }
+    ::close(errorPipe[1]);
+    if (between < 0) {
+        ::close(errorPipe[0]);
+        return false;
+    }
+    int status = 0;
+    while (::waitpid(between, &status, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t n;
+    while ((n = ::read(errorPipe[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(errorPipe[0]);
+    return n == 0;
 }

@@ -895,6 +895,15 @@ const ConnectionParams &DbConnection::params() const
     return d->params;
 }
 
+void DbConnection::cancelOperation()
+{
+    if (!d->attachment)
+        return;
+    // Refused when nothing runs; nobody needs to hear of that.
+    QuietStatus status;
+    d->attachment->cancelOperation(&status, fb_cancel_raise);
+}
+
 void DbConnection::startTransaction()
 {
     if (d->transaction)

@@ -82,6 +82,11 @@ public:
     void detach();                               // rolls back an open transaction
     bool isAttached() const;
     const ConnectionParams &params() const;
+    // Breaks off the statement that runs on this connection, called from another thread
+    // (the watcher of a termination signal): the statement fails with the engine's
+    // cancellation error and the connection stays usable. Nothing happens when none runs.
+    // The connection must stay attached while another thread may call it.
+    void cancelOperation();
 
     // The explicit transaction. Statements run in it while it is active; outside it each
     // statement runs under automatic commit (start, run, commit; rolled back on error).

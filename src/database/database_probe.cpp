@@ -5,7 +5,12 @@
 #include "database/database.h"
 #include "database/product_credentials.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <firebird/Interface.h>
 
@@ -35,10 +40,31 @@ bool refusedWrite(const QString &location, const DbError &error)
     if (file.isReadable() && !file.isWritable())
         return true;
     for (const char *words : {"no permission for read-write access", "Permission denied",
-                              "Read-only file system"})
+                              "Read-only file system", "Operation not permitted"})
         if (error.message().contains(QLatin1String(words), Qt::CaseInsensitive))
             return true;
     return false;
+}
+
+// Why the system refuses to open the file for writing, in Portuguese; empty when it does not
+// refuse or for a reason without words of its own here.
+QString writeRefusal(const QString &location)
+{
+    const int fd = ::open(QFile::encodeName(location).constData(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    switch (errno) {
+    case EACCES:
+        return QStringLiteral("o usuário deste programa não tem permissão de gravação no arquivo");
+    case EROFS:
+        return QStringLiteral("o disco ou a pasta do arquivo é somente de leitura");
+    case EPERM:
+        return QStringLiteral("o arquivo está protegido contra alterações");
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -84,10 +110,39 @@ DatabaseProbe probeDatabase(const ConnectionParams &params)
             probe.access = DatabaseAccess::Missing;
         else if (heldByAnotherProgram(e))
             probe.access = DatabaseAccess::InUse;
-        else if (isLocalPath(params.location) && refusedWrite(params.location, e))
+        else if (isLocalPath(params.location) && refusedWrite(params.location, e)) {
             probe.access = DatabaseAccess::ReadOnly;
+            const QString refusal = writeRefusal(params.location);
+            if (!refusal.isEmpty())
+                probe.reason = refusal;
+        }
     } catch (const std::exception &e) {
         probe.reason = QString::fromUtf8(e.what());
     }
     return probe;
+}
+
+QString databaseOpenMessage(const DatabaseProbe &probe)
+{
+    switch (probe.access) {
+    case DatabaseAccess::Opens:
+        return {};
+    case DatabaseAccess::InUse:
+        return QStringLiteral("A Base de Dados do sistema está em uso por outro programa:\n%1"
+                              "\n\nFeche o outro programa que a está usando e abra o "
+                              "sistema novamente. O Sistema será finalizado.")
+            .arg(probe.location);
+    case DatabaseAccess::ReadOnly:
+        return QStringLiteral("A Base de Dados do sistema não pode ser aberta para gravação:"
+                              "\n%1\nMotivo: %2\n\nO sistema precisa gravar nela: verifique "
+                              "as permissões do arquivo e da pasta. O Sistema será finalizado.")
+            .arg(probe.location, probe.reason);
+    case DatabaseAccess::Refused:
+        return QStringLiteral("A Base de Dados do sistema não pôde ser aberta:\n%1\nMotivo: "
+                              "%2\n\nO Sistema será finalizado.")
+            .arg(probe.location, DbError(probe.reason).userMessage());
+    case DatabaseAccess::Missing:
+        break;
+    }
+    return QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
 }

@@ -16,8 +16,15 @@ enum class DatabaseAccess {
 struct DatabaseProbe {
     DatabaseAccess access = DatabaseAccess::Refused;
     QString location;
-    QString reason; // the server's message when it did not open
+    // Why it did not open: for a file this process may not write, the system's reason in
+    // Portuguese when it is known; otherwise the server's message.
+    QString reason;
 };
+
+// What the program says when the year's database does not open, by what the probe found:
+// the text of the window's box, with the location and the reason where the box names them
+// (a missing database is said without its location). Empty when the database opens.
+QString databaseOpenMessage(const DatabaseProbe &probe);
 
 // True when a throw-away connection of its own (not the program's) to the database file
 // in the folder of the code, with the code's first "D" turned into "B", attaches and

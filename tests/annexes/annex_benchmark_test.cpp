@@ -2,9 +2,12 @@
 
 #include "annexes/annex_x.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QThread>
+#include <csignal>
 
 // The headless annex program as a user runs it: it makes an annex as the window does and
 // refuses options that name nothing.
@@ -133,8 +136,9 @@ TEST_F(AnnexProgramTest, OptionsThatNameNothingAreRefused)
         EXPECT_FALSE(r.crashed) << c.name;
         EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err.toStdString();
         EXPECT_EQ(QFile::exists(file), c.exitCode == 0) << c.name;
-        if (c.exitCode == 2)
+        if (c.exitCode == 2) {
             EXPECT_FALSE(r.err.isEmpty()) << c.name;
+        }
     }
 }
 
@@ -148,6 +152,12 @@ TEST_F(AnnexProgramTest, RefusedOptionsSayWhatIsWrong)
         {{"--annex", "VII", "--month", "13"}, "--month: \"13\" is not a month (1 to 12)"},
         {{"--annex", "XIII"}, "--annex: no annex \"XIII\""},
         {{"--annex", "VII", "--repeat", "x"}, "--repeat takes a number from 1, not \"x\""},
+        {{"--annex", "I", "--conta", "1234567890123"},
+         "--conta does not take \"1234567890123\": --conta <conta> one bank account (up to 12 "
+         "characters)"},
+        {{"--annex", "VII", "--caixas", "yes"},
+         "--caixas does not take \"yes\": --caixas \"Só caixas\" (cash accounts only)"},
+        {{"--annex", "VII", "--conta", "12345"}, "unknown option --conta 12345"},
     };
     for (const auto &c : cases) {
         const Run r = run(c.arguments + QStringList{"--out", out.filePath("refused.pdf")});
@@ -187,4 +197,53 @@ TEST_F(AnnexProgramTest, AnnexIIIWorkingCopyThatCannotBeWrittenFailsTheRun)
     EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("tcepi_anx3n.xml")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// SIGTERM or SIGINT while an annex is made ends the run as cancelled (exit code 5): neither
+// annex III's working copy nor any file of the output is left, and an earlier file of the
+// output's name stays as it was.
+TEST_F(AnnexProgramTest, ATerminationSignalCancelsTheRun)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir home, folder;
+        const QString file = folder.filePath("anexo3.pdf");
+        {
+            QFile earlier(file);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the annex printed before");
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TCEPI_HOME", home.path());
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        // Repeated far longer than the test waits: the signal comes while it works.
+        program.start(QStringLiteral(TCEPI_ANNEX_BENCHMARK),
+                      {"--db", db.location(), "--month", "3", "--annex", "III", "--out", file,
+                       "--repeat", "1000000"});
+        ASSERT_TRUE(program.waitForStarted());
+        // The signal comes once the program works on the database (it holds the file open).
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(program.processId());
+        QDeadlineTimer deadline(60000);
+        bool attached = false;
+        while (!attached && !deadline.hasExpired() && program.state() == QProcess::Running) {
+            for (const QFileInfo &fd : QDir(fds).entryInfoList(QDir::Files | QDir::System))
+                attached = attached || fd.symLinkTarget() == QFileInfo(db.location()).canonicalFilePath();
+            if (!attached)
+                QThread::msleep(20);
+        }
+        ASSERT_TRUE(attached);
+        ASSERT_EQ(::kill(pid_t(program.processId()), signal), 0);
+        ASSERT_TRUE(program.waitForFinished(120000));
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 5) << err.toStdString();
+        EXPECT_TRUE(out.endsWith("cancelled\n")) << out.toStdString();
+        EXPECT_FALSE(err.contains("database error")) << err.toStdString();
+        EXPECT_EQ(text(file), "the annex printed before");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"anexo3.pdf"});
+        EXPECT_TRUE(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
 }

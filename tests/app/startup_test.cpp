@@ -6,6 +6,7 @@
 #include "app/startup_fixups.h"
 #include "app/tfrmprincipalpi2012.h"
 #include "support/database_holder.h"
+#include "support/unwritable_file.h"
 #include "year_fixture.h"
 
 #include <QApplication>
@@ -113,6 +114,28 @@ TEST_F(Startup, ADatabaseHeldByAnotherProgramIsInUseNotMissing)
     EXPECT_TRUE(recorder.boxes().at(0).text.startsWith(
         "A Base de Dados do sistema está em uso por outro programa:\n" + db.location()))
         << recorder.boxes().at(0).text.toStdString();
+    EXPECT_EQ(endCodes.size(), 1u);
+    EXPECT_FALSE(module.connected());
+}
+
+// A year database the system will not let the program write is said with its path and the
+// system's reason in Portuguese, the words the headless programs print.
+TEST_F(Startup, ADatabaseThatCannotBeWrittenIsSaidWithTheSystemsReason)
+{
+    insertClient("2012");
+    db.release();
+    const UnwritableFile unwritable(db.location());
+    if (!unwritable.made())
+        GTEST_SKIP() << "no file can be made unwritable here";
+    TFrmPrincipalPI2012 window(arguments(launch_check::kLaunchToken));
+    window.show();
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.boxes().at(0).caption, "Erro na Base de Dados");
+    EXPECT_EQ(recorder.boxes().at(0).text,
+              "A Base de Dados do sistema não pode ser aberta para gravação:\n" + db.location() +
+                  "\nMotivo: " + UnwritableFile::reason() +
+                  "\n\nO sistema precisa gravar nela: verifique as permissões do arquivo e da "
+                  "pasta. O Sistema será finalizado.");
     EXPECT_EQ(endCodes.size(), 1u);
     EXPECT_FALSE(module.connected());
 }

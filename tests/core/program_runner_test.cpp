@@ -1,18 +1,31 @@
 #include "core/program_runner.h"
+#include "support/own_status.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(ExecutaPrograma, StartsWhatExistsAndRefusesWhatDoesNot)
 {
     EXPECT_TRUE(ExecutaPrograma("/bin/true"));
     EXPECT_FALSE(ExecutaPrograma("/nonexistent/Vorledan.exe"));
     EXPECT_FALSE(ExecutaPrograma(QString()));
+    // A name without a folder is looked for on the PATH.
+    EXPECT_TRUE(ExecutaPrograma("true"));
+    EXPECT_FALSE(ExecutaPrograma("Vorledan-no-such-program"));
+    // What is there but cannot be run: a plain file, a folder.
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("notes.txt");
+    QFile(plain).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(ExecutaPrograma(plain));
+    EXPECT_FALSE(ExecutaPrograma(dir.path()));
 }
 
 TEST(ExecutaPrograma, PassesArgumentsUntouchedWithoutAShell)
@@ -34,7 +47,8 @@ TEST(ExecutaPrograma, PassesArgumentsUntouchedWithoutAShell)
 }
 
 // This program blocks the termination signals to read them in its message loop; a program it
-// starts (the help viewer, the text editor) must not keep that block.
+// starts (the help viewer, the text editor) must not keep that block, nor an ignored SIGINT:
+// the program itself reads its own state, with no shell between that would reset it.
 TEST(ExecutaPrograma, TheChildDoesNotInheritBlockedTerminationSignals)
 {
     sigset_t set, before;
@@ -42,24 +56,50 @@ TEST(ExecutaPrograma, TheChildDoesNotInheritBlockedTerminationSignals)
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGINT);
     ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &set, &before), 0);
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGINT, &ignore, &previous), 0);
     QTemporaryDir dir;
-    const QString out = dir.filePath("mask.txt");
-    const bool started = ExecutaPrograma(
-        "/bin/sh", {"-c", "grep SigBlk /proc/self/status > \"$0.part\" && mv \"$0.part\" \"$0\"", out});
+    const QString out = dir.filePath("status.txt");
+    qputenv("TCEPI_OWN_STATUS_FILE", QFile::encodeName(out));
+    const bool started = ExecutaPrograma(TCEPI_OWN_STATUS);
+    ::sigaction(SIGINT, &previous, nullptr);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    qunsetenv("TCEPI_OWN_STATUS_FILE");
     ASSERT_TRUE(started);
-    QDeadlineTimer deadline(10000);
-    QByteArray line;
-    while (!deadline.hasExpired()) {
-        QFile f(out);
-        if (f.open(QIODevice::ReadOnly) && !(line = f.readAll()).isEmpty())
-            break;
-        QThread::msleep(20);
-    }
-    ASSERT_TRUE(line.startsWith("SigBlk:")) << line.toStdString();
-    bool ok = false;
-    const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
-    ASSERT_TRUE(ok) << line.toStdString();
-    EXPECT_EQ(mask & (1ULL << (SIGTERM - 1)), 0u) << line.toStdString();
-    EXPECT_EQ(mask & (1ULL << (SIGINT - 1)), 0u) << line.toStdString();
+
+    const OwnStatus status = OwnStatus::read(out);
+    ASSERT_TRUE(status.written());
+    EXPECT_EQ(status.mask("SigBlk"), 0u) << status.fields.value("SigBlk").toStdString();
+    EXPECT_EQ(status.mask("SigIgn") & (OwnStatus::bit(SIGINT) | OwnStatus::bit(SIGTERM)), 0u)
+        << status.fields.value("SigIgn").toStdString();
+}
+
+// The program outlives this one as startDetached's would: it is not this process's child
+// (none is left behind as a zombie), it has a session of its own, and it holds none of this
+// program's open files (a lock or a database file would stay held while it runs).
+TEST(ExecutaPrograma, TheChildIsDetachedAndHoldsNoneOfOurFiles)
+{
+    QTemporaryDir dir;
+    const QString held = dir.filePath("held.lock");
+    QFile(held).open(QIODevice::WriteOnly);
+    const int fd = ::open(QFile::encodeName(held).constData(), O_RDONLY); // not closed on exec
+    ASSERT_GE(fd, 3);
+    const QString out = dir.filePath("status.txt");
+    qputenv("TCEPI_OWN_STATUS_FILE", QFile::encodeName(out));
+    const bool started = ExecutaPrograma(TCEPI_OWN_STATUS, {"file:/x.chm#xchm:/IDH_Topic1.htm"});
+    qunsetenv("TCEPI_OWN_STATUS_FILE");
+    ::close(fd);
+    ASSERT_TRUE(started);
+
+    const OwnStatus status = OwnStatus::read(out);
+    ASSERT_TRUE(status.written());
+    EXPECT_NE(status.fields.value("PPid").toLongLong(), qint64(::getpid()));
+    const QString session = status.fields.value("NSsid").split('\t').value(0);
+    EXPECT_NE(session.toLongLong(), qint64(::getsid(0))) << session.toStdString();
+    EXPECT_FALSE(status.files.contains(fd));
+    for (const int file : status.files)
+        EXPECT_LE(file, 2) << "file " << file << " left open in the child";
+    // Nothing of ours is left to reap: no child of this process is a zombie.
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
 }

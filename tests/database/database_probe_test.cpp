@@ -3,6 +3,7 @@
 #include "core/product_paths.h"
 #include "support/database_holder.h"
 #include "support/test_database.h"
+#include "support/unwritable_file.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -67,17 +68,48 @@ TEST(ProbeDatabase, TellsAHeldDatabaseApartFromAMissingOne)
 }
 
 // A year database this process may read but not write is told apart: the program cannot
-// work on it, and "missing" would send the user looking for a file that is there.
+// work on it, and "missing" would send the user looking for a file that is there. The
+// message names the file and the system's reason in Portuguese.
 TEST(ProbeDatabase, ADatabaseThatCannotBeWrittenIsReadOnly)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes files without write permission";
     TestDatabase database;
     database.release();
-    ASSERT_TRUE(QFile::setPermissions(database.location(),
-                                      QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    const DatabaseProbe probe = probeDatabase(TestDatabase::embeddedParams(database.location()));
-    QFile::setPermissions(database.location(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    DatabaseProbe probe;
+    {
+        const UnwritableFile unwritable(database.location());
+        if (!unwritable.made())
+            GTEST_SKIP() << "no file can be made unwritable here";
+        probe = probeDatabase(TestDatabase::embeddedParams(database.location()));
+    }
     EXPECT_EQ(probe.access, DatabaseAccess::ReadOnly) << probe.reason.toStdString();
-    EXPECT_FALSE(probe.reason.isEmpty());
+    EXPECT_EQ(probe.reason, UnwritableFile::reason());
+    EXPECT_EQ(databaseOpenMessage(probe),
+              "A Base de Dados do sistema não pode ser aberta para gravação:\n" +
+                  database.location() + "\nMotivo: " + UnwritableFile::reason() +
+                  "\n\nO sistema precisa gravar nela: verifique as permissões do arquivo e da "
+                  "pasta. O Sistema será finalizado.");
+}
+
+// The message of each refusal is the one the program's start shows; a database that opens
+// has none.
+TEST(ProbeDatabase, EachRefusalHasTheWindowsMessage)
+{
+    const struct {
+        DatabaseAccess access;
+        const char *reason;
+        const char *said;
+    } cases[] = {
+        {DatabaseAccess::Opens, "", ""},
+        {DatabaseAccess::Missing, "I/O error during \"open\" operation",
+         "Base de Dados do sistema não encontrada !!! O Sistema será finalizado."},
+        {DatabaseAccess::InUse, "I/O error during \"lock\" operation",
+         "A Base de Dados do sistema está em uso por outro programa:\n/d/K.FDB\n\nFeche o outro "
+         "programa que a está usando e abra o sistema novamente. O Sistema será finalizado."},
+        {DatabaseAccess::Refused, "file /d/K.FDB is not a valid database",
+         "A Base de Dados do sistema não pôde ser aberta:\n/d/K.FDB\nMotivo: file /d/K.FDB is "
+         "not a valid database\n\nO Sistema será finalizado."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(databaseOpenMessage({c.access, "/d/K.FDB", c.reason}), QString::fromUtf8(c.said))
+            << c.said;
 }

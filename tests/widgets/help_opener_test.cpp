@@ -1,12 +1,15 @@
 #include "core/product_paths.h"
 #include "support/message_recorder.h"
+#include "support/own_status.h"
 #include "widgets/help_opener.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 class AbreAjudaTest : public ::testing::Test
 {
@@ -97,6 +100,32 @@ TEST_F(AbreAjudaTest, ByDefaultLooksInTheExecutableFolder)
     EXPECT_TRUE(recorder.boxes().isEmpty());
     EXPECT_EQ(viewerArguments(),
               "file:" + dir.filePath("KEBA9.chm") + "#xchm:/IDH_Topic2310.htm\n");
+}
+
+// The program blocks SIGTERM and SIGINT to read them in its message loop; the viewer it
+// starts reads its own state and finds neither blocked, so it can be ended as usual.
+TEST_F(AbreAjudaTest, TheViewerCanBeEndedAsUsual)
+{
+    QFile chm(dir.filePath("KEBA9.chm"));
+    ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
+    chm.close();
+    help::setViewer(TCEPI_OWN_STATUS);
+    const QString out = dir.filePath("viewer-status.txt");
+    qputenv("TCEPI_OWN_STATUS_FILE", QFile::encodeName(out));
+    sigset_t set, before;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &set, &before), 0);
+    AbreAjuda("::/IDH_Topic2310.htm");
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    qunsetenv("TCEPI_OWN_STATUS_FILE");
+
+    EXPECT_TRUE(recorder.boxes().isEmpty());
+    const OwnStatus status = OwnStatus::read(out);
+    ASSERT_TRUE(status.written());
+    EXPECT_EQ(status.mask("SigBlk") & (OwnStatus::bit(SIGTERM) | OwnStatus::bit(SIGINT)), 0u)
+        << status.fields.value("SigBlk").toStdString();
 }
 
 TEST_F(AbreAjudaTest, WithoutAViewerTellsTheUser)
