@@ -48,14 +48,13 @@ bool ReportLayoutBuilder::mayCut(const ReportItem &item, const QVariant &value)
     return item.textFor || !isNumberOrDate(value);
 }
 
-ReportFont ReportLayoutBuilder::wrapFont(const ReportItem &item, const QString &text,
-                                         const QVariant &value)
+ReportFont ReportLayoutBuilder::wrapFont(const QString &text, const ReportFont &font,
+                                         double widthMm, bool cut)
 {
-    if (mayCut(item, value))
-        return item.font;
+    if (cut)
+        return font;
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    return ReportLayout::fittingFont(text.split(spaces, Qt::SkipEmptyParts), item.font,
-                                     ReportLayout::textArea(item.rect).width());
+    return ReportLayout::fittingFont(text.split(spaces, Qt::SkipEmptyParts), font, widthMm);
 }
 
 ReportLayoutBuilder::ReportLayoutBuilder(const ReportDefinition &definition,
@@ -137,9 +136,10 @@ ReportLayoutBuilder::Measured ReportLayoutBuilder::measure(const ReportBand &ban
         m.values[i] = valueOf(item, ctx);
         m.texts[i] = textOf(item, ctx, m.values.at(i));
         if (item.stretch) {
-            const double needed = ReportLayout::textHeightMm(
-                m.texts.at(i), wrapFont(item, m.texts.at(i), m.values.at(i)),
-                ReportLayout::textArea(item.rect).width());
+            const double width = ReportLayout::textArea(item.rect).width();
+            const ReportFont font =
+                wrapFont(m.texts.at(i), item.font, width, mayCut(item, m.values.at(i)));
+            const double needed = ReportLayout::textHeightMm(m.texts.at(i), font, width);
             m.growth[i] = std::max(0.0, needed - item.rect.height());
         }
     }
@@ -235,11 +235,8 @@ double ReportLayoutBuilder::emitMeasured(const ReportBand &band, const Measured 
             // A page number is fitted once its page count is known.
             if (item.kind == ReportItem::Kind::PageNumber)
                 m_pageNumbers << qMakePair(pageIndex, int(page.items.size()));
-            else {
-                if (out.wrap)
-                    out.font = wrapFont(item, out.text, m.values.at(i));
+            else
                 fitText(out, rect, mayCut(item, m.values.at(i)));
-            }
             break;
         }
         out.rectMm = rect;
@@ -249,39 +246,37 @@ double ReportLayoutBuilder::emitMeasured(const ReportBand &band, const Measured 
 }
 
 // Every text stays inside its box. A wrapping text keeps the lines broken within it (in the
-// font wrapFont chose). Any other text that may be cut keeps the lines of its own, each cut
+// font wrapFont chooses). Any other text that may be cut keeps the lines of its own, each cut
 // to the characters that fit the box's width, as many as its height holds (at least one);
 // one that prints whole keeps every character and line, in a smaller size where they do
 // not fit.
 void ReportLayoutBuilder::fitText(ReportDrawItem &out, const QRectF &rect, bool cut)
 {
     const double width = ReportLayout::textArea(rect).width();
+    const double points = out.font.points;
     if (out.wrap) {
+        out.font = wrapFont(out.text, out.font, width, cut);
         out.lines = ReportLayout::wrapLines(out.text, out.font, width);
         out.lineSpacingMm = ReportLayout::lineSpacingMm(out.font);
-        return;
-    }
-    if (!out.text.contains(QLatin1Char('\n'))) {
-        if (!cut) {
+    } else if (!out.text.contains(QLatin1Char('\n'))) {
+        if (cut) {
+            const QString shown = ReportLayout::fitLine(out.text, out.font, width);
+            if (shown.size() != out.text.size())
+                out.lines = QStringList{shown};
+        } else {
             out.font = ReportLayout::fittingFont({out.text}, out.font, width);
-            return;
         }
-        const QString shown = ReportLayout::fitLine(out.text, out.font, width);
-        if (shown.size() != out.text.size())
-            out.lines = QStringList{shown};
-        return;
-    }
-    const QStringList paragraphs = out.text.split(QLatin1Char('\n'));
-    if (!cut) {
-        out.font = ReportLayout::fittingFont(paragraphs, out.font, width, rect.height());
+    } else {
+        const QStringList paragraphs = out.text.split(QLatin1Char('\n'));
+        if (!cut)
+            out.font = ReportLayout::fittingFont(paragraphs, out.font, width, rect.height());
         out.lineSpacingMm = ReportLayout::lineSpacingMm(out.font);
-        out.lines = paragraphs;
-        return;
+        const qsizetype room = cut ? std::max<qsizetype>(1, qsizetype(rect.height() / out.lineSpacingMm + kEpsilon))
+                                   : paragraphs.size();
+        for (qsizetype l = 0; l < std::min(room, paragraphs.size()); ++l)
+            out.lines << (cut ? ReportLayout::fitLine(paragraphs.at(l), out.font, width) : paragraphs.at(l));
     }
-    out.lineSpacingMm = ReportLayout::lineSpacingMm(out.font);
-    const qsizetype room = std::max<qsizetype>(1, qsizetype(rect.height() / out.lineSpacingMm + kEpsilon));
-    for (qsizetype l = 0; l < std::min(room, paragraphs.size()); ++l)
-        out.lines << ReportLayout::fitLine(paragraphs.at(l), out.font, width);
+    out.shrunk = out.font.points < points;
 }
 
 void ReportLayoutBuilder::startPage(bool withColumnHeader)

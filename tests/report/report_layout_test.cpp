@@ -463,6 +463,7 @@ TEST(ReportLayout, AValueWiderThanItsBoxPrintsWholeInASmallerSize)
             EXPECT_EQ(drawn, c.shown);
             EXPECT_GT(ReportLayout::textWidthMm(c.shown, c.item.font), room); // it did not fit
             EXPECT_LT(out.font.points, c.item.font.points);
+            EXPECT_TRUE(out.shrunk);
             // No smaller than it must: a quarter point more would not fit.
             ReportFont larger = out.font;
             larger.points += 0.25;
@@ -471,6 +472,7 @@ TEST(ReportLayout, AValueWiderThanItsBoxPrintsWholeInASmallerSize)
             EXPECT_LT(drawn.size(), c.shown.size());
             EXPECT_TRUE(c.shown.startsWith(drawn));
             EXPECT_EQ(out.font, c.item.font);
+            EXPECT_FALSE(out.shrunk);
         }
     }
 }
@@ -499,6 +501,7 @@ TEST(ReportLayout, AWrappingTextThatPrintsWholeNeverBreaksAWord)
             EXPECT_EQ(out.lines.join(' '), text);
         }
         EXPECT_EQ(out.font.points < 9, !name);
+        EXPECT_EQ(out.shrunk, !name);
         // The band holds the lines as they are drawn.
         EXPECT_GE(out.rectMm.height() + 0.001, out.lines.size() * out.lineSpacingMm);
     }
