@@ -5,6 +5,7 @@
 
 #include "annexes/annex_client.h"
 #include "annexes/annex_report.h"
+#include "annexes/state_annexes.h"
 #include "demo/demo_data_generator.h"
 #include "report/report_text_writer.h"
 
@@ -85,6 +86,22 @@ QStringList figures(const QString &text)
     return found;
 }
 
+// A municipal annex by its number, or a state annex's filled list by its layout's name, of
+// a month of 2012 (consolidated).
+ReportDocument document(DbConnection &db, const QString &annexName, int month)
+{
+    for (const state_annexes::Layout &layout : state_annexes::layouts())
+        if (layout.name == annexName)
+            return state_annexes::document(db, layout, state_annexes::Period::forMonth(2012, month), month);
+    std::unique_ptr<AnnexReport> annex = annex_catalog::make(annexName);
+    AnnexRequest request;
+    request.fiscalYear = 2012;
+    request.month = month;
+    request.codEmp = "00";
+    request.resolution = AnnexRequest::resolutionTitle(2012);
+    return annex->document(annex->make(db, request), request, AnnexClient::read(db));
+}
+
 qsizetype digits(const QString &figure)
 {
     return std::count_if(figure.cbegin(), figure.cend(), [](QChar c) { return c.isDigit(); });
@@ -94,14 +111,7 @@ TEST_P(AnnexLargeAmountsTest, EveryFigurePrintsWholeAndAtItsSizeUpToTenBillion)
 {
     const Case &c = GetParam();
     qputenv("TCEPI_HOME", m_dir.path().toUtf8());
-    DbConnection &db = s_db->connection();
-    std::unique_ptr<AnnexReport> annex = annex_catalog::make(QString::fromLatin1(c.annex));
-    AnnexRequest request;
-    request.fiscalYear = 2012;
-    request.month = c.month;
-    request.codEmp = "00";
-    request.resolution = AnnexRequest::resolutionTitle(2012);
-    const ReportDocument doc = annex->document(annex->make(db, request), request, AnnexClient::read(db));
+    const ReportDocument doc = document(s_db->connection(), QString::fromLatin1(c.annex), c.month);
 
     // The PDF shows every figure of the text export, and no word over another.
     const QString pdf = m_dir.filePath("anexo.pdf");
@@ -138,11 +148,15 @@ TEST_P(AnnexLargeAmountsTest, EveryFigurePrintsWholeAndAtItsSizeUpToTenBillion)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    MunicipalAnnexes, AnnexLargeAmountsTest,
+    Annexes, AnnexLargeAmountsTest,
     ::testing::Values(Case{"I", 12, kBillions}, Case{"II", 3, kMillionsToThreePlaces},
                       Case{"III", 12, kTensOfBillions}, Case{"IV", 12, kTensOfBillions},
                       Case{"V", 12, kTensOfBillions}, Case{"VIII", 12, kHundredsOfMillions},
-                      Case{"IX", 12, kChequeNumber}, Case{"XII", 12, kBillions}),
-    [](const auto &info) { return std::string("Anexo") + info.param.annex; });
+                      Case{"IX", 12, kChequeNumber}, Case{"XII", 12, kBillions},
+                      Case{"RepAnexoIB", 12, kBillions}, Case{"RepEmpenhos", 12, kHundredsOfMillions}),
+    [](const auto &info) {
+        const std::string name = info.param.annex;
+        return name.starts_with("Rep") ? name : "Anexo" + name;
+    });
 
 } // namespace
