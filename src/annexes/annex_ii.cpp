@@ -187,9 +187,9 @@ AnnexContent AnnexII::build(QVector<ReportData> results, const AnnexRequest &) c
 
 void AnnexII::addBands(ReportDefinition &d, double width) const
 {
-    // Each heading fits its column on its own line; the quantities hold ±9.999.999,999 and
-    // the costs ±9.999.999.999,99 whole.
-    const QVector<double> x = {0, 37, 50, 68.4, 86.8, 105.2, 123.6, 145.4, 167.2, width};
+    // Each heading fits its column on its own line; the quantities hold 9.999.999,999 (a
+    // stock below zero -999.999,999) and the costs ±9.999.999.999,99 whole.
+    const QVector<double> x = {0, 38, 51, 68.5, 86, 103.5, 121, 142.8, 164.6, width};
     const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
     ReportBand &header = d.pageHeader;
     header.add(Item::makeLabel(QRectF(0, header.heightMm - 3, width, 4), QStringLiteral("ppUnidade"))

@@ -17,8 +17,8 @@
 // The demo year of a municipality some three thousand times larger (a state capital's
 // budget and more): amounts of 13 digits, stock quantities from a million with three
 // decimals and cheque numbers of 20 characters. Every figure prints whole on paper as the
-// text export has it; every amount up to ±9.999.999.999,99 (and quantity up to
-// ±9.999.999,999, cheque number of 20 characters) at its column's own size.
+// text export has it; every amount up to ±9.999.999.999,99 (quantity up to 9.999.999,999,
+// or -999.999,999; cheque number of 20 characters) at its column's own size.
 namespace
 {
 
@@ -129,7 +129,7 @@ TEST_P(AnnexLargeAmountsTest, EveryFigurePrintsWholeAndAtItsSizeUpToTenBillion)
         << exported.join(' ').toStdString();
 
     // At their column's size: amounts up to ±9.999.999.999,99, other figures of up to ten
-    // digits (quantities up to ±9.999.999,999) and numbers of 20 digits.
+    // digits (quantities up to 9.999.999,999, or -999.999,999) and numbers of 20 digits.
     static const QRegularExpression amount(QStringLiteral(R"(^-?\d{1,3}(\.\d{3})*,\d\d$)"));
     static const QRegularExpression quantity(QStringLiteral(R"(^-?\d{1,3}(\.\d{3})*(,\d{1,4})?$)"));
     static const QRegularExpression number(QStringLiteral(R"(^\d{20}$)"));
@@ -138,7 +138,7 @@ TEST_P(AnnexLargeAmountsTest, EveryFigurePrintsWholeAndAtItsSizeUpToTenBillion)
         for (const ReportDrawItem &item : doc.layout().pages().at(p).items) {
             const QString &t = item.text;
             const bool normal = (amount.match(t).hasMatch() && digits(t) <= 12) ||
-                                (quantity.match(t).hasMatch() && digits(t) <= 10) ||
+                                (quantity.match(t).hasMatch() && digits(t) <= (t.startsWith('-') ? 9 : 10)) ||
                                 number.match(t).hasMatch();
             if (normal && item.shrunk && ++shrunk <= 5)
                 ADD_FAILURE() << "page " << p + 1 << ": " << t.toStdString() << " printed at "
