@@ -306,6 +306,14 @@ TEST_F(ReportExportTest, ANumberWiderThanItsBoxPrintsWholeInThePdfBesideItsNeigh
     const QString text = run("pdftotext", {"-layout", pdf, "-"});
     EXPECT_FALSE(text.contains("SECRETARIA MUNICIPAL DE EDUCAÇÃO"));
     EXPECT_TRUE(text.contains("SECRETARIA MUNI"));
+    // The HTML page sets the amount in the smaller size and hides none of it.
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Html, path("Numbers.html"), &error));
+    const QString html = readFile(path("Numbers.html"));
+    const QRegularExpression amount("<div style=\"([^\"]*)\">12\\.795\\.782\\.471,97</div>");
+    const QRegularExpressionMatch div = amount.match(html);
+    ASSERT_TRUE(div.hasMatch()) << html.toStdString();
+    EXPECT_FALSE(div.captured(1).contains("overflow:hidden")) << div.captured(1).toStdString();
+    EXPECT_FALSE(div.captured(1).contains("font-size:8pt")) << div.captured(1).toStdString();
 }
 
 // Texts are shaped once per document and set from their characters' advances and pair
