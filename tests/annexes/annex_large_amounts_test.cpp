@@ -7,6 +7,8 @@
 #include "annexes/annex_report.h"
 #include "annexes/state_annexes.h"
 #include "demo/demo_data_generator.h"
+#include "report/report_format.h"
+#include "report/report_layout.h"
 #include "report/report_text_writer.h"
 
 #include <QProcess>
@@ -158,5 +160,46 @@ INSTANTIATE_TEST_SUITE_P(
         const std::string name = info.param.annex;
         return name.starts_with("Rep") ? name : "Anexo" + name;
     });
+
+} // namespace
+
+namespace
+{
+
+// Every amount field, sum and total label of the municipal annexes' layouts holds
+// ±9.999.999.999,99 at its own size, and every quantity 9.999.999,999 and -999.999,999.
+TEST(AnnexColumns, EveryAmountColumnHoldsTenBillionAtItsSize)
+{
+    const QList<Decimal> amounts{Decimal(999999999999, 2), Decimal(-999999999999, 2)};
+    const QList<Decimal> quantities{Decimal(9999999999, 3), Decimal(-999999999, 3)};
+    for (const char *number : {"I", "II", "III", "IV", "V", "VIII", "IX", "XII"}) {
+        SCOPED_TRACE(number);
+        const ReportDefinition d = annex_catalog::make(QString::fromLatin1(number))->definition();
+        QList<const ReportBand *> bands{&d.pageHeader, &d.title, &d.columnHeader, &d.detail,
+                                        &d.summary, &d.pageFooter};
+        for (const ReportGroup &group : d.groups)
+            bands << &group.header << &group.footer;
+        int columns = 0;
+        for (const ReportBand *band : bands)
+            for (const ReportItem &item : band->items) {
+                // Annex IV's and V's totals are labels the annex fills.
+                static const QRegularExpression totalLabel("^(pprecmes|ppdesmes|ppLabel1[45]|TOT_.+)$");
+                const bool amount = item.format.contains("0.00") ||
+                                    (item.kind == ReportItem::Kind::Label && totalLabel.match(item.name).hasMatch());
+                const bool quantity = item.format.contains("0.###");
+                if (!amount && !quantity)
+                    continue;
+                ++columns;
+                for (const Decimal &value : amount ? amounts : quantities) {
+                    const QString text = report_format::formatValue(
+                        QVariant::fromValue(value), item.format.isEmpty() ? report_format::kMoney : item.format);
+                    EXPECT_LE(ReportLayout::textWidthMm(text, item.font),
+                              ReportLayout::textArea(item.rect).width())
+                        << (item.field + item.name).toStdString() << " " << text.toStdString();
+                }
+            }
+        EXPECT_GT(columns, 0);
+    }
+}
 
 } // namespace
