@@ -166,15 +166,21 @@ INSTANTIATE_TEST_SUITE_P(
 namespace
 {
 
-// Every amount field, sum and total label of the municipal annexes' layouts holds
-// ±9.999.999.999,99 at its own size, and every quantity 9.999.999,999 and -999.999,999.
+// Every amount field, sum and total label of the municipal annexes' and the state annexes'
+// lists holds ±9.999.999.999,99 at its own size, and every quantity 9.999.999,999 and
+// -999.999,999.
 TEST(AnnexColumns, EveryAmountColumnHoldsTenBillionAtItsSize)
 {
     const QList<Decimal> amounts{Decimal(999999999999, 2), Decimal(-999999999999, 2)};
     const QList<Decimal> quantities{Decimal(9999999999, 3), Decimal(-999999999, 3)};
-    for (const char *number : {"I", "II", "III", "IV", "V", "VIII", "IX", "XII"}) {
-        SCOPED_TRACE(number);
-        const ReportDefinition d = annex_catalog::make(QString::fromLatin1(number))->definition();
+    QList<QPair<QString, ReportDefinition>> definitions;
+    for (const char *number : {"I", "II", "III", "IV", "V", "VIII", "IX", "XII"})
+        definitions.append({number, annex_catalog::make(QString::fromLatin1(number))->definition()});
+    for (const state_annexes::Layout &layout : state_annexes::layouts())
+        if (layout.filling != state_annexes::Filling::None)
+            definitions.append({layout.name, state_annexes::document(layout, {}).definition()});
+    for (const auto &[name, d] : std::as_const(definitions)) {
+        SCOPED_TRACE(name.toStdString());
         QList<const ReportBand *> bands{&d.pageHeader, &d.title, &d.columnHeader, &d.detail,
                                         &d.summary, &d.pageFooter};
         for (const ReportGroup &group : d.groups)
