@@ -194,6 +194,7 @@ void AnnexI::addBands(ReportDefinition &d, double width) const
     d.detail.visibleWhen = printsItems;
     d.detail.add(Item::makeField(col(0, 0, 4), QStringLiteral("GRUPO"))
                      .size(8)
+                     .cuttable()
                      .replace([](const ReportContext &ctx, const QString &) {
                          return kindText(ctx.value(QStringLiteral("GRUPO")));
                      }));

@@ -187,13 +187,15 @@ AnnexContent AnnexII::build(QVector<ReportData> results, const AnnexRequest &) c
 
 void AnnexII::addBands(ReportDefinition &d, double width) const
 {
-    // Each heading fits its column on its own line.
-    const QVector<double> x = {0, 42, 55, 69, 83, 95, 109, 128, 146, width};
+    // Each heading fits its column on its own line; the quantities hold 9.999.999,999 (a
+    // stock below zero -999.999,999) and the costs ±9.999.999.999,99 whole.
+    const QVector<double> x = {0, 38, 51, 68.5, 86, 103.5, 121, 142.8, 164.6, width};
     const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
     ReportBand &header = d.pageHeader;
-    header.add(Item::makeLabel(QRectF(0, header.heightMm - 3, width * 0.6, 4), QStringLiteral("ppUnidade"))
+    header.add(Item::makeLabel(QRectF(0, header.heightMm - 3, width, 4), QStringLiteral("ppUnidade"))
                    .size(8)
-                   .bold());
+                   .bold()
+                   .cuttable());
     header.heightMm += 2;
     addColumnTitles(header, x,
                     {QStringLiteral("Descrição do Material"), QStringLiteral("Unidade"),
@@ -206,15 +208,15 @@ void AnnexII::addBands(ReportDefinition &d, double width) const
     d.detail.heightMm = 4;
     d.detail.alternateShade = QColor(0xD6, 0xD6, 0xD6);
     // Descriptions and destinations wrap; the row grows with the longer of them.
-    d.detail.add(Item::makeField(col(0, 0, 4), QStringLiteral("DISC1")).size(7).wrap());
-    d.detail.add(Item::makeField(col(1, 0, 4), QStringLiteral("UNID1")).size(7).centre());
+    d.detail.add(Item::makeField(col(0, 0, 4), QStringLiteral("DISC1")).size(7).wrap().cuttable());
+    d.detail.add(Item::makeField(col(1, 0, 4), QStringLiteral("UNID1")).size(7).centre().cuttable());
     d.detail.add(Item::makeField(col(2, 0, 4), QStringLiteral("SALDOANT"), kQuantityFormat).size(7).right());
     d.detail.add(Item::makeField(col(3, 0, 4), QStringLiteral("ENTRADAS"), kQuantityFormat).size(7).right());
     d.detail.add(Item::makeField(col(4, 0, 4), QStringLiteral("SAIDAS"), kQuantityFormat).size(7).right());
     d.detail.add(Item::makeField(col(5, 0, 4), QStringLiteral("SALDO"), kQuantityFormat).size(7).right());
     d.detail.add(Item::makeField(col(6, 0, 4), QStringLiteral("CUSTOMEDIO"), kCostFormat).size(7).right());
     d.detail.add(Item::makeField(col(7, 0, 4), QStringLiteral("CUSTOTOTAL"), kCostFormat).size(7).right());
-    d.detail.add(Item::makeField(col(8, 0, 4), QStringLiteral("DESTINO")).size(6).wrap());
+    d.detail.add(Item::makeField(col(8, 0, 4), QStringLiteral("DESTINO")).size(6).wrap().cuttable());
     for (int i = 1; i < x.size() - 1; ++i)
         d.detail.add(Item::makeLine(QPointF(x.at(i), 0), QPointF(x.at(i), 4)).toBandBottom());
 

@@ -151,7 +151,7 @@ AnnexReport::Frame AnnexIII::frame() const
     Frame f;
     f.number = QStringLiteral("III");
     f.title = QStringLiteral("DEMONSTRATIVO ANALÍTICO");
-    f.corners = Frame::Corners::PageNumberUnderTitle;
+    f.corners = Frame::Corners::PageNumberBesideTitle;
     return f;
 }
 
@@ -598,7 +598,7 @@ void AnnexIII::addBands(ReportDefinition &d, double width) const
 
     d.detail.heightMm = 3.8;
     d.detail.add(Item::makeField(col(0, 0, 3.8), QStringLiteral("BALCO")).size(6.5));
-    d.detail.add(Item::makeField(col(1, 0, 3.8), QStringLiteral("NOME_CONTA")).size(6.5));
+    d.detail.add(Item::makeField(col(1, 0, 3.8), QStringLiteral("NOME_CONTA")).size(6.5).cuttable());
     d.detail.add(Item::makeField(col(2, 0, 3.8), QStringLiteral("EMPRESA")).size(6.5).centre());
     for (int i = 0; i < 6; ++i)
         d.detail.add(Item::makeField(col(3 + i, 0, 3.8), fields.at(i), money).size(6.5).right().blankZero());

@@ -544,7 +544,8 @@ void AnnexIV::addBands(ReportDefinition &d, double width) const
     const QString money = report_format::kMoney;
     const double half = width / 2;
     const auto side = [&](double left, int i, double top, double height) {
-        const double edges[] = {0, 58, 80, half};
+        // The amounts of the month and of the year hold ±9.999.999.999,99 whole.
+        const double edges[] = {0, 56, 78, half};
         return QRectF(left + edges[i] + 0.5, top, edges[i + 1] - edges[i] - 1, height);
     };
     ReportBand &header = d.pageHeader;
@@ -568,7 +569,7 @@ void AnnexIV::addBands(ReportDefinition &d, double width) const
     for (int s = 0; s < 2; ++s) {
         const double left = s * half;
         const QString prefix = s == 0 ? QStringLiteral("R_") : QStringLiteral("D_");
-        d.detail.add(Item::makeField(side(left, 0, 0, 3.6), prefix + QStringLiteral("NOME_CONTA")).size(7));
+        d.detail.add(Item::makeField(side(left, 0, 0, 3.6), prefix + QStringLiteral("NOME_CONTA")).size(7).cuttable());
         d.detail.add(Item::makeField(side(left, 1, 0, 3.6), prefix + QStringLiteral("VALOR2"), money).size(7).right());
         d.detail.add(Item::makeField(side(left, 2, 0, 3.6), prefix + QStringLiteral("VALOR3"), money).size(7).right());
     }

@@ -105,7 +105,8 @@ AnnexContent AnnexIX::build(QVector<ReportData> results, const AnnexRequest &) c
 
 void AnnexIX::addBands(ReportDefinition &d, double width) const
 {
-    const QVector<double> x = {0, 20, 40, 70, 98, 120, 148, 176, width};
+    // The document column holds the 20 characters of a payment's cheque number.
+    const QVector<double> x = {0, 20, 40, 70, 98, 120, 148, 181, width};
     const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
     ReportBand &header = d.pageHeader;
     // The kind of lines listed, beside the link line.
@@ -129,7 +130,7 @@ void AnnexIX::addBands(ReportDefinition &d, double width) const
     d.detail.add(Item::makeField(col(4, 0, 4), QStringLiteral("DTPAG"), report_format::kDate).size(8).centre());
     d.detail.add(Item::makeField(col(5, 0, 4), QStringLiteral("CONTA")).size(8).centre());
     d.detail.add(Item::makeField(col(6, 0, 4), QStringLiteral("NROCHEQUE")).size(8).centre());
-    d.detail.add(Item::makeField(col(7, 0, 4), QStringLiteral("NOME")).size(8));
+    d.detail.add(Item::makeField(col(7, 0, 4), QStringLiteral("NOME")).size(8).cuttable());
 
     d.summary.heightMm = 8;
     d.summary.add(Item::makeLine(QPointF(0, 1), QPointF(width, 1)));

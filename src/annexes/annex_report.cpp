@@ -86,28 +86,36 @@ ReportBand AnnexReport::pageHeader(double width) const
         pageNumber.rect = QRectF(0, 0, width * 0.4, 4);
         pageNumber.align(Qt::AlignLeft);
         break;
-    case Frame::Corners::PageNumberUnderTitle:
+    case Frame::Corners::PageNumberBesideTitle:
         resolution.rect = QRectF(width * 0.4, 0, width * 0.6, 4);
         resolution.right();
-        pageNumber.rect = QRectF(width * 0.75, 29, width * 0.25, 4);
+        pageNumber.rect = QRectF(width * 0.8, 24.5, width * 0.2, 4);
         break;
     }
     band.add(resolution);
     band.add(pageNumber);
-    band.add(Item::makeLabel(QRectF(0, 4, width, 7), QStringLiteral("CLNT1")).size(14).bold().centre());
+    // Names and titles may be cut to their boxes; the address line holds the CNPJ and the
+    // reference line the month, which print whole.
+    band.add(Item::makeLabel(QRectF(0, 4, width, 7), QStringLiteral("CLNT1")).size(14).bold().centre().cuttable());
     band.add(Item::makeLabel(QRectF(0, 11, width, 4), QStringLiteral("END_CGC")).size(8).centre());
     band.add(Item::makeText(QRectF(0, 16, width, 7), QStringLiteral("ANEXO ") + f.number)
                  .size(14)
                  .bold()
                  .centre());
-    band.add(Item::makeLabel(QRectF(0, 23, width, 6), QStringLiteral("lblPeriodo")).size(12).bold().centre());
-    // The link line leaves the page number its corner.
-    const double linkWidth = f.corners == Frame::Corners::PageNumberUnderTitle ? width * 0.5 : width;
-    band.add(Item::makeLabel(QRectF((width - linkWidth) / 2, 29, linkWidth, 5.5), QStringLiteral("ppVinc"))
+    // The title leaves the page number its corner of the title's line, centred as ever.
+    const double titleMargin = f.corners == Frame::Corners::PageNumberBesideTitle ? width * 0.2 : 0;
+    band.add(Item::makeLabel(QRectF(titleMargin, 23, width - 2 * titleMargin, 6), QStringLiteral("lblPeriodo"))
+                 .size(12)
+                 .bold()
+                 .centre()
+                 .cuttable());
+    // The link line has the header's whole width.
+    band.add(Item::makeLabel(QRectF(0, 29, width, 5.5), QStringLiteral("ppVinc"))
                  .size(f.linkPoints)
-                 .centre());
+                 .centre()
+                 .cuttable());
     // The entity's name takes what the reference line leaves.
-    band.add(Item::makeLabel(QRectF(0, 35, width * 0.64, 5), QStringLiteral("ppEntidade")).size(9).bold());
+    band.add(Item::makeLabel(QRectF(0, 35, width * 0.64, 5), QStringLiteral("ppEntidade")).size(9).bold().cuttable());
     band.add(Item::makeLabel(QRectF(width * 0.64, 35, width * 0.36, 5), QStringLiteral("LReferencia"))
                  .size(9)
                  .bold()
@@ -126,9 +134,9 @@ void AnnexReport::addSignatures(ReportBand &band, double width) const
     const auto block = [&](double left, const QString &name, const QString &title) {
         band.add(Item::makeLine(QPointF(left, top), QPointF(left + blockWidth, top)));
         // Long names and titles wrap under their line; the band grows with them.
-        band.add(Item::makeLabel(QRectF(left, top + 0.5, blockWidth, 4.5), name).size(8).bold().centre().wrap());
+        band.add(Item::makeLabel(QRectF(left, top + 0.5, blockWidth, 4.5), name).size(8).bold().centre().wrap().cuttable());
         if (!title.isEmpty())
-            band.add(Item::makeLabel(QRectF(left, top + 5, blockWidth, 4.5), title).size(8).centre().wrap());
+            band.add(Item::makeLabel(QRectF(left, top + 5, blockWidth, 4.5), title).size(8).centre().wrap().cuttable());
     };
     if (f.signatures)
         block(10, QStringLiteral("ppLGestor"), f.authoriserTitle ? QStringLiteral("ppLCGestor") : QString());

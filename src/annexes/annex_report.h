@@ -43,8 +43,9 @@ public:
         SecondSigner secondSigner = SecondSigner::Accountant;
         // Where the resolution and the page number print: resolution top left and page
         // number top right, or the other way round, or the resolution top right with the
-        // page number on the right under the title.
-        enum class Corners { ResolutionLeft, ResolutionRight, PageNumberUnderTitle };
+        // page number at the right of the title's line (the link line under it keeps the
+        // header's whole width).
+        enum class Corners { ResolutionLeft, ResolutionRight, PageNumberBesideTitle };
         Corners corners = Corners::ResolutionLeft;
         double linkPoints = 8; // the link line ppVinc
     };

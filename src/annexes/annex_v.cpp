@@ -74,8 +74,11 @@ AnnexContent AnnexV::build(QVector<ReportData> results, const AnnexRequest &) co
 
 void AnnexV::addBands(ReportDefinition &d, double width) const
 {
-    // The title takes what the codes and the amounts (up to hundreds of millions) leave.
-    const QVector<double> x = {0, 20, 92, 114, 136, 158, 180, width};
+    // The title takes what the codes and the amounts leave; the amounts, the totals' too,
+    // hold ±9.999.999.999,99 whole.
+    const double amount = 23.1;
+    const QVector<double> x = {0, 20, width - 5 * amount, width - 4 * amount, width - 3 * amount,
+                               width - 2 * amount, width - amount, width};
     const auto col = [&](int i, double top, double height) { return column(x, i, top, height); };
     ReportBand &header = d.pageHeader;
     // Column titles: two boxed rows, the groups over their columns.
@@ -106,7 +109,7 @@ void AnnexV::addBands(ReportDefinition &d, double width) const
     const QString money = report_format::kMoney;
     d.detail.heightMm = 4;
     d.detail.add(Item::makeField(col(0, 0, 4), QStringLiteral("NIVEL")).size(7));
-    d.detail.add(Item::makeField(col(1, 0, 4), QStringLiteral("NOME")).size(7));
+    d.detail.add(Item::makeField(col(1, 0, 4), QStringLiteral("NOME")).size(7).cuttable());
     for (int i = 0; i < kAmounts.size(); ++i) {
         Item amount = Item::makeField(col(2 + i, 0, 4), kAmounts.at(i), money).size(7).right();
         // An empty forecast or revenue up to the month prints "0".

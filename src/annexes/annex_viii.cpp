@@ -115,7 +115,7 @@ void AnnexVIII::addBands(ReportDefinition &d, double width) const
     d.detail.add(Item::makeField(col(6, 0, 4), QStringLiteral("VADEM"), money).size(8).right());
     d.detail.add(Item::makeField(col(7, 0, 4), QStringLiteral("VAPAG"), money).size(8).right());
     d.detail.add(Item::makeField(col(8, 0, 4), QStringLiteral("APAGAR"), money).size(8).right());
-    d.detail.add(Item::makeField(col(9, 0, 4).adjusted(2, 0, 0, 0), QStringLiteral("NOME")).size(8));
+    d.detail.add(Item::makeField(col(9, 0, 4).adjusted(2, 0, 0, 0), QStringLiteral("NOME")).size(8).cuttable());
 
     d.keepSummaryWithRows = true;
     d.summary.heightMm = 8;

@@ -78,7 +78,7 @@ void AnnexXII::addBands(ReportDefinition &d, double width) const
     d.detail.add(Item::makeField(QRectF(9, 0, 8.5, 4), QStringLiteral("VINCODIGO")).size(7).centre());
     d.detail.add(Item::makeField(col(1, 0, 4), QStringLiteral("NEMPG")).size(7).centre());
     d.detail.add(Item::makeField(col(2, 0, 4), QStringLiteral("DATAE"), report_format::kDate).size(7).centre());
-    d.detail.add(Item::makeField(col(3, 0, 4), QStringLiteral("NOME")).size(7));
+    d.detail.add(Item::makeField(col(3, 0, 4), QStringLiteral("NOME")).size(7).cuttable());
     d.detail.add(Item::makeField(col(4, 0, 4), QStringLiteral("CODLO")).size(7).centre());
     d.detail.add(Item::makeField(col(5, 0, 4), QStringLiteral("FUNCAO")).size(7).centre());
     d.detail.add(Item::makeField(col(6, 0, 4), QStringLiteral("PROJATIV")).size(7).centre());

@@ -149,7 +149,8 @@ double headingPoints(double widthMm)
 ReportItem heading(double left, double top, double width, double height, const QString &text)
 {
     ReportItem item = ReportItem::makeText(QRectF(left, top, width, height), text);
-    item.size(headingPoints(width)).bold().centre().wrap();
+    // A heading is a title: in a narrow cell it may break inside a word.
+    item.size(headingPoints(width)).bold().centre().wrap().cuttable();
     return item;
 }
 
@@ -171,6 +172,7 @@ struct Column
     double widthMm;
     QString format;
     bool right;
+    bool cuttable = false; // a history, cut to its box
 };
 
 // A filled layout's headings over its columns, and the detail row printing them.
@@ -191,6 +193,8 @@ void filledBands(ReportDefinition &def, const QStringList &texts, const QList<Co
         field.size(7);
         if (c.right)
             field.right();
+        if (c.cuttable)
+            field.cuttable();
         def.detail.add(field);
         left += w;
     }
@@ -220,6 +224,7 @@ void commitmentBands(ReportDefinition &def, const QStringList &t, double widthMm
     const struct { const char *field; int from; bool right; QString format; } cols[] = {
         {"NOME", 0, false, {}}, {"NEMPG", 1, true, {}}, {"DATAE", 2, false, {}},
         {"EMPENHADO", 3, true, kAmount}, {"ANULADOS", 4, true, kAmount}};
+    const QString creditor = QStringLiteral("NOME");
     for (const auto &c : cols) {
         ReportItem field = ReportItem::makeField(
             QRectF(x[c.from] + 0.5, 0.5, x[c.from + 1] - x[c.from] - 1, 4.5),
@@ -227,6 +232,8 @@ void commitmentBands(ReportDefinition &def, const QStringList &t, double widthMm
         field.size(7);
         if (c.right)
             field.right();
+        if (field.field == creditor)
+            field.cuttable();
         def.detail.add(field);
     }
     def.detail.heightMm = 5.5;
@@ -337,7 +344,8 @@ ReportDocument document(const Layout &layout, const Header &header, ReportData d
     top.add(ReportItem::makeImage(QRectF(0, 0, 22, 16), QStringLiteral("logo")));
     top.add(ReportItem::makeLabel(QRectF(25, 0, width - 25, 6), QStringLiteral("CLNT1"))
                 .size(11)
-                .bold());
+                .bold()
+                .cuttable());
     double y = 6.5;
     for (const QString &line : layout.titleLines) {
         top.add(ReportItem::makeText(QRectF(25, y, width - 25, 5), line).size(9).bold().wrap());
@@ -378,7 +386,7 @@ ReportDocument document(const Layout &layout, const Header &header, ReportData d
                      {"TIPO", 14, {}, false},
                      {"FONTEREC", 12, {}, false},
                      {"PROJATIV", 14, {}, false},
-                     {"HISTO", 75, {}, false},
+                     {"HISTO", 75, {}, false, true},
                      {"DEBIT", 24, kAmount, true},
                      {"CREDIT", 24, kAmount, true},
                      {"SALDO", 24, kAmount, true}},

@@ -59,9 +59,11 @@ QString element(const ReportDrawItem &item)
                                       .arg(align);
     if (item.font.bold)
         style += QStringLiteral("font-weight:bold;");
-    // Texts stay inside their boxes; a single line stands in the middle of its box, as on
-    // paper.
-    style += QStringLiteral("overflow:hidden;");
+    // A text the layout cut or wrapped stays inside its box; one it printed whole is never
+    // hidden in part where a browser's font runs wider. A single line stands in the middle
+    // of its box, as on paper.
+    if (!item.lines.isEmpty())
+        style += QStringLiteral("overflow:hidden;");
     style += item.wrap ? QStringLiteral("white-space:pre-wrap;")
                        : QStringLiteral("white-space:nowrap;line-height:%1;").arg(mm(r.height()));
     return QStringLiteral("<div style=\"position:absolute;%1\">%2</div>\n")

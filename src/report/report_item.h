@@ -35,6 +35,13 @@ struct ReportItem
 {
     enum class Kind { Text, Label, Field, Aggregate, PageNumber, Line, Box, Image };
     enum class Aggregate { Sum, Count, First, Last };
+    // What a text wider than its box gives up. By default it prints whole in a smaller size
+    // (shrunk to its box; a wrapping text so that no word of it is broken): amounts,
+    // quantities, dates, codes, document numbers, CPF/CNPJ, page numbers and captions. A
+    // name, title or history may be cut instead to the characters its box holds (wrapped
+    // anywhere when it wraps). A text printed through a number or date picture, or showing
+    // a number or date value as it is, is never cut.
+    enum class Overflow { Shrink, Cut };
 
     Kind kind = Kind::Text;
     QRectF rect;
@@ -48,6 +55,7 @@ struct ReportItem
     bool blankWhenZero = false;
     bool stretch = false;       // the text wraps and the band grows to hold it
     bool stretchToBand = false; // a line or box as tall as the band once it grew
+    Overflow overflow = Overflow::Shrink;
     double penMm = 0.2;         // lines and box borders; 0 leaves a box unframed
     QColor fill;                // shaded boxes
     QImage image;
@@ -79,6 +87,8 @@ struct ReportItem
     ReportItem &blankZero() { blankWhenZero = true; return *this; }
     ReportItem &wrap() { stretch = true; return *this; }
     ReportItem &toBandBottom() { stretchToBand = true; return *this; }
+    // A name, title or history: cut to its box rather than shrunk.
+    ReportItem &cuttable() { overflow = Overflow::Cut; return *this; }
     ReportItem &unframed() { penMm = 0; return *this; }
     ReportItem &when(std::function<bool(const ReportContext &)> test) { visibleWhen = std::move(test); return *this; }
     ReportItem &filter(ReportData::RowFilter rows) { where = std::move(rows); return *this; }

@@ -7,6 +7,7 @@
 #include <QTextLayout>
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -145,6 +146,42 @@ QString ReportLayout::fitLine(const QString &text, const ReportFont &font, doubl
     while (!start.isEmpty() && start.back().isSpace())
         start.chop(1);
     return start;
+}
+
+ReportFont ReportLayout::fittingFont(const QStringList &lines, const ReportFont &font,
+                                    double widthMm, double heightMm)
+{
+    const auto widest = [&](const ReportFont &f) {
+        double w = 0;
+        for (const QString &line : lines)
+            w = std::max(w, textWidthMm(line, f));
+        return w;
+    };
+    const auto fits = [&](const ReportFont &f) {
+        return widest(f) <= widthMm &&
+               (heightMm <= 0 || lines.size() * lineSpacingMm(f) <= heightMm + 1e-6);
+    };
+    if (fits(font))
+        return font;
+    constexpr double kStep = 0.25;
+    constexpr double kSmallest = 1;
+    ReportFont fitted = font;
+    // Widths and line spacing grow with the size: start at the proportional size, step down
+    // until every line fits, then up while the next size still does.
+    double points = font.points * std::min(1.0, widthMm / std::max(widest(font), 1e-9));
+    if (heightMm > 0)
+        points = std::min(points, font.points * heightMm / (lines.size() * lineSpacingMm(font)));
+    fitted.points = std::max(kSmallest, std::floor(points / kStep) * kStep);
+    while (fitted.points > kSmallest && !fits(fitted))
+        fitted.points = std::max(kSmallest, fitted.points - kStep);
+    // Measured widths round at the measuring resolution: the next size up may fit as well.
+    ReportFont larger = fitted;
+    larger.points += kStep;
+    while (larger.points < font.points && fits(larger)) {
+        fitted = larger;
+        larger.points += kStep;
+    }
+    return fitted;
 }
 
 QFont ReportLayout::font(const ReportFont &font)

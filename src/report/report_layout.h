@@ -42,6 +42,11 @@ public:
     // The longest start of a single-line text that fits the width (the whole text when it
     // fits), without the spaces it would end on.
     static QString fitLine(const QString &text, const ReportFont &font, double widthMm);
+    // The font, at its own size or smaller, in which every line given fits the width and,
+    // when a height is given, all of them together fit it. Sizes step down by quarter points,
+    // so the shrunk texts of a report share a few sizes.
+    static ReportFont fittingFont(const QStringList &lines, const ReportFont &font, double widthMm,
+                                  double heightMm = 0);
     // Where the texts of a box print: the box less a gap at its left and right, so that
     // the texts of boxes side by side never touch.
     static QRectF textArea(const QRectF &boxMm);

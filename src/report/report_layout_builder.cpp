@@ -3,6 +3,8 @@
 #include "report/report_decimal.h"
 #include "report/report_format.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 constexpr double kEpsilon = 0.01;
@@ -14,7 +16,46 @@ bool isZeroNumber(const QVariant &value)
     return ok && value.metaType().id() != QMetaType::QString && d.isZero();
 }
 
+// A number or a date, whatever picture shows it.
+bool isNumberOrDate(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::UnknownType:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::Bool:
+        return false;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return true;
+    default:
+        break;
+    }
+    bool ok = false;
+    report_decimal::fromVariant(value, &ok);
+    return ok;
+}
+
 } // namespace
+
+bool ReportLayoutBuilder::mayCut(const ReportItem &item, const QVariant &value)
+{
+    if (item.overflow != ReportItem::Overflow::Cut || item.kind == ReportItem::Kind::PageNumber ||
+        !item.format.isEmpty())
+        return false;
+    // A text the report's code puts in place of the value is what the item says it is.
+    return item.textFor || !isNumberOrDate(value);
+}
+
+ReportFont ReportLayoutBuilder::wrapFont(const QString &text, const ReportFont &font,
+                                         double widthMm, bool cut)
+{
+    if (cut)
+        return font;
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    return ReportLayout::fittingFont(text.split(spaces, Qt::SkipEmptyParts), font, widthMm);
+}
 
 ReportLayoutBuilder::ReportLayoutBuilder(const ReportDefinition &definition,
                                          const ReportData &data,
@@ -95,8 +136,10 @@ ReportLayoutBuilder::Measured ReportLayoutBuilder::measure(const ReportBand &ban
         m.values[i] = valueOf(item, ctx);
         m.texts[i] = textOf(item, ctx, m.values.at(i));
         if (item.stretch) {
-            const double needed = ReportLayout::textHeightMm(
-                m.texts.at(i), item.font, ReportLayout::textArea(item.rect).width());
+            const double width = ReportLayout::textArea(item.rect).width();
+            const ReportFont font =
+                wrapFont(m.texts.at(i), item.font, width, mayCut(item, m.values.at(i)));
+            const double needed = ReportLayout::textHeightMm(m.texts.at(i), font, width);
             m.growth[i] = std::max(0.0, needed - item.rect.height());
         }
     }
@@ -189,9 +232,11 @@ double ReportLayoutBuilder::emitMeasured(const ReportBand &band, const Measured 
             out.wrap = item.stretch;
             if (out.text.isEmpty())
                 continue;
-            fitText(out, rect);
+            // A page number is fitted once its page count is known.
             if (item.kind == ReportItem::Kind::PageNumber)
                 m_pageNumbers << qMakePair(pageIndex, int(page.items.size()));
+            else
+                fitText(out, rect, mayCut(item, m.values.at(i)));
             break;
         }
         out.rectMm = rect;
@@ -200,28 +245,38 @@ double ReportLayoutBuilder::emitMeasured(const ReportBand &band, const Measured 
     return m.height;
 }
 
-// Every text stays inside its box: a wrapping text keeps the lines broken within it, any
-// other text the lines of its own, each cut to the characters that fit the box's width,
-// as many as its height holds (at least one).
-void ReportLayoutBuilder::fitText(ReportDrawItem &out, const QRectF &rect)
+// Every text stays inside its box. A wrapping text keeps the lines broken within it (in the
+// font wrapFont chooses). Any other text that may be cut keeps the lines of its own, each cut
+// to the characters that fit the box's width, as many as its height holds (at least one);
+// one that prints whole keeps every character and line, in a smaller size where they do
+// not fit.
+void ReportLayoutBuilder::fitText(ReportDrawItem &out, const QRectF &rect, bool cut)
 {
     const double width = ReportLayout::textArea(rect).width();
+    const double points = out.font.points;
     if (out.wrap) {
+        out.font = wrapFont(out.text, out.font, width, cut);
         out.lines = ReportLayout::wrapLines(out.text, out.font, width);
         out.lineSpacingMm = ReportLayout::lineSpacingMm(out.font);
-        return;
+    } else if (!out.text.contains(QLatin1Char('\n'))) {
+        if (cut) {
+            const QString shown = ReportLayout::fitLine(out.text, out.font, width);
+            if (shown.size() != out.text.size())
+                out.lines = QStringList{shown};
+        } else {
+            out.font = ReportLayout::fittingFont({out.text}, out.font, width);
+        }
+    } else {
+        const QStringList paragraphs = out.text.split(QLatin1Char('\n'));
+        if (!cut)
+            out.font = ReportLayout::fittingFont(paragraphs, out.font, width, rect.height());
+        out.lineSpacingMm = ReportLayout::lineSpacingMm(out.font);
+        const qsizetype room = cut ? std::max<qsizetype>(1, qsizetype(rect.height() / out.lineSpacingMm + kEpsilon))
+                                   : paragraphs.size();
+        for (qsizetype l = 0; l < std::min(room, paragraphs.size()); ++l)
+            out.lines << (cut ? ReportLayout::fitLine(paragraphs.at(l), out.font, width) : paragraphs.at(l));
     }
-    if (!out.text.contains(QLatin1Char('\n'))) {
-        const QString shown = ReportLayout::fitLine(out.text, out.font, width);
-        if (shown.size() != out.text.size())
-            out.lines = QStringList{shown};
-        return;
-    }
-    out.lineSpacingMm = ReportLayout::lineSpacingMm(out.font);
-    const qsizetype room = std::max<qsizetype>(1, qsizetype(rect.height() / out.lineSpacingMm + kEpsilon));
-    const QStringList paragraphs = out.text.split(QLatin1Char('\n'));
-    for (qsizetype l = 0; l < std::min(room, paragraphs.size()); ++l)
-        out.lines << ReportLayout::fitLine(paragraphs.at(l), out.font, width);
+    out.shrunk = out.font.points < points;
 }
 
 void ReportLayoutBuilder::startPage(bool withColumnHeader)
@@ -398,6 +453,7 @@ void ReportLayoutBuilder::finish()
     for (const auto &[page, index] : m_pageNumbers) {
         ReportDrawItem &item = m_layout.m_pages[page].items[index];
         item.text = QString(item.text).arg(page + 1).arg(count);
+        fitText(item, item.rectMm, false);
     }
 }
 

@@ -29,7 +29,12 @@ private:
     QVariant valueOf(const ReportItem &item, const ReportContext &ctx) const;
     QString textOf(const ReportItem &item, const ReportContext &ctx, const QVariant &value) const;
 
-    static void fitText(ReportDrawItem &out, const QRectF &rect);
+    // Whether a text may be cut (or wrapped anywhere) to its box rather than printed whole.
+    static bool mayCut(const ReportItem &item, const QVariant &value);
+    // The font a wrapping text is broken in: its own, or smaller where a word of a text that
+    // prints whole (not cut) is wider than the width.
+    static ReportFont wrapFont(const QString &text, const ReportFont &font, double widthMm, bool cut);
+    static void fitText(ReportDrawItem &out, const QRectF &rect, bool cut);
     void startPage(bool withColumnHeader = true);
     // Prints again, outer first, the headers of the open groups that repeat them.
     void repeatOpenHeaders();

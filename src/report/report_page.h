@@ -27,6 +27,8 @@ struct ReportDrawItem
     // layout broke it, or a text cut to its box (text keeps the whole value).
     QStringList lines;
     double lineSpacingMm = 0;
+    // Printed smaller than its item's size (font), so as to print whole.
+    bool shrunk = false;
     double penMm = 0.2;
     QColor fill;
     QImage image;

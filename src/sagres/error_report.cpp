@@ -22,7 +22,7 @@ ReportBand pageHeader(double width)
                  .centre());
     band.add(Item::makeLabel(QRectF(2, 8, 60, 5), QStringLiteral("EXERCICIO")).size(9).bold());
     band.add(Item::makePageNumber(QRectF(width - 52, 8, 50, 5)).size(8).right());
-    band.add(Item::makeLabel(QRectF(2, 13, width - 4, 5), QStringLiteral("CLNT1")).size(9).bold());
+    band.add(Item::makeLabel(QRectF(2, 13, width - 4, 5), QStringLiteral("CLNT1")).size(9).bold().cuttable());
     band.add(Item::makeLabel(QRectF(2, 18, width * 0.65, 5), QStringLiteral("ENDERE")).size(8));
     band.add(Item::makeLabel(QRectF(width * 0.65, 18, width * 0.35 - 2, 5), QStringLiteral("CGC"))
                  .size(8)

@@ -31,8 +31,10 @@ ReportBand clientHeader(double width, const QStringList &titles)
     ReportBand band;
     band.heightMm = 20 + 5.5 * titles.size();
     band.add(Item::makeBox(QRectF(0, 0, width, 18)));
-    band.add(Item::makeLabel(QRectF(2, 1, width * 0.6, 5), QStringLiteral("CLNT1")).size(10).bold());
-    band.add(Item::makeLabel(QRectF(width * 0.6, 1, width * 0.4 - 2, 5), QStringLiteral("EXERCICIO"))
+    // The client's name takes the line but for the year ("Exercício: 2012").
+    const double year = 36;
+    band.add(Item::makeLabel(QRectF(2, 1, width - 4 - year, 5), QStringLiteral("CLNT1")).size(10).bold().cuttable());
+    band.add(Item::makeLabel(QRectF(width - 2 - year, 1, year, 5), QStringLiteral("EXERCICIO"))
                  .size(9)
                  .bold()
                  .right());
@@ -53,6 +55,7 @@ struct Column {
     double widthMm;
     QString format;
     bool right = false;
+    bool name = false; // a name: wraps in its column (the row grows) and may break anywhere
 };
 
 // Column titles over a line, and the detail row of the same columns. A title stretches over
@@ -87,6 +90,8 @@ ReportBand detailRow(const QList<Column> &columns)
     for (const Column &c : columns) {
         Item field = Item::makeField(QRectF(x + 1, 0, c.widthMm - 2, 5),
                                      QString::fromLatin1(c.field), c.format);
+        if (c.name)
+            field.wrap().cuttable();
         band.add(c.right ? field.right() : field);
         x += c.widthMm;
     }
@@ -171,9 +176,9 @@ ReportDocument unidade(const ReportData &rows, const Client &client)
         {"Empenho", "EMPENHO", 20, {}, true},
         {"Data do Emp.", "DATA", 22, report_format::kDate},
         {"Entidade", "ENTIDADE", 12, {}, true},
-        {"", "NOME_ENTIDADE", 60, {}},
-        {"TIPO", "ACAO", 22, {}},
-        {"Gestor", "CPF", 34, {}},
+        {"", "NOME_ENTIDADE", 72, {}, false, true},
+        {"TIPO", "ACAO", 18, {}},
+        {"Gestor", "CPF", 26, {}},
     };
     d.pageHeader = clientHeader(
         width, {QStringLiteral("RELAÇÃO DE EMPENHO COM UNIDADE ORÇAMENTÁRIA DIFERENTE"),
@@ -219,8 +224,8 @@ ReportDocument ficha(const ReportData &rows, const Client &client)
         {"Sagres", "SAGRE", 14, {}, true},
         {"Unidade", "CODLO", 16, {}},
         {"Ficha", "FICHA", 12, {}, true},
-        {"Entidade", "EMPRESA", 16, {}, true},
-        {"", "ENTIDADE", column - 58, {}},
+        {"Entidade", "EMPRESA", 8, {}, true},
+        {"", "ENTIDADE", column - 50, {}, false, true},
     };
     ReportBand titles = columnTitles(columns, column);
     for (Item item : titles.items) {

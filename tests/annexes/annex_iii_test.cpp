@@ -427,3 +427,39 @@ TEST_F(AnnexIIITest, PdfHasHeaderSystemTotalsAndSignatures)
           "PREFEITO MUNICIPAL", "MARIA CONTADORA", "CRC-PI 1234"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
+
+// With a link chosen, the link line has the header's whole width and prints whole; the page
+// number stands at the right of the title's line, off the link line's room.
+TEST_F(AnnexIIITest, TheLinkLinePrintsWholeAcrossTheHeader)
+{
+    db.exec("INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('02', ?)",
+            {QString("TRANSFERÊNCIAS CONSTITUCIONAIS E LEGAIS")});
+    db.exec("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('02', '001', ?)",
+            {QString("FUNDEB - 60% MAGISTÉRIO")});
+    db.exec("UPDATE CONDIA SET VINGRUPO = '02', VINCODIGO = '001'");
+    const AnnexIII annex;
+    const AnnexRequest r = request(3, "00", "02", "001");
+    const ReportDocument doc = annex.document(annex.make(db.connection(), r), r, client());
+    const QString line = "02-TRANSFERÊNCIAS CONSTITUCIONAIS E LEGAIS/ 001-FUNDEB - 60% MAGISTÉRIO";
+    const ReportDrawItem *link = nullptr;
+    const ReportDrawItem *title = nullptr;
+    const ReportDrawItem *pageNumber = nullptr;
+    for (const ReportDrawItem &item : doc.layout().pages().at(0).items) {
+        if (item.text == line)
+            link = &item;
+        if (item.text == "DEMONSTRATIVO ANALÍTICO")
+            title = &item;
+        if (item.text == "Página 1 de 1")
+            pageNumber = &item;
+    }
+    ASSERT_TRUE(link && title && pageNumber);
+    EXPECT_TRUE(link->lines.isEmpty()); // not cut
+    EXPECT_FALSE(link->shrunk);
+    EXPECT_NEAR(link->rectMm.width(), doc.layout().pageSetup().bodyMm().width(), 0.01);
+    EXPECT_FALSE(pageNumber->rectMm.intersects(link->rectMm));
+    EXPECT_FALSE(pageNumber->rectMm.intersects(title->rectMm));
+    EXPECT_GE(pageNumber->rectMm.top(), title->rectMm.top());
+    EXPECT_LE(pageNumber->rectMm.bottom(), title->rectMm.bottom());
+    QTemporaryDir dir;
+    EXPECT_TRUE(pdfText(doc, dir.filePath("anexo3.pdf")).contains(line));
+}

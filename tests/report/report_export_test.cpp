@@ -1,3 +1,4 @@
+#include "support/pdf_word_boxes.h"
 #include "support/report_demo_fixture.h"
 
 #include "core/safe_file.h"
@@ -249,6 +250,70 @@ TEST_F(ReportExportTest, TextOfTheDemoReportMatchesItsReference)
         out.write(actual.toUtf8());
     }
     EXPECT_EQ(actual.toStdString(), readFile(reference).toStdString());
+}
+
+// A number wider than its box prints whole on paper (PDF; the printer, the preview and the
+// pictures are painted by the same painter from the same layout), inside its box, beside
+// neighbours that it never touches; the text export holds the same values.
+TEST_F(ReportExportTest, ANumberWiderThanItsBoxPrintsWholeInThePdfBesideItsNeighbours)
+{
+    using I = ReportItem;
+    ReportDefinition definition;
+    definition.detail.heightMm = 5;
+    const QList<QRectF> boxes{{0, 0, 30, 5}, {30, 0, 18, 5}, {48, 0, 18, 5}, {66, 0, 12, 5},
+                              {78, 0, 20, 5}};
+    definition.detail.add(I::makeField(boxes[0], "NOME").cuttable())
+        .add(I::makeField(boxes[1], "VALOR", report_format::kMoney).right())
+        .add(I::makeField(boxes[2], "SALDO", report_format::kMoney).right().bold())
+        .add(I::makeField(boxes[3], "QUANT", report_format::kQuantity).right())
+        .add(I::makeField(boxes[4], "DOC").centre());
+    ReportData data({"NOME", "VALOR", "SALDO", "QUANT", "DOC"});
+    data.addRow({"SECRETARIA MUNICIPAL DE EDUCAÇÃO", report_demo::money(1279578247197),
+                 report_demo::money(-999999999999), QVariant::fromValue(Decimal(35000375, 3)),
+                 "20121201000012345678"});
+    data.addRow({"FUNDO MUNICIPAL DE SAÚDE", report_demo::money(391638000000),
+                 report_demo::money(375409347215), QVariant::fromValue(Decimal(1000000, 0)),
+                 "2012120100001"});
+    const ReportDocument doc(definition, data);
+    const QString pdf = path("Numbers.pdf");
+    QString error;
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Pdf, pdf, &error)) << error.toStdString();
+    const QList<pdf_word_boxes::Word> words = pdf_word_boxes::read(pdf);
+    const QList<pdf_word_boxes::Overlap> overprinted = pdf_word_boxes::overlaps(words, 0);
+    EXPECT_TRUE(overprinted.isEmpty()) << pdf_word_boxes::describe(overprinted).toStdString();
+
+    const double pt = 72 / 25.4;
+    const double margin = doc.definition().page.marginsMm.left();
+    const QString exported = ReportTextWriter::toText(doc.layout());
+    for (int row = 0; row < data.rowCount(); ++row) {
+        for (int column = 1; column < boxes.size(); ++column) {
+            const ReportItem &item = definition.detail.items.at(column);
+            const QString value = report_format::formatValue(data.value(row, item.field), item.format);
+            SCOPED_TRACE(value.toStdString());
+            const pdf_word_boxes::Word *found = nullptr;
+            for (const pdf_word_boxes::Word &w : words)
+                if (w.text == value)
+                    found = &w;
+            ASSERT_TRUE(found); // whole, never cut
+            const QRectF box = boxes.at(column).translated(margin, margin + row * 5);
+            const QRectF points(box.topLeft() * pt, box.size() * pt);
+            EXPECT_GE(found->box.left(), points.left());
+            EXPECT_LE(found->box.right(), points.right());
+            EXPECT_TRUE(exported.contains(value)) << exported.toStdString();
+        }
+    }
+    // The name alone is cut to its box.
+    const QString text = run("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_FALSE(text.contains("SECRETARIA MUNICIPAL DE EDUCAÇÃO"));
+    EXPECT_TRUE(text.contains("SECRETARIA MUNI"));
+    // The HTML page sets the amount in the smaller size and hides none of it.
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Html, path("Numbers.html"), &error));
+    const QString html = readFile(path("Numbers.html"));
+    const QRegularExpression amount("<div style=\"([^\"]*)\">12\\.795\\.782\\.471,97</div>");
+    const QRegularExpressionMatch div = amount.match(html);
+    ASSERT_TRUE(div.hasMatch()) << html.toStdString();
+    EXPECT_FALSE(div.captured(1).contains("overflow:hidden")) << div.captured(1).toStdString();
+    EXPECT_FALSE(div.captured(1).contains("font-size:8pt")) << div.captured(1).toStdString();
 }
 
 // Texts are shaped once per document and set from their characters' advances and pair

@@ -371,10 +371,10 @@ TEST(ReportLayout, TextsAreCutOrWrappedInsideTheirBoxes)
     const QString name = QString("ASSOCIAÇÃO BENEFICENTE DOS PRODUTORES RURAIS ").repeated(3).trimmed();
     ReportDefinition definition;
     definition.detail.heightMm = 14;
-    definition.detail.add(ReportItem::makeField({0, 0, 40, 4}, "NOME"))
+    definition.detail.add(ReportItem::makeField({0, 0, 40, 4}, "NOME").cuttable())
         .add(ReportItem::makeField({40, 0, 25, 4}, "VALOR", report_format::kMoney).right())
         .add(ReportItem::makeBox({70, 0, 60, 6}))
-        .add(ReportItem::makeField({71, 0.5, 58, 5}, "NOME").bold().wrap())
+        .add(ReportItem::makeField({71, 0.5, 58, 5}, "NOME").bold().wrap().cuttable())
         .add(ReportItem::makeText({71, 7, 58, 5}, "SALDO"));
     ReportData data({"NOME", "VALOR"});
     data.addRow({name, report_demo::money(123456789)});
@@ -400,6 +400,111 @@ TEST(ReportLayout, TextsAreCutOrWrappedInsideTheirBoxes)
     EXPECT_GT(growth, 3);
     EXPECT_NEAR(detail.at(2)->rectMm.height(), 6 + growth, 0.01);           // the box
     EXPECT_NEAR(detail.at(4)->rectMm.top(), 6.35 + 7 + growth, 0.01);         // "SALDO"
+}
+
+// Amounts, quantities, dates, codes, document numbers, CPF/CNPJ and page numbers are never
+// cut: wider than their boxes they print whole in a smaller size, inside the box (so never
+// over a neighbour), whatever the item says; only a name, title or history marked so is cut.
+TEST(ReportLayout, AValueWiderThanItsBoxPrintsWholeInASmallerSize)
+{
+    struct Case
+    {
+        const char *what;
+        ReportItem item;
+        QVariant value;
+        QString shown; // the whole text
+        bool whole;
+    };
+    using I = ReportItem;
+    const QRectF box(10, 0, 14, 4);
+    const QList<Case> cases{
+        {"amount", I::makeField(box, "V", report_format::kMoney).size(7).right(),
+         report_demo::money(1279578247197), "12.795.782.471,97", true},
+        {"amount of an item marked as a name", I::makeField(box, "V", report_format::kMoney).size(7).cuttable(),
+         report_demo::money(-999999999999), "-9.999.999.999,99", true},
+        {"quantity", I::makeField(QRectF(10, 0, 9, 4), "V", report_format::kQuantity).size(7),
+         QVariant::fromValue(Decimal(35000375, 3)), "35.000,375", true},
+        {"date", I::makeField(QRectF(10, 0, 9, 4), "V", report_format::kDate).size(8).cuttable(),
+         QDate(2012, 3, 31), "31/03/2012", true},
+        {"number without a picture", I::makeField(QRectF(10, 0, 9, 4), "V").cuttable(),
+         QVariant(qint64(201200004567)), "201200004567", true},
+        {"document number", I::makeField(box, "V").size(8).centre(),
+         QString("20121201000012345678"), "20121201000012345678", true},
+        {"CPF", I::makeField(QRectF(10, 0, 12, 4), "V").size(8),
+         QString("123.456.789-01"), "123.456.789-01", true},
+        {"amount of a label", I::makeLabel(box, "TOTAL").size(7.5).bold().right(),
+         QVariant(), "9.999.999.999,99", true},
+        {"page number", I::makePageNumber(QRectF(10, 0, 8, 4)).size(7).right(),
+         QVariant(), "Página 1 de 1", true},
+        {"name", I::makeField(box, "V").size(7).cuttable(),
+         QString("SECRETARIA MUNICIPAL DE EDUCAÇÃO"), "SECRETARIA MUNICIPAL DE EDUCAÇÃO", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportDefinition definition;
+        definition.detail.heightMm = 4;
+        // Neighbours on both sides.
+        definition.detail.add(I::makeText({0, 0, 10, 4}, "A"))
+            .add(c.item)
+            .add(I::makeText({c.item.rect.right(), 0, 10, 4}, "B"));
+        ReportData data({"V"});
+        data.addRow({c.value});
+        const ReportLayout layout = ReportLayout::build(definition, data, {{"TOTAL", c.shown}});
+        const auto detail = items(layout, 1, Band::Detail);
+        ASSERT_EQ(detail.size(), 3);
+        const ReportDrawItem &out = *detail.at(1);
+        EXPECT_EQ(out.text, c.shown);
+        const QRectF placed = out.rectMm.translated(-6.35, -6.35);
+        EXPECT_EQ(placed, c.item.rect); // the box itself never widens over its neighbours
+        const double room = ReportLayout::textArea(out.rectMm).width();
+        const QString drawn = out.lines.isEmpty() ? out.text : out.lines.first();
+        EXPECT_LE(ReportLayout::textWidthMm(drawn, out.font), room + 0.001);
+        if (c.whole) {
+            EXPECT_EQ(drawn, c.shown);
+            EXPECT_GT(ReportLayout::textWidthMm(c.shown, c.item.font), room); // it did not fit
+            EXPECT_LT(out.font.points, c.item.font.points);
+            EXPECT_TRUE(out.shrunk);
+            // No smaller than it must: a quarter point more would not fit.
+            ReportFont larger = out.font;
+            larger.points += 0.25;
+            EXPECT_GT(ReportLayout::textWidthMm(c.shown, larger), room);
+        } else {
+            EXPECT_LT(drawn.size(), c.shown.size());
+            EXPECT_TRUE(c.shown.startsWith(drawn));
+            EXPECT_EQ(out.font, c.item.font);
+            EXPECT_FALSE(out.shrunk);
+        }
+    }
+}
+
+// A wrapping text that prints whole breaks between its words only: a word wider than the
+// box makes the whole text smaller. A name may still break anywhere.
+TEST(ReportLayout, AWrappingTextThatPrintsWholeNeverBreaksAWord)
+{
+    const QString text = "Nº DA CONTA 000012345678901234567890 BANCO";
+    for (const bool name : {false, true}) {
+        SCOPED_TRACE(name ? "name" : "whole");
+        ReportDefinition definition;
+        definition.detail.heightMm = 5;
+        ReportItem item = ReportItem::makeField({0, 0, 30, 5}, "V").size(9).wrap();
+        if (name)
+            item.cuttable();
+        definition.detail.add(item);
+        ReportData data({"V"});
+        data.addRow({text});
+        const ReportLayout layout = ReportLayout::build(definition, data);
+        const ReportDrawItem &out = *items(layout, 1, Band::Detail).at(0);
+        ASSERT_FALSE(out.lines.isEmpty());
+        const bool brokenWord = !out.lines.contains("000012345678901234567890");
+        EXPECT_EQ(brokenWord, name);
+        if (!name) {
+            EXPECT_EQ(out.lines.join(' '), text);
+        }
+        EXPECT_EQ(out.font.points < 9, !name);
+        EXPECT_EQ(out.shrunk, !name);
+        // The band holds the lines as they are drawn.
+        EXPECT_GE(out.rectMm.height() + 0.001, out.lines.size() * out.lineSpacingMm);
+    }
 }
 
 // Lines are measured from their characters' advances and pair kerning, as the shaper

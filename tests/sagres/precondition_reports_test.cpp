@@ -64,10 +64,58 @@ TEST(PreconditionReports, NoWordPrintsOverAnotherWithTheLongestValues)
         EXPECT_EQ(pdf_word_boxes::overprinted(doc, dir.filePath(name + ".pdf")), "") << name.toStdString();
     }
     // A title over a narrow number column and the untitled name column beside it prints whole.
-    for (const QString name : {QStringLiteral("RelUNIDADE"), QStringLiteral("RelFICHA")}) {
+    for (const QString &name : {QStringLiteral("RelUNIDADE"), QStringLiteral("RelFICHA")}) {
         QStringList words;
         for (const pdf_word_boxes::Word &w : pdf_word_boxes::read(dir.filePath(name + ".pdf")))
             words << w.text;
         EXPECT_TRUE(words.contains(QStringLiteral("Entidade"))) << name.toStdString();
+    }
+}
+
+// A name prints whole: the client's name takes its line but for the year, and the entity's
+// name wraps in its column where the row can grow.
+TEST(PreconditionReports, NamesTakeTheRoomOfTheirLineOrWrap)
+{
+    const QString client = "PREFEITURA MUNICIPAL DE VÁRZEA DO JATOBÁ - ESTADO DO PIAUÍ";
+    const QString entity = "SECRETARIA MUNICIPAL DE EDUCAÇÃO, CULTURA, ESPORTE E LAZER";
+    const precondition_reports::Client header{"2012", client, "PRAÇA DA MATRIZ, 100 - CENTRO",
+                                              "06553564/0001-38"};
+    const QDate date(2012, 1, 1);
+    const QList<ReportDocument> documents = {
+        precondition_reports::unidade(
+            rows({"CODLO", "UNIDADE", "EMPENHO", "DATA", "ENTIDADE", "NOME_ENTIDADE", "CPF", "ACAO"},
+                 {"02001", "02001", 0, date, 1, entity, "123.456.789-01", "CORRIJIR"}, 3),
+            header),
+        precondition_reports::ficha(
+            rows({"SAGRE", "CODLO", "EMPRESA", "FICHA", "ENTIDADE"}, {"201001", "02001", 1, 12, entity}, 3),
+            header),
+        precondition_reports::restos(
+            rows({"EMPRESA", "NEMPG", "DATAE", "VADEM", "ANO_RESTO"}, {1, 12, date, money(100), "2011"}, 1),
+            header),
+    };
+    QTemporaryDir dir;
+    for (const ReportDocument &doc : documents) {
+        const QString name = doc.definition().documentName;
+        SCOPED_TRACE(name.toStdString());
+        const QString pdf = dir.filePath(name + ".pdf");
+        EXPECT_EQ(pdf_word_boxes::overprinted(doc, pdf, 5), "");
+        QStringList words;
+        for (const pdf_word_boxes::Word &w : pdf_word_boxes::read(pdf))
+            words << w.text;
+        const QString text = words.join(' ');
+        EXPECT_TRUE(text.contains(client)) << text.toStdString();
+        if (name != "RelRestos") {
+            EXPECT_EQ(text.count(entity), 3) << text.toStdString();
+        }
+        // At their own size, whole on a line or wrapped.
+        int names = 0;
+        for (const ReportDrawItem &item : doc.layout().pages().at(0).items) {
+            if (item.text != client && item.text != entity)
+                continue;
+            ++names;
+            EXPECT_FALSE(item.shrunk) << item.text.toStdString();
+            EXPECT_EQ(item.wrap ? item.lines.join(' ') : item.lines.value(0, item.text), item.text);
+        }
+        EXPECT_EQ(names, name == "RelRestos" ? 1 : 4);
     }
 }
