@@ -198,7 +198,7 @@ void AnnexVI::addBands(ReportDefinition &d, double width) const
     // The unit's name takes the line up to the reference, which needs 46 mm for its longest
     // month ("Referência : FEVEREIRO DE 2012").
     const double referenceWidth = 50;
-    h.add(Item::makeField(QRectF(76, 1, width - 76 - referenceWidth, 4.5), QStringLiteral("NOMEUNIDADE")).size(8));
+    h.add(Item::makeField(QRectF(76, 1, width - 76 - referenceWidth, 4.5), QStringLiteral("NOMEUNIDADE")).size(8).cuttable());
     h.add(Item::makeLabel(QRectF(width - referenceWidth, 1, referenceWidth, 4.5), QStringLiteral("LReferencia"))
               .size(8)
               .right());

@@ -140,7 +140,7 @@ void AnnexVII::addBands(ReportDefinition &d, double width) const
     d.detail.heightMm = 4;
     d.detail.add(Item::makeField(col(0, 0, 4), QStringLiteral("REG"), QStringLiteral("00000")).size(8).centre());
     d.detail.add(Item::makeField(col(1, 0, 4), QStringLiteral("DTLAN"), report_format::kDate).size(8).centre());
-    d.detail.add(Item::makeField(col(2, 0, 4), QStringLiteral("HISTORICO")).size(8));
+    d.detail.add(Item::makeField(col(2, 0, 4), QStringLiteral("HISTORICO")).size(8).cuttable());
     d.detail.add(Item::makeField(col(3, 0, 4), QStringLiteral("CHEQN")).size(8).centre());
     d.detail.add(Item::makeField(col(4, 0, 4), QStringLiteral("DEBITO"), kMoney).size(8).right());
     d.detail.add(Item::makeField(col(5, 0, 4), QStringLiteral("CREDITO"), kMoney).size(8).right());

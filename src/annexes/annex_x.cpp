@@ -316,11 +316,13 @@ void AnnexX::addBands(ReportDefinition &d, double width) const
                   .size(8)
                   .bold()
                   .centre()
-                  .wrap());
+                  .wrap()
+                  .cuttable());
         s.add(Item::makeLabel(QRectF(left, 27, blockWidth, 4.5), QStringLiteral("nome%1").arg(i + 1))
                   .size(8)
                   .centre()
-                  .wrap());
+                  .wrap()
+                  .cuttable());
     }
     s.add(Item::makeLabel(QRectF(0, 34, width, 5), QStringLiteral("ppSuplementado")).size(8).bold());
     s.heightMm = 40;
