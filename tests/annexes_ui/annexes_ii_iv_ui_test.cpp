@@ -24,6 +24,13 @@ namespace
 class AnnexFormsTest : public AnnexFixture
 {
 protected:
+    // The program folder is this test's temporary folder only while the test runs.
+    void TearDown() override
+    {
+        setExecutableFolder({});
+        AnnexFixture::TearDown();
+    }
+
     void SetUp() override
     {
         AnnexFixture::SetUp();
