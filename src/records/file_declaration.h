@@ -51,6 +51,10 @@ struct FileDeclaration {
     //       }
     //   };
     std::function<void(FileRun &)> prepare;
+    // The court's code tables that prepare reads: a run reads and checks them before it
+    // writes anything (a file the run skips needs none).
+    //   f.courtTables = {{"TCEPI_SUBELEMDESP_2012.XML", {"ELEMENTO", "SUB"}}};
+    QList<CourtTableUse> courtTables;
 
     // The text that names a row in engine-logged errors (a money amount cut by its width).
     std::function<QString(const QueryRow &)> key;

@@ -612,10 +612,10 @@ void TfrmGeraArquivoTXT::processEvents()
 }
 
 void TfrmGeraArquivoTXT::fileEnded(const QString &arq, const QString &path,
-                                   FileCondition condition, int lines)
+                                   FileCondition condition, int lines, qint64 bytes)
 {
     closeWaitWindow();
-    m_reporter->fileEnded(arq, path, condition, lines);
+    m_reporter->fileEnded(arq, path, condition, lines, bytes);
 }
 
 void TfrmGeraArquivoTXT::fileFailed(const QString &arq, const QString &path)

@@ -145,7 +145,7 @@ private:
     bool abortRequested() override { return m_abort; }
     void fileFailed(const QString &arq, const QString &path) override;
     void fileEnded(const QString &arq, const QString &path, FileCondition condition,
-                   int lines) override;
+                   int lines, qint64 bytes) override;
     void runStoppedByFile() override;
 
     DbConnection &m_conexao;

@@ -27,10 +27,11 @@ void WidgetRunReporter::fileStatus(const QString &arq, const QString &path, File
 }
 
 void WidgetRunReporter::fileEnded(const QString &arq, const QString &path,
-                                  FileCondition condition, int lines)
+                                  FileCondition condition, int lines, qint64 bytes)
 {
     if (m_controls.status)
-        m_controls.status->ESCREVE_ESTATUS(arq, path, condition, QDate::currentDate(), lines);
+        m_controls.status->ESCREVE_ESTATUS(arq, path, condition, QDate::currentDate(), lines,
+                                           bytes);
 }
 
 void WidgetRunReporter::fileFailed(const QString &, const QString &)
