@@ -60,7 +60,8 @@ public:
     int showBox(const messages::Box &box);
     // The file stops the whole run (files 8 to 10: lines without a court code): nothing
     // more of this file is written, the file stays created and empty when no record was
-    // written yet, no later file is written and no end message is shown.
+    // written yet (in a staged run no file of the run stays), no later file is written and
+    // no end message is shown.
     void stopRun() { m_stopRequested = true; }
     bool stopRequested() const { return m_stopRequested; }
 
