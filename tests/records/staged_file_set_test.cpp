@@ -1,5 +1,6 @@
 #include "records/sagres_write_error.h"
 #include "records/staged_file_set.h"
+#include "support/fake_run.h"
 #include "support/qstring_print.h"
 
 #include <QDir>
@@ -11,12 +12,6 @@
 
 namespace
 {
-
-QByteArray contentOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
 
 void put(const QString &path, const QByteArray &content)
 {
@@ -99,19 +94,19 @@ TEST(StagedFileSet, TheNewSetReplacesTheEarlierOneWholeOrNotAtAll)
         if (c.replaced) {
             expected = {"a.txt", "b.txt", "c.txt"};
             for (const char *name : {"a.txt", "b.txt", "c.txt"})
-                EXPECT_EQ(contentOf(folder.filePath(name)), QByteArray("new ") + name);
+                EXPECT_EQ(readAll(folder.filePath(name)), QByteArray("new ") + name);
         } else {
             expected = {"a.txt", "b.txt", "d.txt"};
             for (const char *name : {"a.txt", "b.txt", "d.txt"}) {
                 if (notRestored != QLatin1String(name)) {
-                    EXPECT_EQ(contentOf(folder.filePath(name)), QByteArray("earlier ") + name);
+                    EXPECT_EQ(readAll(folder.filePath(name)), QByteArray("earlier ") + name);
                 }
             }
         }
         if (!notRestored.isEmpty()) {
             expected.removeAll(notRestored);
             expected.prepend("." + notRestored + ".anterior");
-            EXPECT_EQ(contentOf(folder.filePath("." + notRestored + ".anterior")),
+            EXPECT_EQ(readAll(folder.filePath("." + notRestored + ".anterior")),
                       "earlier " + notRestored.toLatin1());
             EXPECT_FALSE(whole);
             EXPECT_EQ(notRestoredText, QStringLiteral("O arquivo anterior %1 ficou guardado como %2.")
