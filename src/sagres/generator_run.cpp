@@ -390,9 +390,6 @@ void GeneratorRun::writeStaged(const RunContext &chosen, const QList<FileDeclara
     context.tipoNempg = readNumberFormat(m_connection);
     result.context = context;
 
-    // The product also leaves a folder named like the run's files beside them.
-    QDir().mkpath(localPath(context.outputFolder + context.outputPrefix()));
-
     DbRowSource database(m_connection);
     RowSource &source = m_source ? *m_source : database;
     for (const FileDeclaration &file : files)
@@ -417,6 +414,8 @@ void GeneratorRun::writeStaged(const RunContext &chosen, const QList<FileDeclara
             // A read-only snapshot that fails to end is rolled back; the files are written.
         }
         staged.keep();
+        // The product also leaves a folder named like the run's files beside them.
+        QDir().mkpath(context.filePath(QString()));
     }
     endMessages(context, written, staged, result);
 }

@@ -834,6 +834,7 @@ struct JanuaryOverEarlierFiles : RunFixture {
         QStringList expected = earlier.keys();
         expected.sort();
         EXPECT_EQ(present, expected);
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
         for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
             EXPECT_EQ(readAll(out.filePath(it.key())), it.value()) << it.key().toStdString();
         EXPECT_EQ(exportDate("DESCON"), QDate(2012, 5, 5));
