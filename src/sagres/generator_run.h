@@ -152,10 +152,6 @@ public:
 private:
     Result write(const GeneratorRequest &request, const RunContext &chosen,
                  const QList<FileDeclaration> &files);
-    void writeStaged(const RunContext &chosen, const QList<FileDeclaration> &files,
-                     StagedFileSet &staged, Result &result);
-    void endMessages(const RunContext &context, const SagresRun::Result &written,
-                     StagedFileSet &staged, Result &result);
     // False after the message when another run holds it; throws when it cannot be made.
     bool takeOutputLock(const RunContext &context, RunLock &lock);
     bool prepareOutput(const GeneratorRequest &request, const RunContext &context,
@@ -164,6 +160,12 @@ private:
     // user holds a row.
     bool updateExportDates(const RunContext &context, Result &result, bool commit);
     bool entityExists(int entity);
+    // The files written under temporary names and, when all are whole, put in place with
+    // the January update committed; then the run's end messages.
+    void writeStaged(const RunContext &chosen, const QList<FileDeclaration> &files,
+                     StagedFileSet &staged, Result &result);
+    void endMessages(const RunContext &context, const SagresRun::Result &written,
+                     StagedFileSet &staged, Result &result);
     int notify(const QString &text, messages::Icon icon = messages::Icon::None,
                const QString &caption = messages::kAppTitle);
 
