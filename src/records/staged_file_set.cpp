@@ -9,8 +9,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
 
 namespace
 {
@@ -70,6 +74,34 @@ QString StagedFileSet::backupPath(const QString &path)
 {
     const QFileInfo info(path);
     return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".anterior"));
+}
+
+void StagedFileSet::checkReplaceable(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0 || S_ISLNK(info.st_mode))
+        return;
+    if (!S_ISREG(info.st_mode))
+        throw SagresWriteError(QStringLiteral("Não foi possível substituir o arquivo %1: não é um "
+                                              "arquivo, mas uma pasta ou outro tipo de entrada.")
+                                   .arg(native(path)));
+#ifdef __linux__
+    // Such a file would refuse its move only once every new file is written.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    int flags = 0;
+    const bool kept = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                      (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    ::close(fd);
+    if (kept)
+        throw SagresWriteError(
+            QStringLiteral("Não foi possível substituir o arquivo %1: o sistema o protege contra "
+                           "alterações (atributo imutável ou somente acréscimo). Retire a proteção "
+                           "do arquivo e gere os arquivos novamente.")
+                .arg(native(path)));
+#endif
 }
 
 StagedFileSet::Entry &StagedFileSet::entry(const QString &path)

@@ -24,6 +24,10 @@ public:
     // Where an earlier file waits while the new set is put in place: ".<name>.anterior"
     // beside it. A run killed meanwhile leaves it there for the next run to put back.
     static QString backupPath(const QString &path);
+    // Throws SagresWriteError, naming the path, when what is there could not be moved aside
+    // for a new file: no file (a folder, a pipe), or a file the system keeps from any change
+    // (immutable or append-only). Nothing there, a file or a link passes.
+    static void checkReplaceable(const QString &path);
 
     // A name of the earlier set: the new file of that name replaces its file, and without a
     // new one its file is deleted with the others.

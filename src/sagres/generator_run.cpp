@@ -67,14 +67,8 @@ QString GeneratorRun::readNumberFormat(DbConnection &connection)
 
 void GeneratorRun::recoverOutput(const RunContext &context, const QList<FileDeclaration> &files)
 {
-    for (const FileDeclaration &file : files) {
-        const QFileInfo info(context.filePath(file.name));
-        if (info.exists() && !info.isFile())
-            throw SagresWriteError(
-                QStringLiteral("Não foi possível substituir o arquivo %1: não é um arquivo, mas "
-                               "uma pasta ou outro tipo de entrada.")
-                    .arg(QDir::toNativeSeparators(info.filePath())));
-    }
+    for (const FileDeclaration &file : files)
+        StagedFileSet::checkReplaceable(context.filePath(file.name));
     // An earlier file that a killed run had moved aside goes back under its name, over
     // whatever new file that run had put there (its database changes were not committed).
     for (const FileDeclaration &file : files) {

@@ -141,7 +141,8 @@ public:
     // What a killed run of the same folder, unit and month left in the folder: its new files
     // under temporary names are deleted and the earlier files it had moved aside are put
     // back. Throws SagresWriteError, before anything is changed, when one of the names holds
-    // no file (a folder) or an earlier file cannot be put back.
+    // what could not be replaced (a folder, an immutable file), or when an earlier file
+    // cannot be put back.
     static void recoverOutput(const RunContext &context, const QList<FileDeclaration> &files);
     // The text of a run's failure or cancel: whether the earlier files were kept.
     static QString withEarlierFiles(const QString &text, const StagedFileSet &staged);

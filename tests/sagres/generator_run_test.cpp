@@ -19,8 +19,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <memory>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -972,5 +976,35 @@ TEST(GeneratorRun, AnEarlierFileAKilledRunMovedAsideIsPutBack)
     killed.close();
     f.view.cancel = true;
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Cancelled);
+    f.expectEarlierFilesWhole();
+}
+
+// An earlier file the system keeps from any change (immutable, as root can make it on a file
+// system that knows the attribute) refuses the run before any file is written, naming it.
+TEST(GeneratorRun, AnImmutableEarlierFileRefusesTheRunAtTheStart)
+{
+    JanuaryOverEarlierFiles f;
+    const QString name = f.path("Pagamentos.txt", "201001012012");
+    const auto setFlags = [&](bool immutable) {
+        const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    };
+    if (!setFlags(true))
+        GTEST_SKIP() << "the immutable attribute cannot be set here (needs root and a file "
+                        "system that keeps it)";
+    const GeneratorRun::Result r = f.run();
+    setFlags(false);
+    EXPECT_EQ(r.outcome, GeneratorRun::Outcome::Failed);
+    EXPECT_TRUE(f.view.titles.isEmpty()); // no file was written
+    ASSERT_EQ(f.view.boxes.size(), 1);
+    EXPECT_TRUE(f.view.boxes[0].startsWith("Não foi possível substituir o arquivo " + name))
+        << f.view.boxes[0].toStdString();
+    EXPECT_TRUE(f.view.boxes[0].endsWith("os arquivos anteriores foram mantidos"));
     f.expectEarlierFilesWhole();
 }
