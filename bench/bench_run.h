@@ -124,7 +124,7 @@ inline int refuse(const QString &problem, const char *usage)
 }
 
 // SIGTERM and SIGINT end a headless run as cancelled: the run stops at its next record,
-// drops the files it wrote (the earlier files of the month stay) and ends with exit code 5. The signals are blocked in every
+// drops the file it was writing and ends with exit code 5. The signals are blocked in every
 // thread (call watchTermination() first in main, before any thread exists) and awaited by a
 // thread of their own, so no thread of the database engine is interrupted by them.
 inline std::atomic<bool> &terminationFlag()
