@@ -65,8 +65,8 @@ public:
         if (condition == FileCondition::Writing)
             m_clock.start();
     }
-    void fileEnded(const QString &arq, const QString &path, FileCondition condition,
-                   int lines, qint64 bytes) override
+    void fileEnded(const QString &arq, const QString &path, FileCondition condition, int lines,
+                   qint64 bytes) override
     {
         files.append({arq, path, m_clock.nsecsElapsed(), lines});
         status.ended(arq, path, condition, lines, bytes);

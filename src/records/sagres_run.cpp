@@ -43,9 +43,10 @@ void SagresRun::checkCourtTables(const QList<FileDeclaration> &files, const RunC
         if (file.skip && file.skip(context))
             continue;
         for (const CourtTableUse &use : file.courtTables) {
-            const auto same = std::find_if(needed.begin(), needed.end(), [&](const CourtTableUse &u) {
-                return u.fileName.compare(use.fileName, Qt::CaseInsensitive) == 0;
-            });
+            const auto same =
+                std::find_if(needed.begin(), needed.end(), [&](const CourtTableUse &u) {
+                    return u.fileName.compare(use.fileName, Qt::CaseInsensitive) == 0;
+                });
             if (same == needed.end())
                 needed.append(use);
             else
@@ -78,8 +79,8 @@ SagresRun::Result SagresRun::writeFiles(const QList<FileDeclaration> &files,
             result.outcome = Outcome::Cancelled;
         } else {
             for (const FileDeclaration &file : files) {
-                const auto outcome = SagresFileWriter::write(file, context, source, log, reporter,
-                                                                staged);
+                const auto outcome =
+                    SagresFileWriter::write(file, context, source, log, reporter, staged);
                 if (outcome.aborted) {
                     result.outcome = Outcome::Cancelled;
                     result.aborted = true;

@@ -58,7 +58,7 @@ public:
 private:
     struct Entry {
         QString path;
-        QByteArray temporary;     // the new file until it takes its name
+        QByteArray temporary;      // the new file until it takes its name
         bool earlierAside = false; // the earlier file is at its backup name
         bool newInPlace = false;   // the new file has the name
     };

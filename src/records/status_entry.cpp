@@ -22,7 +22,7 @@ StatusEntry StatusEntry::finished(const QString &caption, const QString &path,
     e.lines = lines;
     e.date = today.toString(QStringLiteral("dd/MM/yyyy"));
     const QFileInfo info(path);
-    e.size = knownSize >= 0 ? sizeText(knownSize)
+    e.size = knownSize >= 0  ? sizeText(knownSize)
              : info.exists() ? sizeText(info.size())
                              : QStringLiteral("1 Kb");
     e.path = path;

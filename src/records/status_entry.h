@@ -20,8 +20,8 @@ struct StatusEntry {
     // unless the writer gives them (knownLines, knownSize >= 0). Throws std::runtime_error
     // when the file cannot be read.
     static StatusEntry finished(const QString &caption, const QString &path,
-                                FileCondition condition, const QDate &today,
-                                int knownLines = -1, qint64 knownSize = -1);
+                                FileCondition condition, const QDate &today, int knownLines = -1,
+                                qint64 knownSize = -1);
 
     // The number of lines of a text file: a last line without line end counts, an empty
     // file counts 0. Throws std::runtime_error when the file cannot be opened.

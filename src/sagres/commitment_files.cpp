@@ -149,10 +149,9 @@ CourtTableUse subElementTable()
 void loadSubElements(FileRun &run)
 {
     const QString folder = run.context().tableFolder;
-    const CourtTable table =
-        folder.isEmpty() ? CourtTable()
-                         : CourtTable::load(folder, subElementTable().fileName,
-                                            subElementTable().columns);
+    const CourtTable table = folder.isEmpty() ? CourtTable()
+                                              : CourtTable::load(folder, subElementTable().fileName,
+                                                                 subElementTable().columns);
     if (!table.isLoaded())
         return;
     CommitmentState &state = run.state<CommitmentState>();

@@ -76,7 +76,8 @@ void GeneratorRun::recoverOutput(const RunContext &context, const QList<FileDecl
         const QString backup = StagedFileSet::backupPath(path);
         if (!QFileInfo(backup).isFile())
             continue;
-        if (::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()) != 0)
+        if (::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()) !=
+            0)
             throw SagresWriteError(QStringLiteral("Não foi possível repor o arquivo anterior %1, "
                                                   "guardado como %2: %3")
                                        .arg(QDir::toNativeSeparators(path),
@@ -388,8 +389,8 @@ void GeneratorRun::writeStaged(const RunContext &chosen, const QList<FileDeclara
     RowSource &source = m_source ? *m_source : database;
     for (const FileDeclaration &file : files)
         staged.replaces(context.filePath(file.name));
-    const SagresRun::Result written = SagresRun::writeFiles(
-        files, context, source, m_log, m_view, run_order::kFileCount, 0, &staged);
+    const SagresRun::Result written = SagresRun::writeFiles(files, context, source, m_log, m_view,
+                                                            run_order::kFileCount, 0, &staged);
     result.anyData = written.anyData;
     result.filesDone = written.filesDone;
     result.errors = m_log.errorFlag();

@@ -611,8 +611,8 @@ void TfrmGeraArquivoTXT::processEvents()
     showProgressNow();
 }
 
-void TfrmGeraArquivoTXT::fileEnded(const QString &arq, const QString &path,
-                                   FileCondition condition, int lines, qint64 bytes)
+void TfrmGeraArquivoTXT::fileEnded(const QString &arq, const QString &path, FileCondition condition,
+                                   int lines, qint64 bytes)
 {
     closeWaitWindow();
     m_reporter->fileEnded(arq, path, condition, lines, bytes);

@@ -39,7 +39,8 @@ TEST(StagedFileSet, TheNewSetReplacesTheEarlierOneWholeOrNotAtAll)
         const char *notRestored; // the earlier file left at its backup name
     } cases[] = {
         {"nothing fails", "", "", End::Keep, "", true, ""},
-        {"an earlier file cannot be moved aside", "/b.txt", ".b.txt.anterior", End::Keep, "b.txt", false, ""},
+        {"an earlier file cannot be moved aside", "/b.txt", ".b.txt.anterior", End::Keep, "b.txt",
+         false, ""},
         {"a new file cannot take its name", "/.c.txt.new", "/c.txt", End::Keep, "c.txt", false, ""},
         {"the database refuses after the set is in place", "", "", End::Restore, "", false, ""},
         {"the set ends before it is kept", "", "", End::Destroy, "", false, ""},
@@ -109,9 +110,10 @@ TEST(StagedFileSet, TheNewSetReplacesTheEarlierOneWholeOrNotAtAll)
             EXPECT_EQ(readAll(folder.filePath("." + notRestored + ".anterior")),
                       "earlier " + notRestored.toLatin1());
             EXPECT_FALSE(whole);
-            EXPECT_EQ(notRestoredText, QStringLiteral("O arquivo anterior %1 ficou guardado como %2.")
-                                           .arg(folder.filePath(notRestored),
-                                                StagedFileSet::backupPath(folder.filePath(notRestored))));
+            EXPECT_EQ(notRestoredText,
+                      QStringLiteral("O arquivo anterior %1 ficou guardado como %2.")
+                          .arg(folder.filePath(notRestored),
+                               StagedFileSet::backupPath(folder.filePath(notRestored))));
         } else {
             EXPECT_TRUE(whole);
         }

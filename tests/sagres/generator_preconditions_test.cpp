@@ -118,8 +118,7 @@ void startRun(QProcess &program, Checks &f, const QString &out, const QString &h
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(TCEPI_SAGRES_GENERATE),
                   {"--db", f.db.location(), "--month", QString::number(month), "--out", out,
-                   "--unit", "201001",
-                   "--tables", f.tables.path(), "--answer", answer});
+                   "--unit", "201001", "--tables", f.tables.path(), "--answer", answer});
 }
 
 // Rows of the cases, as statements on the good database.

@@ -1,6 +1,7 @@
 #include "core/ini_file.h"
-#include "demo/demo_data_generator.h"
+#include "core/safe_file.h"
 #include "database/court_table.h"
+#include "demo/demo_data_generator.h"
 #include "records/error_log.h"
 #include "records/staged_file_set.h"
 #include "sagres/generator_run.h"
@@ -9,7 +10,6 @@
 #include "support/qstring_print.h"
 #include "support/recording_view.h"
 #include "support/test_database.h"
-#include "core/safe_file.h"
 
 #include <QCoreApplication>
 #include <QDir>

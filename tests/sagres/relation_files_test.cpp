@@ -230,8 +230,9 @@ TEST(RelationFiles, TheRunStopsAtFile8AndKeepsTheEarlierRunsFiles)
     EXPECT_EQ(view.captions, QStringList{"ATENÇÃO"});
     EXPECT_TRUE(view.statuses.isEmpty());
     // The earlier run's files stay as they were, and none of the stopped run's joins them.
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({"201001032012Empenhos.txt", "201001032012RelacionamentoReceitaExtra.txt"}));
+    EXPECT_EQ(
+        QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        QStringList({"201001032012Empenhos.txt", "201001032012RelacionamentoReceitaExtra.txt"}));
     EXPECT_EQ(readAll(prefix + "Empenhos.txt"), "000000OLD\r\n");
     EXPECT_EQ(readAll(prefix + "RelacionamentoReceitaExtra.txt"), "000000OLD\r\n");
 }

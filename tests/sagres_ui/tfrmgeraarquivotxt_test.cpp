@@ -18,9 +18,9 @@
 #include "support/test_database.h"
 
 #include <QCheckBox>
-#include <QDialog>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
