@@ -81,11 +81,11 @@ inline void attachYearDatabase(DbConnection &connection, const QHash<QString, QS
 }
 
 // SIGTERM and SIGINT end a headless run as cancelled, with exit code 5: a SAGRES run stops
-// at its next record and drops the file it was writing; an annex breaks off the statement
-// that runs (CancelStatementsOnTermination) or stops at its next step. The signals are
-// blocked in every thread (call watchTermination() first in main, before any thread
-// exists) and awaited by a thread of their own, so no thread of the database engine is
-// interrupted by them.
+// at its next record and drops the files it wrote, keeping the month's earlier ones; an
+// annex breaks off the statement that runs (CancelStatementsOnTermination) or stops at its
+// next step. The signals are blocked in every thread (call watchTermination() first in
+// main, before any thread exists) and awaited by a thread of their own, so no thread of the
+// database engine is interrupted by them.
 inline std::atomic<bool> &terminationFlag()
 {
     static std::atomic<bool> flag{false};

@@ -194,11 +194,12 @@ struct StatusLines {
     QStringList lines;
 
     void started() { lines.clear(); }
-    void ended(const QString &arq, const QString &path, FileCondition condition, int lines)
+    void ended(const QString &arq, const QString &path, FileCondition condition, int lines,
+               qint64 bytes)
     {
         FileCondition shown = condition;
         try {
-            shown = StatusEntry::finished(arq, path, condition, QDate::currentDate(), lines)
+            shown = StatusEntry::finished(arq, path, condition, QDate::currentDate(), lines, bytes)
                         .condition;
         } catch (const std::exception &) {
             shown = FileCondition::Errors;

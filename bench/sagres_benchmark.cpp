@@ -50,6 +50,7 @@ public:
         QString arq;
         QString path;
         qint64 nanoseconds = 0;
+        int lines = 0;
     };
 
     explicit BenchView(const bench::Boxes &boxes) : m_boxes(boxes) {}
@@ -64,11 +65,11 @@ public:
         if (condition == FileCondition::Writing)
             m_clock.start();
     }
-    void fileEnded(const QString &arq, const QString &path, FileCondition condition,
-                   int lines) override
+    void fileEnded(const QString &arq, const QString &path, FileCondition condition, int lines,
+                   qint64 bytes) override
     {
-        files.append({arq, path, m_clock.nsecsElapsed()});
-        status.ended(arq, path, condition, lines);
+        files.append({arq, path, m_clock.nsecsElapsed(), lines});
+        status.ended(arq, path, condition, lines, bytes);
     }
     void fileFailed(const QString &arq, const QString &) override { status.failed(arq); }
     void runStoppedByFile() override { status.stopped(); }
@@ -344,7 +345,7 @@ int main(int argc, char **argv)
             for (int i = 0; i < files.size(); ++i) {
                 const BenchView::FileTime &f = files.at(i);
                 const int number = i + 1;
-                const int lines = QFile::exists(f.path) ? StatusEntry::CONTA_LINHAS(f.path) : 0;
+                const int lines = f.lines;
                 const auto found = bare.constFind(number);
                 if (found == bare.cend()) {
                     std::printf("%-3d %-42s %10.2f %9d %10s %9s %7s\n", number, qPrintable(f.arq),

@@ -15,7 +15,8 @@
 // Exit status: 0 the files were written; 3 the run failed; 4 a check, another run of the
 // folder or of the program folder, or a file stopped it (no file of the month is written
 // when a check stops it); 5 cancelled (SIGTERM or SIGINT: the run stops at its next record);
-// 2 wrong options (a usage line on standard error).
+// 2 wrong options (a usage line on standard error). A run that does not end with its files
+// written leaves the month's earlier files and the database as they were.
 #include "bench_run.h"
 #include "records/error_log.h"
 #include "report/report_export.h"

@@ -454,15 +454,19 @@ struct DbConnection::Impl
         return attachment;
     }
 
-    ITransaction *start(bool snapshot)
+    ITransaction *start(bool snapshot, bool snapshotWrites = false)
     {
         std::vector<unsigned char> tpb{isc_tpb_version3};
         if (snapshot)
-            tpb.insert(tpb.end(), {isc_tpb_concurrency, isc_tpb_read, isc_tpb_wait});
+            tpb.insert(tpb.end(),
+                       {isc_tpb_concurrency,
+                        static_cast<unsigned char>(snapshotWrites ? isc_tpb_write : isc_tpb_read),
+                        isc_tpb_wait});
         else
             tpb.insert(tpb.end(),
                        {isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait, isc_tpb_write});
-        if (!snapshot && lockTimeout > 0) {
+        const bool writes = !snapshot || snapshotWrites;
+        if (writes && lockTimeout > 0) {
             // Length and value, least significant byte first, as the engine reads it.
             tpb.insert(tpb.end(), {isc_tpb_lock_timeout, 4});
             for (int shift = 0; shift < 32; shift += 8)
@@ -911,11 +915,11 @@ void DbConnection::startTransaction()
     d->transaction = guarded([&] { return d->start(false); });
 }
 
-void DbConnection::startSnapshotTransaction()
+void DbConnection::startSnapshotTransaction(bool writable)
 {
     if (d->transaction)
         throw DbError("Já existe uma transação ativa nesta conexão.");
-    d->transaction = guarded([&] { return d->start(true); });
+    d->transaction = guarded([&] { return d->start(true, writable); });
 }
 
 void DbConnection::commit()

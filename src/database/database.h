@@ -91,9 +91,10 @@ public:
     // The explicit transaction. Statements run in it while it is active; outside it each
     // statement runs under automatic commit (start, run, commit; rolled back on error).
     void startTransaction();
-    // A read-only snapshot (concurrency) transaction: every query in it sees the database
-    // as it was when it started.
-    void startSnapshotTransaction();
+    // A snapshot (concurrency) transaction: every query in it sees the database as it was
+    // when it started, with its own changes. Read-only unless writable; a writable one waits
+    // for a row lock as a write transaction does (the lock timeout).
+    void startSnapshotTransaction(bool writable = false);
     void commit();
     void rollback();
     bool inTransaction() const;

@@ -7,8 +7,8 @@ DbTransaction::DbTransaction(DbConnection &connection, Policy policy, Isolation 
 {
     if (policy != Policy::New && connection.inTransaction())
         return;
-    if (isolation == Isolation::Snapshot)
-        connection.startSnapshotTransaction();
+    if (isolation != Isolation::ReadCommitted)
+        connection.startSnapshotTransaction(isolation == Isolation::WritableSnapshot);
     else
         connection.startTransaction();
     m_owns = true;

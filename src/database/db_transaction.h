@@ -14,7 +14,8 @@ class DbTransaction
 {
 public:
     enum class Policy { New, Own, Adopt };
-    enum class Isolation { ReadCommitted, Snapshot };
+    // Snapshot reads only; WritableSnapshot also changes rows, which its own queries see.
+    enum class Isolation { ReadCommitted, Snapshot, WritableSnapshot };
 
     explicit DbTransaction(DbConnection &connection, Policy policy = Policy::New,
                            Isolation isolation = Isolation::ReadCommitted);

@@ -14,7 +14,8 @@
 // The order of the engine for one file: status row "2"; the file created (under a
 // temporary name); skip -> empty file with skipCondition; prepare (may stop the run); the
 // query; per row checkRow, then one record, or the records of recordsOf; after the last
-// row trailer and closing; the file renamed to its own name; status row with the
+// row trailer and closing; the file renamed to its own name (or, in a run's staged set,
+// kept under its temporary name until the whole set is written); status row with the
 // condition. The file's rules share one FileRun: its error rows, its state,
 // look-ups and boxes.
 struct FileDeclaration {
@@ -51,6 +52,10 @@ struct FileDeclaration {
     //       }
     //   };
     std::function<void(FileRun &)> prepare;
+    // The court's code tables that prepare reads: a run reads and checks them before it
+    // writes anything (a file the run skips needs none).
+    //   f.courtTables = {{"TCEPI_SUBELEMDESP_2012.XML", {"ELEMENTO", "SUB"}}};
+    QList<CourtTableUse> courtTables;
 
     // The text that names a row in engine-logged errors (a money amount cut by its width).
     std::function<QString(const QueryRow &)> key;

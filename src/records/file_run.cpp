@@ -80,6 +80,31 @@ int FileRun::loadMap(ValueMap &target, const SqlStatement &statement, const QStr
     return count;
 }
 
+namespace
+{
+
+// The column's index in a court table; throws, naming the table, when it has none.
+int courtColumn(const XmlPacket &packet, const QString &path, const QString &column)
+{
+    const int index = packet.fieldIndex(column);
+    if (index < 0)
+        throw ClientDatasetXmlError(
+            QStringLiteral("A tabela %1 não tem a coluna %2").arg(path, column));
+    return index;
+}
+
+} // namespace
+
+void FileRun::checkCourtTable(const QString &folder, const CourtTableUse &use)
+{
+    const QString path = CourtTable::findFile(folder, use.fileName);
+    if (path.isEmpty())
+        return;
+    const XmlPacket packet = ClientDatasetXml::readFile(path);
+    for (const QString &column : use.columns)
+        courtColumn(packet, path, column);
+}
+
 bool FileRun::loadCourtTable(ValueMap &target, const QString &fileName,
                              const QStringList &keyColumns, const QString &valueColumn)
 {
@@ -89,17 +114,9 @@ bool FileRun::loadCourtTable(ValueMap &target, const QString &fileName,
         return false;
     const XmlPacket packet = ClientDatasetXml::readFile(path);
     QList<int> keys;
-    for (const QString &column : keyColumns) {
-        const int index = packet.fieldIndex(column);
-        if (index < 0)
-            throw ClientDatasetXmlError(
-                QStringLiteral("A tabela %1 não tem a coluna %2").arg(path, column));
-        keys.append(index);
-    }
-    const int value = valueColumn.isEmpty() ? -1 : packet.fieldIndex(valueColumn);
-    if (!valueColumn.isEmpty() && value < 0)
-        throw ClientDatasetXmlError(
-            QStringLiteral("A tabela %1 não tem a coluna %2").arg(path, valueColumn));
+    for (const QString &column : keyColumns)
+        keys.append(courtColumn(packet, path, column));
+    const int value = valueColumn.isEmpty() ? -1 : courtColumn(packet, path, valueColumn);
     QStringList parts;
     for (const QVariantList &row : packet.rows) {
         parts.clear();

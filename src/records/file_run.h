@@ -13,6 +13,13 @@
 class ErrorLog;
 class RunReporter;
 
+// One of the court's code tables a file reads (its name in the run's table folder) and the
+// columns the file takes from it.
+struct CourtTableUse {
+    QString fileName;
+    QStringList columns;
+};
+
 // What a file's own rules see while the file is written: the run's choices, the database
 // for look-ups (at the run's snapshot), the error log under the file's number and record
 // kind, the user (boxes and questions), and what the file's preparation step gathered for
@@ -53,7 +60,8 @@ public:
     int showBox(const messages::Box &box);
     // The file stops the whole run (files 8 to 10: lines without a court code): nothing
     // more of this file is written, the file stays created and empty when no record was
-    // written yet, no later file is written and no end message is shown.
+    // written yet (in a staged run no file of the run stays), no later file is written and
+    // no end message is shown.
     void stopRun() { m_stopRequested = true; }
     bool stopRequested() const { return m_stopRequested; }
 
@@ -85,6 +93,10 @@ public:
     // when the file does not exist; a file that cannot be read throws ClientDatasetXmlError.
     bool loadCourtTable(ValueMap &target, const QString &fileName, const QStringList &keyColumns,
                         const QString &valueColumn = {});
+    // Reads a court table of the folder as a file would and checks that it has the columns:
+    // throws ClientDatasetXmlError, naming the table, when it cannot be read or lacks one. A
+    // missing table passes (the files then leave their codes unchecked).
+    static void checkCourtTable(const QString &folder, const CourtTableUse &use);
 
 private:
     const RunContext &m_context;

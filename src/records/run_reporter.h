@@ -13,12 +13,15 @@ public:
     virtual ~RunReporter() = default;
     // ESCREVE_ESTATUS: "2" when the file starts, its final condition when it ends.
     virtual void fileStatus(const QString &arq, const QString &path, FileCondition condition) = 0;
-    // The file ended with its condition and the number of lines it holds (one per record):
-    // the status row is completed without reading the file again. By default fileStatus().
+    // The file ended with its condition, the number of lines it holds (one per record) and
+    // its size in bytes: the status row is completed without reading the file again (in a
+    // run whose files take their names only when all are written, the path still holds an
+    // earlier file or none). By default fileStatus().
     virtual void fileEnded(const QString &arq, const QString &path, FileCondition condition,
-                           int lines)
+                           int lines, qint64 bytes)
     {
         (void)lines;
+        (void)bytes;
         fileStatus(arq, path, condition);
     }
     // The file's writing failed (the run ends): its row shows the error state without the

@@ -4,6 +4,7 @@
 #include "records/record_builder.h"
 #include "records/run_reporter.h"
 #include "records/sagres_write_error.h"
+#include "records/staged_file_set.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,10 +25,11 @@ QString systemReason(int error)
 }
 
 // The one file being written: records go to a temporary file in the same folder, which
-// takes the file's own name only when the last record is written and flushed to the disk.
-// An earlier file of that name stays until then; a failed, killed or aborted run leaves no
-// incomplete file under the court's name. Records are gathered in a buffer and written in
-// large pieces; every failure names the file and the system's reason.
+// takes the file's own name only when the last record is written and flushed to the disk,
+// or, in a run's staged set, when the whole set is written. An earlier file of that name
+// stays until then; a failed, killed or aborted run leaves no incomplete file under the
+// court's name. Records are gathered in a buffer and written in large pieces; every failure
+// names the file and the system's reason.
 class RecordFile
 {
 public:
@@ -54,8 +56,9 @@ public:
             writeBuffer();
     }
 
-    // Writes and flushes the records and gives the file its own name.
-    void commit()
+    // Writes and flushes the records and gives the file its own name, or hands it to the
+    // staged set under its temporary name.
+    void commit(StagedFileSet *staged)
     {
         writeBuffer();
         if (::fdatasync(m_fd) != 0)
@@ -64,10 +67,18 @@ public:
         m_fd = -1;
         if (::close(fd) != 0)
             fail(QStringLiteral("Erro ao fechar o arquivo %1: %2"), errno);
+        if (staged) {
+            staged->add(m_path, m_temp);
+            m_temp.clear();
+            return;
+        }
         if (::rename(m_temp.constData(), QFile::encodeName(m_path).constData()) != 0)
             fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2"), errno);
         m_temp.clear();
     }
+
+    // The bytes written (after commit()).
+    qint64 size() const { return m_offset; }
 
     // The temporary file is removed; nothing takes the file's name.
     void discard()
@@ -135,12 +146,14 @@ QString SagresFileWriter::record(const FileDeclaration &file, const QueryRow &ro
 
 SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
                                                   const RunContext &context, RowSource &source,
-                                                  ErrorLog &log, RunReporter &reporter)
+                                                  ErrorLog &log, RunReporter &reporter,
+                                                  StagedFileSet *staged)
 {
     const QString arq = context.outputPrefix() + file.name;
     const QString path = context.filePath(file.name);
     reporter.fileStatus(arq, path, FileCondition::Writing);
     Outcome outcome;
+    qint64 bytes = 0;
     try {
         FileRun run(context, source, log, file.seq, file.errorTipo, &reporter);
         RecordFile out(path);
@@ -169,7 +182,7 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
             // A file stopped before its first record stays created and empty; one stopped
             // later would be incomplete and keeps no file under its name.
             if (outcome.records == 0)
-                out.commit();
+                out.commit(staged);
             else
                 out.discard();
             outcome.stopped = true;
@@ -225,12 +238,13 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
                 for (const QueryRow &row : file.closing(run))
                     writeRecord(row);
         }
-        out.commit();
+        out.commit(staged);
+        bytes = out.size();
         outcome.condition = run.condition();
     } catch (...) {
         reporter.fileFailed(arq, path);
         throw;
     }
-    reporter.fileEnded(arq, path, outcome.condition, outcome.records);
+    reporter.fileEnded(arq, path, outcome.condition, outcome.records, bytes);
     return outcome;
 }

@@ -5,13 +5,14 @@
 
 class ErrorLog;
 class RunReporter;
+class StagedFileSet;
 
 // The record frame every SAGRES file shares: status row "2", the file written under a
 // temporary name in its folder, the preparation step, the query, one Windows-1252 record
 // per row (or the records a row asks for), field errors logged, progress, the file renamed
-// to its own name once its last record is written and flushed, and the status row
-// completed with the condition. A file that fails, or whose run is aborted, leaves no file
-// under its own name.
+// to its own name once its last record is written and flushed (or, with a staged set, handed
+// to the set under its temporary name), and the status row completed with the condition. A
+// file that fails, or whose run is aborted, leaves no file under its own name.
 class SagresFileWriter
 {
 public:
@@ -27,7 +28,7 @@ public:
     // the status row shows the error state and the temporary file is removed), and
     // whatever the row source or the file's rules throw.
     static Outcome write(const FileDeclaration &file, const RunContext &context, RowSource &source,
-                         ErrorLog &log, RunReporter &reporter);
+                         ErrorLog &log, RunReporter &reporter, StagedFileSet *staged = nullptr);
 
     // The record of one row, without line end.
     static QString record(const FileDeclaration &file, const QueryRow &row,

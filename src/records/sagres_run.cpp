@@ -6,6 +6,8 @@
 #include "records/run_reporter.h"
 #include "records/sagres_file_writer.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -32,6 +34,31 @@ QString saveLog(const ErrorLog &log)
 
 } // namespace
 
+void SagresRun::checkCourtTables(const QList<FileDeclaration> &files, const RunContext &context)
+{
+    if (context.tableFolder.isEmpty())
+        return;
+    QList<CourtTableUse> needed;
+    for (const FileDeclaration &file : files) {
+        if (file.skip && file.skip(context))
+            continue;
+        for (const CourtTableUse &use : file.courtTables) {
+            const auto same =
+                std::find_if(needed.begin(), needed.end(), [&](const CourtTableUse &u) {
+                    return u.fileName.compare(use.fileName, Qt::CaseInsensitive) == 0;
+                });
+            if (same == needed.end())
+                needed.append(use);
+            else
+                for (const QString &column : use.columns)
+                    if (!same->columns.contains(column))
+                        same->columns.append(column);
+        }
+    }
+    for (const CourtTableUse &use : std::as_const(needed))
+        FileRun::checkCourtTable(context.tableFolder, use);
+}
+
 QString SagresRun::errorText(const std::exception &e)
 {
     if (const auto *db = dynamic_cast<const DbError *>(&e))
@@ -43,7 +70,8 @@ QString SagresRun::errorText(const std::exception &e)
 
 SagresRun::Result SagresRun::writeFiles(const QList<FileDeclaration> &files,
                                         const RunContext &context, RowSource &source, ErrorLog &log,
-                                        RunReporter &reporter, int totalFiles, int filesBefore)
+                                        RunReporter &reporter, int totalFiles, int filesBefore,
+                                        StagedFileSet *staged)
 {
     Result result;
     try {
@@ -51,7 +79,8 @@ SagresRun::Result SagresRun::writeFiles(const QList<FileDeclaration> &files,
             result.outcome = Outcome::Cancelled;
         } else {
             for (const FileDeclaration &file : files) {
-                const auto outcome = SagresFileWriter::write(file, context, source, log, reporter);
+                const auto outcome =
+                    SagresFileWriter::write(file, context, source, log, reporter, staged);
                 if (outcome.aborted) {
                     result.outcome = Outcome::Cancelled;
                     result.aborted = true;

@@ -7,11 +7,13 @@
 
 class ErrorLog;
 class RunReporter;
+class StagedFileSet;
 
 // Writes a sequence of SAGRES files in order, with the cancel test before the first file
 // and after each, and ends the run at the first error, which the reporter shows, or when a
-// file stops it. Files already written stay; the file being written when an error or an
-// abort ends the run leaves no file under its name.
+// file stops it. Files already written stay (with a staged set: under their temporary names,
+// for the set to put in place or drop); the file being written when an error or an abort
+// ends the run leaves no file under its name.
 class SagresRun
 {
 public:
@@ -40,5 +42,10 @@ public:
 
     static Result writeFiles(const QList<FileDeclaration> &files, const RunContext &context,
                              RowSource &source, ErrorLog &log, RunReporter &reporter,
-                             int totalFiles = 43, int filesBefore = 0);
+                             int totalFiles = 43, int filesBefore = 0,
+                             StagedFileSet *staged = nullptr);
+
+    // Reads and checks every court table that the files the run writes will read, each
+    // once, in the context's table folder. Throws ClientDatasetXmlError naming the table.
+    static void checkCourtTables(const QList<FileDeclaration> &files, const RunContext &context);
 };

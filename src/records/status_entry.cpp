@@ -5,7 +5,8 @@
 #include <stdexcept>
 
 StatusEntry StatusEntry::finished(const QString &caption, const QString &path,
-                                  FileCondition condition, const QDate &today, int knownLines)
+                                  FileCondition condition, const QDate &today, int knownLines,
+                                  qint64 knownSize)
 {
     StatusEntry e;
     e.caption = caption;
@@ -21,7 +22,9 @@ StatusEntry StatusEntry::finished(const QString &caption, const QString &path,
     e.lines = lines;
     e.date = today.toString(QStringLiteral("dd/MM/yyyy"));
     const QFileInfo info(path);
-    e.size = info.exists() ? sizeText(info.size()) : QStringLiteral("1 Kb");
+    e.size = knownSize >= 0  ? sizeText(knownSize)
+             : info.exists() ? sizeText(info.size())
+                             : QStringLiteral("1 Kb");
     e.path = path;
     return e;
 }

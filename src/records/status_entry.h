@@ -16,12 +16,12 @@ struct StatusEntry {
     QString path;
 
     // The row of a file that has ended with its condition: a file of no lines shows "no
-    // information" without details. The lines are counted in the file unless the writer
-    // gives their number (knownLines >= 0). Throws std::runtime_error when the file cannot
-    // be read.
+    // information" without details. The lines are counted and the size read in the file
+    // unless the writer gives them (knownLines, knownSize >= 0). Throws std::runtime_error
+    // when the file cannot be read.
     static StatusEntry finished(const QString &caption, const QString &path,
-                                FileCondition condition, const QDate &today,
-                                int knownLines = -1);
+                                FileCondition condition, const QDate &today, int knownLines = -1,
+                                qint64 knownSize = -1);
 
     // The number of lines of a text file: a last line without line end counts, an empty
     // file counts 0. Throws std::runtime_error when the file cannot be opened.

@@ -141,13 +141,17 @@ SubElement subElementOf(const QueryRow &row, FileRun &run)
     return sub;
 }
 
+CourtTableUse subElementTable()
+{
+    return {CourtTable::kSubElementsFile, {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")}};
+}
+
 void loadSubElements(FileRun &run)
 {
     const QString folder = run.context().tableFolder;
-    const CourtTable table =
-        folder.isEmpty() ? CourtTable()
-                         : CourtTable::load(folder, CourtTable::kSubElementsFile,
-                                            {QStringLiteral("ELEMENTO"), QStringLiteral("SUB")});
+    const CourtTable table = folder.isEmpty() ? CourtTable()
+                                              : CourtTable::load(folder, subElementTable().fileName,
+                                                                 subElementTable().columns);
     if (!table.isLoaded())
         return;
     CommitmentState &state = run.state<CommitmentState>();
@@ -239,6 +243,7 @@ FileDeclaration empenhos()
     };
     // The court's sub-elements, and the first authoriser registered for each unit: read once
     // for the file instead of a look-up per commitment.
+    f.courtTables = {subElementTable()};
     f.prepare = [](FileRun &run) {
         loadSubElements(run);
         QHash<QString, QString> &authorisers = run.state<CommitmentState>().authorisers;

@@ -46,6 +46,8 @@ struct CommitmentState {
 // The court's sub-element table of the run's table folder, read into the file's state by
 // its preparation step; nothing when the file is not there (the sub-elements go unchecked).
 void loadSubElements(FileRun &run);
+// The table loadSubElements reads, for the run to check before it writes anything.
+CourtTableUse subElementTable();
 struct SubElement {
     QString code;
     bool invalid = false; // neither the element's own row nor its "999" row

@@ -9,11 +9,17 @@
 #include "records/error_log.h"
 #include "records/sagres_run.h"
 #include "records/sagres_write_error.h"
+#include "records/staged_file_set.h"
 #include "sagres/generator_view.h"
 #include "sagres/run_order.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 GeneratorRun::GeneratorRun(DbConnection &connection, ErrorLog &log, GeneratorView &view)
     : m_connection(connection), m_log(log), m_view(view)
@@ -29,13 +35,24 @@ int GeneratorRun::notify(const QString &text, messages::Icon icon, const QString
     return m_view.showBox(box);
 }
 
-void GeneratorRun::updateJanuaryExportDates(DbConnection &connection, int year)
+namespace
+{
+
+// The January update in the connection's open transaction.
+void setJanuaryExportDates(DbConnection &connection, int year)
 {
     const QVariantList firstOfJanuary{QDate(year, 1, 1)};
-    DbTransaction transaction(connection);
     for (const char *table : {"DESDIS", "DESCON", "CONPLA_KEBA"})
         connection.execute(QStringLiteral("UPDATE %1 SET DT_INSERIR = ?").arg(QLatin1String(table)),
                            firstOfJanuary);
+}
+
+} // namespace
+
+void GeneratorRun::updateJanuaryExportDates(DbConnection &connection, int year)
+{
+    DbTransaction transaction(connection);
+    setJanuaryExportDates(connection, year);
     transaction.commit();
 }
 
@@ -46,11 +63,28 @@ QString GeneratorRun::readNumberFormat(DbConnection &connection)
         .toString();
 }
 
-void GeneratorRun::deleteTargetFiles(const RunContext &context, const QList<FileDeclaration> &files)
+void GeneratorRun::recoverOutput(const RunContext &context, const QList<FileDeclaration> &files)
 {
-    // What a killed run of the same folder, unit and month left under a temporary name
-    // (".<prefix><file>.<random>"; no run of them is writing: this one holds their lock),
-    // matched by that exact beginning, never by a pattern: nothing of another unit or month.
+    for (const FileDeclaration &file : files)
+        StagedFileSet::checkReplaceable(context.filePath(file.name));
+    // An earlier file that a killed run had moved aside goes back under its name, over
+    // whatever new file that run had put there (its database changes were not committed).
+    for (const FileDeclaration &file : files) {
+        const QString path = context.filePath(file.name);
+        const QString backup = StagedFileSet::backupPath(path);
+        if (!QFileInfo(backup).isFile())
+            continue;
+        if (::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()) !=
+            0)
+            throw SagresWriteError(QStringLiteral("Não foi possível repor o arquivo anterior %1, "
+                                                  "guardado como %2: %3")
+                                       .arg(QDir::toNativeSeparators(path),
+                                            QDir::toNativeSeparators(backup),
+                                            QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    // The new files a killed run left under a temporary name (".<prefix><file>.<random>"; no
+    // run of them is writing: this one holds their lock), matched by that exact beginning,
+    // never by a pattern: nothing of another unit or month.
     const QDir folder(context.outputFolder);
     const QStringList present = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const FileDeclaration &file : files) {
@@ -60,13 +94,13 @@ void GeneratorRun::deleteTargetFiles(const RunContext &context, const QList<File
             if (left.startsWith(temporary))
                 QFile::remove(folder.filePath(left));
     }
-    for (const FileDeclaration &file : files) {
-        const QString path = context.filePath(file.name);
-        QFile old(path);
-        if (old.exists() && !old.remove())
-            throw SagresWriteError(QStringLiteral("Não foi possível apagar o arquivo %1: %2")
-                                       .arg(QDir::toNativeSeparators(path), old.errorString()));
-    }
+}
+
+QString GeneratorRun::withEarlierFiles(const QString &text, const StagedFileSet &staged)
+{
+    if (!staged.earlierSetWhole())
+        return text + QLatin1Char('\r') + staged.notRestoredText();
+    return text + QLatin1Char('\r') + kEarlierFilesKept;
 }
 
 QString GeneratorRun::lockPath(const RunContext &context)
@@ -134,6 +168,17 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
             m_view.runEnded();
             return result;
         }
+        const QList<FileDeclaration> files = m_files.isEmpty() ? run_order::allFiles() : m_files;
+        // A damaged table would otherwise end the run only when its file comes.
+        try {
+            SagresRun::checkCourtTables(files, context);
+        } catch (const std::exception &e) {
+            m_view.runEnded();
+            result.outcome = Outcome::Failed;
+            notify(SagresRun::errorText(e) + QLatin1Char('\r') + kEarlierFilesKept,
+                   messages::Icon::Error, QStringLiteral("Erro"));
+            return result;
+        }
         if (m_preconditions && !m_preconditions(context, m_view)) {
             // A question closed by the program's end (a termination signal) stopped the
             // checks: the run is cancelled, as a signal after them cancels it.
@@ -152,7 +197,6 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
             m_view.runEnded();
             return result;
         }
-        const QList<FileDeclaration> files = m_files.isEmpty() ? run_order::allFiles() : m_files;
         result = write(request, context, files);
     } catch (const std::exception &e) {
         m_view.runEnded();
@@ -185,16 +229,10 @@ bool GeneratorRun::takeOutputLock(const RunContext &context, RunLock &lock)
 }
 
 bool GeneratorRun::prepareOutput(const GeneratorRequest &request, const RunContext &context,
-                                 RunLock &lock, Result &result)
+                                 const QList<FileDeclaration> &files, Result &result)
 {
-    // First what proves the run can write: its lock in the output folder (refused while
-    // another run of the same folder, unit and month holds it) and TCEPIPARAM.ini. Only
-    // then are the old files deleted and, in January, the export dates changed, so a run
-    // that stops before leaves the folder and the database as they were.
-    if (!takeOutputLock(context, lock)) {
-        m_view.runEnded();
-        return false;
-    }
+    // TCEPIPARAM.ini proves the run can write before anything of the earlier files or of the
+    // database is touched; then what a killed run left is set right, whatever follows.
     m_view.runStarting();
     m_view.setPrintErrorsVisible(false);
     m_log.clearErrorFlag();
@@ -203,34 +241,36 @@ bool GeneratorRun::prepareOutput(const GeneratorRequest &request, const RunConte
         params.setCaminho(request.folder);
         params.setUnidade(request.unit);
     }
+    recoverOutput(context, files);
     m_view.processEvents();
     if (m_view.abortRequested()) {
         result.outcome = Outcome::Cancelled;
         result.aborted = true;
-        m_view.runEnded();
         return false;
     }
     if (m_view.cancelRequested()) {
         result.outcome = Outcome::Cancelled;
-        notify(kCancelled, messages::Icon::Information, QStringLiteral("Atenção"));
-        m_view.runEnded();
+        notify(kCancelled + QLatin1Char('\r') + kEarlierFilesKept, messages::Icon::Information,
+               QStringLiteral("Atenção"));
         return false;
     }
     return true;
 }
 
-bool GeneratorRun::updateExportDates(const RunContext &context, Result &result)
+bool GeneratorRun::updateExportDates(const RunContext &context, Result &result, bool commit)
 {
     if (!context.january())
         return true;
     try {
-        updateJanuaryExportDates(m_connection, context.periodStart.year());
+        if (commit)
+            updateJanuaryExportDates(m_connection, context.periodStart.year());
+        else
+            setJanuaryExportDates(m_connection, context.periodStart.year());
     } catch (const DbError &e) {
         if (!e.isLockConflict())
             throw;
         // Another user holds a budget line, account or ledger account: nothing was
         // changed, and the run can simply be started again.
-        m_view.runEnded();
         result.outcome = Outcome::Failed;
         notify(kExportDatesInUse, messages::Icon::Warning, QStringLiteral("Atenção"));
         return false;
@@ -244,7 +284,7 @@ bool GeneratorRun::updateExportDatesAlone(const GeneratorRequest &request)
     try {
         const RunContext context = request.snapshot();
         RunLock lock(lockPath(context));
-        return takeOutputLock(context, lock) && updateExportDates(context, result);
+        return takeOutputLock(context, lock) && updateExportDates(context, result, true);
     } catch (const std::exception &e) {
         notify(SagresRun::errorText(e), messages::Icon::Error, QStringLiteral("Erro"));
         return false;
@@ -256,46 +296,83 @@ GeneratorRun::Result GeneratorRun::write(const GeneratorRequest &request, const 
 {
     Result result;
     result.context = chosen;
+    // Refused while another run of the same folder, unit and month holds it.
     RunLock lock(lockPath(chosen));
-    if (!prepareOutput(request, chosen, lock, result))
+    if (!takeOutputLock(chosen, lock)) {
+        m_view.runEnded();
         return result;
-    deleteTargetFiles(chosen, files);
-    if (!updateExportDates(chosen, result))
-        return result;
+    }
+    StagedFileSet staged;
+    try {
+        if (prepareOutput(request, chosen, files, result))
+            writeStaged(chosen, files, staged, result);
+    } catch (const std::exception &e) {
+        result.outcome = Outcome::Failed;
+        staged.restore(); // the folder as it was before the message is shown
+        notify(withEarlierFiles(SagresRun::errorText(e), staged), messages::Icon::Error,
+               QStringLiteral("Erro"));
+    }
+    m_view.runEnded();
+    return result;
+}
+
+void GeneratorRun::writeStaged(const RunContext &chosen, const QList<FileDeclaration> &files,
+                               StagedFileSet &staged, Result &result)
+{
+    // One snapshot for every file, so the files of one run agree with each other even while
+    // others keep posting; in January it also holds the export-date update, which the
+    // January files read, until the files are in place (the rows stay locked meanwhile).
+    DbTransaction transaction(m_connection, DbTransaction::Policy::New,
+                              chosen.january() ? DbTransaction::Isolation::WritableSnapshot
+                                               : DbTransaction::Isolation::Snapshot);
+    if (!updateExportDates(chosen, result, false))
+        return;
     RunContext context = chosen;
     context.tipoNempg = readNumberFormat(m_connection);
     result.context = context;
 
-    // The product also leaves a folder named like the run's files beside them.
-    QDir().mkpath(localPath(request.folder + context.outputPrefix()));
-
     DbRowSource database(m_connection);
     RowSource &source = m_source ? *m_source : database;
-    // Every file reads the database as it was when the first one started, so the files of
-    // one run agree with each other even while others keep posting.
-    SagresRun::Result written;
-    {
-        DbTransaction snapshot(m_connection, DbTransaction::Policy::New,
-                               DbTransaction::Isolation::Snapshot);
-        written =
-            SagresRun::writeFiles(files, context, source, m_log, m_view, run_order::kFileCount);
-        try {
-            snapshot.commit();
-        } catch (const DbError &) {
-            // The files are written; a read-only snapshot that fails to end is rolled back.
-        }
-    }
+    for (const FileDeclaration &file : files)
+        staged.replaces(context.filePath(file.name));
+    const SagresRun::Result written = SagresRun::writeFiles(files, context, source, m_log, m_view,
+                                                            run_order::kFileCount, 0, &staged);
     result.anyData = written.anyData;
     result.filesDone = written.filesDone;
     result.errors = m_log.errorFlag();
     result.aborted = written.aborted;
+    if (written.outcome == SagresRun::Outcome::Completed) {
+        // The earlier files make way for the new ones, and come back if the database does
+        // not take the update.
+        staged.putInPlace();
+        try {
+            transaction.commit();
+        } catch (const DbError &) {
+            if (context.january()) {
+                staged.restore();
+                throw;
+            }
+            // A read-only snapshot that fails to end is rolled back; the files are written.
+        }
+        staged.keep();
+        // The product also leaves a folder named like the run's files beside them.
+        QDir().mkpath(context.filePath(QString()));
+    }
+    endMessages(context, written, staged, result);
+}
 
+void GeneratorRun::endMessages(const RunContext &context, const SagresRun::Result &written,
+                               StagedFileSet &staged, Result &result)
+{
+    if (written.outcome != SagresRun::Outcome::Completed)
+        staged.restore(); // the new files go before the message is shown
     switch (written.outcome) {
     case SagresRun::Outcome::Cancelled:
         result.outcome = Outcome::Cancelled;
         // A program that is ending shows no box: nobody would close it.
         if (!written.aborted)
-            notify(kCancelled, messages::Icon::Information, QStringLiteral("Atenção"));
+            notify(withEarlierFiles(kCancelled, staged), messages::Icon::Information,
+                   QStringLiteral("Atenção"));
         break;
     case SagresRun::Outcome::StoppedByFile:
         // The file showed its own box: the run is reset and ends without an end message.
@@ -306,7 +383,8 @@ GeneratorRun::Result GeneratorRun::write(const GeneratorRequest &request, const 
         break;
     case SagresRun::Outcome::Failed:
         result.outcome = Outcome::Failed;
-        notify(written.error, messages::Icon::Error, QStringLiteral("Erro"));
+        notify(withEarlierFiles(written.error, staged), messages::Icon::Error,
+               QStringLiteral("Erro"));
         break;
     case SagresRun::Outcome::Completed:
         result.outcome = Outcome::Completed;
@@ -323,12 +401,12 @@ GeneratorRun::Result GeneratorRun::write(const GeneratorRequest &request, const 
         break;
     }
     if (!written.logNotSaved.isEmpty()) {
-        // The files stay as written; the rows stay in the window's grid.
+        // The rows stay in the window's grid.
         result.logNotSaved = written.logNotSaved;
-        notify(kLogNotSaved.arg(result.filesDone)
-                   .arg(QDir::toNativeSeparators(m_log.filePath()), written.logNotSaved),
+        const QString log = QDir::toNativeSeparators(m_log.filePath());
+        notify(result.outcome == Outcome::Completed
+                   ? kLogNotSaved.arg(result.filesDone).arg(log, written.logNotSaved)
+                   : kLogNotSavedNoFiles.arg(log, written.logNotSaved),
                messages::Icon::Warning, QStringLiteral("Atenção"));
     }
-    m_view.runEnded();
-    return result;
 }

@@ -2,6 +2,7 @@
 
 #include "core/message_box.h"
 #include "records/file_declaration.h"
+#include "records/sagres_run.h"
 #include "sagres/generator_request.h"
 #include "sagres/run_lock.h"
 
@@ -12,25 +13,31 @@ class DbConnection;
 class ErrorLog;
 class GeneratorView;
 class RowSource;
+class StagedFileSet;
 
 // One monthly run of the SAGRES generator, apart from any window: the error log emptied,
-// the inputs checked, the database checks, the January export-date update, the run's
-// parameters and the 43 files written in order on one consistent snapshot of the
-// database, with the cancel test after each file, and the end messages. Nothing is
-// destroyed before every check and question has passed and the run has proved it can write:
-// its lock in the output folder and TCEPIPARAM.ini written; only then are the old files of
-// the same folder, unit and month deleted and the January update made. While it runs it
-// holds the program folder's error log, which no second run shares. It runs on the
-// calling (user-interface) thread; the view keeps the window responsive between records
-// and files.
+// the inputs checked, the court tables the files read checked, the database checks, the
+// run's parameters, the January export-date update and the 43 files written in order on one
+// consistent snapshot of the database, with the cancel test after each file, and the end
+// messages. The earlier files of the same folder, unit and month are what the user may have
+// sent to the court: the new files are written under temporary names and take their places
+// only when all of them are whole, and the January update is committed only with them. A
+// run that fails, is cancelled or is refused at any point leaves the earlier files and the
+// database as they were, and says so. While it runs it holds the program folder's error
+// log, which no second run shares. It runs on the calling (user-interface) thread; the view
+// keeps the window responsive between records and files.
 class GeneratorRun
 {
 public:
+    // What every message of a run that ended without putting its files in place ends with.
+    static inline const QString kEarlierFilesKept = QStringLiteral(
+        "Nenhum arquivo da pasta foi alterado: os arquivos anteriores foram mantidos");
     // The January update met a row another user holds (after the lock timeout).
-    static inline const QString kExportDatesInUse = QStringLiteral(
-        "As datas de exportação de Janeiro não puderam ser atualizadas: há fichas, contas "
-        "bancárias ou contas contábeis em uso por outro usuário.\n\nNenhum arquivo foi gerado. "
-        "Aguarde alguns instantes e gere os arquivos novamente.");
+    static inline const QString kExportDatesInUse =
+        QStringLiteral("As datas de exportação de Janeiro não puderam ser atualizadas: há fichas, "
+                       "contas bancárias ou contas contábeis em uso por outro usuário.\n\n"
+                       "Aguarde alguns instantes e gere os arquivos novamente.\n\n") +
+        kEarlierFilesKept;
 
     // Stopped: an input check, the entity check, a precondition or another run of the same
     // folder, unit and month ended the run before any file; StoppedByFile: a file stopped
@@ -72,6 +79,10 @@ public:
     static inline const QString kLogNotSaved = QStringLiteral(
         "Os arquivos gerados (%1) foram gravados, mas o log de erros não pôde ser gravado em "
         "%2.\rMotivo: %3\rOs erros desta geração continuam na lista de erros da janela.");
+    // The same after a run that put no file in place: %1 the log file, %2 the reason.
+    static inline const QString kLogNotSavedNoFiles = QStringLiteral(
+        "O log de erros não pôde ser gravado em %1.\rMotivo: %2\rOs erros desta geração "
+        "continuam na lista de erros da janela.");
     static inline const QString kUnknownEntity = QStringLiteral(
         "Entidade Contábil não cadastrada!\rInforme o número de uma entidade existente ou "
         "marque \"Exportar Dados Consolidados\".");
@@ -102,10 +113,14 @@ public:
     bool updateExportDatesAlone(const GeneratorRequest &request);
     // The client number format of the commitment numbers ('P' when none is stored).
     static QString readNumberFormat(DbConnection &connection);
-    // Deletes the files this run writes, so that no file of an earlier run of the same
-    // folder, unit and month stays beside the new ones, and the temporary files a killed
-    // run of them left. Throws SagresWriteError.
-    static void deleteTargetFiles(const RunContext &context, const QList<FileDeclaration> &files);
+    // What a killed run of the same folder, unit and month left in the folder: its new files
+    // under temporary names are deleted and the earlier files it had moved aside are put
+    // back. Throws SagresWriteError, before anything is changed, when one of the names holds
+    // what could not be replaced (a folder, an immutable file), or when an earlier file
+    // cannot be put back.
+    static void recoverOutput(const RunContext &context, const QList<FileDeclaration> &files);
+    // The text of a run's failure or cancel: whether the earlier files were kept.
+    static QString withEarlierFiles(const QString &text, const StagedFileSet &staged);
     // The lock file a run takes in its output folder for its prefix ("201001032012.lock"),
     // so that two runs of one folder, unit and month never write at once.
     static QString lockPath(const RunContext &context);
@@ -116,10 +131,18 @@ private:
     // False after the message when another run holds it or something else is at its path;
     // throws when it cannot be made.
     bool takeOutputLock(const RunContext &context, RunLock &lock);
-    bool prepareOutput(const GeneratorRequest &request, const RunContext &context, RunLock &lock,
-                       Result &result);
-    bool updateExportDates(const RunContext &context, Result &result);
+    bool prepareOutput(const GeneratorRequest &request, const RunContext &context,
+                       const QList<FileDeclaration> &files, Result &result);
+    // The January update in the run's transaction: false after the message when another
+    // user holds a row.
+    bool updateExportDates(const RunContext &context, Result &result, bool commit);
     bool entityExists(int entity);
+    // The files written under temporary names and, when all are whole, put in place with
+    // the January update committed; then the run's end messages.
+    void writeStaged(const RunContext &chosen, const QList<FileDeclaration> &files,
+                     StagedFileSet &staged, Result &result);
+    void endMessages(const RunContext &context, const SagresRun::Result &written,
+                     StagedFileSet &staged, Result &result);
     int notify(const QString &text, messages::Icon icon = messages::Icon::None,
                const QString &caption = messages::kAppTitle);
 

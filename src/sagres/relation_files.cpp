@@ -35,9 +35,10 @@ struct RelationState {
 
 // The court's table of the file, loaded by its preparation when the table file exists;
 // without it the related codes are not checked.
-std::function<void(FileRun &)> loadCourtCodes(const QString &fileName)
+void readsCourtCodes(FileDeclaration &f, const QString &fileName)
 {
-    return [fileName](FileRun &run) {
+    f.courtTables = {{fileName, {QStringLiteral("CODIGO")}}};
+    f.prepare = [fileName](FileRun &run) {
         RelationState &state = run.state<RelationState>();
         if (run.loadCourtTable(state.courtCodes, fileName, {QStringLiteral("CODIGO")}))
             state.courtCodesLoaded = true;
@@ -130,7 +131,7 @@ FileDeclaration relacionamentoReceitaOrcamentaria()
     f.columns = {QStringLiteral("N6"),      QStringLiteral("COD_TCE"), QStringLiteral("CONTAB"),
                  QStringLiteral("EXP_TCE"), QStringLiteral("EMPRESA"), QStringLiteral("FALTANTES"),
                  QStringLiteral("NOME6")};
-    f.prepare = loadCourtCodes(CourtTable::kBudgetRevenueFile);
+    readsCourtCodes(f, CourtTable::kBudgetRevenueFile);
     // The revenue procedure's rows kept for the run give the level-6 codes of the period
     // with their court code, the count of the lines marked for export without any (which
     // stops the run) and the name of each code. Groups whose forecast and revenue are both
@@ -172,7 +173,7 @@ FileDeclaration relacionamentoReceitaExtra()
     FileDeclaration f = extraLineFile(9, QStringLiteral("RelacionamentoReceitaExtra.txt"),
                                       QStringLiteral("9. RELACIONAMENTO RECEITA EXTRA"),
                                       QStringLiteral("RELACIONAMENTO RECEITA EXTRA"));
-    f.prepare = loadCourtCodes(CourtTable::kExtraRevenueFile);
+    readsCourtCodes(f, CourtTable::kExtraRevenueFile);
     f.query = [](const RunContext &c) {
         return bind(extraLinesSql(
                         QStringLiteral("SELECT RECDIS.COD_TCE, RECDIS.BALCO, RECDIS.EMPRESA, "
@@ -197,7 +198,7 @@ FileDeclaration relacionamentoDespesaExtra()
     FileDeclaration f = extraLineFile(10, QStringLiteral("RelacionamentoDespesaExtra.txt"),
                                       QStringLiteral("10. RELACIONAMENTO DESPESA EXTRA"),
                                       QStringLiteral("RELACIONAMENTO DESPESA EXTRA"));
-    f.prepare = loadCourtCodes(CourtTable::kExtraExpenseFile);
+    readsCourtCodes(f, CourtTable::kExtraExpenseFile);
     f.query = [](const RunContext &c) {
         // Lines not marked for export are read (and passed over) but never counted.
         return bind(

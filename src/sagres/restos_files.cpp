@@ -196,6 +196,7 @@ FileDeclaration restosInscritos()
     // Filled in January only; in other months the file is created empty and written.
     f.skip = [](const RunContext &c) { return !c.january(); };
     f.skipCondition = FileCondition::Written;
+    f.courtTables = {commitment_files::subElementTable()};
     f.prepare = commitment_files::loadSubElements;
     f.query = [](const RunContext &c) { return bind(restosQuery(c), c); };
     f.key = [](const QueryRow &row) { return text(row, "NEMPG"); };

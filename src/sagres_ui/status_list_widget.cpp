@@ -60,8 +60,8 @@ void StatusListWidget::clearRows()
 }
 
 void StatusListWidget::ESCREVE_ESTATUS(const QString &arq, const QString &path,
-                                       FileCondition condition, const QDate &today,
-                                       int knownLines)
+                                       FileCondition condition, const QDate &today, int knownLines,
+                                       qint64 knownSize)
 {
     if (condition == FileCondition::Writing) {
         m_current = new QTreeWidgetItem(this, {arq});
@@ -79,7 +79,8 @@ void StatusListWidget::ESCREVE_ESTATUS(const QString &arq, const QString &path,
     }
     if (!m_current)
         return;
-    const StatusEntry entry = StatusEntry::finished(arq, path, condition, today, knownLines);
+    const StatusEntry entry =
+        StatusEntry::finished(arq, path, condition, today, knownLines, knownSize);
     if (entry.hasDetails) {
         m_current->setText(ColLines, QString::number(entry.lines));
         m_current->setText(ColDate, entry.date);

@@ -20,10 +20,11 @@ public:
     explicit StatusListWidget(QWidget *parent = nullptr);
 
     // ESCREVE_ESTATUS. Throws std::runtime_error when an ended file cannot be read.
-    // A writer that knows the file's line count gives it (knownLines >= 0), so the file is
-    // not read again.
+    // A writer that knows the file's line count and size gives them (knownLines,
+    // knownSize >= 0), so the file is not read again.
     void ESCREVE_ESTATUS(const QString &arq, const QString &path, FileCondition condition,
-                         const QDate &today = QDate::currentDate(), int knownLines = -1);
+                         const QDate &today = QDate::currentDate(), int knownLines = -1,
+                         qint64 knownSize = -1);
     // The row of the file being written.
     QTreeWidgetItem *ilst() const { return m_current; }
     FileCondition conditionOf(const QTreeWidgetItem *item) const;

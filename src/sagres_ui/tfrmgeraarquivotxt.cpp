@@ -611,11 +611,11 @@ void TfrmGeraArquivoTXT::processEvents()
     showProgressNow();
 }
 
-void TfrmGeraArquivoTXT::fileEnded(const QString &arq, const QString &path,
-                                   FileCondition condition, int lines)
+void TfrmGeraArquivoTXT::fileEnded(const QString &arq, const QString &path, FileCondition condition,
+                                   int lines, qint64 bytes)
 {
     closeWaitWindow();
-    m_reporter->fileEnded(arq, path, condition, lines);
+    m_reporter->fileEnded(arq, path, condition, lines, bytes);
 }
 
 void TfrmGeraArquivoTXT::fileFailed(const QString &arq, const QString &path)

@@ -144,8 +144,8 @@ private:
     bool cancelRequested() override { return Parar; }
     bool abortRequested() override { return m_abort; }
     void fileFailed(const QString &arq, const QString &path) override;
-    void fileEnded(const QString &arq, const QString &path, FileCondition condition,
-                   int lines) override;
+    void fileEnded(const QString &arq, const QString &path, FileCondition condition, int lines,
+                   qint64 bytes) override;
     void runStoppedByFile() override;
 
     DbConnection &m_conexao;

@@ -26,11 +26,12 @@ void WidgetRunReporter::fileStatus(const QString &arq, const QString &path, File
         m_controls.status->ESCREVE_ESTATUS(arq, path, condition);
 }
 
-void WidgetRunReporter::fileEnded(const QString &arq, const QString &path,
-                                  FileCondition condition, int lines)
+void WidgetRunReporter::fileEnded(const QString &arq, const QString &path, FileCondition condition,
+                                  int lines, qint64 bytes)
 {
     if (m_controls.status)
-        m_controls.status->ESCREVE_ESTATUS(arq, path, condition, QDate::currentDate(), lines);
+        m_controls.status->ESCREVE_ESTATUS(arq, path, condition, QDate::currentDate(), lines,
+                                           bytes);
 }
 
 void WidgetRunReporter::fileFailed(const QString &, const QString &)

@@ -24,8 +24,8 @@ public:
 
     void fileStatus(const QString &arq, const QString &path, FileCondition condition) override;
     void fileFailed(const QString &arq, const QString &path) override;
-    void fileEnded(const QString &arq, const QString &path, FileCondition condition,
-                   int lines) override;
+    void fileEnded(const QString &arq, const QString &path, FileCondition condition, int lines,
+                   qint64 bytes) override;
     void progressTitle(const QString &title) override;
     void partProgress(int position, int maximum) override;
     void totalProgress(int position, int maximum) override;

@@ -6,12 +6,14 @@
 #include "sagres/generator_preconditions.h"
 #include "sagres/generator_run.h"
 #include "support/fifo_watchdog.h"
+#include "sagres/run_order.h"
 #include "support/qstring_print.h"
 #include "support/recording_view.h"
 #include "support/test_database.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QQueue>
 #include <QTemporaryDir>
@@ -772,5 +774,76 @@ TEST(GeneratorPreconditions, HeadlessProgramEndsCancelledOnATerminationSignal)
         EXPECT_TRUE(output.endsWith("cancelled\n")) << output.toStdString();
         EXPECT_TRUE(QDir(out.path()).entryList({".*.txt.*", "*.lock"}, QDir::Files | QDir::Hidden).isEmpty());
         EXPECT_TRUE(QFile::exists(QDir(home.path()).filePath("LOG_ERROS.XML")));
+    }
+}
+
+// A headless January run into a folder that holds the month's earlier files keeps them and
+// the export dates when a damaged court table refuses it at the start (exit code 3) or a
+// termination signal cancels it (exit code 5); a refusal says the earlier files were kept.
+TEST(GeneratorPreconditions, HeadlessJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFiles)
+{
+    const struct {
+        const char *name;
+        bool damagedTable;
+        int signal;
+        int exitCode;
+        const char *said; // a line of the output
+    } cases[] = {
+        {"a damaged court table", true, 0, 3,
+         "Nenhum arquivo da pasta foi alterado: os arquivos anteriores foram mantidos"},
+        {"SIGTERM", false, SIGTERM, 5, "cancelled"},
+        {"SIGINT", false, SIGINT, 5, "cancelled"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Checks f;
+        for (const char *sql : kRestoOfTheYear)
+            f.db.exec(QString::fromUtf8(sql));
+        f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('9', '001', 1, "
+                  "'2012-05-05')");
+        if (c.damagedTable) {
+            QFile damaged(f.tables.filePath(CourtTable::kExtraExpenseFile));
+            ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+            damaged.write("<?xml version=\"1.0\"?><DATAPACKET");
+        }
+        QTemporaryDir out, home;
+        QHash<QString, QByteArray> earlier;
+        for (const run_order::Slot &slot : run_order::fileSlots()) {
+            const QString name = "201001012012" + slot.name;
+            earlier.insert(name, "000000 sent earlier: " + name.toUtf8() + "\r\n");
+            QFile file(QDir(out.path()).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(earlier.value(name));
+        }
+        QProcess program;
+        f.connection.reset();
+        f.db.release();
+        startRun(program, f, f.db.location(), 1, out.path(), home.path(), QStringLiteral("no"));
+        QByteArray output;
+        if (c.signal != 0) {
+            // The signal comes once the run has asked its last question.
+            while (!output.contains(kRestosQuestion.toUtf8()) && program.waitForReadyRead(60000))
+                output += program.readAllStandardOutput();
+            ASSERT_TRUE(output.contains(kRestosQuestion.toUtf8())) << output.toStdString();
+            ASSERT_EQ(::kill(pid_t(program.processId()), c.signal), 0);
+        }
+        ASSERT_TRUE(program.waitForFinished(120000));
+        output += program.readAllStandardOutput();
+        EXPECT_EQ(program.exitCode(), c.exitCode) << output.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(output).split('\n').contains(QString::fromUtf8(c.said)))
+            << output.toStdString();
+        QStringList expected = earlier.keys();
+        expected.sort();
+        // Beside them only the report the restos check printed.
+        QStringList present = QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        present.removeAll("201001012012RelRestos.pdf");
+        EXPECT_EQ(present, expected);
+        for (auto it = earlier.cbegin(); it != earlier.cend(); ++it) {
+            QFile file(QDir(out.path()).filePath(it.key()));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), it.value()) << it.key().toStdString();
+        }
+        EXPECT_EQ(f.db.connect()->scalar("SELECT DT_INSERIR FROM DESCON").toDate(),
+                  QDate(2012, 5, 5));
     }
 }

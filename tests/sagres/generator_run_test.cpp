@@ -1,6 +1,9 @@
 #include "core/ini_file.h"
+#include "core/safe_file.h"
+#include "database/court_table.h"
 #include "demo/demo_data_generator.h"
 #include "records/error_log.h"
+#include "records/staged_file_set.h"
 #include "sagres/generator_run.h"
 #include "sagres/run_order.h"
 #include "support/fifo_watchdog.h"
@@ -8,7 +11,6 @@
 #include "support/qstring_print.h"
 #include "support/recording_view.h"
 #include "support/test_database.h"
-#include "core/safe_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +19,13 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <memory>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -47,6 +55,7 @@ struct RunFixture {
     }
 
     QList<FileDeclaration> files; // the 43 files unless set
+    QString tableFolder;          // the product's unless set
 
     GeneratorRun::Result run(RowSource *source = nullptr)
     {
@@ -55,6 +64,8 @@ struct RunFixture {
         run.setLogFolder(logDir.path());
         run.setParamsFile(logDir.filePath(QStringLiteral("TCEPIPARAM.ini")));
         run.setRowSource(source);
+        if (!tableFolder.isEmpty())
+            run.setTableFolder(tableFolder);
         return run.run(request);
     }
 
@@ -190,7 +201,8 @@ TEST(GeneratorRun, CancelWhileFile3IsWritten)
     RunFixture f;
     f.addProgram("12", "Saúde");
     f.addProgram("13", "Educação");
-    // Files of an earlier run of the same folder, unit and month go; another month's stay.
+    // The files of an earlier run of the same folder, unit and month stay, as another
+    // month's do.
     QFile old(f.path("Empenhos.txt"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("000000 of an earlier run\r\n");
@@ -211,15 +223,15 @@ TEST(GeneratorRun, CancelWhileFile3IsWritten)
     EXPECT_EQ(r.outcome, GeneratorRun::Outcome::Cancelled);
     EXPECT_EQ(r.filesDone, 3);
     EXPECT_EQ(f.view.titles.last(), "3. PROGRAMAS");
+    // File 3 shows as written, but no file of the cancelled run takes its name.
     EXPECT_EQ(f.view.statuses.last(), "201001032012Programas.txt:1");
-    QFile programas(f.path("Programas.txt"));
-    ASSERT_TRUE(programas.open(QIODevice::ReadOnly));
-    EXPECT_EQ(programas.readAll().count('\n'), 2);
+    EXPECT_FALSE(QFile::exists(f.path("Programas.txt")));
     EXPECT_FALSE(QFile::exists(f.path("Acao.txt")));
-    EXPECT_FALSE(QFile::exists(f.path("Empenhos.txt")));
+    EXPECT_EQ(readAll(f.path("Empenhos.txt")), "000000 of an earlier run\r\n");
     EXPECT_TRUE(QFile::exists(f.path("Empenhos.txt", "201001022012")));
     EXPECT_FALSE(QFile::exists(killed.fileName()));
-    EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kCancelled});
+    EXPECT_EQ(f.view.boxes,
+              QStringList{GeneratorRun::kCancelled + '\r' + GeneratorRun::kEarlierFilesKept});
     EXPECT_FALSE(f.view.running);
 }
 
@@ -381,9 +393,8 @@ TEST(GeneratorRun, AFileThatStopsTheRunResetsItWithoutAnEndMessage)
     EXPECT_FALSE(f.log.errorFlag());
     EXPECT_EQ(f.log.rows().size(), 1); // the rows logged so far stay
     EXPECT_FALSE(f.view.running);
-    EXPECT_TRUE(QFile::exists(f.path("Primeiro.txt")));
-    EXPECT_EQ(QFileInfo(f.path("Relacao.txt")).size(), 0);
-    EXPECT_FALSE(QFile::exists(f.path("Terceiro.txt")));
+    // The files before the stop are dropped with the one that stopped.
+    EXPECT_EQ(QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST(GeneratorRun, AnEntityThatDoesNotExistIsRefusedBeforeAnythingIsWritten)
@@ -827,5 +838,217 @@ TEST(GeneratorRun, ADamagedCourtTableIsNamed)
     EXPECT_EQ(run.run(f.request).outcome, GeneratorRun::Outcome::Failed);
     ASSERT_EQ(f.view.boxes.size(), 1);
     EXPECT_EQ(f.view.boxes[0], "Arquivo " + damaged.fileName() +
-                                   ": XML inválido (linha 1): Premature end of document.");
+                                   ": XML inválido (linha 1): Premature end of document.\r" +
+                                   GeneratorRun::kEarlierFilesKept);
+}
+
+namespace
+{
+
+// A January run into a folder that holds the month's earlier 43 files (what the user may
+// have sent to the court), over a year whose three dated tables hold a row each.
+struct JanuaryOverEarlierFiles : RunFixture {
+    QHash<QString, QByteArray> earlier; // file name -> content
+
+    JanuaryOverEarlierFiles() : RunFixture(1)
+    {
+        db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
+                "'2012-05-05')");
+        db.exec("INSERT INTO CONPLA_KEBA (EMPRESA, BALCO, TITCO, D_C, DT_INSERIR) VALUES "
+                "(1, '311201', 'Banco do Brasil', 'D', '2012-05-05')");
+        addProgram("12", "Saúde");
+        for (const run_order::Slot &slot : run_order::fileSlots()) {
+            const QString name = QStringLiteral("201001012012") + slot.name;
+            earlier.insert(name, "000000 sent earlier: " + name.toUtf8() + "\r\n");
+            QFile file(out.filePath(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(earlier.value(name)) < 0)
+                ADD_FAILURE() << name.toStdString();
+        }
+    }
+
+    QDate exportDate(const char *table)
+    {
+        return db.connection()
+            .scalar(QStringLiteral("SELECT DT_INSERIR FROM %1").arg(QLatin1String(table)))
+            .toDate();
+    }
+
+    // The folder holds the earlier files byte for byte and nothing beside them: no temporary
+    // file, no earlier file left aside, no lock.
+    void expectEarlierFilesWhole()
+    {
+        const QStringList present =
+            QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        QStringList expected = earlier.keys();
+        expected.sort();
+        EXPECT_EQ(present, expected);
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
+            EXPECT_EQ(readAll(out.filePath(it.key())), it.value()) << it.key().toStdString();
+        EXPECT_EQ(exportDate("DESCON"), QDate(2012, 5, 5));
+        EXPECT_EQ(exportDate("CONPLA_KEBA"), QDate(2012, 5, 5));
+    }
+};
+
+} // namespace
+
+// Whatever ends a January run before its files are whole (a file that cannot be moved, a
+// damaged court table, a row another user holds, "Cancelar", a termination signal, an error
+// in the middle) leaves the earlier files byte for byte and the export dates as they were,
+// and the run's message says the earlier files were kept.
+TEST(GeneratorRun, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndDates)
+{
+    struct Case {
+        const char *name;
+        std::function<void(JanuaryOverEarlierFiles &, std::vector<std::function<void()>> &)> setUp;
+        GeneratorRun::Outcome outcome;
+        const char *boxContains; // empty: no box
+        bool started;            // the run got as far as its files
+    };
+    const auto failRename = [](const char *fragment, const char *target, int error) {
+        return [=](JanuaryOverEarlierFiles &, std::vector<std::function<void()>> &undo) {
+            StagedFileSet::setFault([=](const QString &from, const QString &to) {
+                return from.contains(QLatin1String(fragment)) && !from.endsWith(".anterior") &&
+                               to.endsWith(QLatin1String(target))
+                           ? error
+                           : 0;
+            });
+            undo.push_back([] { StagedFileSet::setFault({}); });
+        };
+    };
+    const Case cases[] = {
+        {"an earlier file that cannot be moved aside",
+         failRename("/201001012012Pagamentos.txt", "Pagamentos.txt.anterior", EPERM),
+         GeneratorRun::Outcome::Failed, "201001012012Pagamentos.txt", true},
+        {"a new file that cannot take its name, after others took theirs",
+         failRename("/.201001012012Fornecedores.txt.", "/201001012012Fornecedores.txt", EIO),
+         GeneratorRun::Outcome::Failed, "201001012012Fornecedores.txt", true},
+        {"a damaged court table",
+         [](JanuaryOverEarlierFiles &f, std::vector<std::function<void()>> &undo) {
+             auto tables = std::make_shared<QTemporaryDir>();
+             QFile damaged(tables->filePath(CourtTable::kExtraExpenseFile));
+             if (!damaged.open(QIODevice::WriteOnly) || damaged.write("<DATAPACKET") < 0)
+                 ADD_FAILURE();
+             f.tableFolder = tables->path() + '/';
+             undo.push_back([tables] {});
+         },
+         GeneratorRun::Outcome::Failed, "TCEPI_DESPESAEXT_2010.XML: XML inválido", false},
+        {"a row another user holds",
+         [](JanuaryOverEarlierFiles &f, std::vector<std::function<void()>> &undo) {
+             std::shared_ptr<DbConnection> holder = f.db.connect();
+             holder->startTransaction();
+             holder->execute("UPDATE CONPLA_KEBA SET TITCO = 'Banco'");
+             f.connection->setLockTimeout(1);
+             undo.push_back([holder] { holder->rollback(); });
+         },
+         GeneratorRun::Outcome::Failed, "em uso por outro usuário", true},
+        {"Cancelar while file 20 is written",
+         [](JanuaryOverEarlierFiles &f, std::vector<std::function<void()>> &) {
+             f.view.onTitle = [&f](const QString &title) {
+                 f.view.cancel = title.startsWith("20. ");
+             };
+         },
+         GeneratorRun::Outcome::Cancelled, "Operação Cancelada!!", true},
+        {"a termination signal while file 9 is written",
+         [](JanuaryOverEarlierFiles &f, std::vector<std::function<void()>> &) {
+             f.view.onTitle = [&f](const QString &title) {
+                 f.view.ending = title.startsWith("9. ");
+             };
+         },
+         GeneratorRun::Outcome::Cancelled, "", true},
+        {"an error while file 30 is written",
+         [](JanuaryOverEarlierFiles &f, std::vector<std::function<void()>> &) {
+             f.view.onTitle = [](const QString &title) {
+                 if (title.startsWith("30. "))
+                     throw std::runtime_error("conexão perdida");
+             };
+         },
+         GeneratorRun::Outcome::Failed, "conexão perdida", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        JanuaryOverEarlierFiles f;
+        std::vector<std::function<void()>> undo;
+        c.setUp(f, undo);
+        const GeneratorRun::Result r = f.run();
+        for (const auto &u : undo)
+            u();
+        EXPECT_EQ(r.outcome, c.outcome);
+        f.expectEarlierFilesWhole();
+        EXPECT_EQ(f.view.started, c.started ? 1 : 0);
+        EXPECT_FALSE(f.view.running);
+        if (*c.boxContains == '\0') {
+            EXPECT_TRUE(f.view.boxes.isEmpty()) << f.view.boxes.join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(f.view.boxes.size(), 1);
+        EXPECT_TRUE(f.view.boxes[0].contains(QString::fromUtf8(c.boxContains)))
+            << f.view.boxes[0].toStdString();
+        EXPECT_TRUE(f.view.boxes[0].endsWith("os arquivos anteriores foram mantidos"))
+            << f.view.boxes[0].toStdString();
+    }
+}
+
+// The same January run that ends written replaces every earlier file and dates the rows,
+// and leaves nothing beside its files.
+TEST(GeneratorRun, AJanuaryRunThatEndsWrittenReplacesTheEarlierFiles)
+{
+    JanuaryOverEarlierFiles f;
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Completed);
+    const QStringList present =
+        QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList expected = f.earlier.keys();
+    expected.sort();
+    EXPECT_EQ(present, expected);
+    for (auto it = f.earlier.cbegin(); it != f.earlier.cend(); ++it)
+        EXPECT_NE(readAll(f.out.filePath(it.key())), it.value()) << it.key().toStdString();
+    EXPECT_EQ(readLines(f.path("Programas.txt", "201001012012")).size(), 1);
+    EXPECT_EQ(f.exportDate("DESCON"), QDate(2012, 1, 1));
+    EXPECT_EQ(f.exportDate("CONPLA_KEBA"), QDate(2012, 1, 1));
+}
+
+// An earlier file that a killed run had moved aside is put back by the next run of the same
+// folder, unit and month before it starts, and so is kept when that run is cancelled.
+TEST(GeneratorRun, AnEarlierFileAKilledRunMovedAsideIsPutBack)
+{
+    JanuaryOverEarlierFiles f;
+    const QString name = QStringLiteral("201001012012Orcamento.txt");
+    ASSERT_TRUE(QFile::rename(f.out.filePath(name), f.out.filePath("." + name + ".anterior")));
+    QFile killed(f.out.filePath(name));
+    ASSERT_TRUE(killed.open(QIODevice::WriteOnly));
+    killed.write("000000 of the killed run\r\n");
+    killed.close();
+    f.view.cancel = true;
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Cancelled);
+    f.expectEarlierFilesWhole();
+}
+
+// An earlier file the system keeps from any change (immutable, as root can make it on a file
+// system that knows the attribute) refuses the run before any file is written, naming it.
+TEST(GeneratorRun, AnImmutableEarlierFileRefusesTheRunAtTheStart)
+{
+    JanuaryOverEarlierFiles f;
+    const QString name = f.path("Pagamentos.txt", "201001012012");
+    const auto setFlags = [&](bool immutable) {
+        const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    };
+    if (!setFlags(true))
+        GTEST_SKIP() << "the immutable attribute cannot be set here (needs root and a file "
+                        "system that keeps it)";
+    const GeneratorRun::Result r = f.run();
+    setFlags(false);
+    EXPECT_EQ(r.outcome, GeneratorRun::Outcome::Failed);
+    EXPECT_TRUE(f.view.titles.isEmpty()); // no file was written
+    ASSERT_EQ(f.view.boxes.size(), 1);
+    EXPECT_TRUE(f.view.boxes[0].startsWith("Não foi possível substituir o arquivo " + name))
+        << f.view.boxes[0].toStdString();
+    EXPECT_TRUE(f.view.boxes[0].endsWith("os arquivos anteriores foram mantidos"));
+    f.expectEarlierFilesWhole();
 }

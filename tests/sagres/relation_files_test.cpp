@@ -197,7 +197,7 @@ TEST(RelationFiles, ALineWithoutCourtCodeStopsTheRunNamingTheMenu)
     EXPECT_TRUE(single.reporter.boxes.isEmpty());
 }
 
-TEST(RelationFiles, TheRunStopsAtFile8AndLeavesNoFileOfAnEarlierRun)
+TEST(RelationFiles, TheRunStopsAtFile8AndKeepsTheEarlierRunsFiles)
 {
     TestDatabase db;
     insertLines(db);
@@ -229,11 +229,12 @@ TEST(RelationFiles, TheRunStopsAtFile8AndLeavesNoFileOfAnEarlierRun)
     EXPECT_EQ(view.boxes, QStringList{kMissingBudgetRevenue});
     EXPECT_EQ(view.captions, QStringList{"ATENÇÃO"});
     EXPECT_TRUE(view.statuses.isEmpty());
-    EXPECT_TRUE(QFile::exists(prefix + "CadastroContas.txt"));
-    EXPECT_TRUE(QFile::exists(prefix + "RelacionamentoReceitaOrcamentaria.txt"));
-    EXPECT_EQ(QFileInfo(prefix + "RelacionamentoReceitaOrcamentaria.txt").size(), 0);
-    EXPECT_FALSE(QFile::exists(prefix + "RelacionamentoReceitaExtra.txt"));
-    EXPECT_FALSE(QFile::exists(prefix + "Empenhos.txt"));
+    // The earlier run's files stay as they were, and none of the stopped run's joins them.
+    EXPECT_EQ(
+        QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        QStringList({"201001032012Empenhos.txt", "201001032012RelacionamentoReceitaExtra.txt"}));
+    EXPECT_EQ(readAll(prefix + "Empenhos.txt"), "000000OLD\r\n");
+    EXPECT_EQ(readAll(prefix + "RelacionamentoReceitaExtra.txt"), "000000OLD\r\n");
 }
 
 // Tables copied from another system may come with their names in lower case: files 8 to 10

@@ -1,5 +1,6 @@
 #include "core/ini_file.h"
 #include "records/error_log.h"
+#include "records/status_entry.h"
 #include "sagres/generator_preconditions.h"
 #include "sagres/generator_run.h"
 #include "sagres/run_order.h"
@@ -10,6 +11,7 @@
 #include "sagres_ui/status_list_widget.h"
 #include "sagres_ui/tfrmgeraarquivotxt.h"
 #include "support/fifo_watchdog.h"
+#include "support/fake_run.h"
 #include "support/generator_window_fixture.h"
 #include "support/hooked_source.h"
 #include "support/message_recorder.h"
@@ -17,10 +19,10 @@
 #include "support/test_database.h"
 
 #include <QCheckBox>
-#include <QDialog>
-#include <QDir>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -114,17 +116,28 @@ TEST(GeneratorWindow, CancelWhileFile3IsWritten)
 {
     GeneratorWindowFixture f;
     f.addProgram("12", "Saúde");
+    // An earlier file 3, far larger than the new one, which stays.
+    const QByteArray earlier(5000, 'x');
+    QFile old(f.out.filePath("201001032012Programas.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(earlier);
+    old.close();
     f.hook = [&](const SqlStatement &s) {
         if (s.sql.contains("TABPROGRAMA"))
             f.window->BitParar->click();
     };
     f.generate(3);
-    EXPECT_EQ(f.recorder.texts(), QStringList{"Operação Cancelada!!"});
+    EXPECT_EQ(f.recorder.texts(),
+              QStringList{"Operação Cancelada!!\r" + GeneratorRun::kEarlierFilesKept});
     EXPECT_EQ(f.recorder.boxes().first().caption, "Atenção");
+    // File 3 shows as written, with its own lines and size, not the earlier file's.
     StatusListWidget *list = f.window->panes()->statusList();
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->topLevelItem(2)->text(StatusListWidget::ColFile), "201001032012Programas.txt");
     EXPECT_EQ(list->topLevelItem(2)->text(StatusListWidget::ColLines), "1");
+    EXPECT_EQ(list->topLevelItem(2)->text(StatusListWidget::ColSize),
+              StatusEntry::sizeText(run_order::allFiles().at(2).recordLength + 2));
+    EXPECT_EQ(readAll(old.fileName()), earlier);
     EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012Acao.txt")));
     EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
 }
@@ -247,8 +260,9 @@ TEST(GeneratorWindow, AnEndingProgramStopsTheRunAtItsNextRecordWithoutABox)
     f.generate(3);
     EXPECT_TRUE(f.recorder.texts().isEmpty());
     EXPECT_EQ(f.window->lastOutcome(), GeneratorRun::Outcome::Cancelled);
-    EXPECT_TRUE(QFile::exists(f.out.filePath("201001032012UnidadeOrcamentaria.txt")));
-    EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012Programas.txt"))); // dropped
+    // Every file of the run is dropped, the one being written and those before it.
+    EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012UnidadeOrcamentaria.txt")));
+    EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012Programas.txt")));
     EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012Acao.txt")));
     EXPECT_TRUE(f.window->canCloseNow());
 }
@@ -278,10 +292,8 @@ TEST(GeneratorWindow, AFileThatStopsTheRunEmptiesTheListWithoutAnEndMessage)
     EXPECT_EQ(f.window->lblStatus->text(), "");
     EXPECT_FALSE(f.window->Parar);
     EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
-    EXPECT_TRUE(QFile::exists(f.out.filePath("201001032012Programas.txt")));
-    EXPECT_EQ(QFileInfo(f.out.filePath("201001032012RelacionamentoReceitaOrcamentaria.txt")).size(),
-              0);
-    EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012RelacionamentoReceitaExtra.txt")));
+    // No file of the stopped run is kept.
+    EXPECT_EQ(QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST(GeneratorWindow, AsAMaximisedMdiChildWithoutCloseBox)

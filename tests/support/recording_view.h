@@ -47,6 +47,7 @@ public:
     void partProgress(int, int) override {}
     void totalProgress(int position, int) override { total = position; }
     bool cancelRequested() override { return cancel; }
+    bool abortRequested() override { return ending; }
 
     QStringList boxes;
     QStringList captions;
@@ -62,5 +63,6 @@ public:
     int cashHelp = 0;
     int total = 0;
     bool cancel = false;
+    bool ending = false; // the program is ending (a termination signal)
     std::function<void(const QString &)> onTitle;
 };

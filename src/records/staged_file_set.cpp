@@ -1,0 +1,209 @@
+#include "records/staged_file_set.h"
+
+#include "records/sagres_write_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
+
+namespace
+{
+
+StagedFileSet::Fault &installedFault()
+{
+    static StagedFileSet::Fault fault;
+    return fault;
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool present(const QByteArray &path)
+{
+    struct stat info;
+    return ::lstat(path.constData(), &info) == 0;
+}
+
+// 0, or the system's error number.
+int move(const QByteArray &from, const QByteArray &to)
+{
+    if (installedFault())
+        if (const int error = installedFault()(QFile::decodeName(from), QFile::decodeName(to)))
+            return error;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+// The renames reach the disk with the folder's entry list (a failure here only loses the
+// head start; the files themselves were flushed).
+void syncFolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+StagedFileSet::~StagedFileSet()
+{
+    if (!m_kept)
+        rollBack();
+}
+
+QString StagedFileSet::backupPath(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".anterior"));
+}
+
+void StagedFileSet::checkReplaceable(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0 || S_ISLNK(info.st_mode))
+        return;
+    if (!S_ISREG(info.st_mode))
+        throw SagresWriteError(QStringLiteral("Não foi possível substituir o arquivo %1: não é um "
+                                              "arquivo, mas uma pasta ou outro tipo de entrada.")
+                                   .arg(native(path)));
+#ifdef __linux__
+    // Such a file would refuse its move only once every new file is written.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    int flags = 0;
+    const bool kept = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                      (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    ::close(fd);
+    if (kept)
+        throw SagresWriteError(
+            QStringLiteral("Não foi possível substituir o arquivo %1: o sistema o protege contra "
+                           "alterações (atributo imutável ou somente acréscimo). Retire a proteção "
+                           "do arquivo e gere os arquivos novamente.")
+                .arg(native(path)));
+#endif
+}
+
+StagedFileSet::Entry &StagedFileSet::entry(const QString &path)
+{
+    for (Entry &e : m_entries)
+        if (e.path == path)
+            return e;
+    m_entries.append(Entry{path, {}, false, false});
+    return m_entries.last();
+}
+
+void StagedFileSet::replaces(const QString &path)
+{
+    entry(path);
+}
+
+void StagedFileSet::add(const QString &path, const QByteArray &temporary)
+{
+    Entry &e = entry(path);
+    if (!e.temporary.isEmpty())
+        ::unlink(e.temporary.constData());
+    e.temporary = temporary;
+}
+
+void StagedFileSet::putInPlace()
+{
+    // First every earlier file aside, so that no earlier file is ever written over: a
+    // failure in either step finds each earlier file whole, under its name or its backup's.
+    for (Entry &e : m_entries) {
+        const QByteArray path = QFile::encodeName(e.path);
+        if (!present(path))
+            continue;
+        if (const int error = move(path, QFile::encodeName(backupPath(e.path)))) {
+            rollBack();
+            throw SagresWriteError(QStringLiteral("Não foi possível substituir o arquivo %1: %2")
+                                       .arg(native(e.path), systemReason(error)));
+        }
+        e.earlierAside = true;
+    }
+    for (Entry &e : m_entries) {
+        if (e.temporary.isEmpty())
+            continue;
+        if (const int error = move(e.temporary, QFile::encodeName(e.path))) {
+            rollBack();
+            throw SagresWriteError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                       .arg(native(e.path), systemReason(error)));
+        }
+        e.temporary.clear();
+        e.newInPlace = true;
+    }
+    if (!m_entries.isEmpty())
+        syncFolder(m_entries.first().path);
+}
+
+void StagedFileSet::keep()
+{
+    for (Entry &e : m_entries) {
+        if (e.earlierAside)
+            ::unlink(QFile::encodeName(backupPath(e.path)).constData());
+        e.earlierAside = false;
+    }
+    m_kept = true;
+}
+
+void StagedFileSet::restore()
+{
+    rollBack();
+}
+
+void StagedFileSet::rollBack()
+{
+    for (Entry &e : m_entries) {
+        if (!e.temporary.isEmpty()) {
+            ::unlink(e.temporary.constData());
+            e.temporary.clear();
+        }
+        if (e.newInPlace) {
+            ::unlink(QFile::encodeName(e.path).constData());
+            e.newInPlace = false;
+        }
+    }
+    for (Entry &e : m_entries) {
+        if (!e.earlierAside)
+            continue;
+        const QString backup = backupPath(e.path);
+        // Tried once: one that stays at its backup name is named to the user, and the next
+        // run of the same folder, unit and month puts it back.
+        e.earlierAside = false;
+        if (move(QFile::encodeName(backup), QFile::encodeName(e.path)) != 0)
+            m_notRestored.append(QStringLiteral("O arquivo anterior %1 ficou guardado como %2.")
+                                     .arg(native(e.path), native(backup)));
+    }
+    if (!m_entries.isEmpty())
+        syncFolder(m_entries.first().path);
+}
+
+QString StagedFileSet::notRestoredText() const
+{
+    return m_notRestored.join(QLatin1Char('\r'));
+}
+
+void StagedFileSet::setFault(Fault fault)
+{
+    installedFault() = std::move(fault);
+}

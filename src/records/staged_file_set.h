@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The files of one run, each written whole under a temporary name in its folder, that take
+// the place of the earlier files of the same names all together or not at all. Until
+// putInPlace() nothing of the earlier set is touched. putInPlace() moves every earlier file
+// aside (to a backup name beside it), then every new file in; any failure puts the earlier
+// set back. keep() then deletes the earlier files moved aside; restore() instead puts them
+// back (what the run changed elsewhere was not kept). A set ended without keep() leaves the
+// folder as it found it: its temporary files removed and the earlier files in place.
+class StagedFileSet
+{
+public:
+    StagedFileSet() = default;
+    ~StagedFileSet();
+    StagedFileSet(const StagedFileSet &) = delete;
+    StagedFileSet &operator=(const StagedFileSet &) = delete;
+
+    // Where an earlier file waits while the new set is put in place: ".<name>.anterior"
+    // beside it. A run killed meanwhile leaves it there for the next run to put back.
+    static QString backupPath(const QString &path);
+    // Throws SagresWriteError, naming the path, when what is there could not be moved aside
+    // for a new file: no file (a folder, a pipe), or a file the system keeps from any change
+    // (immutable or append-only). Nothing there, a file or a link passes.
+    static void checkReplaceable(const QString &path);
+
+    // A name of the earlier set: the new file of that name replaces its file, and without a
+    // new one its file is deleted with the others.
+    void replaces(const QString &path);
+    // A new file, written and flushed under a temporary name in the folder of path.
+    void add(const QString &path, const QByteArray &temporary);
+
+    // Throws SagresWriteError naming the file and the system's reason; the earlier set is
+    // then back in place unless earlierSetWhole() says otherwise.
+    void putInPlace();
+    // The new set stays: the earlier files moved aside are deleted.
+    void keep();
+    // The new files go and the earlier files come back (before keep(); before putInPlace()
+    // only the temporary files are removed).
+    void restore();
+
+    // False when an earlier file could not be put back from its backup name.
+    bool earlierSetWhole() const { return m_notRestored.isEmpty(); }
+    // For each earlier file not put back: where it is now.
+    QString notRestoredText() const;
+
+    // For tests: a fault that the set's renames meet. It receives the rename's source and
+    // target and returns the system's error number to fail with, or 0 to let it pass. An
+    // empty function removes the fault.
+    using Fault = std::function<int(const QString &from, const QString &to)>;
+    static void setFault(Fault fault);
+
+private:
+    struct Entry {
+        QString path;
+        QByteArray temporary;      // the new file until it takes its name
+        bool earlierAside = false; // the earlier file is at its backup name
+        bool newInPlace = false;   // the new file has the name
+    };
+
+    Entry &entry(const QString &path);
+    void rollBack();
+
+    QList<Entry> m_entries;
+    bool m_kept = false;
+    QStringList m_notRestored;
+};
