@@ -206,10 +206,17 @@ LockFile::Attempt LockFile::attempt(State &state)
     // Empty, damaged, or of a process that is gone: taken over under the kernel's lock.
     if (::ftruncate(fd, 0) != 0 || !writeAll(fd, contents()) || ::fsync(fd) != 0) {
         const int error = errno;
-        ::unlink(native.constData());
-        ::close(fd);
-        state = fail(error);
-        return Attempt::Done;
+        if (!kernelLock) {
+            ::unlink(native.constData());
+            ::close(fd);
+            state = fail(error);
+            return Attempt::Done;
+        }
+        // A full disk takes no name, but the kernel's lock on the file is held: the lock is
+        // this object's, unnamed (a part written is dropped, so the file names nobody).
+        const int emptied = ::ftruncate(fd, 0);
+        Q_UNUSED(emptied);
+        m_reason = qt_error_string(error);
     }
     m_fd = fd;
     state = State::Taken;

@@ -41,8 +41,12 @@ public:
     // NotAFile: what is at the path, in Portuguese with its article ("um pipe (FIFO)",
     // "uma pasta", ...).
     const QString &kind() const { return m_kind; }
-    // Failed: the system's reason.
+    // Failed: the system's reason. Taken: the reason the file could not be written with the
+    // holder's name (a full disk), empty when it names this process.
     const QString &reason() const { return m_reason; }
+    // Taken, but the file is empty: the kernel's lock holds all the same on this machine,
+    // and a taker is refused without a name.
+    bool takenUnnamed() const { return m_fd >= 0 && !m_reason.isEmpty(); }
 
     // What the file of a live holder says, as this process writes it.
     static QByteArray contents();

@@ -142,7 +142,12 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
                 QStringLiteral("Não foi possível gravar o log de erros na pasta %1\nMotivo: %2")
                     .arg(QDir::toNativeSeparators(logFolder), logLock.reason()));
         }
-        m_log.reset(logFolder);
+        // A program folder that takes no more (a full disk) holds its lock unnamed and keeps
+        // no log: the run goes on, and its end says the log was not saved and why.
+        try {
+            m_log.reset(logFolder);
+        } catch (const SafeFileError &) {
+        }
         const GeneratorRequest::Problem problem = request.check();
         if (!problem.text.isEmpty()) {
             notify(problem.text, messages::Icon::Information, QStringLiteral("Atenção"));
@@ -210,7 +215,11 @@ bool GeneratorRun::takeOutputLock(const RunContext &context, RunLock &lock)
 {
     switch (lock.take()) {
     case RunLock::State::Taken:
-        return true;
+        // An output folder that takes no name takes no file either.
+        if (!lock.unnamed())
+            return true;
+        lock.release();
+        break;
     case RunLock::State::Held:
         notify(kRunInProgress.arg(context.unit)
                    .arg(context.month, 2, 10, QLatin1Char('0'))

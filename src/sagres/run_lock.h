@@ -23,8 +23,11 @@ public:
     State take();
     // Held: " (processo <pid> em <host>)", or empty when the lock names none.
     const QString &holder() const { return m_holder; }
-    // Failed: the system's reason.
+    // Failed: the system's reason; Taken and unnamed(): why the file names nobody.
     const QString &reason() const { return m_lock.reason(); }
+    // Taken, but the file could not be written with this run's name (a full disk).
+    bool unnamed() const { return m_lock.takenUnnamed(); }
+    void release() { m_lock.release(); }
     // NotAFile: the refusal, with the path and what is there.
     QString notALockFile() const;
     QString path() const;

@@ -683,7 +683,9 @@ TEST(GeneratorPreconditions, TwoUsersRunsOfOneFolderThroughTheServerOneIsRefused
 // A program folder on a full disk (a small file system of its own, mounted in a mount
 // namespace of the run's own where the system allows it): the run is refused with the
 // system's reason, never "erro desconhecido".
-TEST(GeneratorPreconditions, HeadlessProgramOnAFullProgramFolderNamesTheSystemsReason)
+// A program folder on a full disk keeps no error log: the run still writes its files and
+// ends saying the log was not saved, with the system's reason.
+TEST(GeneratorPreconditions, HeadlessProgramOnAFullProgramFolderWritesTheFilesWithoutTheLog)
 {
     Checks f;
     f.connection.reset();
@@ -710,10 +712,11 @@ TEST(GeneratorPreconditions, HeadlessProgramOnAFullProgramFolderNamesTheSystemsR
     if (program.exitCode() == 97 || output.isEmpty())
         GTEST_SKIP() << "no file system can be mounted here: "
                      << program.readAllStandardError().toStdString();
-    EXPECT_EQ(program.exitCode(), 3) << output.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("o log de erros não pôde ser gravado")) << output.toStdString();
     EXPECT_TRUE(output.contains("Motivo: " + qt_error_string(ENOSPC))) << output.toStdString();
     EXPECT_FALSE(output.contains("erro desconhecido")) << output.toStdString();
-    EXPECT_TRUE(QDir(out.path()).entryList({"*.txt"}, QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(out.path()).entryList({"*.txt"}, QDir::Files).size(), 43);
 }
 
 // Wrong options are refused with exit code 2 and a usage line, before any database is

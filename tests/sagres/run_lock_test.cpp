@@ -177,7 +177,9 @@ TEST(RunLock, AFoundLockIsTakenOverUnlessAnotherMachinesRunMayHoldIt)
 // A folder that takes no more bytes (a full disk; here the file size limit of the process,
 // which lets the empty file be made as a full disk does): the system's reason, never
 // "erro desconhecido", and no lock left behind.
-TEST(RunLock, ALockThatCannotBeWrittenGivesTheSystemsReason)
+// A disk that takes no byte more: the lock is held all the same, unnamed, with the system's
+// reason, and a second taker is refused.
+TEST(RunLock, ALockThatCannotBeWrittenIsHeldUnnamedWithTheSystemsReason)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("LOG_ERROS.XML.lock"));
@@ -188,7 +190,15 @@ TEST(RunLock, ALockThatCannotBeWrittenGivesTheSystemsReason)
         ASSERT_TRUE(none.set());
         state = lock.take();
     }
-    EXPECT_EQ(state, RunLock::State::Failed);
+    EXPECT_EQ(state, RunLock::State::Taken);
+    EXPECT_TRUE(lock.unnamed());
     EXPECT_EQ(lock.reason(), qt_error_string(EFBIG));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    RunLock second(path);
+    EXPECT_EQ(second.take(), RunLock::State::Held);
+    EXPECT_TRUE(second.holder().isEmpty());
+    lock.release();
     EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(second.take(), RunLock::State::Taken);
+    EXPECT_FALSE(second.unnamed());
 }
