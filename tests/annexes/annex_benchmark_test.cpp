@@ -133,8 +133,9 @@ TEST_F(AnnexProgramTest, OptionsThatNameNothingAreRefused)
         EXPECT_FALSE(r.crashed) << c.name;
         EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err.toStdString();
         EXPECT_EQ(QFile::exists(file), c.exitCode == 0) << c.name;
-        if (c.exitCode == 2)
+        if (c.exitCode == 2) {
             EXPECT_FALSE(r.err.isEmpty()) << c.name;
+        }
     }
 }
 

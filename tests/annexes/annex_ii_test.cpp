@@ -255,7 +255,8 @@ TEST_F(AnnexIITest, ARequisitionCountsOnceAndEachMonthOpensOnThePreviousClosing)
                 closing[data.value(row, "CADPRO").toString()] =
                     report_decimal::fromVariant(data.value(row, "SALDO"));
         }
-        if (options.unitCode.isEmpty())
+        if (options.unitCode.isEmpty()) {
             EXPECT_EQ(closing["00000000004"].rescaled(2).toString(), QString("19.00"));
+        }
     }
 }

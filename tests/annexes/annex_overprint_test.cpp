@@ -170,22 +170,25 @@ TEST_P(AnnexOverprintTest, PageFurnitureStandsWhereTheLayoutSays)
         EXPECT_EQ(pageNumber->rectMm.center().x() < middle, pageNumberLeft);
         EXPECT_EQ(resolutionLine->rectMm.center().x() < middle,
                   !(pageNumberLeft || number == "III"));
-        if (number == "III")
+        if (number == "III") {
             EXPECT_GT(pageNumber->rectMm.top(), resolutionLine->rectMm.bottom() + 20); // under the title
+        }
         if (number == "VI") {
             EXPECT_EQ(referencesInPageHeader, 0);
             EXPECT_GE(references, 1); // in the units' headings
         } else if (number != "X" && number != "XII") {
             EXPECT_EQ(references, 1);
         }
-        if (number == "VII")
+        if (number == "VII") {
             EXPECT_EQ(openingBalances, 1);
+        }
         if (number == "IV") {
             ASSERT_TRUE(link);
             EXPECT_EQ(link->font.points, 12);
         }
-        if (summary && (number == "VII" || number == "VIII" || number == "XII"))
+        if (summary && (number == "VII" || number == "VIII" || number == "XII")) {
             EXPECT_TRUE(rows);
+        }
     }
 }
 

@@ -64,7 +64,7 @@ TEST(PreconditionReports, NoWordPrintsOverAnotherWithTheLongestValues)
         EXPECT_EQ(pdf_word_boxes::overprinted(doc, dir.filePath(name + ".pdf")), "") << name.toStdString();
     }
     // A title over a narrow number column and the untitled name column beside it prints whole.
-    for (const QString name : {QStringLiteral("RelUNIDADE"), QStringLiteral("RelFICHA")}) {
+    for (const QString &name : {QStringLiteral("RelUNIDADE"), QStringLiteral("RelFICHA")}) {
         QStringList words;
         for (const pdf_word_boxes::Word &w : pdf_word_boxes::read(dir.filePath(name + ".pdf")))
             words << w.text;
