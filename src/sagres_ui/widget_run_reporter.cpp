@@ -16,8 +16,12 @@ void setBar(QProgressBar *bar, int position, int maximum)
 {
     if (!bar)
         return;
+    const int top = qMax(0, maximum);
+    // Nothing shows differently: a busy bar stays busy whatever the position.
+    if (bar->minimum() == 0 && bar->maximum() == top && (top == 0 || bar->value() == position))
+        return;
     bar->setUpdatesEnabled(false);
-    bar->setRange(0, qMax(0, maximum));
+    bar->setRange(0, top);
     bar->setValue(position);
     bar->setUpdatesEnabled(true);
 }
