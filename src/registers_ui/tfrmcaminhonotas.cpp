@@ -2,10 +2,13 @@
 
 #include "core/ini_file.h"
 #include "core/keba_ini.h"
+#include "core/product_paths.h"
 #include "registers_ui/register_widgets.h"
+#include "widgets/file_chooser.h"
 #include "widgets/messages.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,7 +82,14 @@ void TfrmCaminhoNotas::btnAbrirClick()
 #else
     dialog.selectNameFilter(todos);
 #endif
-    if (messages::execDialog(dialog) == messages::mrOk && !dialog.selectedFiles().isEmpty())
+    // It opens on the program chosen before, where its folder still exists.
+    const QString chosen = edCaminho->text().trimmed();
+    const QFileInfo current(localPath(chosen));
+    if (!chosen.isEmpty() && current.absoluteDir().exists()) {
+        dialog.setDirectory(current.absoluteDir());
+        dialog.selectFile(current.fileName());
+    }
+    if (file_chooser::exec(dialog) == messages::mrOk && !dialog.selectedFiles().isEmpty())
         edCaminho->setText(dialog.selectedFiles().first());
 }
 

@@ -1,5 +1,6 @@
 #include "report_ui/report_viewer.h"
 
+#include "widgets/file_chooser.h"
 #include "widgets/messages.h"
 #include "report_ui/report_preview.h"
 
@@ -84,8 +85,7 @@ bool ReportViewer::save(const ReportDocument &report, QWidget *parent)
                        QDir(lastFolder()).filePath(defaultFileName(report)));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (messages::execDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (file_chooser::exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const ReportExport::Device device =
         ReportExport::devices().value(filters.indexOf(dialog.selectedNameFilter()));

@@ -6,9 +6,9 @@
 #include "records/status_entry.h"
 #include "sagres_ui/status_icons.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QTimer>
 
 namespace
 {
@@ -66,14 +66,10 @@ void StatusListWidget::ESCREVE_ESTATUS(const QString &arq, const QString &path,
     if (condition == FileCondition::Writing) {
         m_current = new QTreeWidgetItem(this, {arq});
         setCondition(m_current, condition);
-        widenToFit(ColFile);
-        scrollToItem(m_current);
-        // The new row is painted now, unless the list painted a row a moment ago (a run of
-        // many small files would repaint for each).
-        if (!m_eventClock.isValid() || m_eventClock.elapsed() >= kEventIntervalMs) {
-            QApplication::processEvents();
-            m_eventClock.start();
-        }
+        widenToFit(m_current, ColFile);
+        scrollToCurrentLater();
+        // Painted with the window's progress: a paint per file would cost a run of many
+        // small files more than its files.
         setFocus();
         return;
     }
@@ -86,17 +82,31 @@ void StatusListWidget::ESCREVE_ESTATUS(const QString &arq, const QString &path,
         m_current->setText(ColDate, entry.date);
         m_current->setText(ColSize, entry.size);
         m_current->setText(ColPath, entry.path);
-        widenToFit(ColPath);
+        widenToFit(m_current, ColPath);
     }
     setCondition(m_current, entry.condition);
 }
 
-void StatusListWidget::widenToFit(int column)
+void StatusListWidget::widenToFit(QTreeWidgetItem *item, int column)
 {
-    // The design widths are the least: a long file name or path is not cut.
-    const int needed = sizeHintForColumn(column);
+    // The design widths are the least: a long file name or path is not cut. The rows above
+    // were fitted as they came, so the new text alone is measured.
+    const int needed = sizeHintForIndex(indexFromItem(item, column)).width();
     if (needed > columnWidth(column))
         setColumnWidth(column, needed);
+}
+
+void StatusListWidget::scrollToCurrentLater()
+{
+    // Scrolling lays the rows out: once, when the window next paints, not for each file.
+    if (m_scrollPending)
+        return;
+    m_scrollPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_scrollPending = false;
+        if (m_current)
+            scrollToItem(m_current);
+    });
 }
 
 bool StatusListWidget::lstStatusDblClick()

@@ -3,7 +3,6 @@
 #include "records/file_condition.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QTreeWidget>
 #include <functional>
 
@@ -41,11 +40,12 @@ public:
 
 private:
     void setCondition(QTreeWidgetItem *item, FileCondition condition);
-    // Widens a column to its widest text when that is wider than the column.
-    void widenToFit(int column);
+    // Widens a column to an item's text when that is wider than the column.
+    void widenToFit(QTreeWidgetItem *item, int column);
+    // Scrolls to the row being written once the event loop runs.
+    void scrollToCurrentLater();
 
-    static constexpr qint64 kEventIntervalMs = 50;
     QTreeWidgetItem *m_current = nullptr;
-    QElapsedTimer m_eventClock;
+    bool m_scrollPending = false;
     std::function<QString()> m_editorPath;
 };

@@ -164,6 +164,7 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
     chConsolidado =
         named(new QCheckBox(QStringLiteral("Exportar Dados Consolidados")), "chConsolidado");
     chConsolidado->setChecked(true);
+    connect(chConsolidado, &QCheckBox::toggled, this, [this] { edEmpresaChange(); });
     chElenco = named(new QCheckBox(QStringLiteral("Exportar Elenco Contábil")), "chElenco");
     chFORNECEDOR = named(new QCheckBox(QStringLiteral("Não Exportar Fornecedor")), "chFORNECEDOR");
     chObra =
@@ -363,7 +364,12 @@ void TfrmGeraArquivoTXT::edEmpresaChange()
             return;
         }
     }
-    lblNome->setText(entity ? entity->name.trimmed() : kUnknownEntityName);
+    if (entity)
+        lblNome->setText(entity->name.trimmed());
+    else if (number && entityNumber == 0 && chConsolidado->isChecked())
+        lblNome->setText(kConsolidatedName);
+    else
+        lblNome->setText(kUnknownEntityName);
 }
 
 void TfrmGeraArquivoTXT::completeFolder()

@@ -38,6 +38,9 @@ public:
     static inline const QString kMonthPrompt = QStringLiteral(" <Escolha o Mês>");
     // The name label's text for an entity number that TABEMPRESA does not hold.
     static inline const QString kUnknownEntityName = QStringLiteral("Entidade não cadastrada!");
+    // The name label's text for entity 0 while "Exportar Dados Consolidados" is checked: the
+    // run of every entity, not an entity TABEMPRESA lacks.
+    static inline const QString kConsolidatedName = QStringLiteral("Consolidado");
 
     // False while a run is going on: the window then refuses to close.
     bool canCloseNow() const { return !m_running; }

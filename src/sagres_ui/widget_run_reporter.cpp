@@ -10,12 +10,20 @@ namespace
 {
 
 // A maximum of 0 is an advance whose end is not known yet: the bar shows it is busy.
+// A bar repaints itself at once on each change; it is painted instead with the rest of the
+// window when the event loop next runs.
 void setBar(QProgressBar *bar, int position, int maximum)
 {
     if (!bar)
         return;
-    bar->setRange(0, qMax(0, maximum));
+    const int top = qMax(0, maximum);
+    // Nothing shows differently: a busy bar stays busy whatever the position.
+    if (bar->minimum() == 0 && bar->maximum() == top && (top == 0 || bar->value() == position))
+        return;
+    bar->setUpdatesEnabled(false);
+    bar->setRange(0, top);
     bar->setValue(position);
+    bar->setUpdatesEnabled(true);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "widgets/frmaguarde.h"
 
 #include "widgets/picture_painter.h"
+#include "widgets/window_compositing.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -19,16 +20,22 @@ QList<Tfrmaguarde *> &liveWindows()
     return windows;
 }
 
-QPixmap frame()
+// The frame: rounded where the desktop shows what lies outside its corners, a plain
+// rectangle otherwise (outside the rounding would paint black there).
+QPixmap frame(bool rounded)
 {
+    const QColor background(235, 240, 225);
     QPixmap pixmap(kClientSize);
-    pixmap.fill(Qt::transparent);
+    pixmap.fill(rounded ? QColor(Qt::transparent) : background);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(60, 90, 60), 3));
-    p.setBrush(QColor(235, 240, 225));
-    p.drawRoundedRect(QRectF(1.5, 1.5, kClientSize.width() - 3, kClientSize.height() - 3), 14,
-                      14);
+    p.setBrush(background);
+    const QRectF border(1.5, 1.5, kClientSize.width() - 3, kClientSize.height() - 3);
+    if (rounded)
+        p.drawRoundedRect(border, 14, 14);
+    else
+        p.drawRect(border);
     return pixmap;
 }
 
@@ -43,14 +50,18 @@ Tfrmaguarde::Tfrmaguarde(QWidget *owner)
     setObjectName(QStringLiteral("frmaguarde"));
     setWindowTitle(QStringLiteral("Aguarde..."));
     setFixedSize(kClientSize);
-    setWindowOpacity(230 / 255.0);
-    // The corners outside the rounded frame show what lies behind the window.
-    setAttribute(Qt::WA_TranslucentBackground);
+    // The corners outside the rounded frame show what lies behind the window, where the
+    // desktop composes its windows; elsewhere the window is an opaque rectangle.
+    const bool rounded = window_compositing::seeThroughWindows();
+    if (rounded) {
+        setWindowOpacity(230 / 255.0);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
 
     Img = new QLabel(this);
     Img->setObjectName(QStringLiteral("Img"));
     Img->setGeometry(rect());
-    Img->setPixmap(frame());
+    Img->setPixmap(frame(rounded));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

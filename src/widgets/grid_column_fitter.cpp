@@ -28,7 +28,10 @@ GridColumnFitter *GridColumnFitter::install(QTableView &grid)
         } else if (model) {
             connect(model, &QAbstractItemModel::modelReset, fitter, &GridColumnFitter::fit);
             connect(model, &QAbstractItemModel::layoutChanged, fitter, &GridColumnFitter::fit);
-            connect(model, &QAbstractItemModel::rowsInserted, fitter, &GridColumnFitter::fit);
+            connect(model, &QAbstractItemModel::rowsInserted, fitter,
+                    [fitter](const QModelIndex &parent, int first, int last) {
+                        fitter->rowsInserted(parent, first, last);
+                    });
         }
         grid.viewport()->installEventFilter(fitter);
     }
@@ -47,20 +50,29 @@ GridColumnFitter *GridColumnFitter::install(QTableView &grid, const QList<int> &
     return fitter;
 }
 
-int GridColumnFitter::contentsWidth(const QTableView &grid, int column)
+int GridColumnFitter::rowsWidth(const QTableView &grid, int column, int first, int last)
 {
-    // The first rows, whether the viewport shows them yet or not (the view's own measure
+    // The rows asked for, whether the viewport shows them yet or not (the view's own measure
     // takes only the rows on screen, which are none or one while a window is laid out).
     const QAbstractItemModel *model = grid.model();
     if (!model)
         return 0;
     const QModelIndex root = grid.rootIndex();
-    const int rows = std::min(model->rowCount(root), kMeasuredRows);
     int width = 0;
-    for (int row = 0; row < rows; ++row)
+    for (int row = first; row <= last; ++row)
         if (!grid.isRowHidden(row))
             width = std::max(width, grid.sizeHintForIndex(model->index(row, column, root)).width());
-    return width + (grid.showGrid() ? 1 : 0);
+    return width;
+}
+
+int GridColumnFitter::measuredRows(const QTableView &grid)
+{
+    return grid.model() ? std::min(grid.model()->rowCount(grid.rootIndex()), kMeasuredRows) : 0;
+}
+
+int GridColumnFitter::contentsWidth(const QTableView &grid, int column)
+{
+    return rowsWidth(grid, column, 0, measuredRows(grid) - 1) + (grid.showGrid() ? 1 : 0);
 }
 
 int GridColumnFitter::wantedWidth(const QTableView &grid, int column)
@@ -77,6 +89,39 @@ void GridColumnFitter::fit()
 {
     if (m_fitting)
         return;
+    const int columns = m_grid.horizontalHeader()->count();
+    m_measured = measuredRows(m_grid);
+    m_contents = QList<int>(columns, 0);
+    for (int c = 0; c < columns; ++c)
+        if (!m_grid.horizontalHeader()->isSectionHidden(c))
+            m_contents[c] = contentsWidth(m_grid, c);
+    apply();
+}
+
+void GridColumnFitter::rowsInserted(const QModelIndex &parent, int first, int last)
+{
+    if (parent != m_grid.rootIndex())
+        return;
+    const int columns = m_grid.horizontalHeader()->count();
+    // Rows added after the measured ones widen the columns by what they ask alone; rows
+    // beyond the measured count change nothing; anything else is measured anew.
+    if (m_fitting || m_contents.size() != columns || first != m_measured) {
+        if (first < kMeasuredRows || m_contents.size() != columns)
+            fit();
+        return;
+    }
+    const int lastMeasured = std::min(last, kMeasuredRows - 1);
+    const int grid = m_grid.showGrid() ? 1 : 0;
+    for (int c = 0; c < columns; ++c)
+        if (!m_grid.horizontalHeader()->isSectionHidden(c))
+            m_contents[c] = std::max(m_contents[c],
+                                     rowsWidth(m_grid, c, first, lastMeasured) + grid);
+    m_measured = lastMeasured + 1;
+    apply();
+}
+
+void GridColumnFitter::apply()
+{
     m_fitting = true;
     QHeaderView *header = m_grid.horizontalHeader();
     const int columns = header->count();
@@ -86,7 +131,7 @@ void GridColumnFitter::fit()
     for (int c = 0; c < columns; ++c) {
         if (header->isSectionHidden(c))
             continue;
-        const int contents = contentsWidth(m_grid, c);
+        const int contents = m_contents.value(c);
         want[c] = std::max(header->sectionSizeHint(c), contents);
         total += want[c];
         if (m_automatic ? contents > kWideChars * m_grid.fontMetrics().averageCharWidth()
@@ -145,7 +190,12 @@ void GridColumnFitter::fitLater()
 
 bool GridColumnFitter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize)
-        fit();
+    // The rows ask what they asked at any width: only the sharing of the room is redone.
+    if (event->type() == QEvent::Resize) {
+        if (m_contents.size() == m_grid.horizontalHeader()->count())
+            apply();
+        else
+            fit();
+    }
     return QObject::eventFilter(watched, event);
 }

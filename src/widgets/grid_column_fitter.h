@@ -3,6 +3,8 @@
 #include <QList>
 #include <QObject>
 
+class QModelIndex;
+
 class QTableView;
 
 // Sizes a grid's columns each time its rows are reloaded or its width changes: every column
@@ -31,6 +33,7 @@ public:
     // The rows measured, from the first.
     static constexpr int kMeasuredRows = 300;
 
+    // Measures the first kMeasuredRows rows anew and sizes the columns.
     void fit();
     // The width the first kMeasuredRows rows ask of a column.
     static int contentsWidth(const QTableView &grid, int column);
@@ -45,6 +48,16 @@ protected:
 private:
     explicit GridColumnFitter(QTableView &grid);
     void fitLater();
+    // Rows appended to the measured ones are measured alone: a grid that grows a row at a
+    // time (the generator's errors) is not measured whole for each.
+    void rowsInserted(const QModelIndex &parent, int first, int last);
+    // Sizes the columns from the widths measured.
+    void apply();
+    static int rowsWidth(const QTableView &grid, int column, int first, int last);
+    static int measuredRows(const QTableView &grid);
+
+    QList<int> m_contents; // per model column, what its measured rows ask
+    int m_measured = 0;    // the rows measured, from the first
 
     QTableView &m_grid;
     QList<int> m_wideColumns;

@@ -1,6 +1,7 @@
 #include "core/product_paths.h"
 #include "database/cached_dataset.h"
 #include "register_fixture.h"
+#include "support/file_chooser_check.h"
 #include "registers_ui/relation_grid_model.h"
 #include "registers_ui/tfrmacerto.h"
 #include "registers_ui/tfrmcaminhonotas.h"
@@ -226,6 +227,36 @@ TEST_F(ExportDateForms, EditorPathClosesWithEscAndBrowsesEveryFile)
     QTest::keyClick(form.edCaminho, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
+    setExecutableFolder(QString());
+}
+
+// The editor's file dialog opens on the folder of the program chosen before, wide enough
+// for each file's name, size, kind and date to show whole.
+TEST_F(ExportDateForms, EditorPathDialogOpensOnTheChosenProgramShowingItsFolderWhole)
+{
+    setExecutableFolder(folder.path());
+    QTemporaryDir programs;
+    ASSERT_TRUE(QDir(programs.path()).mkdir("bin"));
+    {
+        QFile editor(programs.filePath("mousepad"));
+        ASSERT_TRUE(editor.open(QIODevice::WriteOnly));
+        editor.write(QByteArray(17920, 'x'));
+    }
+    TfrmCaminhoNotas form;
+    form.show();
+    form.edCaminho->setText(programs.filePath("mousepad"));
+    QString opened;
+    ::testing::AssertionResult whole = ::testing::AssertionFailure() << "no file dialog";
+    recorder.setDialogHook([&](QDialog &dialog) {
+        auto &files = dynamic_cast<QFileDialog &>(dialog);
+        opened = files.directory().absolutePath();
+        whole = file_chooser_check::shownWhole(files, 2);
+        return int(QDialog::Rejected);
+    });
+    form.btnAbrir->click();
+    EXPECT_EQ(opened, QDir(programs.path()).absolutePath());
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(form.edCaminho->text(), programs.filePath("mousepad")); // cancelled: kept
     setExecutableFolder(QString());
 }
 

@@ -3,6 +3,7 @@
 #include "report/report_export.h"
 #include "report_ui/report_preview.h"
 #include "report_ui/report_viewer.h"
+#include "support/file_chooser_check.h"
 #include "support/message_recorder.h"
 
 #include <QComboBox>
@@ -163,6 +164,32 @@ TEST(ReportPreview, CaptionAndOfferedFileNameAreTheReportsTitle)
         EXPECT_EQ(preview.windowTitle(), c.caption);
         EXPECT_EQ(ReportViewer::defaultFileName(doc), c.fileName);
     }
+}
+
+// The save dialog opens wide enough for the name, size, kind and date of the files already
+// saved in its folder to show whole.
+TEST(ReportViewer, SaveDialogShowsItsFolderWhole)
+{
+    MessageRecorder recorder;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Dezembro"));
+    {
+        QFile saved(dir.filePath("Anexo I.pdf"));
+        ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+        saved.write(QByteArray(17920, 'x'));
+    }
+    const ReportDocument doc = report_demo::document(report_demo::definition(),
+                                                     report_demo::data(1, 1));
+    ReportViewer::setLastFolder(dir.path());
+    ::testing::AssertionResult whole = ::testing::AssertionFailure() << "no file dialog";
+    recorder.setDialogHook([&](QDialog &dialog) {
+        if (auto *files = qobject_cast<QFileDialog *>(&dialog))
+            whole = file_chooser_check::shownWhole(*files, 2);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(ReportViewer::save(doc));
+    EXPECT_TRUE(whole);
+    ReportViewer::setLastFolder(QString());
 }
 
 TEST(ReportViewer, SaveDialogOpensInTheLastFolderOrTheHomeFolder)

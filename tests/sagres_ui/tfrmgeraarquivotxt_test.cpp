@@ -486,6 +486,41 @@ TEST(GeneratorWindow, TheEntityNameFollowsTheTypedNumber)
     EXPECT_TRUE(f.recorder.boxes().isEmpty());
 }
 
+// Entity 0 is the consolidated run while "Exportar Dados Consolidados" is checked, not an
+// entity missing from TABEMPRESA; the label follows the box as it is checked and unchecked.
+// An entity 0 that TABEMPRESA holds keeps its own name.
+TEST(GeneratorWindow, EntityZeroIsTheConsolidatedRunWhileTheBoxIsChecked)
+{
+    GeneratorWindowFixture f;
+    f.db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 201001)");
+    TfrmGeraArquivoTXT &w = *f.window;
+    const struct {
+        const char *typed;
+        bool consolidated;
+        const char *name;
+    } cases[] = {
+        {"0", true, "Consolidado"},
+        {"0", false, "Entidade não cadastrada!"},
+        {"0", true, "Consolidado"},
+        {"00", true, "Consolidado"},
+        {"1", true, "PREFEITURA"},
+        {"9", true, "Entidade não cadastrada!"},
+        {"1", false, "PREFEITURA"},
+        {"", true, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.consolidated ? " consolidated" : ""));
+        w.edEmpresa->setText(QString::fromUtf8(c.typed));
+        w.chConsolidado->setChecked(c.consolidated);
+        EXPECT_EQ(w.lblNome->text(), QString::fromUtf8(c.name));
+    }
+    f.db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (0, 'CONSOLIDADO GERAL', 201000)");
+    w.edEmpresa->setText("0");
+    w.chConsolidado->setChecked(true);
+    EXPECT_EQ(w.lblNome->text(), "CONSOLIDADO GERAL");
+    EXPECT_TRUE(f.recorder.boxes().isEmpty());
+}
+
 TEST(GeneratorWindow, AnExistingFolderWithoutItsFinalSeparatorIsTaken)
 {
     GeneratorWindowFixture f;

@@ -3,6 +3,7 @@
 #include "widgets/focus_colourer.h"
 #include "widgets/frmaguarde.h"
 #include "widgets/modal_presenter.h"
+#include "widgets/window_compositing.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -77,6 +78,43 @@ TEST(Tfrmaguarde, BorderlessWaitBox)
     EXPECT_EQ(wait.pST->text(), "Aguarde...");
     EXPECT_TRUE(wait.pST->font().bold());
     EXPECT_EQ(wait.Image1->size(), QSize(96, 96));
+}
+
+// Rounded see-through corners only where the desktop composes its windows: without a
+// compositor they would paint as black squares.
+TEST(Tfrmaguarde, RoundedOnlyWhereTheDesktopComposesWindows)
+{
+    const struct {
+        const char *platform;
+        bool x11Compositor;
+        bool seeThrough;
+    } cases[] = {
+        {"xcb", false, false},      {"xcb", true, true},        {"wayland", false, true},
+        {"wayland-egl", false, true}, {"windows", false, true}, {"cocoa", false, true},
+        {"offscreen", true, false}, {"eglfs", false, false},    {"linuxfb", false, false},
+        {"vnc", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.platform);
+        EXPECT_EQ(window_compositing::seeThroughWindows(QString::fromLatin1(c.platform),
+                                                        c.x11Compositor),
+                  c.seeThrough);
+    }
+
+    // The offscreen platform composes nothing: the window is an opaque rectangle, its
+    // corners painted in the frame's colours.
+    ASSERT_FALSE(window_compositing::seeThroughWindows());
+    Tfrmaguarde wait;
+    wait.showNow();
+    EXPECT_FALSE(wait.testAttribute(Qt::WA_TranslucentBackground));
+    const QImage image = wait.grab().toImage();
+    for (const QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, 0),
+                                QPoint(0, image.height() - 1),
+                                QPoint(image.width() - 1, image.height() - 1)}) {
+        const QColor colour = image.pixelColor(corner);
+        EXPECT_EQ(colour.alpha(), 255) << corner.x() << "," << corner.y();
+        EXPECT_GT(colour.lightness(), 40) << corner.x() << "," << corner.y(); // not black
+    }
 }
 
 TEST(Tfrmaguarde, StaysAboveItsOwnerOnlyNotAboveTheDesktop)
