@@ -6,9 +6,8 @@
 #include "widgets/messages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QStackedWidget>
@@ -289,10 +288,25 @@ void DbDateEdit::confirmWhenLeft()
         }
         return;
     }
-    QTimer::singleShot(0, this, [this] {
-        if (!hasFocus() && isEnabled() && !isReadOnly() && window()->isVisible())
-            confirmDate();
-    });
+    QTimer::singleShot(0, this, [this] { confirmLeft(); });
+}
+
+void DbDateEdit::confirmLeft()
+{
+    if (hasFocus() || !isEnabled() || isReadOnly() || !window()->isVisible() ||
+        !holdsUnfinishedDate())
+        return;
+    const QWidget *modal = QApplication::activeModalWidget();
+    if ((modal && modal != window()) || !window()->isActiveWindow()) {
+        // The click opened a window of its own (a search): the refusal waits until it is
+        // closed and what the click does after it is done.
+        if (!m_awaitingActivation) {
+            m_awaitingActivation = true;
+            window()->installEventFilter(this);
+        }
+        return;
+    }
+    confirmDate();
 }
 
 bool DbDateEdit::eventFilter(QObject *watched, QEvent *event)
@@ -302,6 +316,11 @@ bool DbDateEdit::eventFilter(QObject *watched, QEvent *event)
         m_awaitingRelease = false;
         QCoreApplication::instance()->removeEventFilter(this);
         confirmWhenLeft(); // after the release has made its click
+    }
+    if (m_awaitingActivation && watched == window() && event->type() == QEvent::WindowActivate) {
+        m_awaitingActivation = false;
+        window()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { confirmLeft(); });
     }
     return QLineEdit::eventFilter(watched, event);
 }

@@ -20,8 +20,8 @@ class QCalendarWidget;
 // refused when the edit is left: a warning names the field (the edit's accessible name)
 // and the focus stays (the page of a tab or stacked widget that holds the edit is shown
 // again); Esc then gives the stored date back. Left by a click, the refusal waits until
-// the mouse button is released, so the click itself happens first. Unbound, it is a plain
-// nullable date edit.
+// the mouse button is released, so the click itself happens first, and until a window the
+// click opened (a search) is closed. Unbound, it is a plain nullable date edit.
 class DbDateEdit : public QLineEdit, public DbControl
 {
     Q_OBJECT
@@ -69,8 +69,11 @@ private:
     void store(const QString &text);
     QString refusal() const;
     // The refusal of an edit left by a click or by its page being switched: once the mouse
-    // button is released and the events of the moment are done, unless the focus is back.
+    // button is released and the events of the moment are done (confirmLeft).
     void confirmWhenLeft();
+    // Refuses what the edit holds unless the focus is back in it; while another window the
+    // click opened is active, once the edit's window is active again.
+    void confirmLeft();
     // Makes every page holding the edit the current one of its tab or stacked widget.
     void showOwnPage();
 
@@ -79,5 +82,6 @@ private:
     QCalendarWidget *m_calendar;
     int m_workingYear = 0;
     bool m_confirming = false;
-    bool m_awaitingRelease = false; // the edit filters the application's events meanwhile
+    bool m_awaitingRelease = false;    // the edit filters the application's events meanwhile
+    bool m_awaitingActivation = false; // the edit filters its window's events meanwhile
 };

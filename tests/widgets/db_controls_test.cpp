@@ -15,6 +15,7 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QDate>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -302,6 +303,27 @@ TEST_F(DateTyping, AnEmptyDateMayBeLeftAndAClickAwayIsRefusedAfterTheClick)
     QApplication::processEvents();
     EXPECT_EQ(recorder.boxes().size(), 1);
     EXPECT_EQ(data.text(), "02/01/2012");
+}
+
+// A click away that opens a window of its own (a search): the refusal waits until the
+// form is the active window again, and then keeps the focus.
+TEST_F(DateTyping, AClickThatOpensAWindowIsRefusedWhenTheFormIsActiveAgain)
+{
+    QDialog search(&form);
+    typeInto(&data, "3103");
+    nome.setFocus(Qt::MouseFocusReason); // the click took the focus
+    search.show();                       // and opened a window
+    QApplication::setActiveWindow(&search);
+    QApplication::processEvents();
+    EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join('|').toStdString();
+    search.hide();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_TRUE(recorder.texts().first().contains("\"31/03\" de \"Data Cadastro\" está incompleta"))
+        << recorder.texts().first().toStdString();
+    EXPECT_TRUE(data.hasFocus());
+    EXPECT_EQ(data.text(), "31/03");
 }
 
 TEST_F(ControlsForm, CalendarOpensOnTheDateShownOrInTheYearWorkedOn)
