@@ -348,8 +348,17 @@ void TFrmEstatisticas::AdvSmoothButton1Click()
     }
     statistics::writeCounts(*m_cdsESTAT, nova, *valores);
     if (!BitOkClick()) {
-        // Nothing of a failed copy stays; page 2 keeps the user's choices to try again.
+        // Nothing of a failed copy stays; page 2 keeps the user's choices to try again and
+        // page 1 its reference, the one "Alterar" alters.
         m_cdsESTAT->cancelUpdates();
+        try {
+            if (cboReferencia->currentIndex() >= 0)
+                abreReferencia(cboReferencia->currentText());
+            else
+                m_cdsESTAT->close();
+        } catch (const DbError &e) {
+            registers::reportDbError(e);
+        }
         return;
     }
     RzPageControl1->setCurrentWidget(pagina1);

@@ -6,11 +6,14 @@
 #include "widgets/messages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <QValidator>
 
@@ -21,6 +24,8 @@ namespace
 
 // The digits of the day, the month and the year.
 constexpr int kGroupWidth[3] = {2, 2, 4};
+// dd/mm/yyyy
+constexpr int kWholeLength = 10;
 
 // A text as a date: empty, not yet of the shape d/m/yyyy (one or two digits for the day
 // and the month, four for the year), or of that shape (its date invalid when no such day
@@ -48,8 +53,9 @@ TypedDate readTyped(const QString &text)
 }
 
 // Takes digits and separators only and places the slashes: a digit that would overflow
-// the day or the month starts the next part after a slash; '.' and '-' are slashes; more
-// than three parts or a year of more than four digits is refused.
+// the day or the month starts the next part after a slash; '.' and '-' are slashes; blanks
+// (around a pasted date) are dropped; more than three parts or a year of more than four
+// digits is refused.
 class DateTypingValidator : public QValidator
 {
 public:
@@ -79,7 +85,7 @@ public:
                 out += u'/';
                 ++group;
                 width = 0;
-            } else {
+            } else if (!c.isSpace()) {
                 return Invalid;
             }
             if (i < pos)
@@ -101,7 +107,6 @@ DbDateEdit::DbDateEdit(QWidget *parent)
       m_popup(new QWidget(this, Qt::Popup)), m_calendar(new QCalendarWidget(m_popup))
 {
     bindWidget(this, [this] { showValue(); });
-    setMaxLength(10);
     setValidator(new DateTypingValidator(this));
     setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
     m_calendarAction->setObjectName("calendarButton");
@@ -181,10 +186,24 @@ bool DbDateEdit::confirmDate()
     if (m_confirming)
         return false;
     m_confirming = true;
+    showOwnPage();
     messages::warning(refusal());
     setFocus(Qt::OtherFocusReason);
     m_confirming = false;
     return false;
+}
+
+void DbDateEdit::showOwnPage()
+{
+    for (QWidget *page = this; page && !page->isWindow(); page = page->parentWidget()) {
+        auto *pages = qobject_cast<QStackedWidget *>(page->parentWidget());
+        if (!pages || pages->currentWidget() == page)
+            continue;
+        if (auto *tabs = qobject_cast<QTabWidget *>(pages->parentWidget()))
+            tabs->setCurrentWidget(page);
+        else
+            pages->setCurrentWidget(page);
+    }
 }
 
 void DbDateEdit::showValue()
@@ -215,6 +234,15 @@ void DbDateEdit::keyPressEvent(QKeyEvent *event)
         showCalendar();
         return;
     }
+    if (!hasSelectedText() && text().size() >= kWholeLength && cursorPosition() < text().size() &&
+        event->text().size() == 1 && event->text().at(0).isDigit()) {
+        // A whole date is typed over as in a masked edit: the digit takes the place of the
+        // one at the cursor (past a slash), where it could not be added.
+        int at = cursorPosition();
+        if (text().at(at) == u'/')
+            ++at;
+        setSelection(at, 1);
+    }
     if (event->key() == Qt::Key_Escape && holdsUnfinishedDate()) {
         // Esc abandons what was typed, as in the product's masked edits; a second Esc
         // reaches the window.
@@ -235,13 +263,11 @@ void DbDateEdit::focusOutEvent(QFocusEvent *event)
     if (event->reason() == Qt::ActiveWindowFocusReason ||
         event->reason() == Qt::PopupFocusReason || !isEnabled() || isReadOnly())
         return;
-    if (event->reason() == Qt::MouseFocusReason) {
-        // A click on a button finishes as a click first: "Cancelar" gives the stored date
-        // back and "Ok" refuses the date itself, so neither hears of it twice.
-        QTimer::singleShot(0, this, [this] {
-            if (!hasFocus() && isEnabled() && !isReadOnly() && isVisible())
-                confirmDate();
-        });
+    if (event->reason() == Qt::MouseFocusReason || !isVisible()) {
+        // A click finishes as a click first: "Cancelar" gives the stored date back and
+        // "Ok" refuses the date itself, so neither hears of it twice. A page switched away
+        // from the edit has finished switching before it is brought back.
+        confirmWhenLeft();
         return;
     }
     if (!confirmDate())
@@ -250,6 +276,53 @@ void DbDateEdit::focusOutEvent(QFocusEvent *event)
         showValue(); // a whole date shows as dd/mm/yyyy
     else if (const QDate whole = date(); whole.isValid())
         setText(whole.toString(kDisplayDateFormat));
+}
+
+void DbDateEdit::confirmWhenLeft()
+{
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        // The button is still held: the click has not happened yet.
+        if (!m_awaitingRelease) {
+            m_awaitingRelease = true;
+            QCoreApplication::instance()->installEventFilter(this);
+        }
+        return;
+    }
+    QTimer::singleShot(0, this, [this] { confirmLeft(); });
+}
+
+void DbDateEdit::confirmLeft()
+{
+    if (hasFocus() || !isEnabled() || isReadOnly() || !window()->isVisible() ||
+        !holdsUnfinishedDate())
+        return;
+    const QWidget *modal = QApplication::activeModalWidget();
+    if ((modal && modal != window()) || !window()->isActiveWindow()) {
+        // The click opened a window of its own (a search): the refusal waits until it is
+        // closed and what the click does after it is done.
+        if (!m_awaitingActivation) {
+            m_awaitingActivation = true;
+            window()->installEventFilter(this);
+        }
+        return;
+    }
+    confirmDate();
+}
+
+bool DbDateEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_awaitingRelease && event->type() == QEvent::MouseButtonRelease &&
+        QGuiApplication::mouseButtons() == Qt::NoButton) {
+        m_awaitingRelease = false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        confirmWhenLeft(); // after the release has made its click
+    }
+    if (m_awaitingActivation && watched == window() && event->type() == QEvent::WindowActivate) {
+        m_awaitingActivation = false;
+        window()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { confirmLeft(); });
+    }
+    return QLineEdit::eventFilter(watched, event);
 }
 
 void DbDateEdit::changeEvent(QEvent *event)

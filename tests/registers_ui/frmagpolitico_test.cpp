@@ -15,8 +15,11 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QWindow>
+#include <functional>
 #include <thread>
 
 namespace
@@ -177,6 +180,55 @@ TEST_F(AgentRegister, RegistrationDateTypedAsDigitsIsSavedAndAnImpossibleOneRefu
     EXPECT_FALSE(form->emEdicao());
     EXPECT_EQ(scalar("SELECT DATA FROM TCEPI_AGENTEPOLITICO").toDate(), QDate(2012, 3, 15));
     EXPECT_EQ(recorder.texts().size(), 2);
+}
+
+// An unfinished "Data Cadastro" left by a click that a hand holds for a moment: the click
+// happens first. "Cancelar" gives the stored date back without a word; "Ok", another field
+// and the tab of the list refuse the date once, with the focus (and its page) back in it.
+TEST_F(AgentRegister, AnUnfinishedDateLeftByAHeldClickIsRefusedOnceAfterTheClick)
+{
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto centre = [](QWidget *w) { return w->mapToGlobal(w->rect().center()); };
+    const struct {
+        const char *clicked;
+        std::function<QPoint()> where; // on the screen
+        bool refused;
+        const char *shown;
+    } cases[] = {
+        {"Cancelar", [&] { return centre(form->BitCancelar); }, false, ""},
+        {"Ok", [&] { return centre(form->BitOk); }, true, "12/3"},
+        {"CPF", [&] { return centre(form->DBEdit9); }, true, "12/3"},
+        {"Visualizar",
+         [&] {
+             QTabBar *tabs = form->PagMan->tabBar();
+             return tabs->mapToGlobal(tabs->tabRect(1).center());
+         },
+         true, "12/3"},
+    };
+    QWindow *window = form->windowHandle();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.clicked);
+        form->BitInsirir->click();
+        type(form->DBDateEdit1, "123");
+        recorder.clear();
+        const QPoint at = window->mapFromGlobal(c.where());
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QApplication::processEvents(); // the button still held
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        EXPECT_EQ(form->DBDateEdit1->text(), c.shown);
+        EXPECT_EQ(form->emEdicao(), c.refused);
+        if (c.refused) {
+            expectDateRefused(*form, form->DBDateEdit1,
+                              "A data \"12/3\" de \"Data Cadastro\" está incompleta", "12/3");
+            EXPECT_EQ(form->PagMan->currentWidget(), form->TabCad);
+            form->BitCancelar->click();
+        } else {
+            EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+        }
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 0);
 }
 
 TEST_F(AgentRegister, RefusedSaveKeepsTheInputAndShowsTheError)

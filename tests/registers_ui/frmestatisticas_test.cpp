@@ -108,6 +108,34 @@ TEST_F(StatisticsRegister, CopyChecksAreReportedAndKeepPage2)
     EXPECT_TRUE(form->BitDuplicar->isEnabled());
 }
 
+// A copy whose save fails leaves the register on the reference chosen on page 1: the counts
+// then typed for it are stored under it, not under the copy's new reference.
+TEST_F(StatisticsRegister, AFailedCopyLeavesTheChosenReferenceToAlter)
+{
+    db.exec("INSERT INTO TCEPI_ESTATISTICA (REFERENCIA, CAMPO_01) VALUES ('03/2012', 5)");
+    db.exec("ALTER TABLE TCEPI_ESTATISTICA ADD CONSTRAINT CK_FIX_REF CHECK (REFERENCIA <> "
+            "'09/2012')");
+    chooseReference(form->cboReferencia, "07/2012");
+    form->BitDuplicar->click();
+    chooseReference(form->cboBase, "03/2012");
+    chooseReference(form->cboNova, "09/2012");
+    form->AdvSmoothButton1->click();
+    ASSERT_EQ(dbErrors.size(), 1);
+    form->AdvSmoothButton2->click();
+    ASSERT_EQ(form->cboReferencia->currentText(), QStringLiteral("07/2012"));
+
+    recorder.answer(messages::mrYes);
+    form->BitAlterar->click();
+    EXPECT_EQ(recorder.texts(),
+              QStringList{"A Referência 07/2012 não está cadastrada. Deseja cadastrá-la?"});
+    type(form->campo(1), "8");
+    form->BitOk->click();
+    EXPECT_EQ(dbErrors.size(), 1) << dbErrors.join('|').toStdString();
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(stored("07/2012", "CAMPO_01").toInt(), 8);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TCEPI_ESTATISTICA").toInt(), 2);
+}
+
 TEST_F(StatisticsRegister, RefusedSaveKeepsTheCountsInEditMode)
 {
     db.exec("ALTER TABLE TCEPI_ESTATISTICA ADD CONSTRAINT CK_FIX_CAMPO CHECK (CAMPO_01 < 1000)");

@@ -7,12 +7,15 @@
 #include "widgets/focus_navigator.h"
 #include "database/salvar_dataset.h"
 #include "support/message_recorder.h"
+#include "support/qstring_print.h"
 #include "support/test_database.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QDate>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -234,6 +237,50 @@ TEST_F(DateTyping, DigitsGetTheirSlashesAndWhatIsNoDateIsKeptAndRefused)
     }
 }
 
+// Typing inside a whole date, deleting in it and pasting over it: no digit is lost. A digit
+// typed inside takes the place of the one at the cursor (past a slash), as in a masked
+// edit; blanks around a pasted date are dropped.
+TEST_F(DateTyping, TypingInsideAWholeDateAndPastingOverItLoseNoDigit)
+{
+    const struct {
+        const char *what;
+        int cursor;         // in "15/03/2012"; -1 selects all
+        const char *keys;   // typed there, or
+        const char *pasted; // pasted there
+        const char *shown;
+        QDate stored;
+    } cases[] = {
+        {"a day typed over", 0, "2", nullptr, "25/03/2012", QDate(2012, 3, 25)},
+        {"a month typed over past the slash", 2, "04", nullptr, "15/04/2012", QDate(2012, 4, 15)},
+        {"a year typed over", 6, "1999", nullptr, "15/03/1999", QDate(1999, 3, 15)},
+        {"a month typed over into none", 3, "9", nullptr, "15/93/2012", QDate(2012, 3, 15)},
+        {"a digit deleted inside", 4, "\b", nullptr, "15/3/2012", QDate(2012, 3, 15)},
+        {"a pasted date with blanks", -1, nullptr, " 16/03/2012 ", "16/03/2012",
+         QDate(2012, 3, 16)},
+        {"a pasted cell of a sheet", -1, nullptr, "16/03/2012\n", "16/03/2012", QDate(2012, 3, 16)},
+        {"a pasted date of dots", -1, nullptr, "16.03.2012", "16/03/2012", QDate(2012, 3, 16)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        data.setDate(QDate(2012, 3, 15));
+        if (c.cursor < 0)
+            data.selectAll();
+        else
+            data.setCursorPosition(c.cursor);
+        if (c.keys && QByteArray(c.keys) == "\b") {
+            QTest::keyClick(&data, Qt::Key_Backspace);
+        } else if (c.keys) {
+            QTest::keyClicks(&data, QString::fromUtf8(c.keys));
+        } else {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            data.paste();
+        }
+        EXPECT_EQ(data.text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(ds.value("DATA").toDate(), c.stored);
+    }
+    EXPECT_TRUE(recorder.boxes().isEmpty());
+}
+
 TEST_F(DateTyping, AnEmptyDateMayBeLeftAndAClickAwayIsRefusedAfterTheClick)
 {
     data.selectAll();
@@ -256,6 +303,27 @@ TEST_F(DateTyping, AnEmptyDateMayBeLeftAndAClickAwayIsRefusedAfterTheClick)
     QApplication::processEvents();
     EXPECT_EQ(recorder.boxes().size(), 1);
     EXPECT_EQ(data.text(), "02/01/2012");
+}
+
+// A click away that opens a window of its own (a search): the refusal waits until the
+// form is the active window again, and then keeps the focus.
+TEST_F(DateTyping, AClickThatOpensAWindowIsRefusedWhenTheFormIsActiveAgain)
+{
+    QDialog search(&form);
+    typeInto(&data, "3103");
+    nome.setFocus(Qt::MouseFocusReason); // the click took the focus
+    search.show();                       // and opened a window
+    QApplication::setActiveWindow(&search);
+    QApplication::processEvents();
+    EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join('|').toStdString();
+    search.hide();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_TRUE(recorder.texts().first().contains("\"31/03\" de \"Data Cadastro\" está incompleta"))
+        << recorder.texts().first().toStdString();
+    EXPECT_TRUE(data.hasFocus());
+    EXPECT_EQ(data.text(), "31/03");
 }
 
 TEST_F(ControlsForm, CalendarOpensOnTheDateShownOrInTheYearWorkedOn)
