@@ -13,7 +13,7 @@
 namespace {
 
 // Text is measured at the resolution the PDF writer uses, so layout and output agree.
-constexpr int kMeasureDpi = 1200;
+constexpr int kMeasureDpi = ReportLayout::kMeasureDpi;
 
 const QImage &measuringDevice()
 {

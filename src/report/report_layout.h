@@ -51,6 +51,8 @@ public:
     // the texts of boxes side by side never touch.
     static QRectF textArea(const QRectF &boxMm);
     static constexpr double kTextGapMm = 0.3;
+    // The resolution texts are measured at.
+    static constexpr int kMeasureDpi = 1200;
     static double lineSpacingMm(const ReportFont &font);
     static double textHeightMm(const QString &text, const ReportFont &font, double widthMm);
 

@@ -250,8 +250,19 @@ void ReportPainter::drawText(const QRectF &rect, Qt::Alignment alignment, const 
     if (!m_vectorDevice || !plainLine(text)) {
         flushGlyphs();
         useTextPen();
-        m_painter.setFont(ReportLayout::font(font));
-        m_painter.drawText(rect, int(alignment) | Qt::TextDontClip, text);
+        // Fonts take whole pixel sizes at a device's resolution: on a picture at a screen's,
+        // a text drawn at its size would run a few per cent wider or narrower than the layout
+        // measured it. There it is drawn at the measuring resolution and scaled down.
+        const double magnify = m_vectorDevice ? 1 : ReportLayout::kMeasureDpi / (m_scale * 25.4);
+        ReportFont sized = font;
+        sized.points *= magnify;
+        m_painter.save();
+        m_painter.translate(rect.topLeft());
+        m_painter.scale(1 / magnify, 1 / magnify);
+        m_painter.setFont(ReportLayout::font(sized));
+        m_painter.drawText(QRectF(QPointF(0, 0), rect.size() * magnify),
+                           int(alignment) | Qt::TextDontClip, text);
+        m_painter.restore();
         return;
     }
     if (appendComposed(rect, alignment, text, font))

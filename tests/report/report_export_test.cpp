@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -395,4 +396,79 @@ TEST_F(ReportExportTest, PdfTextsStandWhereThePainterDrawsEachTextInItsRectangle
     const QString text = run("pdftotext", {"-layout", path("Painted.pdf"), "-"});
     for (const Case &c : cases)
         EXPECT_TRUE(text.contains(c.text.trimmed())) << c.text.toStdString();
+}
+
+namespace {
+
+// The columns of a picture that hold ink (darker than mid grey), as [first, last]; {-1, -1}
+// for a blank picture.
+QPair<int, int> inkedColumns(const QImage &image)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+} // namespace
+
+// The preview and the pictures (PNG, JPEG) draw a text as wide as the layout measured it, at
+// every resolution, as the PDF and the printer do: the amount that just fits its box stays
+// inside it beside a neighbour as wide, and one printed smaller keeps the size it was given
+// rather than the nearest whole pixel size, which at a screen's resolution is a few per cent
+// off either way.
+TEST(ReportPictures, ATextKeepsTheWidthTheLayoutMeasuredAtEveryResolution)
+{
+    const QString amount = QStringLiteral("15.655.335.180,00");
+    struct Case
+    {
+        double points;
+        bool bold;
+        double dpi;
+    };
+    for (const Case &c : {Case{6.25, true, 96}, Case{6.5, false, 96}, Case{7.25, false, 96},
+                          Case{6.5, true, 72}, Case{5, false, 120}}) {
+        SCOPED_TRACE(QStringLiteral("%1 pt%2 at %3 dpi")
+                         .arg(c.points)
+                         .arg(c.bold ? " bold" : "")
+                         .arg(c.dpi)
+                         .toStdString());
+        ReportFont font;
+        font.points = c.points;
+        font.bold = c.bold;
+        ReportDrawItem text;
+        text.text = amount;
+        text.font = font;
+        text.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        text.rectMm = QRectF(2, 2, 40, 5);
+        ReportPage page;
+        page.items << text;
+        const QImage picture = ReportPainter::render(page, QSizeF(44, 9), c.dpi);
+        const auto [first, last] = inkedColumns(picture);
+        ASSERT_GE(first, 0);
+
+        // Where the layout puts the ink: the text's measured width, less the bearings of its
+        // first and last characters, ending at the right of the box's text area.
+        const double px = c.dpi / 25.4;
+        const QImage measuring = [] {
+            QImage image(1, 1, QImage::Format_RGB32);
+            image.setDotsPerMeterX(qRound(ReportLayout::kMeasureDpi / 0.0254));
+            image.setDotsPerMeterY(qRound(ReportLayout::kMeasureDpi / 0.0254));
+            return image;
+        }();
+        const QFontMetricsF metrics(ReportLayout::font(font), &measuring);
+        const double toPx = c.dpi / ReportLayout::kMeasureDpi;
+        const double right = ReportLayout::textArea(text.rectMm).right() * px;
+        const double left = right - ReportLayout::textWidthMm(amount, font) * px;
+        EXPECT_NEAR(first, left + metrics.leftBearing(amount.front()) * toPx, 1.0);
+        EXPECT_NEAR(last + 1, right - std::max(0.0, -metrics.rightBearing(amount.back())) * toPx,
+                    1.0);
+    }
 }
