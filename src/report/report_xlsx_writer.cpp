@@ -8,14 +8,26 @@
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include <xlsxwriter.h>
 
 namespace {
 
-// Excel column widths count characters of the default font, about 1.9 mm each.
+// Excel column widths count characters of the default font, about 1.9 mm each (its digit
+// is 7 pixels wide at 96 pixels to the inch).
 constexpr double kMmPerCharacter = 1.9;
+
+// The width, in the default font's characters, a column needs to show a number or date
+// whole: a spreadsheet shows "####" instead of a number wider than its column.
+double charactersToShow(const QString &text, const ReportFont &font)
+{
+    constexpr double kPixelsPerMm = 96 / 25.4;
+    constexpr double kDigitPixels = 7;
+    constexpr double kMarginPixels = 10; // the cell's inner margins, with room to spare
+    return (ReportLayout::textWidthMm(text, font) * kPixelsPerMm + kMarginPixels) / kDigitPixels;
+}
 
 // One cell format per distinct look, as the library wants formats shared.
 class FormatCache
@@ -86,9 +98,12 @@ bool ReportXlsxWriter::write(const ReportLayout &layout, const QString &sheetNam
         name.replace(c, QLatin1Char(' '));
     lxw_worksheet *sheet = workbook_add_worksheet(book, name.isEmpty() ? nullptr : name.toUtf8().constData());
     FormatCache formats(book);
+    std::vector<double> widths(size_t(grid.columnCount()));
     for (int c = 0; c < grid.columnCount(); ++c)
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
-                             grid.columnWidthMm(c) / kMmPerCharacter, nullptr);
+        widths[size_t(c)] = grid.columnWidthMm(c) / kMmPerCharacter;
+    const auto showWhole = [&](int c, const QString &text, const ReportDrawItem &item) {
+        widths[size_t(c)] = std::max(widths[size_t(c)], charactersToShow(text, item.font));
+    };
     for (int r = 0; r < grid.rowCount(); ++r) {
         for (int c = 0; c < grid.columnCount(); ++c) {
             const ReportGrid::Cell &cell = grid.cell(r, c);
@@ -107,17 +122,22 @@ bool ReportXlsxWriter::write(const ReportLayout &layout, const QString &sheetNam
                                          formats.get(item, item.format.isEmpty()
                                                                ? QStringLiteral("dd/mm/yyyy")
                                                                : item.format));
+                showWhole(c, cell.text, item);
             } else if (single && numeric && type != QMetaType::QString) {
                 worksheet_write_number(sheet, r, c, toDouble(number), formats.get(item, item.format));
+                showWhole(c, cell.text, item);
             } else if (double amount = 0; single && !item.value.isValid() &&
                        parseAmountText(cell.text, &amount, &amountFormat)) {
                 worksheet_write_number(sheet, r, c, amount, formats.get(item, amountFormat));
+                showWhole(c, cell.text, item);
             } else {
                 worksheet_write_string(sheet, r, c, cell.text.toUtf8().constData(),
                                        formats.get(item, QString()));
             }
         }
     }
+    for (int c = 0; c < grid.columnCount(); ++c)
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[size_t(c)], nullptr);
     // Pictures of the first page's heading (the logo) float over the cells they stand on,
     // at their printed size (96 pixels to the inch).
     std::vector<QByteArray> pictures; // kept until the workbook is written

@@ -268,6 +268,9 @@ TEST_F(ReportExportTest, ANumberWiderThanItsBoxPrintsWholeInThePdfBesideItsNeigh
         .add(I::makeField(boxes[2], "SALDO", report_format::kMoney).right().bold())
         .add(I::makeField(boxes[3], "QUANT", report_format::kQuantity).right())
         .add(I::makeField(boxes[4], "DOC").centre());
+    // A heading that starts inside the amounts' boxes splits their spreadsheet columns.
+    definition.columnHeader.heightMm = 5;
+    definition.columnHeader.add(I::makeText({36, 0, 20, 5}, "Movimento"));
     ReportData data({"NOME", "VALOR", "SALDO", "QUANT", "DOC"});
     data.addRow({"SECRETARIA MUNICIPAL DE EDUCAÇÃO", report_demo::money(1279578247197),
                  report_demo::money(-999999999999), QVariant::fromValue(Decimal(35000375, 3)),
@@ -315,6 +318,57 @@ TEST_F(ReportExportTest, ANumberWiderThanItsBoxPrintsWholeInThePdfBesideItsNeigh
     ASSERT_TRUE(div.hasMatch()) << html.toStdString();
     EXPECT_FALSE(div.captured(1).contains("overflow:hidden")) << div.captured(1).toStdString();
     EXPECT_FALSE(div.captured(1).contains("font-size:8pt")) << div.captured(1).toStdString();
+
+    // The spreadsheet's columns are wide enough for its numbers, which it would otherwise
+    // show as "####": a column of n characters is 7n + 5 pixels, 7n of them for the text; a
+    // number needs its characters' advances in Liberation Sans at its size (digits 0,556 em,
+    // '.' and ',' 0,278 em, '-' 0,333 em) and a pixel or two to spare.
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Xlsx, path("Numbers.xlsx"), &error));
+    const QString sheet = run("unzip", {"-p", path("Numbers.xlsx"), "xl/worksheets/sheet1.xml"});
+    QHash<int, double> columnPixels;
+    const QRegularExpression col("<col min=\"(\\d+)\" max=\"(\\d+)\" width=\"([0-9.]+)\"");
+    for (auto it = col.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (int c = m.captured(1).toInt(); c <= m.captured(2).toInt(); ++c)
+            columnPixels.insert(c, 7 * m.captured(3).toDouble() + 5);
+    }
+    const auto pixelsOf = [](const QString &text, double points) {
+        double em = 0;
+        for (QChar ch : text)
+            em += ch.isDigit() ? 0.556 : ch == '-' ? 0.333 : 0.278;
+        return em * points * 96 / 72;
+    };
+    const auto columnOf = [&](const QString &value) {
+        const QRegularExpression cell("<c r=\"([A-Z]+)\\d+\"[^>]*><v>" + QRegularExpression::escape(value) + "</v>");
+        const QRegularExpressionMatch m = cell.match(sheet);
+        int column = 0;
+        for (QChar letter : m.captured(1))
+            column = column * 26 + (letter.unicode() - 'A' + 1);
+        return column;
+    };
+    const struct {
+        const char *value;
+        const char *shown;
+    } numbers[] = {{"12795782471.97", "12.795.782.471,97"},
+                   {"-9999999999.99", "-9.999.999.999,99"},
+                   {"35000.375", "35.000,375"},
+                   {"3754093472.15", "3.754.093.472,15"}};
+    // The sheet writes each number at the size it prints.
+    const auto printedPoints = [&](const QString &shown) {
+        for (const ReportPage &page : doc.layout().pages())
+            for (const ReportDrawItem &item : page.items)
+                if (item.text == shown)
+                    return item.font.points;
+        return 0.0;
+    };
+    for (const auto &n : numbers) {
+        SCOPED_TRACE(n.shown);
+        const int column = columnOf(n.value);
+        ASSERT_GT(column, 0) << sheet.toStdString();
+        const double points = printedPoints(n.shown);
+        ASSERT_GT(points, 0);
+        EXPECT_GE(columnPixels.value(column) - 5, pixelsOf(n.shown, points) + 2);
+    }
 }
 
 // Texts are shaped once per document and set from their characters' advances and pair
