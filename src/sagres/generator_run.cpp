@@ -270,20 +270,26 @@ bool GeneratorRun::updateExportDates(const RunContext &context, Result &result, 
 {
     if (!context.january())
         return true;
+    // The update may wait for a row another user holds (for the lock timeout): the wait
+    // window shows the run is not stuck.
+    m_view.showWait();
     try {
         if (commit)
             updateJanuaryExportDates(m_connection, context.periodStart.year());
         else
             setJanuaryExportDates(m_connection, context.periodStart.year());
     } catch (const DbError &e) {
-        if (!e.isLockConflict())
+        m_view.closeWait();
+        if (!e.isWriteConflict())
             throw;
-        // Another user holds a budget line, account or ledger account: nothing was
-        // changed, and the run can simply be started again.
+        // Another user holds a budget line, account or ledger account, or saved one while
+        // the run waited for it (the run's snapshot cannot write over that change): nothing
+        // was changed, and the run can simply be started again.
         result.outcome = Outcome::Failed;
         notify(kExportDatesInUse, messages::Icon::Warning, QStringLiteral("Atenção"));
         return false;
     }
+    m_view.closeWait();
     return true;
 }
 

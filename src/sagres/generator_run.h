@@ -32,10 +32,12 @@ public:
     // What every message of a run that ended without putting its files in place ends with.
     static inline const QString kEarlierFilesKept = QStringLiteral(
         "Nenhum arquivo da pasta foi alterado: os arquivos anteriores foram mantidos");
-    // The January update met a row another user holds (after the lock timeout).
+    // The January update met a row another user or another January run holds (after the
+    // lock timeout), or one that was saved while the run waited for it.
     static inline const QString kExportDatesInUse =
         QStringLiteral("As datas de exportação de Janeiro não puderam ser atualizadas: há fichas, "
-                       "contas bancárias ou contas contábeis em uso por outro usuário.\n\n"
+                       "contas bancárias ou contas contábeis em uso por outro usuário ou por "
+                       "outra geração dos arquivos de Janeiro.\n\n"
                        "Aguarde alguns instantes e gere os arquivos novamente.\n\n") +
         kEarlierFilesKept;
 

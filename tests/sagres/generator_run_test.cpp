@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <memory>
+#include <thread>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -317,6 +318,58 @@ TEST(GeneratorRun, JanuaryUpdateMeetingAHeldRowSaysSoAndWritesNothing)
               QDate(2012, 5, 5));
     EXPECT_TRUE(QDir(f.out.path()).entryList(QStringList{"*.txt"}, QDir::Files).isEmpty());
     EXPECT_FALSE(f.view.running);
+}
+
+// A budget line another user holds when the January update comes: whether that user gives
+// the row back unchanged, or saves a change of it while the run waits, or keeps it past the
+// wait, the run is refused with the same Portuguese message, the earlier files and the
+// export dates as they were.
+TEST(GeneratorRun, JanuaryUpdateMeetingAHeldRowIsRefusedHoweverTheHolderEnds)
+{
+    struct Case {
+        const char *name;
+        int lockTimeout;
+        bool holderCommits; // the holder saves its change while the run waits
+        QDate after;
+    };
+    const Case cases[] = {
+        {"kept past the wait", 1, false, QDate(2012, 5, 5)},
+        {"saved while the run waits", 30, true, QDate(2012, 6, 6)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFixture f(1);
+        f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
+                  "'2012-05-05')");
+        const QString earlier = f.path("Orcamento.txt", "201001012012");
+        {
+            QFile file(earlier);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("earlier\r\n");
+        }
+        auto holder = f.db.connect();
+        holder->startTransaction();
+        holder->execute("UPDATE DESCON SET DT_INSERIR = '2012-06-06'");
+        f.connection->setLockTimeout(c.lockTimeout);
+        // The holder's save comes while the run waits for the row (the wait is long).
+        std::thread saver;
+        if (c.holderCommits)
+            saver = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                holder->commit();
+            });
+        const GeneratorRun::Result result = f.run();
+        if (saver.joinable())
+            saver.join();
+        else
+            holder->rollback();
+        EXPECT_EQ(result.outcome, GeneratorRun::Outcome::Failed);
+        EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kExportDatesInUse});
+        EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(), c.after);
+        EXPECT_EQ(QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"201001012012Orcamento.txt"});
+        EXPECT_FALSE(f.view.running);
+    }
 }
 
 TEST(GeneratorRun, EveryFileReadsTheSnapshotTakenWhenWritingStarted)
