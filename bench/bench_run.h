@@ -189,7 +189,8 @@ struct Boxes {
 
 // The status list as lines "SEQ<TAB>ARQUIVO<TAB>CONDICAO": one per file that ended, with
 // the condition the window's list shows ("0", "1" or "3"; a file of no lines "3", a file
-// that failed "0"); emptied, as the list, when a file stops the run.
+// that failed "0"); emptied, as the list, when a file stops the run. After a run that failed
+// or was cancelled a fourth field says, as the window's row, that the file was not kept.
 struct StatusLines {
     QStringList lines;
 
@@ -208,6 +209,13 @@ struct StatusLines {
     }
     void failed(const QString &arq) { add(arq, FileCondition::Errors); }
     void stopped() { lines.clear(); }
+    // The run ended without putting its files in place: each line gets a fourth field, the
+    // text the window's row shows in place of the path.
+    void notKept()
+    {
+        for (QString &line : lines)
+            line += QLatin1Char('\t') + StatusEntry::kNotKept;
+    }
 
     bool write(const QString &path) const
     {

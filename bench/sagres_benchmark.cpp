@@ -73,6 +73,7 @@ public:
     }
     void fileFailed(const QString &arq, const QString &) override { status.failed(arq); }
     void runStoppedByFile() override { status.stopped(); }
+    void filesNotKept() override { status.notKept(); }
     void progressTitle(const QString &) override {}
     void partProgress(int, int) override {}
     void totalProgress(int, int) override {}

@@ -56,4 +56,8 @@ public:
     // A file stopped the run (after its own box): the status list is emptied, both bars go
     // to 0, the label is emptied and "Imprimir Erros" hidden.
     virtual void runStoppedByFile() {}
+    // The run ended without putting its files in place (it failed or was cancelled after
+    // writing some): the files it showed as ended were dropped and the earlier files of
+    // those names kept. Their rows say so and no longer point at a file of this run.
+    virtual void filesNotKept() {}
 };

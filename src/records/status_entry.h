@@ -7,6 +7,11 @@
 
 // One row of the status list: a generated file with its line count, date, size and path.
 struct StatusEntry {
+    // What the row of a file says in place of its path when the run that wrote it ended
+    // without putting its files in place (they were dropped, the earlier ones kept).
+    static inline const QString kNotKept =
+        QStringLiteral("Não mantido: os arquivos anteriores foram mantidos");
+
     QString caption; // the file's name with the output prefix
     FileCondition condition = FileCondition::Writing;
     bool hasDetails = false; // line count, date, size and path are shown

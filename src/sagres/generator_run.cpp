@@ -324,6 +324,7 @@ GeneratorRun::Result GeneratorRun::write(const GeneratorRequest &request, const 
     } catch (const std::exception &e) {
         result.outcome = Outcome::Failed;
         staged.restore(); // the folder as it was before the message is shown
+        m_view.filesNotKept();
         notify(withEarlierFiles(SagresRun::errorText(e), staged), messages::Icon::Error,
                QStringLiteral("Erro"));
     }
@@ -379,8 +380,10 @@ void GeneratorRun::writeStaged(const RunContext &chosen, const QList<FileDeclara
 void GeneratorRun::endMessages(const RunContext &context, const SagresRun::Result &written,
                                StagedFileSet &staged, Result &result)
 {
-    if (written.outcome != SagresRun::Outcome::Completed)
+    if (written.outcome != SagresRun::Outcome::Completed) {
         staged.restore(); // the new files go before the message is shown
+        m_view.filesNotKept();
+    }
     switch (written.outcome) {
     case SagresRun::Outcome::Cancelled:
         result.outcome = Outcome::Cancelled;
@@ -390,11 +393,14 @@ void GeneratorRun::endMessages(const RunContext &context, const SagresRun::Resul
                    QStringLiteral("Atenção"));
         break;
     case SagresRun::Outcome::StoppedByFile:
-        // The file showed its own box: the run is reset and ends without an end message.
+        // The file showed its own box: the run is reset and ends without an end message,
+        // but with what became of the folder.
         result.outcome = Outcome::StoppedByFile;
         m_log.clearErrorFlag();
         result.errors = false;
         m_view.setPrintErrorsVisible(false);
+        notify(staged.earlierSetWhole() ? kEarlierFilesKept : staged.notRestoredText(),
+               messages::Icon::Information, QStringLiteral("Atenção"));
         break;
     case SagresRun::Outcome::Failed:
         result.outcome = Outcome::Failed;

@@ -53,6 +53,16 @@ void StatusListWidget::markFailed()
         setCondition(m_current, FileCondition::Errors);
 }
 
+void StatusListWidget::markNotKept()
+{
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = topLevelItem(i);
+        item->setText(ColPath, StatusEntry::kNotKept);
+        item->setToolTip(ColPath, StatusEntry::kNotKept);
+    }
+    widenToFit(ColPath);
+}
+
 void StatusListWidget::clearRows()
 {
     clear();

@@ -144,6 +144,7 @@ private:
     bool cancelRequested() override { return Parar; }
     bool abortRequested() override { return m_abort; }
     void fileFailed(const QString &arq, const QString &path) override;
+    void filesNotKept() override { m_reporter->filesNotKept(); }
     void fileEnded(const QString &arq, const QString &path, FileCondition condition, int lines,
                    qint64 bytes) override;
     void runStoppedByFile() override;

@@ -40,6 +40,12 @@ void WidgetRunReporter::fileFailed(const QString &, const QString &)
         m_controls.status->markFailed();
 }
 
+void WidgetRunReporter::filesNotKept()
+{
+    if (m_controls.status)
+        m_controls.status->markNotKept();
+}
+
 void WidgetRunReporter::progressTitle(const QString &title)
 {
     if (m_controls.label) {

@@ -438,8 +438,10 @@ TEST(GeneratorRun, AFileThatStopsTheRunResetsItWithoutAnEndMessage)
                cannedFile(3, QStringLiteral("Terceiro.txt"))};
     const GeneratorRun::Result r = f.run(&rows);
     EXPECT_EQ(r.outcome, GeneratorRun::Outcome::StoppedByFile);
-    EXPECT_EQ(f.view.boxes, QStringList{"Existem Registro Sem Relacionamento"});
-    EXPECT_EQ(f.view.captions, QStringList{"ATENÇÃO"});
+    // The file's own box, then what became of the folder; no end message.
+    EXPECT_EQ(f.view.boxes, QStringList({"Existem Registro Sem Relacionamento",
+                                         GeneratorRun::kEarlierFilesKept}));
+    EXPECT_EQ(f.view.captions, QStringList({"ATENÇÃO", "Atenção"}));
     EXPECT_EQ(f.view.stops, 1);
     EXPECT_TRUE(f.view.statuses.isEmpty()); // the status list was emptied
     EXPECT_FALSE(f.view.printErrorsVisible);
@@ -957,6 +959,7 @@ TEST(GeneratorRun, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndDates)
         GeneratorRun::Outcome outcome;
         const char *boxContains; // empty: no box
         bool started;            // the run got as far as its files
+        bool dropped = true;     // files it wrote were dropped: their rows say so
     };
     const auto failRename = [](const char *fragment, const char *target, int error) {
         return [=](JanuaryOverEarlierFiles &, std::vector<std::function<void()>> &undo) {
@@ -985,7 +988,7 @@ TEST(GeneratorRun, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndDates)
              f.tableFolder = tables->path() + '/';
              undo.push_back([tables] {});
          },
-         GeneratorRun::Outcome::Failed, "TCEPI_DESPESAEXT_2010.XML: XML inválido", false},
+         GeneratorRun::Outcome::Failed, "TCEPI_DESPESAEXT_2010.XML: XML inválido", false, false},
         {"a row another user holds",
          [](JanuaryOverEarlierFiles &f, std::vector<std::function<void()>> &undo) {
              std::shared_ptr<DbConnection> holder = f.db.connect();
@@ -994,7 +997,7 @@ TEST(GeneratorRun, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndDates)
              f.connection->setLockTimeout(1);
              undo.push_back([holder] { holder->rollback(); });
          },
-         GeneratorRun::Outcome::Failed, "em uso por outro usuário", true},
+         GeneratorRun::Outcome::Failed, "em uso por outro usuário", true, false},
         {"Cancelar while file 20 is written",
          [](JanuaryOverEarlierFiles &f, std::vector<std::function<void()>> &) {
              f.view.onTitle = [&f](const QString &title) {
@@ -1030,6 +1033,7 @@ TEST(GeneratorRun, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndDates)
         f.expectEarlierFilesWhole();
         EXPECT_EQ(f.view.started, c.started ? 1 : 0);
         EXPECT_FALSE(f.view.running);
+        EXPECT_EQ(f.view.notKept, c.dropped ? 1 : 0);
         if (*c.boxContains == '\0') {
             EXPECT_TRUE(f.view.boxes.isEmpty()) << f.view.boxes.join('|').toStdString();
             continue;

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(GeneratorWindow, ControlsAndTheirStartingState)
@@ -140,6 +141,63 @@ TEST(GeneratorWindow, CancelWhileFile3IsWritten)
     EXPECT_EQ(readAll(old.fileName()), earlier);
     EXPECT_FALSE(QFile::exists(f.out.filePath("201001032012Acao.txt")));
     EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
+}
+
+// A run that ends without putting its files in place (cancelled, or an error in a file)
+// leaves the earlier files: the rows of the files it wrote keep their condition, lines and
+// size, but no longer name a path, so they neither say the file is there nor open the
+// earlier file of that name. A run that ends written names its files.
+TEST(GeneratorWindow, RowsOfARunThatKeptTheEarlierFilesSaySoAndOpenNothing)
+{
+    struct Case {
+        const char *name;
+        std::function<void(GeneratorWindowFixture &)> atFile4;
+        bool kept; // the run's files took their names
+    };
+    const Case cases[] = {
+        {"cancelled", [](GeneratorWindowFixture &f) { f.window->BitParar->click(); }, false},
+        {"an error in file 4",
+         [](GeneratorWindowFixture &) { throw std::runtime_error("conexão perdida"); }, false},
+        {"ended written", [](GeneratorWindowFixture &) {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GeneratorWindowFixture f;
+        f.addProgram("12", "Saúde");
+        f.window->setFiles(run_order::allFiles().mid(0, 4));
+        const QString earlier = f.out.filePath("201001032012Programas.txt");
+        {
+            QFile file(earlier);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("earlier\r\n");
+        }
+        bool file3 = false;
+        f.hook = [&](const SqlStatement &s) {
+            if (s.sql.contains("TABPROGRAMA"))
+                file3 = true;
+            else if (file3)
+                c.atFile4(f);
+        };
+        StatusListWidget *list = f.window->panes()->statusList();
+        list->setEditorPath([] { return QStringLiteral("/bin/true"); });
+        f.generate(3);
+        ASSERT_EQ(list->topLevelItemCount(), 4);
+        // File 3 ended written and shows so, with its own lines.
+        QTreeWidgetItem *programs = list->topLevelItem(2);
+        EXPECT_EQ(programs->text(StatusListWidget::ColFile), "201001032012Programas.txt");
+        EXPECT_EQ(list->conditionOf(programs), FileCondition::Written);
+        EXPECT_EQ(programs->text(StatusListWidget::ColLines), "1");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            EXPECT_EQ(list->topLevelItem(i)->text(StatusListWidget::ColPath) ==
+                          StatusEntry::kNotKept,
+                      !c.kept)
+                << i;
+        list->setCurrentItem(programs);
+        EXPECT_EQ(list->lstStatusDblClick(), c.kept);
+        if (!c.kept) {
+            EXPECT_EQ(readAll(earlier), "earlier\r\n");
+        }
+    }
 }
 
 // A pipe at the error log's lock: the window is not frozen by it; it says what is there and
@@ -282,8 +340,11 @@ TEST(GeneratorWindow, AFileThatStopsTheRunEmptiesTheListWithoutAnEndMessage)
     files << stopping << run_order::allFiles().at(8);
     f.window->setFiles(files);
     f.generate(3);
-    ASSERT_EQ(f.recorder.boxes().size(), 1);
+    // The file's own box, then what became of the folder.
+    ASSERT_EQ(f.recorder.boxes().size(), 2);
     EXPECT_EQ(f.recorder.boxes()[0].caption, "ATENÇÃO");
+    EXPECT_EQ(f.recorder.boxes()[1].caption, "Atenção");
+    EXPECT_EQ(f.recorder.boxes()[1].text, GeneratorRun::kEarlierFilesKept);
     EXPECT_EQ(f.window->lastOutcome(), GeneratorRun::Outcome::StoppedByFile);
     EXPECT_EQ(f.window->panes()->statusList()->topLevelItemCount(), 0);
     EXPECT_FALSE(f.window->btnVisualizar->isVisible());

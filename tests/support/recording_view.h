@@ -34,6 +34,7 @@ public:
         statuses.clear();
     }
     void fileFailed(const QString &arq, const QString &) override { failedFiles.append(arq); }
+    void filesNotKept() override { ++notKept; }
     void fileStatus(const QString &arq, const QString &, FileCondition c) override
     {
         statuses.append(arq + QLatin1Char(':') + conditionText(c));
@@ -53,6 +54,7 @@ public:
     QStringList captions;
     QList<int> answers; // the buttons pressed, in order (OK once used up)
     int stops = 0;
+    int notKept = 0; // the run said its files were dropped, the earlier ones kept
     QStringList failedFiles;
     QStringList statuses;
     QStringList titles;
