@@ -67,13 +67,24 @@ void GeneratorRun::recoverOutput(const RunContext &context, const QList<FileDecl
 {
     for (const FileDeclaration &file : files)
         StagedFileSet::checkReplaceable(context.filePath(file.name));
-    // An earlier file that a killed run had moved aside goes back under its name, over
-    // whatever new file that run had put there (its database changes were not committed).
+    // A killed run that had begun to delete the earlier files it had moved aside (one is at
+    // its discard name) had kept its set, database included: the rest of them go too.
+    bool setKept = false;
+    for (const FileDeclaration &file : files)
+        setKept =
+            setKept || QFileInfo(StagedFileSet::discardPath(context.filePath(file.name))).isFile();
+    // Otherwise an earlier file that a killed run had moved aside goes back under its name,
+    // over whatever new file that run had put there (its database changes were not
+    // committed).
     for (const FileDeclaration &file : files) {
         const QString path = context.filePath(file.name);
         const QString backup = StagedFileSet::backupPath(path);
         if (!QFileInfo(backup).isFile())
             continue;
+        if (setKept) {
+            QFile::remove(backup);
+            continue;
+        }
         if (::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()) !=
             0)
             throw SagresWriteError(QStringLiteral("Não foi possível repor o arquivo anterior %1, "
@@ -128,8 +139,9 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
         case RunLock::State::Taken:
             break;
         case RunLock::State::Held:
-            notify(kLogInUse.arg(QDir::toNativeSeparators(QDir(logFolder).filePath(ErrorLog::kFileName)),
-                                 logLock.holder(), logLock.path()),
+            notify(kLogInUse.arg(
+                       QDir::toNativeSeparators(QDir(logFolder).filePath(ErrorLog::kFileName)),
+                       logLock.holder(), logLock.path()),
                    messages::Icon::Information, QStringLiteral("Atenção"));
             m_view.runEnded();
             return result;

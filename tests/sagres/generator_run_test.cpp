@@ -24,8 +24,8 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <memory>
-#include <thread>
 #include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 
 #include <sys/stat.h>
@@ -412,7 +412,9 @@ FileDeclaration cannedFile(int number, const QString &name)
 {
     FileDeclaration f = FileDeclaration::numbered(number, name, QStringLiteral("%1. X").arg(number),
                                                   QStringLiteral("X"), 14);
-    f.query = [](const RunContext &) { return SqlStatement{QStringLiteral("SELECT C FROM T"), {}}; };
+    f.query = [](const RunContext &) {
+        return SqlStatement{QStringLiteral("SELECT C FROM T"), {}};
+    };
     f.fields = {RecordField::frame(), RecordField::code(QStringLiteral("C"), 8)};
     f.checkRow = [](const QueryRow &row, FileRun &run) {
         if (row.text("C") == "ERR")
@@ -431,7 +433,8 @@ TEST(GeneratorRun, AFileThatStopsTheRunResetsItWithoutAnEndMessage)
     rows.answer("FROM T", {QueryRow{{"C", "ERR"}}});
     FileDeclaration stopping = cannedFile(2, QStringLiteral("Relacao.txt"));
     stopping.prepare = [](FileRun &run) {
-        run.showBox({QStringLiteral("ATENÇÃO"), QStringLiteral("Existem Registro Sem Relacionamento")});
+        run.showBox(
+            {QStringLiteral("ATENÇÃO"), QStringLiteral("Existem Registro Sem Relacionamento")});
         run.stopRun();
     };
     f.files = {cannedFile(1, QStringLiteral("Primeiro.txt")), stopping,
@@ -528,7 +531,8 @@ TEST(GeneratorRun, TheOutputIsPreparedBeforeTheJanuaryUpdate)
     ASSERT_TRUE(QDir().mkpath(blocked + "/x"));
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Failed);
     ASSERT_EQ(f.view.boxes.size(), 1);
-    EXPECT_TRUE(f.view.boxes[0].contains("201001012012Orcamento.txt")) << f.view.boxes[0].toStdString();
+    EXPECT_TRUE(f.view.boxes[0].contains("201001012012Orcamento.txt"))
+        << f.view.boxes[0].toStdString();
     EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(),
               QDate(2012, 5, 5));
     // The parameters were kept before anything was deleted: the run had proved it can write.
@@ -579,8 +583,8 @@ TEST(GeneratorRun, AWholeRunExecutesTheRevenueProcedureOnce)
 // the window and in the headless programs alike, before anything is written or deleted.
 TEST(GeneratorRun, AManagingUnitThatIsNotACourtCodeIsRefused)
 {
-    const QString units[] = {"../victimdir/", "*", QString(300, QLatin1Char('1')), "20A001",
-                             " 201001", "2010/01"};
+    const QString units[] = {"../victimdir/", "*",       QString(300, QLatin1Char('1')),
+                             "20A001",        " 201001", "2010/01"};
     for (const QString &unit : units) {
         SCOPED_TRACE(unit.left(20).toStdString());
         RunFixture f;
@@ -590,13 +594,14 @@ TEST(GeneratorRun, AManagingUnitThatIsNotACourtCodeIsRefused)
         inFlight.close();
         f.request.unit = unit;
         EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Stopped);
-        EXPECT_EQ(f.view.boxes,
-                  QStringList{GeneratorRequest::kInvalidUnit.arg(GeneratorRequest::kUnitMaxDigits)});
+        EXPECT_EQ(f.view.boxes, QStringList{GeneratorRequest::kInvalidUnit.arg(
+                                    GeneratorRequest::kUnitMaxDigits)});
         EXPECT_EQ(f.view.focused, "edUnidade");
         EXPECT_EQ(f.view.started, 0);
         EXPECT_TRUE(inFlight.exists());
-        EXPECT_EQ(QDir(f.out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{".201002032012Empenhos.txt.w0rk"});
+        EXPECT_EQ(
+            QDir(f.out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{".201002032012Empenhos.txt.w0rk"});
         EXPECT_FALSE(QFile::exists(f.logDir.filePath("TCEPIPARAM.ini")));
     }
 }
@@ -640,9 +645,11 @@ TEST(GeneratorRun, ALockThatNamesNoProcessIsTakenOverAndARefusalNamesTheLock)
     ASSERT_TRUE(live.tryLock(0));
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Stopped);
     ASSERT_EQ(f.view.boxes.size(), 1);
-    EXPECT_TRUE(f.view.boxes[0].contains(QStringLiteral("processo %1").arg(QCoreApplication::applicationPid())))
+    EXPECT_TRUE(f.view.boxes[0].contains(
+        QStringLiteral("processo %1").arg(QCoreApplication::applicationPid())))
         << f.view.boxes[0].toStdString();
-    EXPECT_TRUE(f.view.boxes[0].endsWith("Arquivo de trava: " + lockPath)) << f.view.boxes[0].toStdString();
+    EXPECT_TRUE(f.view.boxes[0].endsWith("Arquivo de trava: " + lockPath))
+        << f.view.boxes[0].toStdString();
 }
 
 // Something other than a lock file at a lock's path, of the output folder or of the error
@@ -680,7 +687,8 @@ TEST(GeneratorRun, APipeOrAFolderAtALockPathIsNamedAtOnce)
         EXPECT_EQ(f.view.started, 0);
         EXPECT_FALSE(f.view.running);
         EXPECT_TRUE(QDir(f.out.path()).entryList({"*.txt"}, QDir::Files).isEmpty());
-        struct stat there {};
+        struct stat there {
+        };
         ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &there), 0); // left as it was
         EXPECT_EQ(S_ISFIFO(there.st_mode), c.pipe);
     }
@@ -768,7 +776,8 @@ TEST(GeneratorRun, ALogThatCannotBeSavedAtTheEndIsReportedBesideTheWrittenFiles)
     EXPECT_EQ(r.logNotSaved, "File too large");
     ASSERT_EQ(f.view.boxes.size(), 2);
     EXPECT_EQ(f.view.boxes[0], GeneratorRun::kEndedWithErrors);
-    EXPECT_EQ(f.view.boxes[1], GeneratorRun::kLogNotSaved.arg(43).arg(f.log.filePath(), "File too large"));
+    EXPECT_EQ(f.view.boxes[1],
+              GeneratorRun::kLogNotSaved.arg(43).arg(f.log.filePath(), "File too large"));
     EXPECT_FALSE(f.view.boxes[1].contains("anterior"));
     EXPECT_EQ(f.log.rows().size(), 1);
     EXPECT_TRUE(QFile::exists(f.path("Programas.txt")));
@@ -784,7 +793,8 @@ TEST(GeneratorRun, AFolderThatRefusesTheLockGivesTheSystemsReason)
     EXPECT_FALSE(f.view.boxes[0].contains("erro desconhecido")) << f.view.boxes[0].toStdString();
     EXPECT_TRUE(f.view.boxes[0].startsWith("Não foi possível gravar na pasta /proc/: "))
         << f.view.boxes[0].toStdString();
-    EXPECT_GT(f.view.boxes[0].size(), QStringLiteral("Não foi possível gravar na pasta /proc/: ").size());
+    EXPECT_GT(f.view.boxes[0].size(),
+              QStringLiteral("Não foi possível gravar na pasta /proc/: ").size());
 }
 
 // A program that is ending when the checks pass (a termination signal while the last
@@ -843,7 +853,8 @@ TEST(GeneratorRun, AChecksStopByAnEndingProgramIsACancel)
             return false;
         });
         const GeneratorRun::Result r = run.run(f.request);
-        EXPECT_EQ(r.outcome, ending ? GeneratorRun::Outcome::Cancelled : GeneratorRun::Outcome::Stopped);
+        EXPECT_EQ(r.outcome,
+                  ending ? GeneratorRun::Outcome::Cancelled : GeneratorRun::Outcome::Stopped);
         EXPECT_EQ(r.aborted, ending);
         EXPECT_TRUE(earlier.exists());
         EXPECT_TRUE(view.boxes.isEmpty());
@@ -1078,6 +1089,37 @@ TEST(GeneratorRun, AnEarlierFileAKilledRunMovedAsideIsPutBack)
     f.view.cancel = true;
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Cancelled);
     f.expectEarlierFilesWhole();
+}
+
+// A run killed after its files and its January update were kept, while it deleted the
+// earlier files it had moved aside: the next run deletes those still aside instead of
+// putting them back over the kept files.
+TEST(GeneratorRun, EarlierFilesAKilledRunWasDeletingStayDeleted)
+{
+    JanuaryOverEarlierFiles f;
+    const QString kept = QStringLiteral("000000 of the kept run\r\n");
+    int discarded = 0;
+    for (auto it = f.earlier.begin(); it != f.earlier.end(); ++it) {
+        const QString name = it.key();
+        // The first earlier file is at its discard name, the others still aside.
+        const QString aside =
+            f.out.filePath("." + name + (discarded++ == 0 ? ".descartado" : ".anterior"));
+        ASSERT_TRUE(QFile::rename(f.out.filePath(name), aside));
+        QFile file(f.out.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept.toUtf8());
+        it.value() = kept.toUtf8();
+    }
+    f.view.cancel = true;
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Cancelled);
+    // Nothing beside the kept files, each as the killed run left it.
+    const QStringList present =
+        QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList expected = f.earlier.keys();
+    expected.sort();
+    EXPECT_EQ(present, expected);
+    for (auto it = f.earlier.cbegin(); it != f.earlier.cend(); ++it)
+        EXPECT_EQ(readAll(f.out.filePath(it.key())), it.value()) << it.key().toStdString();
 }
 
 // An earlier file the system keeps from any change (immutable, as root can make it on a file
