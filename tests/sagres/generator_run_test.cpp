@@ -1112,14 +1112,8 @@ TEST(GeneratorRun, EarlierFilesAKilledRunWasDeletingStayDeleted)
     }
     f.view.cancel = true;
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Cancelled);
-    // Nothing beside the kept files, each as the killed run left it.
-    const QStringList present =
-        QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    QStringList expected = f.earlier.keys();
-    expected.sort();
-    EXPECT_EQ(present, expected);
-    for (auto it = f.earlier.cbegin(); it != f.earlier.cend(); ++it)
-        EXPECT_EQ(readAll(f.out.filePath(it.key())), it.value()) << it.key().toStdString();
+    // Nothing beside the kept files (now the set the folder holds), each as left.
+    f.expectEarlierFilesWhole();
 }
 
 // An earlier file the system keeps from any change (immutable, as root can make it on a file
