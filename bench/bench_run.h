@@ -1,8 +1,8 @@
 #pragma once
 
 // What the headless and the window-driven SAGRES benchmarks share besides bench_common.h:
-// their options, the court tables' folder, the request of a month, the boxes printed and answered, the
-// status file and the exit code. Header only: each program links its own rooms.
+// their options, the court tables' folder, the request of a month, the boxes printed and answered,
+// the status file and the exit code. Header only: each program links its own rooms.
 
 #include "bench_common.h"
 #include "core/message_box.h"
@@ -163,8 +163,8 @@ struct Boxes {
     bool yes = false;
 
     explicit Boxes(const Args &args)
-        : yes(args.value("--answer", QStringLiteral("no")).compare(QLatin1String("yes"),
-                                                                  Qt::CaseInsensitive) == 0)
+        : yes(args.value("--answer", QStringLiteral("no"))
+                  .compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
     {
     }
 
@@ -211,10 +211,10 @@ struct StatusLines {
     void stopped() { lines.clear(); }
     // The run ended without putting its files in place: each line gets a fourth field, the
     // text the window's row shows in place of the path.
-    void notKept()
+    void notKept(const QString &note)
     {
         for (QString &line : lines)
-            line += QLatin1Char('\t') + StatusEntry::kNotKept;
+            line += QLatin1Char('\t') + note;
     }
 
     bool write(const QString &path) const

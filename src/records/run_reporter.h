@@ -57,7 +57,8 @@ public:
     // to 0, the label is emptied and "Imprimir Erros" hidden.
     virtual void runStoppedByFile() {}
     // The run ended without putting its files in place (it failed or was cancelled after
-    // writing some): the files it showed as ended were dropped and the earlier files of
-    // those names kept. Their rows say so and no longer point at a file of this run.
-    virtual void filesNotKept() {}
+    // writing some): the files it showed as ended were dropped. Their rows show note
+    // (StatusEntry::kNotKept, or kNotKeptEarlierAside when an earlier file could not be put
+    // back) in place of a path.
+    virtual void filesNotKept(const QString &note) { (void)note; }
 };

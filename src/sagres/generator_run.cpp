@@ -10,6 +10,7 @@
 #include "records/sagres_run.h"
 #include "records/sagres_write_error.h"
 #include "records/staged_file_set.h"
+#include "records/status_entry.h"
 #include "sagres/generator_view.h"
 #include "sagres/run_order.h"
 
@@ -105,6 +106,11 @@ void GeneratorRun::recoverOutput(const RunContext &context, const QList<FileDecl
             if (left.startsWith(temporary))
                 QFile::remove(folder.filePath(left));
     }
+}
+
+QString GeneratorRun::notKeptNote(const StagedFileSet &staged)
+{
+    return staged.earlierSetWhole() ? StatusEntry::kNotKept : StatusEntry::kNotKeptEarlierAside;
 }
 
 QString GeneratorRun::withEarlierFiles(const QString &text, const StagedFileSet &staged)
@@ -336,7 +342,7 @@ GeneratorRun::Result GeneratorRun::write(const GeneratorRequest &request, const 
     } catch (const std::exception &e) {
         result.outcome = Outcome::Failed;
         staged.restore(); // the folder as it was before the message is shown
-        m_view.filesNotKept();
+        m_view.filesNotKept(notKeptNote(staged));
         notify(withEarlierFiles(SagresRun::errorText(e), staged), messages::Icon::Error,
                QStringLiteral("Erro"));
     }
@@ -394,7 +400,7 @@ void GeneratorRun::endMessages(const RunContext &context, const SagresRun::Resul
 {
     if (written.outcome != SagresRun::Outcome::Completed) {
         staged.restore(); // the new files go before the message is shown
-        m_view.filesNotKept();
+        m_view.filesNotKept(notKeptNote(staged));
     }
     switch (written.outcome) {
     case SagresRun::Outcome::Cancelled:

@@ -123,6 +123,8 @@ public:
     static void recoverOutput(const RunContext &context, const QList<FileDeclaration> &files);
     // The text of a run's failure or cancel: whether the earlier files were kept.
     static QString withEarlierFiles(const QString &text, const StagedFileSet &staged);
+    // What the status rows of a run that did not keep its files show in place of a path.
+    static QString notKeptNote(const StagedFileSet &staged);
     // The lock file a run takes in its output folder for its prefix ("201001032012.lock"),
     // so that two runs of one folder, unit and month never write at once.
     static QString lockPath(const RunContext &context);

@@ -53,12 +53,12 @@ void StatusListWidget::markFailed()
         setCondition(m_current, FileCondition::Errors);
 }
 
-void StatusListWidget::markNotKept()
+void StatusListWidget::markNotKept(const QString &note)
 {
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = topLevelItem(i);
-        item->setText(ColPath, StatusEntry::kNotKept);
-        item->setToolTip(ColPath, StatusEntry::kNotKept);
+        item->setText(ColPath, note);
+        item->setToolTip(ColPath, note);
     }
     widenToFit(ColPath);
 }

@@ -40,10 +40,10 @@ void WidgetRunReporter::fileFailed(const QString &, const QString &)
         m_controls.status->markFailed();
 }
 
-void WidgetRunReporter::filesNotKept()
+void WidgetRunReporter::filesNotKept(const QString &note)
 {
     if (m_controls.status)
-        m_controls.status->markNotKept();
+        m_controls.status->markNotKept(note);
 }
 
 void WidgetRunReporter::progressTitle(const QString &title)
@@ -68,4 +68,3 @@ void WidgetRunReporter::processEvents()
 {
     QApplication::processEvents();
 }
-

@@ -4,6 +4,7 @@
 #include "demo/demo_data_generator.h"
 #include "records/error_log.h"
 #include "records/staged_file_set.h"
+#include "records/status_entry.h"
 #include "sagres/generator_run.h"
 #include "sagres/run_order.h"
 #include "support/fifo_watchdog.h"
@@ -1045,6 +1046,9 @@ TEST(GeneratorRun, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndDates)
         EXPECT_EQ(f.view.started, c.started ? 1 : 0);
         EXPECT_FALSE(f.view.running);
         EXPECT_EQ(f.view.notKept, c.dropped ? 1 : 0);
+        if (c.dropped) {
+            EXPECT_EQ(f.view.notKeptNote, StatusEntry::kNotKept);
+        }
         if (*c.boxContains == '\0') {
             EXPECT_TRUE(f.view.boxes.isEmpty()) << f.view.boxes.join('|').toStdString();
             continue;
@@ -1055,6 +1059,30 @@ TEST(GeneratorRun, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndDates)
         EXPECT_TRUE(f.view.boxes[0].endsWith("os arquivos anteriores foram mantidos"))
             << f.view.boxes[0].toStdString();
     }
+}
+
+// A January run whose new file cannot take its name, and whose earlier file then cannot be
+// put back either: the message says where that earlier file is, and the status rows do not
+// say the earlier files were kept but send the user to the message.
+TEST(GeneratorRun, AnEarlierFileThatCannotBePutBackIsNotSaidToBeKept)
+{
+    JanuaryOverEarlierFiles f;
+    StagedFileSet::setFault([](const QString &from, const QString &to) {
+        if (from.contains("/.201001012012Fornecedores.txt.") && !from.endsWith(".anterior") &&
+            to.endsWith("/201001012012Fornecedores.txt"))
+            return EIO;
+        return from.endsWith("/.201001012012Pagamentos.txt.anterior") ? EIO : 0;
+    });
+    const GeneratorRun::Result r = f.run();
+    StagedFileSet::setFault({});
+    EXPECT_EQ(r.outcome, GeneratorRun::Outcome::Failed);
+    ASSERT_EQ(f.view.boxes.size(), 1);
+    EXPECT_TRUE(f.view.boxes[0].contains(".201001012012Pagamentos.txt.anterior"))
+        << f.view.boxes[0].toStdString();
+    EXPECT_FALSE(f.view.boxes[0].contains(GeneratorRun::kEarlierFilesKept));
+    EXPECT_EQ(f.view.notKeptNote, StatusEntry::kNotKeptEarlierAside);
+    EXPECT_EQ(readAll(f.out.filePath(".201001012012Pagamentos.txt.anterior")),
+              f.earlier.value("201001012012Pagamentos.txt"));
 }
 
 // The same January run that ends written replaces every earlier file and dates the rows,
