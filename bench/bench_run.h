@@ -1,8 +1,8 @@
 #pragma once
 
 // What the headless and the window-driven SAGRES benchmarks share besides bench_common.h:
-// their options, the court tables' folder, the request of a month, the boxes printed and answered, the
-// status file and the exit code. Header only: each program links its own rooms.
+// their options, the court tables' folder, the request of a month, the boxes printed and answered,
+// the status file and the exit code. Header only: each program links its own rooms.
 
 #include "bench_common.h"
 #include "core/message_box.h"
@@ -163,8 +163,8 @@ struct Boxes {
     bool yes = false;
 
     explicit Boxes(const Args &args)
-        : yes(args.value("--answer", QStringLiteral("no")).compare(QLatin1String("yes"),
-                                                                  Qt::CaseInsensitive) == 0)
+        : yes(args.value("--answer", QStringLiteral("no"))
+                  .compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
     {
     }
 
@@ -189,7 +189,8 @@ struct Boxes {
 
 // The status list as lines "SEQ<TAB>ARQUIVO<TAB>CONDICAO": one per file that ended, with
 // the condition the window's list shows ("0", "1" or "3"; a file of no lines "3", a file
-// that failed "0"); emptied, as the list, when a file stops the run.
+// that failed "0"); emptied, as the list, when a file stops the run. After a run that failed
+// or was cancelled a fourth field says, as the window's row, that the file was not kept.
 struct StatusLines {
     QStringList lines;
 
@@ -208,6 +209,13 @@ struct StatusLines {
     }
     void failed(const QString &arq) { add(arq, FileCondition::Errors); }
     void stopped() { lines.clear(); }
+    // The run ended without putting its files in place: each line gets a fourth field, the
+    // text the window's row shows in place of the path.
+    void notKept(const QString &note)
+    {
+        for (QString &line : lines)
+            line += QLatin1Char('\t') + note;
+    }
 
     bool write(const QString &path) const
     {

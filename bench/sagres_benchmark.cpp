@@ -29,9 +29,9 @@
 #include "sagres/generator_run.h"
 #include "sagres/generator_view.h"
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHash>
 #include <cstdio>
 #include <sys/resource.h>
@@ -73,6 +73,7 @@ public:
     }
     void fileFailed(const QString &arq, const QString &) override { status.failed(arq); }
     void runStoppedByFile() override { status.stopped(); }
+    void filesNotKept(const QString &note) override { status.notKept(note); }
     void progressTitle(const QString &) override {}
     void partProgress(int, int) override {}
     void totalProgress(int, int) override {}

@@ -416,6 +416,11 @@ bool DbError::isConnectionLost() const
     return connectionLostText(m_message);
 }
 
+bool DbError::isWriteConflict() const
+{
+    return m_lockConflict || isConflictCode(m_gdsCode);
+}
+
 QString DbError::userMessage() const
 {
     if (!isConnectionLost())

@@ -31,6 +31,9 @@ public:
     // the last second of the wait is not marked.
     bool isLockConflict() const { return m_lockConflict; }
     void setLockConflict(bool conflict) { m_lockConflict = conflict; }
+    // A write met a row that another transaction holds or changed: the wait ran out, or the
+    // engine found a deadlock, or (in a snapshot) the holder saved a change of the row.
+    bool isWriteConflict() const;
 
     // The connection to the database was lost (the server stopped, was shut down or the
     // network failed): nothing more can be done on it.

@@ -56,4 +56,9 @@ public:
     // A file stopped the run (after its own box): the status list is emptied, both bars go
     // to 0, the label is emptied and "Imprimir Erros" hidden.
     virtual void runStoppedByFile() {}
+    // The run ended without putting its files in place (it failed or was cancelled after
+    // writing some): the files it showed as ended were dropped. Their rows show note
+    // (StatusEntry::kNotKept, or kNotKeptEarlierAside when an earlier file could not be put
+    // back) in place of a path.
+    virtual void filesNotKept(const QString &note) { (void)note; }
 };

@@ -76,6 +76,12 @@ QString StagedFileSet::backupPath(const QString &path)
     return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".anterior"));
 }
 
+QString StagedFileSet::discardPath(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".descartado"));
+}
+
 void StagedFileSet::checkReplaceable(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -158,9 +164,22 @@ void StagedFileSet::putInPlace()
 
 void StagedFileSet::keep()
 {
+    // Every earlier file to its discard name first: from the first one on, a run killed
+    // here is known to have kept its set, and no earlier file goes back over a new one.
+    bool marked = false;
+    for (const Entry &e : std::as_const(m_entries))
+        if (e.earlierAside &&
+            ::rename(QFile::encodeName(backupPath(e.path)).constData(),
+                     QFile::encodeName(discardPath(e.path)).constData()) == 0 &&
+            !marked) {
+            syncFolder(e.path); // the mark that the set was kept is on the disk
+            marked = true;
+        }
     for (Entry &e : m_entries) {
-        if (e.earlierAside)
+        if (e.earlierAside) {
+            ::unlink(QFile::encodeName(discardPath(e.path)).constData());
             ::unlink(QFile::encodeName(backupPath(e.path)).constData());
+        }
         e.earlierAside = false;
     }
     m_kept = true;

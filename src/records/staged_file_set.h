@@ -24,6 +24,11 @@ public:
     // Where an earlier file waits while the new set is put in place: ".<name>.anterior"
     // beside it. A run killed meanwhile leaves it there for the next run to put back.
     static QString backupPath(const QString &path);
+    // Where keep() first moves an earlier file from its backup name, ".<name>.descartado",
+    // before deleting it: once one of them is there the new set was kept, and a run killed
+    // meanwhile leaves the next run to delete the earlier files still aside instead of
+    // putting them back over the new ones.
+    static QString discardPath(const QString &path);
     // Throws SagresWriteError, naming the path, when what is there could not be moved aside
     // for a new file: no file (a folder, a pipe), or a file the system keeps from any change
     // (immutable or append-only). Nothing there, a file or a link passes.
@@ -38,7 +43,8 @@ public:
     // Throws SagresWriteError naming the file and the system's reason; the earlier set is
     // then back in place unless earlierSetWhole() says otherwise.
     void putInPlace();
-    // The new set stays: the earlier files moved aside are deleted.
+    // The new set stays: the earlier files moved aside are deleted (each first moved to its
+    // discard name, all of them before any is deleted).
     void keep();
     // The new files go and the earlier files come back (before keep(); before putInPlace()
     // only the temporary files are removed).

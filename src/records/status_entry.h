@@ -7,6 +7,14 @@
 
 // One row of the status list: a generated file with its line count, date, size and path.
 struct StatusEntry {
+    // What the row of a file says in place of its path when the run that wrote it ended
+    // without putting its files in place (they were dropped, the earlier ones kept), and
+    // when an earlier file could not even be put back (the message says where it is).
+    static inline const QString kNotKept =
+        QStringLiteral("Não mantido: os arquivos anteriores foram mantidos");
+    static inline const QString kNotKeptEarlierAside =
+        QStringLiteral("Não mantido: veja na mensagem onde estão os arquivos anteriores");
+
     QString caption; // the file's name with the output prefix
     FileCondition condition = FileCondition::Writing;
     bool hasDetails = false; // line count, date, size and path are shown

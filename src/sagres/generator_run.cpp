@@ -10,6 +10,7 @@
 #include "records/sagres_run.h"
 #include "records/sagres_write_error.h"
 #include "records/staged_file_set.h"
+#include "records/status_entry.h"
 #include "sagres/generator_view.h"
 #include "sagres/run_order.h"
 
@@ -67,13 +68,24 @@ void GeneratorRun::recoverOutput(const RunContext &context, const QList<FileDecl
 {
     for (const FileDeclaration &file : files)
         StagedFileSet::checkReplaceable(context.filePath(file.name));
-    // An earlier file that a killed run had moved aside goes back under its name, over
-    // whatever new file that run had put there (its database changes were not committed).
+    // A killed run that had begun to delete the earlier files it had moved aside (one is at
+    // its discard name) had kept its set, database included: the rest of them go too.
+    bool setKept = false;
+    for (const FileDeclaration &file : files)
+        setKept =
+            setKept || QFileInfo(StagedFileSet::discardPath(context.filePath(file.name))).isFile();
+    // Otherwise an earlier file that a killed run had moved aside goes back under its name,
+    // over whatever new file that run had put there (its database changes were not
+    // committed).
     for (const FileDeclaration &file : files) {
         const QString path = context.filePath(file.name);
         const QString backup = StagedFileSet::backupPath(path);
         if (!QFileInfo(backup).isFile())
             continue;
+        if (setKept) {
+            QFile::remove(backup);
+            continue;
+        }
         if (::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()) !=
             0)
             throw SagresWriteError(QStringLiteral("Não foi possível repor o arquivo anterior %1, "
@@ -94,6 +106,11 @@ void GeneratorRun::recoverOutput(const RunContext &context, const QList<FileDecl
             if (left.startsWith(temporary))
                 QFile::remove(folder.filePath(left));
     }
+}
+
+QString GeneratorRun::notKeptNote(const StagedFileSet &staged)
+{
+    return staged.earlierSetWhole() ? StatusEntry::kNotKept : StatusEntry::kNotKeptEarlierAside;
 }
 
 QString GeneratorRun::withEarlierFiles(const QString &text, const StagedFileSet &staged)
@@ -128,8 +145,9 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
         case RunLock::State::Taken:
             break;
         case RunLock::State::Held:
-            notify(kLogInUse.arg(QDir::toNativeSeparators(QDir(logFolder).filePath(ErrorLog::kFileName)),
-                                 logLock.holder(), logLock.path()),
+            notify(kLogInUse.arg(
+                       QDir::toNativeSeparators(QDir(logFolder).filePath(ErrorLog::kFileName)),
+                       logLock.holder(), logLock.path()),
                    messages::Icon::Information, QStringLiteral("Atenção"));
             m_view.runEnded();
             return result;
@@ -270,20 +288,26 @@ bool GeneratorRun::updateExportDates(const RunContext &context, Result &result, 
 {
     if (!context.january())
         return true;
+    // The update may wait for a row another user holds (for the lock timeout): the wait
+    // window shows the run is not stuck.
+    m_view.showWait();
     try {
         if (commit)
             updateJanuaryExportDates(m_connection, context.periodStart.year());
         else
             setJanuaryExportDates(m_connection, context.periodStart.year());
     } catch (const DbError &e) {
-        if (!e.isLockConflict())
+        m_view.closeWait();
+        if (!e.isWriteConflict())
             throw;
-        // Another user holds a budget line, account or ledger account: nothing was
-        // changed, and the run can simply be started again.
+        // Another user holds a budget line, account or ledger account, or saved one while
+        // the run waited for it (the run's snapshot cannot write over that change): nothing
+        // was changed, and the run can simply be started again.
         result.outcome = Outcome::Failed;
         notify(kExportDatesInUse, messages::Icon::Warning, QStringLiteral("Atenção"));
         return false;
     }
+    m_view.closeWait();
     return true;
 }
 
@@ -318,6 +342,7 @@ GeneratorRun::Result GeneratorRun::write(const GeneratorRequest &request, const 
     } catch (const std::exception &e) {
         result.outcome = Outcome::Failed;
         staged.restore(); // the folder as it was before the message is shown
+        m_view.filesNotKept(notKeptNote(staged));
         notify(withEarlierFiles(SagresRun::errorText(e), staged), messages::Icon::Error,
                QStringLiteral("Erro"));
     }
@@ -373,8 +398,10 @@ void GeneratorRun::writeStaged(const RunContext &chosen, const QList<FileDeclara
 void GeneratorRun::endMessages(const RunContext &context, const SagresRun::Result &written,
                                StagedFileSet &staged, Result &result)
 {
-    if (written.outcome != SagresRun::Outcome::Completed)
+    if (written.outcome != SagresRun::Outcome::Completed) {
         staged.restore(); // the new files go before the message is shown
+        m_view.filesNotKept(notKeptNote(staged));
+    }
     switch (written.outcome) {
     case SagresRun::Outcome::Cancelled:
         result.outcome = Outcome::Cancelled;
@@ -384,11 +411,14 @@ void GeneratorRun::endMessages(const RunContext &context, const SagresRun::Resul
                    QStringLiteral("Atenção"));
         break;
     case SagresRun::Outcome::StoppedByFile:
-        // The file showed its own box: the run is reset and ends without an end message.
+        // The file showed its own box: the run is reset and ends without an end message,
+        // but with what became of the folder.
         result.outcome = Outcome::StoppedByFile;
         m_log.clearErrorFlag();
         result.errors = false;
         m_view.setPrintErrorsVisible(false);
+        notify(staged.earlierSetWhole() ? kEarlierFilesKept : staged.notRestoredText(),
+               messages::Icon::Information, QStringLiteral("Atenção"));
         break;
     case SagresRun::Outcome::Failed:
         result.outcome = Outcome::Failed;

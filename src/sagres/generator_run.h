@@ -32,10 +32,12 @@ public:
     // What every message of a run that ended without putting its files in place ends with.
     static inline const QString kEarlierFilesKept = QStringLiteral(
         "Nenhum arquivo da pasta foi alterado: os arquivos anteriores foram mantidos");
-    // The January update met a row another user holds (after the lock timeout).
+    // The January update met a row another user or another January run holds (after the
+    // lock timeout), or one that was saved while the run waited for it.
     static inline const QString kExportDatesInUse =
         QStringLiteral("As datas de exportação de Janeiro não puderam ser atualizadas: há fichas, "
-                       "contas bancárias ou contas contábeis em uso por outro usuário.\n\n"
+                       "contas bancárias ou contas contábeis em uso por outro usuário ou por "
+                       "outra geração dos arquivos de Janeiro.\n\n"
                        "Aguarde alguns instantes e gere os arquivos novamente.\n\n") +
         kEarlierFilesKept;
 
@@ -121,6 +123,8 @@ public:
     static void recoverOutput(const RunContext &context, const QList<FileDeclaration> &files);
     // The text of a run's failure or cancel: whether the earlier files were kept.
     static QString withEarlierFiles(const QString &text, const StagedFileSet &staged);
+    // What the status rows of a run that did not keep its files show in place of a path.
+    static QString notKeptNote(const StagedFileSet &staged);
     // The lock file a run takes in its output folder for its prefix ("201001032012.lock"),
     // so that two runs of one folder, unit and month never write at once.
     static QString lockPath(const RunContext &context);

@@ -53,6 +53,16 @@ void StatusListWidget::markFailed()
         setCondition(m_current, FileCondition::Errors);
 }
 
+void StatusListWidget::markNotKept(const QString &note)
+{
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = topLevelItem(i);
+        item->setText(ColPath, note);
+        item->setToolTip(ColPath, note);
+    }
+    widenToFit(ColPath);
+}
+
 void StatusListWidget::clearRows()
 {
     clear();

@@ -30,6 +30,11 @@ public:
     // The file being written failed: its row shows the error state ("Dados incorretos no
     // arquivo"), without the details of a written file.
     void markFailed();
+    // The run ended without putting its files in place: every row keeps what its file held
+    // (its condition, lines and size) and its path gives way to note (StatusEntry::kNotKept
+    // or kNotKeptEarlierAside), so a double click opens no earlier file as if it were the
+    // run's.
+    void markNotKept(const QString &note);
     void clearRows();
 
     // Where the editor's path comes from: by default BLOCO_NOTAS of keba.ini next to the

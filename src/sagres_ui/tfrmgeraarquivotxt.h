@@ -57,10 +57,7 @@ public:
     // The budget-unit verification of "Verificar Unid. Orçamentária": the fiscal year and
     // where it shows its messages and reports (the window).
     using Verification = std::function<void(int year, GeneratorView &view)>;
-    void setVerification(Verification verification)
-    {
-        m_verification = std::move(verification);
-    }
+    void setVerification(Verification verification) { m_verification = std::move(verification); }
     void setParamsPath(const QString &path) { m_paramsPath = path; }   // TCEPIPARAM.ini
     void setLogFolder(const QString &folder) { m_logFolder = folder; } // LOG_ERROS.XML
     // The files a run writes (the 43 files of the run order unless set).
@@ -84,8 +81,8 @@ public:
     void btnVisualizarClick();
     void spHelpClick();
 
-    QString mexer;  // fiscal year of the client record
-    QString ANO;    // declared by the product, never assigned
+    QString mexer; // fiscal year of the client record
+    QString ANO;   // declared by the product, never assigned
     QString TipoNEMPG;
     bool Parar = false; // "Cancelar" pressed
 
@@ -147,6 +144,7 @@ private:
     bool cancelRequested() override { return Parar; }
     bool abortRequested() override { return m_abort; }
     void fileFailed(const QString &arq, const QString &path) override;
+    void filesNotKept(const QString &note) override { m_reporter->filesNotKept(note); }
     void fileEnded(const QString &arq, const QString &path, FileCondition condition, int lines,
                    qint64 bytes) override;
     void runStoppedByFile() override;

@@ -48,6 +48,12 @@ void WidgetRunReporter::fileFailed(const QString &, const QString &)
         m_controls.status->markFailed();
 }
 
+void WidgetRunReporter::filesNotKept(const QString &note)
+{
+    if (m_controls.status)
+        m_controls.status->markNotKept(note);
+}
+
 void WidgetRunReporter::progressTitle(const QString &title)
 {
     if (m_controls.label) {
@@ -70,4 +76,3 @@ void WidgetRunReporter::processEvents()
 {
     QApplication::processEvents();
 }
-

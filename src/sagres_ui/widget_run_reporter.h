@@ -24,6 +24,7 @@ public:
 
     void fileStatus(const QString &arq, const QString &path, FileCondition condition) override;
     void fileFailed(const QString &arq, const QString &path) override;
+    void filesNotKept(const QString &note) override;
     void fileEnded(const QString &arq, const QString &path, FileCondition condition, int lines,
                    qint64 bytes) override;
     void progressTitle(const QString &title) override;

@@ -110,14 +110,15 @@ struct Checks {
 // or the local server's "localhost:<path>"), with a program folder of its own: two runs of
 // one program folder never run at once.
 void startRun(QProcess &program, Checks &f, const QString &location, int month,
-              const QString &out, const QString &home, const QString &answer)
+              const QString &out, const QString &home, const QString &answer,
+              const QString &unit = QStringLiteral("201001"))
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TCEPI_HOME", home);
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(TCEPI_SAGRES_GENERATE),
                   {"--db", location, "--month", QString::number(month), "--out", out, "--unit",
-                   "201001", "--tables", f.tables.path(), "--answer", answer});
+                   unit, "--tables", f.tables.path(), "--answer", answer});
 }
 
 // The headless run of March on the fixture's year file, which it releases first.
@@ -678,6 +679,52 @@ TEST(GeneratorPreconditions, TwoUsersRunsOfOneFolderThroughTheServerOneIsRefused
     EXPECT_EQ(writer->exitCode(), 0) << writerOutput.toStdString();
     EXPECT_TRUE(writerOutput.contains("43 files written")) << writerOutput.toStdString();
     EXPECT_FALSE(QFile::exists(lock));
+}
+
+// Two users start the January runs of two units of one year through the server at once.
+// Each run holds every budget line, bank account and ledger account from its export-date
+// update until its files are in place: the two never wait on each other for good. Each ends
+// within the lock timeout of the other's hold, written or refused with the Portuguese
+// message, and a refused run leaves its folder as it was.
+TEST(GeneratorPreconditions, TwoUsersJanuaryRunsOfTwoUnitsThroughTheServerNeverHang)
+{
+    Checks f;
+    f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
+              "'2012-05-05')");
+    f.db.grantAllTo("TOLKEBA8");
+    f.connection.reset();
+    f.db.shareWithServer();
+    ConnectionParams params;
+    params.location = f.db.serverLocation();
+    params.user = "TOLKEBA8";
+    params.password = "mukt";
+    DbConnection probe;
+    try {
+        probe.attach(params);
+    } catch (const DbError &e) {
+        GTEST_SKIP() << "no Firebird server on loopback (scripts/fbserver start): " << e.what();
+    }
+    QTemporaryDir out1, out2, home1, home2;
+    QProcess first, second;
+    startRun(first, f, f.db.serverLocation(), 1, out1.path(), home1.path(), "no", "201001");
+    startRun(second, f, f.db.serverLocation(), 1, out2.path(), home2.path(), "no", "201002");
+    int written = 0;
+    for (QProcess *run : {&first, &second}) {
+        ASSERT_TRUE(run->waitForFinished(120000));
+        const QString output = QString::fromUtf8(run->readAllStandardOutput());
+        const QString folder = run == &first ? out1.path() : out2.path();
+        if (run->exitCode() == 0) {
+            ++written;
+            EXPECT_TRUE(output.contains("43 files written")) << output.toStdString();
+            continue;
+        }
+        EXPECT_EQ(run->exitCode(), 3) << output.toStdString();
+        EXPECT_TRUE(output.contains("outra geração dos arquivos de Janeiro")) << output.toStdString();
+        EXPECT_TRUE(output.contains(GeneratorRun::kEarlierFilesKept)) << output.toStdString();
+        EXPECT_TRUE(QDir(folder).entryList({"*.txt"}, QDir::Files).isEmpty());
+    }
+    EXPECT_GE(written, 1);
+    EXPECT_EQ(probe.scalar("SELECT DT_INSERIR FROM DESCON").toDate(), QDate(2012, 1, 1));
 }
 
 // A program folder on a full disk (a small file system of its own, mounted in a mount

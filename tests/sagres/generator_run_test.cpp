@@ -4,6 +4,7 @@
 #include "demo/demo_data_generator.h"
 #include "records/error_log.h"
 #include "records/staged_file_set.h"
+#include "records/status_entry.h"
 #include "sagres/generator_run.h"
 #include "sagres/run_order.h"
 #include "support/fifo_watchdog.h"
@@ -25,6 +26,7 @@
 #include <linux/fs.h>
 #include <memory>
 #include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 
 #include <sys/stat.h>
@@ -319,6 +321,58 @@ TEST(GeneratorRun, JanuaryUpdateMeetingAHeldRowSaysSoAndWritesNothing)
     EXPECT_FALSE(f.view.running);
 }
 
+// A budget line another user holds when the January update comes: whether that user gives
+// the row back unchanged, or saves a change of it while the run waits, or keeps it past the
+// wait, the run is refused with the same Portuguese message, the earlier files and the
+// export dates as they were.
+TEST(GeneratorRun, JanuaryUpdateMeetingAHeldRowIsRefusedHoweverTheHolderEnds)
+{
+    struct Case {
+        const char *name;
+        int lockTimeout;
+        bool holderCommits; // the holder saves its change while the run waits
+        QDate after;
+    };
+    const Case cases[] = {
+        {"kept past the wait", 1, false, QDate(2012, 5, 5)},
+        {"saved while the run waits", 30, true, QDate(2012, 6, 6)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFixture f(1);
+        f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
+                  "'2012-05-05')");
+        const QString earlier = f.path("Orcamento.txt", "201001012012");
+        {
+            QFile file(earlier);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("earlier\r\n");
+        }
+        auto holder = f.db.connect();
+        holder->startTransaction();
+        holder->execute("UPDATE DESCON SET DT_INSERIR = '2012-06-06'");
+        f.connection->setLockTimeout(c.lockTimeout);
+        // The holder's save comes while the run waits for the row (the wait is long).
+        std::thread saver;
+        if (c.holderCommits)
+            saver = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                holder->commit();
+            });
+        const GeneratorRun::Result result = f.run();
+        if (saver.joinable())
+            saver.join();
+        else
+            holder->rollback();
+        EXPECT_EQ(result.outcome, GeneratorRun::Outcome::Failed);
+        EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kExportDatesInUse});
+        EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(), c.after);
+        EXPECT_EQ(QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"201001012012Orcamento.txt"});
+        EXPECT_FALSE(f.view.running);
+    }
+}
+
 TEST(GeneratorRun, EveryFileReadsTheSnapshotTakenWhenWritingStarted)
 {
     RunFixture f;
@@ -359,7 +413,9 @@ FileDeclaration cannedFile(int number, const QString &name)
 {
     FileDeclaration f = FileDeclaration::numbered(number, name, QStringLiteral("%1. X").arg(number),
                                                   QStringLiteral("X"), 14);
-    f.query = [](const RunContext &) { return SqlStatement{QStringLiteral("SELECT C FROM T"), {}}; };
+    f.query = [](const RunContext &) {
+        return SqlStatement{QStringLiteral("SELECT C FROM T"), {}};
+    };
     f.fields = {RecordField::frame(), RecordField::code(QStringLiteral("C"), 8)};
     f.checkRow = [](const QueryRow &row, FileRun &run) {
         if (row.text("C") == "ERR")
@@ -378,15 +434,18 @@ TEST(GeneratorRun, AFileThatStopsTheRunResetsItWithoutAnEndMessage)
     rows.answer("FROM T", {QueryRow{{"C", "ERR"}}});
     FileDeclaration stopping = cannedFile(2, QStringLiteral("Relacao.txt"));
     stopping.prepare = [](FileRun &run) {
-        run.showBox({QStringLiteral("ATENÇÃO"), QStringLiteral("Existem Registro Sem Relacionamento")});
+        run.showBox(
+            {QStringLiteral("ATENÇÃO"), QStringLiteral("Existem Registro Sem Relacionamento")});
         run.stopRun();
     };
     f.files = {cannedFile(1, QStringLiteral("Primeiro.txt")), stopping,
                cannedFile(3, QStringLiteral("Terceiro.txt"))};
     const GeneratorRun::Result r = f.run(&rows);
     EXPECT_EQ(r.outcome, GeneratorRun::Outcome::StoppedByFile);
-    EXPECT_EQ(f.view.boxes, QStringList{"Existem Registro Sem Relacionamento"});
-    EXPECT_EQ(f.view.captions, QStringList{"ATENÇÃO"});
+    // The file's own box, then what became of the folder; no end message.
+    EXPECT_EQ(f.view.boxes, QStringList({"Existem Registro Sem Relacionamento",
+                                         GeneratorRun::kEarlierFilesKept}));
+    EXPECT_EQ(f.view.captions, QStringList({"ATENÇÃO", "Atenção"}));
     EXPECT_EQ(f.view.stops, 1);
     EXPECT_TRUE(f.view.statuses.isEmpty()); // the status list was emptied
     EXPECT_FALSE(f.view.printErrorsVisible);
@@ -473,7 +532,8 @@ TEST(GeneratorRun, TheOutputIsPreparedBeforeTheJanuaryUpdate)
     ASSERT_TRUE(QDir().mkpath(blocked + "/x"));
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Failed);
     ASSERT_EQ(f.view.boxes.size(), 1);
-    EXPECT_TRUE(f.view.boxes[0].contains("201001012012Orcamento.txt")) << f.view.boxes[0].toStdString();
+    EXPECT_TRUE(f.view.boxes[0].contains("201001012012Orcamento.txt"))
+        << f.view.boxes[0].toStdString();
     EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(),
               QDate(2012, 5, 5));
     // The parameters were kept before anything was deleted: the run had proved it can write.
@@ -524,8 +584,8 @@ TEST(GeneratorRun, AWholeRunExecutesTheRevenueProcedureOnce)
 // the window and in the headless programs alike, before anything is written or deleted.
 TEST(GeneratorRun, AManagingUnitThatIsNotACourtCodeIsRefused)
 {
-    const QString units[] = {"../victimdir/", "*", QString(300, QLatin1Char('1')), "20A001",
-                             " 201001", "2010/01"};
+    const QString units[] = {"../victimdir/", "*",       QString(300, QLatin1Char('1')),
+                             "20A001",        " 201001", "2010/01"};
     for (const QString &unit : units) {
         SCOPED_TRACE(unit.left(20).toStdString());
         RunFixture f;
@@ -535,13 +595,14 @@ TEST(GeneratorRun, AManagingUnitThatIsNotACourtCodeIsRefused)
         inFlight.close();
         f.request.unit = unit;
         EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Stopped);
-        EXPECT_EQ(f.view.boxes,
-                  QStringList{GeneratorRequest::kInvalidUnit.arg(GeneratorRequest::kUnitMaxDigits)});
+        EXPECT_EQ(f.view.boxes, QStringList{GeneratorRequest::kInvalidUnit.arg(
+                                    GeneratorRequest::kUnitMaxDigits)});
         EXPECT_EQ(f.view.focused, "edUnidade");
         EXPECT_EQ(f.view.started, 0);
         EXPECT_TRUE(inFlight.exists());
-        EXPECT_EQ(QDir(f.out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{".201002032012Empenhos.txt.w0rk"});
+        EXPECT_EQ(
+            QDir(f.out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{".201002032012Empenhos.txt.w0rk"});
         EXPECT_FALSE(QFile::exists(f.logDir.filePath("TCEPIPARAM.ini")));
     }
 }
@@ -585,9 +646,11 @@ TEST(GeneratorRun, ALockThatNamesNoProcessIsTakenOverAndARefusalNamesTheLock)
     ASSERT_TRUE(live.tryLock(0));
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Stopped);
     ASSERT_EQ(f.view.boxes.size(), 1);
-    EXPECT_TRUE(f.view.boxes[0].contains(QStringLiteral("processo %1").arg(QCoreApplication::applicationPid())))
+    EXPECT_TRUE(f.view.boxes[0].contains(
+        QStringLiteral("processo %1").arg(QCoreApplication::applicationPid())))
         << f.view.boxes[0].toStdString();
-    EXPECT_TRUE(f.view.boxes[0].endsWith("Arquivo de trava: " + lockPath)) << f.view.boxes[0].toStdString();
+    EXPECT_TRUE(f.view.boxes[0].endsWith("Arquivo de trava: " + lockPath))
+        << f.view.boxes[0].toStdString();
 }
 
 // Something other than a lock file at a lock's path, of the output folder or of the error
@@ -625,7 +688,8 @@ TEST(GeneratorRun, APipeOrAFolderAtALockPathIsNamedAtOnce)
         EXPECT_EQ(f.view.started, 0);
         EXPECT_FALSE(f.view.running);
         EXPECT_TRUE(QDir(f.out.path()).entryList({"*.txt"}, QDir::Files).isEmpty());
-        struct stat there {};
+        struct stat there {
+        };
         ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &there), 0); // left as it was
         EXPECT_EQ(S_ISFIFO(there.st_mode), c.pipe);
     }
@@ -713,7 +777,8 @@ TEST(GeneratorRun, ALogThatCannotBeSavedAtTheEndIsReportedBesideTheWrittenFiles)
     EXPECT_EQ(r.logNotSaved, "File too large");
     ASSERT_EQ(f.view.boxes.size(), 2);
     EXPECT_EQ(f.view.boxes[0], GeneratorRun::kEndedWithErrors);
-    EXPECT_EQ(f.view.boxes[1], GeneratorRun::kLogNotSaved.arg(43).arg(f.log.filePath(), "File too large"));
+    EXPECT_EQ(f.view.boxes[1],
+              GeneratorRun::kLogNotSaved.arg(43).arg(f.log.filePath(), "File too large"));
     EXPECT_FALSE(f.view.boxes[1].contains("anterior"));
     EXPECT_EQ(f.log.rows().size(), 1);
     EXPECT_TRUE(QFile::exists(f.path("Programas.txt")));
@@ -729,7 +794,8 @@ TEST(GeneratorRun, AFolderThatRefusesTheLockGivesTheSystemsReason)
     EXPECT_FALSE(f.view.boxes[0].contains("erro desconhecido")) << f.view.boxes[0].toStdString();
     EXPECT_TRUE(f.view.boxes[0].startsWith("Não foi possível gravar na pasta /proc/: "))
         << f.view.boxes[0].toStdString();
-    EXPECT_GT(f.view.boxes[0].size(), QStringLiteral("Não foi possível gravar na pasta /proc/: ").size());
+    EXPECT_GT(f.view.boxes[0].size(),
+              QStringLiteral("Não foi possível gravar na pasta /proc/: ").size());
 }
 
 // A program that is ending when the checks pass (a termination signal while the last
@@ -788,7 +854,8 @@ TEST(GeneratorRun, AChecksStopByAnEndingProgramIsACancel)
             return false;
         });
         const GeneratorRun::Result r = run.run(f.request);
-        EXPECT_EQ(r.outcome, ending ? GeneratorRun::Outcome::Cancelled : GeneratorRun::Outcome::Stopped);
+        EXPECT_EQ(r.outcome,
+                  ending ? GeneratorRun::Outcome::Cancelled : GeneratorRun::Outcome::Stopped);
         EXPECT_EQ(r.aborted, ending);
         EXPECT_TRUE(earlier.exists());
         EXPECT_TRUE(view.boxes.isEmpty());
@@ -904,6 +971,7 @@ TEST(GeneratorRun, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndDates)
         GeneratorRun::Outcome outcome;
         const char *boxContains; // empty: no box
         bool started;            // the run got as far as its files
+        bool dropped = true;     // files it wrote were dropped: their rows say so
     };
     const auto failRename = [](const char *fragment, const char *target, int error) {
         return [=](JanuaryOverEarlierFiles &, std::vector<std::function<void()>> &undo) {
@@ -932,7 +1000,7 @@ TEST(GeneratorRun, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndDates)
              f.tableFolder = tables->path() + '/';
              undo.push_back([tables] {});
          },
-         GeneratorRun::Outcome::Failed, "TCEPI_DESPESAEXT_2010.XML: XML inválido", false},
+         GeneratorRun::Outcome::Failed, "TCEPI_DESPESAEXT_2010.XML: XML inválido", false, false},
         {"a row another user holds",
          [](JanuaryOverEarlierFiles &f, std::vector<std::function<void()>> &undo) {
              std::shared_ptr<DbConnection> holder = f.db.connect();
@@ -941,7 +1009,7 @@ TEST(GeneratorRun, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndDates)
              f.connection->setLockTimeout(1);
              undo.push_back([holder] { holder->rollback(); });
          },
-         GeneratorRun::Outcome::Failed, "em uso por outro usuário", true},
+         GeneratorRun::Outcome::Failed, "em uso por outro usuário", true, false},
         {"Cancelar while file 20 is written",
          [](JanuaryOverEarlierFiles &f, std::vector<std::function<void()>> &) {
              f.view.onTitle = [&f](const QString &title) {
@@ -977,6 +1045,10 @@ TEST(GeneratorRun, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndDates)
         f.expectEarlierFilesWhole();
         EXPECT_EQ(f.view.started, c.started ? 1 : 0);
         EXPECT_FALSE(f.view.running);
+        EXPECT_EQ(f.view.notKept, c.dropped ? 1 : 0);
+        if (c.dropped) {
+            EXPECT_EQ(f.view.notKeptNote, StatusEntry::kNotKept);
+        }
         if (*c.boxContains == '\0') {
             EXPECT_TRUE(f.view.boxes.isEmpty()) << f.view.boxes.join('|').toStdString();
             continue;
@@ -987,6 +1059,30 @@ TEST(GeneratorRun, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndDates)
         EXPECT_TRUE(f.view.boxes[0].endsWith("os arquivos anteriores foram mantidos"))
             << f.view.boxes[0].toStdString();
     }
+}
+
+// A January run whose new file cannot take its name, and whose earlier file then cannot be
+// put back either: the message says where that earlier file is, and the status rows do not
+// say the earlier files were kept but send the user to the message.
+TEST(GeneratorRun, AnEarlierFileThatCannotBePutBackIsNotSaidToBeKept)
+{
+    JanuaryOverEarlierFiles f;
+    StagedFileSet::setFault([](const QString &from, const QString &to) {
+        if (from.contains("/.201001012012Fornecedores.txt.") && !from.endsWith(".anterior") &&
+            to.endsWith("/201001012012Fornecedores.txt"))
+            return EIO;
+        return from.endsWith("/.201001012012Pagamentos.txt.anterior") ? EIO : 0;
+    });
+    const GeneratorRun::Result r = f.run();
+    StagedFileSet::setFault({});
+    EXPECT_EQ(r.outcome, GeneratorRun::Outcome::Failed);
+    ASSERT_EQ(f.view.boxes.size(), 1);
+    EXPECT_TRUE(f.view.boxes[0].contains(".201001012012Pagamentos.txt.anterior"))
+        << f.view.boxes[0].toStdString();
+    EXPECT_FALSE(f.view.boxes[0].contains(GeneratorRun::kEarlierFilesKept));
+    EXPECT_EQ(f.view.notKeptNote, StatusEntry::kNotKeptEarlierAside);
+    EXPECT_EQ(readAll(f.out.filePath(".201001012012Pagamentos.txt.anterior")),
+              f.earlier.value("201001012012Pagamentos.txt"));
 }
 
 // The same January run that ends written replaces every earlier file and dates the rows,
@@ -1020,6 +1116,31 @@ TEST(GeneratorRun, AnEarlierFileAKilledRunMovedAsideIsPutBack)
     killed.close();
     f.view.cancel = true;
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Cancelled);
+    f.expectEarlierFilesWhole();
+}
+
+// A run killed after its files and its January update were kept, while it deleted the
+// earlier files it had moved aside: the next run deletes those still aside instead of
+// putting them back over the kept files.
+TEST(GeneratorRun, EarlierFilesAKilledRunWasDeletingStayDeleted)
+{
+    JanuaryOverEarlierFiles f;
+    const QString kept = QStringLiteral("000000 of the kept run\r\n");
+    int discarded = 0;
+    for (auto it = f.earlier.begin(); it != f.earlier.end(); ++it) {
+        const QString name = it.key();
+        // The first earlier file is at its discard name, the others still aside.
+        const QString aside =
+            f.out.filePath("." + name + (discarded++ == 0 ? ".descartado" : ".anterior"));
+        ASSERT_TRUE(QFile::rename(f.out.filePath(name), aside));
+        QFile file(f.out.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept.toUtf8());
+        it.value() = kept.toUtf8();
+    }
+    f.view.cancel = true;
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Cancelled);
+    // Nothing beside the kept files (now the set the folder holds), each as left.
     f.expectEarlierFilesWhole();
 }
 

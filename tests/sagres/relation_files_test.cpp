@@ -226,8 +226,9 @@ TEST(RelationFiles, TheRunStopsAtFile8AndKeepsTheEarlierRunsFiles)
     run.setTableFolder(logDir.filePath("TABDEF"));
     const GeneratorRun::Result result = run.run(request);
     EXPECT_EQ(result.outcome, GeneratorRun::Outcome::StoppedByFile);
-    EXPECT_EQ(view.boxes, QStringList{kMissingBudgetRevenue});
-    EXPECT_EQ(view.captions, QStringList{"ATENÇÃO"});
+    // The file's own box, then what became of the folder.
+    EXPECT_EQ(view.boxes, QStringList({kMissingBudgetRevenue, GeneratorRun::kEarlierFilesKept}));
+    EXPECT_EQ(view.captions, QStringList({"ATENÇÃO", "Atenção"}));
     EXPECT_TRUE(view.statuses.isEmpty());
     // The earlier run's files stay as they were, and none of the stopped run's joins them.
     EXPECT_EQ(

@@ -1,4 +1,5 @@
 #include "core/ini_file.h"
+#include "database/court_table.h"
 #include "records/error_log.h"
 #include "records/status_entry.h"
 #include "sagres/generator_preconditions.h"
@@ -10,13 +11,14 @@
 #include "sagres_ui/run_panes.h"
 #include "sagres_ui/status_list_widget.h"
 #include "sagres_ui/tfrmgeraarquivotxt.h"
-#include "support/fifo_watchdog.h"
 #include "support/fake_run.h"
+#include "support/fifo_watchdog.h"
 #include "support/generator_window_fixture.h"
 #include "support/hooked_source.h"
 #include "support/message_recorder.h"
 #include "support/qstring_print.h"
 #include "support/test_database.h"
+#include "widgets/frmaguarde.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -35,6 +38,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(GeneratorWindow, ControlsAndTheirStartingState)
@@ -142,6 +146,155 @@ TEST(GeneratorWindow, CancelWhileFile3IsWritten)
     EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
 }
 
+// A run that ends without putting its files in place (cancelled, or an error in a file)
+// leaves the earlier files: the rows of the files it wrote keep their condition, lines and
+// size, but no longer name a path, so they neither say the file is there nor open the
+// earlier file of that name. A run that ends written names its files.
+TEST(GeneratorWindow, RowsOfARunThatKeptTheEarlierFilesSaySoAndOpenNothing)
+{
+    struct Case {
+        const char *name;
+        std::function<void(GeneratorWindowFixture &)> atFile4;
+        bool kept; // the run's files took their names
+    };
+    const Case cases[] = {
+        {"cancelled", [](GeneratorWindowFixture &f) { f.window->BitParar->click(); }, false},
+        {"an error in file 4",
+         [](GeneratorWindowFixture &) { throw std::runtime_error("conexão perdida"); }, false},
+        {"ended written", [](GeneratorWindowFixture &) {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GeneratorWindowFixture f;
+        f.addProgram("12", "Saúde");
+        f.window->setFiles(run_order::allFiles().mid(0, 4));
+        const QString earlier = f.out.filePath("201001032012Programas.txt");
+        {
+            QFile file(earlier);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("earlier\r\n");
+        }
+        bool file3 = false;
+        f.hook = [&](const SqlStatement &s) {
+            if (s.sql.contains("TABPROGRAMA"))
+                file3 = true;
+            else if (file3)
+                c.atFile4(f);
+        };
+        StatusListWidget *list = f.window->panes()->statusList();
+        list->setEditorPath([] { return QStringLiteral("/bin/true"); });
+        f.generate(3);
+        ASSERT_EQ(list->topLevelItemCount(), 4);
+        // File 3 ended written and shows so, with its own lines.
+        QTreeWidgetItem *programs = list->topLevelItem(2);
+        EXPECT_EQ(programs->text(StatusListWidget::ColFile), "201001032012Programas.txt");
+        EXPECT_EQ(list->conditionOf(programs), FileCondition::Written);
+        EXPECT_EQ(programs->text(StatusListWidget::ColLines), "1");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            EXPECT_EQ(list->topLevelItem(i)->text(StatusListWidget::ColPath) ==
+                          StatusEntry::kNotKept,
+                      !c.kept)
+                << i;
+        list->setCurrentItem(programs);
+        EXPECT_EQ(list->lstStatusDblClick(), c.kept);
+        if (!c.kept) {
+            EXPECT_EQ(readAll(earlier), "earlier\r\n");
+        }
+    }
+}
+
+// A January run in the window into a folder holding the month's earlier files, ended by a
+// held row, a damaged court table, an error in a file or the program's end: the earlier
+// file stays byte for byte, the export dates as they were, the window says so (but for the
+// program's end, which shows nothing), no wait window is left and the next run can start.
+TEST(GeneratorWindow, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndSaysSo)
+{
+    struct Case {
+        const char *name;
+        std::function<void(GeneratorWindowFixture &, std::vector<std::function<void()>> &)> setUp;
+        const char *said; // in the one box; empty: no box
+    };
+    const Case cases[] = {
+        {"a row another user holds",
+         [](GeneratorWindowFixture &f, std::vector<std::function<void()>> &undo) {
+             std::shared_ptr<DbConnection> holder = f.db.connect();
+             holder->startTransaction();
+             holder->execute("UPDATE DESCON SET DT_INSERIR = DT_INSERIR");
+             f.connection->setLockTimeout(1);
+             undo.push_back([holder] { holder->rollback(); });
+         },
+         "em uso por outro usuário"},
+        {"a damaged court table",
+         [](GeneratorWindowFixture &f, std::vector<std::function<void()>> &) {
+             QFile damaged(f.data.filePath(CourtTable::kExtraExpenseFile));
+             if (!damaged.open(QIODevice::WriteOnly) || damaged.write("<DATAPACKET") < 0)
+                 ADD_FAILURE();
+             f.window->setTableFolder(f.data.path() + '/');
+             f.window->setFiles(run_order::allFiles()); // one of them reads the table
+         },
+         "XML inválido"},
+        {"an error in file 4",
+         [](GeneratorWindowFixture &f, std::vector<std::function<void()>> &) {
+             f.hook = [file3 = false](const SqlStatement &s) mutable {
+                 if (s.sql.contains("TABPROGRAMA"))
+                     file3 = true;
+                 else if (file3)
+                     throw std::runtime_error("conexão perdida");
+             };
+         },
+         "conexão perdida"},
+        {"the program ending while file 3 is written",
+         [](GeneratorWindowFixture &f, std::vector<std::function<void()>> &) {
+             f.hook = [&f](const SqlStatement &s) {
+                 if (s.sql.contains("TABPROGRAMA"))
+                     f.window->abortRun();
+             };
+         },
+         ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GeneratorWindowFixture f;
+        f.addProgram("12", "Saúde");
+        f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
+                  "'2012-05-05')");
+        f.window->setFiles(run_order::allFiles().mid(0, 4));
+        QHash<QString, QByteArray> earlier;
+        for (const FileDeclaration &file : run_order::allFiles().mid(0, 4)) {
+            const QString path = f.out.filePath("201001012012" + file.name);
+            earlier.insert(path, "000000 sent earlier\r\n");
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(earlier.value(path));
+        }
+        std::vector<std::function<void()>> undo;
+        c.setUp(f, undo);
+        f.generate(1);
+        for (const auto &u : undo)
+            u();
+        for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
+            EXPECT_EQ(readAll(it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+        EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(),
+                  QDate(2012, 5, 5));
+        if (*c.said == '\0') {
+            EXPECT_TRUE(f.recorder.texts().isEmpty()) << f.recorder.texts().join('|').toStdString();
+        } else {
+            ASSERT_EQ(f.recorder.texts().size(), 1) << f.recorder.texts().join('|').toStdString();
+            EXPECT_TRUE(f.recorder.texts()[0].contains(QString::fromUtf8(c.said)))
+                << f.recorder.texts()[0].toStdString();
+            EXPECT_TRUE(f.recorder.texts()[0].endsWith(GeneratorRun::kEarlierFilesKept));
+        }
+        StatusListWidget *list = f.window->panes()->statusList();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            EXPECT_EQ(list->topLevelItem(i)->text(StatusListWidget::ColPath), StatusEntry::kNotKept)
+                << i;
+        // The wait window shown while the update waited is gone.
+        EXPECT_TRUE(f.window->findChildren<Tfrmaguarde *>().isEmpty());
+        EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
+    }
+}
+
 // A pipe at the error log's lock: the window is not frozen by it; it says what is there and
 // is ready for the next run.
 TEST(GeneratorWindow, APipeAtTheLogsLockIsNamedAndTheWindowStaysUsable)
@@ -154,7 +307,8 @@ TEST(GeneratorWindow, APipeAtTheLogsLockIsNamedAndTheWindowStaysUsable)
     EXPECT_FALSE(watchdog.stop()) << "the window waited on the pipe";
     ASSERT_EQ(f.recorder.boxes().size(), 1);
     const QString box = f.recorder.texts().first();
-    EXPECT_TRUE(box.contains(path + " é um pipe (FIFO), não um arquivo de trava")) << box.toStdString();
+    EXPECT_TRUE(box.contains(path + " é um pipe (FIFO), não um arquivo de trava"))
+        << box.toStdString();
     EXPECT_EQ(f.recorder.boxes().first().caption, "Atenção");
     EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
     EXPECT_TRUE(QDir(f.out.path()).entryList({"*.txt"}, QDir::Files).isEmpty());
@@ -275,15 +429,19 @@ TEST(GeneratorWindow, AFileThatStopsTheRunEmptiesTheListWithoutAnEndMessage)
     FileDeclaration stopping = run_order::allFiles().at(7);
     stopping.skip = {}; // an empty slot until its file is written
     stopping.prepare = [](FileRun &run) {
-        run.showBox({QStringLiteral("ATENÇÃO"),
-                     QStringLiteral("Existem Registro Sem Relacionamento de Receita Orçamentária ")});
+        run.showBox(
+            {QStringLiteral("ATENÇÃO"),
+             QStringLiteral("Existem Registro Sem Relacionamento de Receita Orçamentária ")});
         run.stopRun();
     };
     files << stopping << run_order::allFiles().at(8);
     f.window->setFiles(files);
     f.generate(3);
-    ASSERT_EQ(f.recorder.boxes().size(), 1);
+    // The file's own box, then what became of the folder.
+    ASSERT_EQ(f.recorder.boxes().size(), 2);
     EXPECT_EQ(f.recorder.boxes()[0].caption, "ATENÇÃO");
+    EXPECT_EQ(f.recorder.boxes()[1].caption, "Atenção");
+    EXPECT_EQ(f.recorder.boxes()[1].text, GeneratorRun::kEarlierFilesKept);
     EXPECT_EQ(f.window->lastOutcome(), GeneratorRun::Outcome::StoppedByFile);
     EXPECT_EQ(f.window->panes()->statusList()->topLevelItemCount(), 0);
     EXPECT_FALSE(f.window->btnVisualizar->isVisible());
@@ -470,12 +628,9 @@ TEST(GeneratorWindow, TheEntityNameFollowsTheTypedNumber)
     const struct {
         const char *typed, *name;
     } cases[] = {
-        {"2", "CAMARA"},
-        {"", ""},
-        {"1", "PREFEITURA"},
-        {"9", "Entidade não cadastrada!"},
-        {"1", "PREFEITURA"},
-        {"1x", "Entidade não cadastrada!"},
+        {"2", "CAMARA"},     {"", ""},
+        {"1", "PREFEITURA"}, {"9", "Entidade não cadastrada!"},
+        {"1", "PREFEITURA"}, {"1x", "Entidade não cadastrada!"},
         {" ", ""},
     };
     for (const auto &c : cases) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/fake_run.h"
 #include "sagres/generator_view.h"
+#include "support/fake_run.h"
 
 #include <QStringList>
 #include <functional>
@@ -34,6 +34,11 @@ public:
         statuses.clear();
     }
     void fileFailed(const QString &arq, const QString &) override { failedFiles.append(arq); }
+    void filesNotKept(const QString &note) override
+    {
+        ++notKept;
+        notKeptNote = note;
+    }
     void fileStatus(const QString &arq, const QString &, FileCondition c) override
     {
         statuses.append(arq + QLatin1Char(':') + conditionText(c));
@@ -53,6 +58,8 @@ public:
     QStringList captions;
     QList<int> answers; // the buttons pressed, in order (OK once used up)
     int stops = 0;
+    int notKept = 0; // the run said its files were dropped
+    QString notKeptNote;
     QStringList failedFiles;
     QStringList statuses;
     QStringList titles;
