@@ -60,7 +60,9 @@ void StatusListWidget::markNotKept(const QString &note)
         item->setText(ColPath, note);
         item->setToolTip(ColPath, note);
     }
-    widenToFit(ColPath);
+    // Every row says the same.
+    if (topLevelItemCount() > 0)
+        widenToFit(topLevelItem(0), ColPath);
 }
 
 void StatusListWidget::clearRows()
