@@ -96,7 +96,9 @@ bool ExecutaPrograma(const QString &program, const QStringList &arguments)
     if (between == 0) {
         ::close(errorPipe[0]);
         ::setsid();
-        const pid_t child = ::fork();
+        // _Fork, not fork: the handlers that libraries register for a fork run in this
+        // process already, and are not safe to run again before the program is loaded.
+        const pid_t child = ::_Fork();
         if (child == 0)
             execChild(file.constData(), argv.data(), errorPipe[1]);
         if (child < 0)

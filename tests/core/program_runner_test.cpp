@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -102,4 +103,42 @@ TEST(ExecutaPrograma, TheChildIsDetachedAndHoldsNoneOfOurFiles)
         EXPECT_LE(file, 2) << "file " << file << " left open in the child";
     // Nothing of ours is left to reap: no child of this process is a zombie.
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+namespace
+{
+
+// Where the fork handler below writes a byte each time it runs in a new process; -1: not
+// counting.
+std::atomic<int> g_forkCount{-1};
+
+void countFork()
+{
+    const int fd = g_forkCount.load();
+    if (fd >= 0) {
+        const char mark = 'f';
+        [[maybe_unused]] const ssize_t n = ::write(fd, &mark, 1);
+    }
+}
+
+} // namespace
+
+// The handlers a library registers for fork() (they take and reset the library's locks)
+// run once, in the process between; the program's own process, forked from that one in a
+// program with threads, runs nothing but what is safe there before it is loaded.
+TEST(ExecutaPrograma, ForkHandlersRunOnlyInTheProcessBetween)
+{
+    static const bool registered = ::pthread_atfork(nullptr, nullptr, countFork) == 0;
+    ASSERT_TRUE(registered);
+    int marks[2];
+    ASSERT_EQ(::pipe2(marks, O_CLOEXEC | O_NONBLOCK), 0);
+    g_forkCount = marks[1];
+    const bool started = ExecutaPrograma("/bin/true");
+    g_forkCount = -1;
+    ::close(marks[1]);
+    char buffer[16];
+    const ssize_t count = ::read(marks[0], buffer, sizeof buffer);
+    ::close(marks[0]);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(count, 1);
 }
