@@ -187,7 +187,9 @@ void StagedFileSet::keep()
 
 void StagedFileSet::restore()
 {
-    rollBack();
+    // A set kept is the folder's: nothing after it takes its files away.
+    if (!m_kept)
+        rollBack();
 }
 
 void StagedFileSet::rollBack()

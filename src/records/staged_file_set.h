@@ -46,8 +46,8 @@ public:
     // The new set stays: the earlier files moved aside are deleted (each first moved to its
     // discard name, all of them before any is deleted).
     void keep();
-    // The new files go and the earlier files come back (before keep(); before putInPlace()
-    // only the temporary files are removed).
+    // The new files go and the earlier files come back (before putInPlace() only the
+    // temporary files are removed; after keep() nothing happens).
     void restore();
 
     // False when an earlier file could not be put back from its backup name.

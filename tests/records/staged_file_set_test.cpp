@@ -28,7 +28,7 @@ void put(const QString &path, const QByteArray &content)
 // the place it is kept in.
 TEST(StagedFileSet, TheNewSetReplacesTheEarlierOneWholeOrNotAtAll)
 {
-    enum class End { Keep, Restore, Destroy };
+    enum class End { Keep, Restore, Destroy, KeepThenRestore };
     const struct {
         const char *name;
         const char *failingFrom; // the rename whose source ends so fails
@@ -44,6 +44,8 @@ TEST(StagedFileSet, TheNewSetReplacesTheEarlierOneWholeOrNotAtAll)
         {"a new file cannot take its name", "/.c.txt.new", "/c.txt", End::Keep, "c.txt", false, ""},
         {"the database refuses after the set is in place", "", "", End::Restore, "", false, ""},
         {"the set ends before it is kept", "", "", End::Destroy, "", false, ""},
+        {"a set kept stays when something after asks it back", "", "", End::KeepThenRestore, "",
+         true, ""},
         {"a new file cannot take its name nor a.txt come back", "/.c.txt.new", "/c.txt", End::Keep,
          "c.txt", false, "a.txt"},
     };
@@ -77,9 +79,11 @@ TEST(StagedFileSet, TheNewSetReplacesTheEarlierOneWholeOrNotAtAll)
                         QFile::encodeName(folder.filePath(QStringLiteral(".%1.new").arg(name))));
             try {
                 set.putInPlace();
-                if (c.end == End::Keep)
+                if (c.end == End::Keep || c.end == End::KeepThenRestore)
                     set.keep();
-                else if (c.end == End::Restore)
+                if (c.end == End::KeepThenRestore)
+                    set.restore();
+                if (c.end == End::Restore)
                     set.restore();
             } catch (const SagresWriteError &e) {
                 thrown = true;
