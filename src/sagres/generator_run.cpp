@@ -113,11 +113,14 @@ QString GeneratorRun::notKeptNote(const StagedFileSet &staged)
     return staged.earlierSetWhole() ? StatusEntry::kNotKept : StatusEntry::kNotKeptEarlierAside;
 }
 
+QString GeneratorRun::earlierFiles(const StagedFileSet &staged)
+{
+    return staged.earlierSetWhole() ? kEarlierFilesKept : staged.notRestoredText();
+}
+
 QString GeneratorRun::withEarlierFiles(const QString &text, const StagedFileSet &staged)
 {
-    if (!staged.earlierSetWhole())
-        return text + QLatin1Char('\r') + staged.notRestoredText();
-    return text + QLatin1Char('\r') + kEarlierFilesKept;
+    return text + QLatin1Char('\r') + earlierFiles(staged);
 }
 
 QString GeneratorRun::lockPath(const RunContext &context)
@@ -417,8 +420,7 @@ void GeneratorRun::endMessages(const RunContext &context, const SagresRun::Resul
         m_log.clearErrorFlag();
         result.errors = false;
         m_view.setPrintErrorsVisible(false);
-        notify(staged.earlierSetWhole() ? kEarlierFilesKept : staged.notRestoredText(),
-               messages::Icon::Information, QStringLiteral("Atenção"));
+        notify(earlierFiles(staged), messages::Icon::Information, QStringLiteral("Atenção"));
         break;
     case SagresRun::Outcome::Failed:
         result.outcome = Outcome::Failed;

@@ -121,7 +121,10 @@ public:
     // what could not be replaced (a folder, an immutable file), or when an earlier file
     // cannot be put back.
     static void recoverOutput(const RunContext &context, const QList<FileDeclaration> &files);
-    // The text of a run's failure or cancel: whether the earlier files were kept.
+    // What became of the earlier files of a run that did not keep its files: kept, or where
+    // those not put back are.
+    static QString earlierFiles(const StagedFileSet &staged);
+    // The text of a run's failure or cancel followed by earlierFiles().
     static QString withEarlierFiles(const QString &text, const StagedFileSet &staged);
     // What the status rows of a run that did not keep its files show in place of a path.
     static QString notKeptNote(const StagedFileSet &staged);
