@@ -111,6 +111,8 @@ void GridColumnFitter::rowsInserted(const QModelIndex &parent, int first, int la
         return;
     }
     const int lastMeasured = std::min(last, kMeasuredRows - 1);
+    if (lastMeasured < first)
+        return;
     const int grid = m_grid.showGrid() ? 1 : 0;
     for (int c = 0; c < columns; ++c)
         if (!m_grid.horizontalHeader()->isSectionHidden(c))
