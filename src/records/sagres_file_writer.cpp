@@ -12,17 +12,11 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace
 {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // The one file being written: records go to a temporary file in the same folder, which
 // takes the file's own name only when the last record is written and flushed to the disk,
@@ -124,7 +118,7 @@ private:
 
     [[noreturn]] void fail(const QString &message, int error)
     {
-        const QString reason = systemReason(error);
+        const QString reason = SagresWriteError::systemReason(error);
         discard();
         throw SagresWriteError(message.arg(QDir::toNativeSeparators(m_path), reason));
     }

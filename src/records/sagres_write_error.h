@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstring>
 #include <stdexcept>
 
 // A SAGRES file could not be created, written or closed; it ends the run.
@@ -12,6 +13,8 @@ public:
     {
     }
     const QString &message() const { return m_message; }
+    // The system's reason for an error number, as the messages name it.
+    static QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 private:
     QString m_message;

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -23,11 +22,6 @@ StagedFileSet::Fault &installedFault()
 {
     static StagedFileSet::Fault fault;
     return fault;
-}
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString native(const QString &path)
@@ -143,7 +137,7 @@ void StagedFileSet::putInPlace()
         if (const int error = move(path, QFile::encodeName(backupPath(e.path)))) {
             rollBack();
             throw SagresWriteError(QStringLiteral("Não foi possível substituir o arquivo %1: %2")
-                                       .arg(native(e.path), systemReason(error)));
+                                       .arg(native(e.path), SagresWriteError::systemReason(error)));
         }
         e.earlierAside = true;
     }
@@ -153,7 +147,7 @@ void StagedFileSet::putInPlace()
         if (const int error = move(e.temporary, QFile::encodeName(e.path))) {
             rollBack();
             throw SagresWriteError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                       .arg(native(e.path), systemReason(error)));
+                                       .arg(native(e.path), SagresWriteError::systemReason(error)));
         }
         e.temporary.clear();
         e.newInPlace = true;

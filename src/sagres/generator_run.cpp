@@ -20,7 +20,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 GeneratorRun::GeneratorRun(DbConnection &connection, ErrorLog &log, GeneratorView &view)
     : m_connection(connection), m_log(log), m_view(view)
@@ -92,7 +91,7 @@ void GeneratorRun::recoverOutput(const RunContext &context, const QList<FileDecl
                                                   "guardado como %2: %3")
                                        .arg(QDir::toNativeSeparators(path),
                                             QDir::toNativeSeparators(backup),
-                                            QString::fromLocal8Bit(std::strerror(errno))));
+                                            SagresWriteError::systemReason(errno)));
     }
     // The new files a killed run left under a temporary name (".<prefix><file>.<random>"; no
     // run of them is writing: this one holds their lock), matched by that exact beginning,
