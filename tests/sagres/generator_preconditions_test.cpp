@@ -130,6 +130,29 @@ void startMarchRun(QProcess &program, Checks &f, const QString &out, const QStri
     startRun(program, f, f.db.location(), 3, out, home, answer);
 }
 
+// The fixture's year, with a bank account whose export date the January update changes,
+// shared with the Firebird server on loopback, and another user's connection to it through
+// the server; false, with the reason, when no server answers.
+bool shareThroughTheServer(Checks &f, DbConnection &other, std::string &why)
+{
+    f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
+              "'2012-05-05')");
+    f.db.grantAllTo("TOLKEBA8");
+    f.connection.reset();
+    f.db.shareWithServer();
+    ConnectionParams params;
+    params.location = f.db.serverLocation();
+    params.user = "TOLKEBA8";
+    params.password = "mukt";
+    try {
+        other.attach(params);
+    } catch (const DbError &e) {
+        why = std::string("no Firebird server on loopback (scripts/fbserver start): ") + e.what();
+        return false;
+    }
+    return true;
+}
+
 // Rows of the cases, as statements on the good database.
 const char *const kSecondManager[] = {
     "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF, NOME) VALUES (2, '222.333.444-05', 'ANA')",
@@ -632,21 +655,9 @@ TEST(GeneratorPreconditions, HeadlessProgramRefusesAPipeOrAFolderAtALockPath)
 TEST(GeneratorPreconditions, TwoUsersRunsOfOneFolderThroughTheServerOneIsRefused)
 {
     Checks f;
-    f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
-              "'2012-05-05')");
-    f.db.grantAllTo("TOLKEBA8");
-    f.connection.reset();
-    f.db.shareWithServer();
-    ConnectionParams params;
-    params.location = f.db.serverLocation();
-    params.user = "TOLKEBA8";
-    params.password = "mukt";
     DbConnection third;
-    try {
-        third.attach(params);
-    } catch (const DbError &e) {
-        GTEST_SKIP() << "no Firebird server on loopback (scripts/fbserver start): " << e.what();
-    }
+    if (std::string why; !shareThroughTheServer(f, third, why))
+        GTEST_SKIP() << why;
     third.startTransaction();
     third.execute("UPDATE DESCON SET DT_INSERIR = DT_INSERIR");
 
@@ -689,21 +700,9 @@ TEST(GeneratorPreconditions, TwoUsersRunsOfOneFolderThroughTheServerOneIsRefused
 TEST(GeneratorPreconditions, TwoUsersJanuaryRunsOfTwoUnitsThroughTheServerNeverHang)
 {
     Checks f;
-    f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
-              "'2012-05-05')");
-    f.db.grantAllTo("TOLKEBA8");
-    f.connection.reset();
-    f.db.shareWithServer();
-    ConnectionParams params;
-    params.location = f.db.serverLocation();
-    params.user = "TOLKEBA8";
-    params.password = "mukt";
     DbConnection probe;
-    try {
-        probe.attach(params);
-    } catch (const DbError &e) {
-        GTEST_SKIP() << "no Firebird server on loopback (scripts/fbserver start): " << e.what();
-    }
+    if (std::string why; !shareThroughTheServer(f, probe, why))
+        GTEST_SKIP() << why;
     QTemporaryDir out1, out2, home1, home2;
     QProcess first, second;
     startRun(first, f, f.db.serverLocation(), 1, out1.path(), home1.path(), "no", "201001");
