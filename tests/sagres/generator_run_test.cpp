@@ -321,10 +321,9 @@ TEST(GeneratorRun, JanuaryUpdateMeetingAHeldRowSaysSoAndWritesNothing)
     EXPECT_FALSE(f.view.running);
 }
 
-// A budget line another user holds when the January update comes: whether that user gives
-// the row back unchanged, or saves a change of it while the run waits, or keeps it past the
-// wait, the run is refused with the same Portuguese message, the earlier files and the
-// export dates as they were.
+// A budget line another user holds when the January update comes: whether that user saves
+// a change of it while the run waits or keeps it past the wait, the run is refused with the
+// same Portuguese message, the earlier files and the export dates as they were.
 TEST(GeneratorRun, JanuaryUpdateMeetingAHeldRowIsRefusedHoweverTheHolderEnds)
 {
     struct Case {
@@ -352,13 +351,18 @@ TEST(GeneratorRun, JanuaryUpdateMeetingAHeldRowIsRefusedHoweverTheHolderEnds)
         holder->startTransaction();
         holder->execute("UPDATE DESCON SET DT_INSERIR = '2012-06-06'");
         f.connection->setLockTimeout(c.lockTimeout);
-        // The holder's save comes while the run waits for the row (the wait is long).
+        // The holder's save comes while the run waits for the row (the wait is long): it is
+        // started when the run shows its wait window, with the run's transaction open, so
+        // that however slow the machine it comes after the run's snapshot began.
         std::thread saver;
         if (c.holderCommits)
-            saver = std::thread([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                holder->commit();
-            });
+            f.view.onWait = [&] {
+                if (!saver.joinable())
+                    saver = std::thread([&] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                        holder->commit();
+                    });
+            };
         const GeneratorRun::Result result = f.run();
         if (saver.joinable())
             saver.join();

@@ -27,6 +27,11 @@ public:
     void runEnded() override { running = false; }
     void setPrintErrorsVisible(bool visible) override { printErrorsVisible = visible; }
     void showCashHelp() override { ++cashHelp; }
+    void showWait() override
+    {
+        if (onWait)
+            onWait();
+    }
 
     void runStoppedByFile() override
     {
@@ -72,4 +77,5 @@ public:
     bool cancel = false;
     bool ending = false; // the program is ending (a termination signal)
     std::function<void(const QString &)> onTitle;
+    std::function<void()> onWait; // the wait window is shown
 };
