@@ -33,14 +33,16 @@ struct RelationState {
     QSet<QString> sentN6;          // the level-6 codes already sent
 };
 
-// The court's table of the file, loaded by its preparation when the table file exists;
-// without it the related codes are not checked.
+// The court's table of the file: declared, so that the run checks it before writing
+// anything, and loaded by the file's preparation when the table file exists; without it the
+// related codes are not checked.
 void readsCourtCodes(FileDeclaration &f, const QString &fileName)
 {
-    f.courtTables = {{fileName, {QStringLiteral("CODIGO")}}};
-    f.prepare = [fileName](FileRun &run) {
+    const CourtTableUse codes{fileName, {QStringLiteral("CODIGO")}};
+    f.courtTables = {codes};
+    f.prepare = [codes](FileRun &run) {
         RelationState &state = run.state<RelationState>();
-        if (run.loadCourtTable(state.courtCodes, fileName, {QStringLiteral("CODIGO")}))
+        if (run.loadCourtTable(state.courtCodes, codes.fileName, codes.columns))
             state.courtCodesLoaded = true;
     };
 }
