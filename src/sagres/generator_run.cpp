@@ -195,15 +195,7 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
         }
         const QList<FileDeclaration> files = m_files.isEmpty() ? run_order::allFiles() : m_files;
         // A damaged table would otherwise end the run only when its file comes.
-        try {
-            SagresRun::checkCourtTables(files, context);
-        } catch (const std::exception &e) {
-            m_view.runEnded();
-            result.outcome = Outcome::Failed;
-            notify(SagresRun::errorText(e) + QLatin1Char('\r') + kEarlierFilesKept,
-                   messages::Icon::Error, QStringLiteral("Erro"));
-            return result;
-        }
+        SagresRun::checkCourtTables(files, context);
         if (m_preconditions && !m_preconditions(context, m_view)) {
             // A question closed by the program's end (a termination signal) stopped the
             // checks: the run is cancelled, as a signal after them cancels it.
@@ -224,9 +216,11 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
         }
         result = write(request, context, files);
     } catch (const std::exception &e) {
+        // Failed before the output folder was touched (a lock, a check, a court table).
         m_view.runEnded();
         result.outcome = Outcome::Failed;
-        notify(SagresRun::errorText(e), messages::Icon::Error, QStringLiteral("Erro"));
+        notify(SagresRun::errorText(e) + QLatin1Char('\r') + kEarlierFilesKept,
+               messages::Icon::Error, QStringLiteral("Erro"));
     }
     return result;
 }

@@ -553,6 +553,9 @@ TEST(GeneratorRun, AFolderThatCannotBeWrittenFailsAndIsNotKept)
     ASSERT_EQ(f.view.boxes.size(), 1);
     EXPECT_TRUE(f.view.boxes[0].startsWith("Não foi possível gravar na pasta /proc"))
         << f.view.boxes[0].toStdString();
+    // As every run that ends without its files, it says what became of the earlier ones.
+    EXPECT_TRUE(f.view.boxes[0].endsWith('\r' + GeneratorRun::kEarlierFilesKept))
+        << f.view.boxes[0].toStdString();
     EXPECT_EQ(f.view.captions, QStringList{"Erro"});
     EXPECT_FALSE(QFile::exists(f.logDir.filePath("TCEPIPARAM.ini")));
 }
