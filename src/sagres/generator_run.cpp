@@ -16,7 +16,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -265,6 +267,11 @@ bool GeneratorRun::prepareOutput(const GeneratorRequest &request, const RunConte
         params.setUnidade(request.unit);
     }
     recoverOutput(context, files);
+    return stillWanted(result);
+}
+
+bool GeneratorRun::stillWanted(Result &result)
+{
     m_view.processEvents();
     if (m_view.abortRequested()) {
         result.outcome = Outcome::Cancelled;
@@ -280,7 +287,7 @@ bool GeneratorRun::prepareOutput(const GeneratorRequest &request, const RunConte
     return true;
 }
 
-bool GeneratorRun::updateExportDates(const RunContext &context, Result &result, bool commit)
+bool GeneratorRun::updateExportDates(const RunContext &context, Result &result)
 {
     if (!context.january())
         return true;
@@ -288,10 +295,7 @@ bool GeneratorRun::updateExportDates(const RunContext &context, Result &result, 
     // window shows the run is not stuck.
     m_view.showWait();
     try {
-        if (commit)
-            updateJanuaryExportDates(m_connection, context.periodStart.year());
-        else
-            setJanuaryExportDates(m_connection, context.periodStart.year());
+        updateJanuaryExportDates(m_connection, context.periodStart.year());
     } catch (const DbError &e) {
         m_view.closeWait();
         if (!e.isWriteConflict())
@@ -307,13 +311,57 @@ bool GeneratorRun::updateExportDates(const RunContext &context, Result &result, 
     return true;
 }
 
+bool GeneratorRun::beginFiles(const RunContext &context, Result &result,
+                              std::optional<DbTransaction> &transaction)
+{
+    const DbTransaction::Isolation isolation = context.january()
+                                                   ? DbTransaction::Isolation::WritableSnapshot
+                                                   : DbTransaction::Isolation::Snapshot;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        transaction.emplace(m_connection, DbTransaction::Policy::New, isolation);
+        if (!context.january())
+            return true;
+        // The update may wait for rows another user holds (for the lock timeout): the wait
+        // window shows the run is not stuck.
+        m_view.showWait();
+        try {
+            setJanuaryExportDates(m_connection, context.periodStart.year());
+            m_view.closeWait();
+            return true;
+        } catch (const DbError &e) {
+            transaction.reset();
+            if (!e.isWriteConflict()) {
+                m_view.closeWait();
+                throw;
+            }
+        }
+        // Another user holds a budget line, account or ledger account, or saved one while
+        // the run waited (a snapshot cannot write over that change), or the January run of
+        // another unit holds them until its files are in place: a new snapshot tries again,
+        // until the wait is over. Nothing was changed meanwhile.
+        if (!stillWanted(result)) {
+            m_view.closeWait();
+            return false;
+        }
+        if (waited.elapsed() >= m_exportDatesWaitMs) {
+            m_view.closeWait();
+            result.outcome = Outcome::Failed;
+            notify(kExportDatesInUse, messages::Icon::Warning, QStringLiteral("Atenção"));
+            return false;
+        }
+        QThread::msleep(kExportDatesRetryMs);
+    }
+}
+
 bool GeneratorRun::updateExportDatesAlone(const GeneratorRequest &request)
 {
     Result result;
     try {
         const RunContext context = request.snapshot();
         RunLock lock(lockPath(context));
-        return takeOutputLock(context, lock) && updateExportDates(context, result, true);
+        return takeOutputLock(context, lock) && updateExportDates(context, result);
     } catch (const std::exception &e) {
         notify(SagresRun::errorText(e), messages::Icon::Error, QStringLiteral("Erro"));
         return false;
@@ -352,10 +400,8 @@ void GeneratorRun::writeStaged(const RunContext &chosen, const QList<FileDeclara
     // One snapshot for every file, so the files of one run agree with each other even while
     // others keep posting; in January it also holds the export-date update, which the
     // January files read, until the files are in place (the rows stay locked meanwhile).
-    DbTransaction transaction(m_connection, DbTransaction::Policy::New,
-                              chosen.january() ? DbTransaction::Isolation::WritableSnapshot
-                                               : DbTransaction::Isolation::Snapshot);
-    if (!updateExportDates(chosen, result, false))
+    std::optional<DbTransaction> transaction;
+    if (!beginFiles(chosen, result, transaction))
         return;
     RunContext context = chosen;
     context.tipoNempg = readNumberFormat(m_connection);
@@ -376,7 +422,7 @@ void GeneratorRun::writeStaged(const RunContext &chosen, const QList<FileDeclara
         // not take the update.
         staged.putInPlace();
         try {
-            transaction.commit();
+            transaction->commit();
         } catch (const DbError &) {
             if (context.january()) {
                 staged.restore();

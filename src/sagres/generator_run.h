@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/message_box.h"
+#include "database/db_transaction.h"
 #include "records/file_declaration.h"
 #include "records/sagres_run.h"
 #include "sagres/generator_request.h"
@@ -8,6 +9,7 @@
 
 #include <QList>
 #include <functional>
+#include <optional>
 
 class DbConnection;
 class ErrorLog;
@@ -102,6 +104,12 @@ public:
     void setFiles(const QList<FileDeclaration> &files) { m_files = files; }
     // The court's code tables (the product's table folder, directory code "TD", unless set).
     void setTableFolder(const QString &folder) { m_tableFolder = folder; }
+    // How long a January run keeps trying its export-date update while the rows it dates
+    // are held (by another user, or by the January run of another unit until its files are
+    // in place) before it is refused; each try waits up to the connection's lock timeout.
+    static constexpr int kExportDatesWaitMs = 120000;
+    static constexpr int kExportDatesRetryMs = 200;
+    void setExportDatesWait(int ms) { m_exportDatesWaitMs = ms; }
 
     Result run(const GeneratorRequest &request);
 
@@ -140,9 +148,16 @@ private:
     bool takeOutputLock(const RunContext &context, RunLock &lock);
     bool prepareOutput(const GeneratorRequest &request, const RunContext &context,
                        const QList<FileDeclaration> &files, Result &result);
-    // The January update in the run's transaction: false after the message when another
-    // user holds a row.
-    bool updateExportDates(const RunContext &context, Result &result, bool commit);
+    // The January update committed on its own: false after the message when another user
+    // holds a row.
+    bool updateExportDates(const RunContext &context, Result &result);
+    // The run's transaction for its files and, in January, the export-date update made in
+    // it, tried again in a new snapshot while others hold the rows, for up to the wait:
+    // false after the message when the wait is over, false when the run was cancelled.
+    bool beginFiles(const RunContext &context, Result &result,
+                    std::optional<DbTransaction> &transaction);
+    // False, after the cancel's message, when the user cancelled or the program is ending.
+    bool stillWanted(Result &result);
     bool entityExists(int entity);
     // The files written under temporary names and, when all are whole, put in place with
     // the January update committed; then the run's end messages.
@@ -162,4 +177,5 @@ private:
     QString m_logFolder;
     QList<FileDeclaration> m_files;
     QString m_tableFolder;
+    int m_exportDatesWaitMs = kExportDatesWaitMs;
 };

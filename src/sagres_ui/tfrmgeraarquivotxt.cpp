@@ -431,6 +431,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     run.setPreconditions(m_preconditions);
     run.setLogFolder(m_logFolder);
     run.setTableFolder(m_tableFolder);
+    run.setExportDatesWait(m_exportDatesWaitMs);
     run.setFiles(m_files);
     RzSplitter1->hideErrors();
     QString params;

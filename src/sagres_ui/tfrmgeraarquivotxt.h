@@ -64,6 +64,8 @@ public:
     void setFiles(const QList<FileDeclaration> &files) { m_files = files; }
     // The court's code tables (the product's table folder unless set).
     void setTableFolder(const QString &folder) { m_tableFolder = folder; }
+    // How long a January run waits for rows others hold (GeneratorRun's own unless set).
+    void setExportDatesWait(int ms) { m_exportDatesWaitMs = ms; }
 
     ErrorLog &errorLog() { return *m_log; }
     // How the last run ended (GeneratorRun::Outcome::Stopped before any run).
@@ -158,6 +160,7 @@ private:
     QString m_paramsPath;
     QString m_logFolder;
     QString m_tableFolder;
+    int m_exportDatesWaitMs = GeneratorRun::kExportDatesWaitMs;
     QList<FileDeclaration> m_files;
     bool m_running = false;
     bool m_abort = false;

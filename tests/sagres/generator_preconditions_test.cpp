@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QQueue>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -692,45 +693,40 @@ TEST(GeneratorPreconditions, TwoUsersRunsOfOneFolderThroughTheServerOneIsRefused
     EXPECT_FALSE(QFile::exists(lock));
 }
 
-// Two users start the January runs of two units of one year through the server at once.
-// Each run holds every budget line, bank account and ledger account from its export-date
-// update until its files are in place: the two never wait on each other for good. Each ends
-// within the lock timeout of the other's hold, written or refused with the Portuguese
-// message, and a refused run leaves its folder as it was.
-TEST(GeneratorPreconditions, TwoUsersJanuaryRunsOfTwoUnitsThroughTheServerNeverHang)
+// Two users start the January runs of two units of one year through the server at once,
+// while a third holds a bank account. Each run holds every budget line, bank account and
+// ledger account from its export-date update until its files are in place: the one that
+// comes second waits for the other and tries again in a new snapshot, so both write their
+// files, and neither waits for good.
+TEST(GeneratorPreconditions, TwoUsersJanuaryRunsOfTwoUnitsThroughTheServerBothWrite)
 {
     Checks f;
     DbConnection probe;
     if (std::string why; !shareThroughTheServer(f, probe, why))
         GTEST_SKIP() << why;
+    // The third user's hold makes both runs meet at their update.
+    probe.startTransaction();
+    probe.execute("UPDATE DESCON SET DT_INSERIR = DT_INSERIR");
     QTemporaryDir out1, out2, home1, home2;
     QProcess first, second;
     startRun(first, f, f.db.serverLocation(), 1, out1.path(), home1.path(), "no", "201001");
     startRun(second, f, f.db.serverLocation(), 1, out2.path(), home2.path(), "no", "201002");
-    int written = 0;
+    QThread::msleep(2000);
+    probe.rollback();
     for (QProcess *run : {&first, &second}) {
         ASSERT_TRUE(run->waitForFinished(120000));
         const QString output = QString::fromUtf8(run->readAllStandardOutput());
-        const QString folder = run == &first ? out1.path() : out2.path();
-        if (run->exitCode() == 0) {
-            ++written;
-            EXPECT_TRUE(output.contains("43 files written")) << output.toStdString();
-            continue;
-        }
-        EXPECT_EQ(run->exitCode(), 3) << output.toStdString();
-        EXPECT_TRUE(output.contains("outra geração dos arquivos de Janeiro")) << output.toStdString();
-        EXPECT_TRUE(output.contains(GeneratorRun::kEarlierFilesKept)) << output.toStdString();
-        EXPECT_TRUE(QDir(folder).entryList({"*.txt"}, QDir::Files).isEmpty());
+        EXPECT_EQ(run->exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("43 files written")) << output.toStdString();
+        EXPECT_FALSE(output.contains("outra geração dos arquivos de Janeiro")) << output.toStdString();
     }
-    EXPECT_GE(written, 1);
     EXPECT_EQ(probe.scalar("SELECT DT_INSERIR FROM DESCON").toDate(), QDate(2012, 1, 1));
 }
 
 // A program folder on a full disk (a small file system of its own, mounted in a mount
-// namespace of the run's own where the system allows it): the run is refused with the
-// system's reason, never "erro desconhecido".
-// A program folder on a full disk keeps no error log: the run still writes its files and
-// ends saying the log was not saved, with the system's reason.
+// namespace of the run's own where the system allows it) keeps no error log: the run still
+// writes its files and ends saying the log was not saved, with the system's reason, never
+// "erro desconhecido".
 TEST(GeneratorPreconditions, HeadlessProgramOnAFullProgramFolderWritesTheFilesWithoutTheLog)
 {
     Checks f;

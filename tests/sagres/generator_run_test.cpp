@@ -58,6 +58,7 @@ struct RunFixture {
 
     QList<FileDeclaration> files; // the 43 files unless set
     QString tableFolder;          // the product's unless set
+    int exportDatesWaitMs = 0;    // a January update meeting held rows is not tried again
 
     GeneratorRun::Result run(RowSource *source = nullptr)
     {
@@ -66,6 +67,7 @@ struct RunFixture {
         run.setLogFolder(logDir.path());
         run.setParamsFile(logDir.filePath(QStringLiteral("TCEPIPARAM.ini")));
         run.setRowSource(source);
+        run.setExportDatesWait(exportDatesWaitMs);
         if (!tableFolder.isEmpty())
             run.setTableFolder(tableFolder);
         return run.run(request);
@@ -321,24 +323,34 @@ TEST(GeneratorRun, JanuaryUpdateMeetingAHeldRowSaysSoAndWritesNothing)
     EXPECT_FALSE(f.view.running);
 }
 
-// A budget line another user holds when the January update comes: whether that user saves
-// a change of it while the run waits or keeps it past the wait, the run is refused with the
-// same Portuguese message, the earlier files and the export dates as they were.
-TEST(GeneratorRun, JanuaryUpdateMeetingAHeldRowIsRefusedHoweverTheHolderEnds)
+// A budget line another user holds when the January update comes. With no wait left the
+// run is refused with the Portuguese message, whether the holder keeps the row past the
+// lock timeout or saves a change of it while the run waits, the earlier files and the export
+// dates as they were. With time to wait, the run tries again in a new snapshot once the row
+// is saved or given back, and writes its files.
+TEST(GeneratorRun, JanuaryUpdateMeetingAHeldRowWaitsForItOrIsRefused)
 {
+    enum class Holder { Keeps, Saves, GivesBack };
     struct Case {
         const char *name;
         int lockTimeout;
-        bool holderCommits; // the holder saves its change while the run waits
+        int waitMs;
+        Holder holder;
+        int holderMs; // after the run shows its wait window
+        bool written;
         QDate after;
     };
     const Case cases[] = {
-        {"kept past the wait", 1, false, QDate(2012, 5, 5)},
-        {"saved while the run waits", 30, true, QDate(2012, 6, 6)},
+        {"kept past the wait", 1, 0, Holder::Keeps, 0, false, QDate(2012, 5, 5)},
+        {"saved while the run waits, no wait", 30, 0, Holder::Saves, 200, false, QDate(2012, 6, 6)},
+        {"saved while the run waits", 30, 20000, Holder::Saves, 200, true, QDate(2012, 1, 1)},
+        {"given back after the lock timeout", 1, 20000, Holder::GivesBack, 1500, true,
+         QDate(2012, 1, 1)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RunFixture f(1);
+        f.exportDatesWaitMs = c.waitMs;
         f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
                   "'2012-05-05')");
         const QString earlier = f.path("Orcamento.txt", "201001012012");
@@ -351,29 +363,38 @@ TEST(GeneratorRun, JanuaryUpdateMeetingAHeldRowIsRefusedHoweverTheHolderEnds)
         holder->startTransaction();
         holder->execute("UPDATE DESCON SET DT_INSERIR = '2012-06-06'");
         f.connection->setLockTimeout(c.lockTimeout);
-        // The holder's save comes while the run waits for the row (the wait is long): it is
-        // started when the run shows its wait window, with the run's transaction open, so
-        // that however slow the machine it comes after the run's snapshot began.
-        std::thread saver;
-        if (c.holderCommits)
+        // The holder ends while the run waits for the row: it is started when the run shows
+        // its wait window, with the run's transaction open, so that however slow the machine
+        // it comes after the run's snapshot began.
+        std::thread ender;
+        if (c.holder != Holder::Keeps)
             f.view.onWait = [&] {
-                if (!saver.joinable())
-                    saver = std::thread([&] {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                        holder->commit();
+                if (!ender.joinable())
+                    ender = std::thread([&] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(c.holderMs));
+                        if (c.holder == Holder::Saves)
+                            holder->commit();
+                        else
+                            holder->rollback();
                     });
             };
         const GeneratorRun::Result result = f.run();
-        if (saver.joinable())
-            saver.join();
+        if (ender.joinable())
+            ender.join();
         else
             holder->rollback();
-        EXPECT_EQ(result.outcome, GeneratorRun::Outcome::Failed);
-        EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kExportDatesInUse});
         EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(), c.after);
-        EXPECT_EQ(QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden),
-                  QStringList{"201001012012Orcamento.txt"});
         EXPECT_FALSE(f.view.running);
+        if (c.written) {
+            EXPECT_EQ(result.outcome, GeneratorRun::Outcome::Completed);
+            EXPECT_FALSE(f.view.boxes.contains(GeneratorRun::kExportDatesInUse));
+            EXPECT_NE(readAll(earlier), "earlier\r\n");
+        } else {
+            EXPECT_EQ(result.outcome, GeneratorRun::Outcome::Failed);
+            EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kExportDatesInUse});
+            EXPECT_EQ(QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{"201001012012Orcamento.txt"});
+        }
     }
 }
 

@@ -221,6 +221,7 @@ TEST(GeneratorWindow, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndSay
              holder->startTransaction();
              holder->execute("UPDATE DESCON SET DT_INSERIR = DT_INSERIR");
              f.connection->setLockTimeout(1);
+             f.window->setExportDatesWait(0);
              undo.push_back([holder] { holder->rollback(); });
          },
          "em uso por outro usuário"},
