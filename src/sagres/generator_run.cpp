@@ -18,8 +18,10 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -320,7 +322,15 @@ bool GeneratorRun::beginFiles(const RunContext &context, Result &result,
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        transaction.emplace(m_connection, DbTransaction::Policy::New, isolation);
+        // While tries are left, each waits a second at most for the rows, so that the window
+        // answers between them (the rest of the run's statements only read).
+        {
+            const int lockTimeout = m_connection.lockTimeout();
+            const auto restore = qScopeGuard([&] { m_connection.setLockTimeout(lockTimeout); });
+            if (context.january() && m_exportDatesWaitMs > 0)
+                m_connection.setLockTimeout(std::min(lockTimeout, 1));
+            transaction.emplace(m_connection, DbTransaction::Policy::New, isolation);
+        }
         if (!context.january())
             return true;
         // The update may wait for rows another user holds (for the lock timeout): the wait

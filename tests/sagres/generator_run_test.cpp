@@ -385,6 +385,8 @@ TEST(GeneratorRun, JanuaryUpdateMeetingAHeldRowWaitsForItOrIsRefused)
             holder->rollback();
         EXPECT_EQ(f.db.connection().scalar("SELECT DT_INSERIR FROM DESCON").toDate(), c.after);
         EXPECT_FALSE(f.view.running);
+        // Tries wait a second each, and the connection keeps its own lock timeout.
+        EXPECT_EQ(f.connection->lockTimeout(), c.lockTimeout);
         if (c.written) {
             EXPECT_EQ(result.outcome, GeneratorRun::Outcome::Completed);
             EXPECT_FALSE(f.view.boxes.contains(GeneratorRun::kExportDatesInUse));
