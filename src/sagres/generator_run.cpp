@@ -15,8 +15,8 @@
 #include "sagres/run_order.h"
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
@@ -52,13 +52,6 @@ void setJanuaryExportDates(DbConnection &connection, int year)
 }
 
 } // namespace
-
-void GeneratorRun::updateJanuaryExportDates(DbConnection &connection, int year)
-{
-    DbTransaction transaction(connection);
-    setJanuaryExportDates(connection, year);
-    transaction.commit();
-}
 
 QString GeneratorRun::readNumberFormat(DbConnection &connection)
 {
@@ -289,30 +282,6 @@ bool GeneratorRun::stillWanted(Result &result)
     return true;
 }
 
-bool GeneratorRun::updateExportDates(const RunContext &context, Result &result)
-{
-    if (!context.january())
-        return true;
-    // The update may wait for a row another user holds (for the lock timeout): the wait
-    // window shows the run is not stuck.
-    m_view.showWait();
-    try {
-        updateJanuaryExportDates(m_connection, context.periodStart.year());
-    } catch (const DbError &e) {
-        m_view.closeWait();
-        if (!e.isWriteConflict())
-            throw;
-        // Another user holds a budget line, account or ledger account, or saved one while
-        // the run waited for it (the run's snapshot cannot write over that change): nothing
-        // was changed, and the run can simply be started again.
-        result.outcome = Outcome::Failed;
-        notify(kExportDatesInUse, messages::Icon::Warning, QStringLiteral("Atenção"));
-        return false;
-    }
-    m_view.closeWait();
-    return true;
-}
-
 bool GeneratorRun::beginFiles(const RunContext &context, Result &result,
                               std::optional<DbTransaction> &transaction)
 {
@@ -371,7 +340,11 @@ bool GeneratorRun::updateExportDatesAlone(const GeneratorRequest &request)
     try {
         const RunContext context = request.snapshot();
         RunLock lock(lockPath(context));
-        return takeOutputLock(context, lock) && updateExportDates(context, result);
+        std::optional<DbTransaction> transaction;
+        if (!takeOutputLock(context, lock) || !beginFiles(context, result, transaction))
+            return false;
+        transaction->commit();
+        return true;
     } catch (const std::exception &e) {
         notify(SagresRun::errorText(e), messages::Icon::Error, QStringLiteral("Erro"));
         return false;

@@ -113,13 +113,11 @@ public:
 
     Result run(const GeneratorRequest &request);
 
-    // Every row of the product's budget lines, bank accounts and ledger accounts gets
-    // 1 January of the year as its export date: all three tables or none.
-    static void updateJanuaryExportDates(DbConnection &connection, int year);
-    // The January update as a run makes it, apart from a run (the benchmark times the
-    // queries after it): under the run's lock of the request's folder, unit and month, a
-    // held row reported as a run reports it. False, after the run's message, when it was
-    // not made.
+    // The January update as a run makes it (every row of the product's budget lines, bank
+    // accounts and ledger accounts gets 1 January of the year as its export date, all three
+    // tables or none), apart from a run (the benchmark times the queries after it): under
+    // the run's lock of the request's folder, unit and month, waiting for rows others hold
+    // as a run waits. False, after the run's message, when it was not made.
     bool updateExportDatesAlone(const GeneratorRequest &request);
     // The client number format of the commitment numbers ('P' when none is stored).
     static QString readNumberFormat(DbConnection &connection);
@@ -148,9 +146,6 @@ private:
     bool takeOutputLock(const RunContext &context, RunLock &lock);
     bool prepareOutput(const GeneratorRequest &request, const RunContext &context,
                        const QList<FileDeclaration> &files, Result &result);
-    // The January update committed on its own: false after the message when another user
-    // holds a row.
-    bool updateExportDates(const RunContext &context, Result &result);
     // The run's transaction for its files and, in January, the export-date update made in
     // it, tried again in a new snapshot while others hold the rows, for up to the wait:
     // false after the message when the wait is over, false when the run was cancelled.
