@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QTimer>
 
 namespace
 {
@@ -79,7 +78,7 @@ void StatusListWidget::ESCREVE_ESTATUS(const QString &arq, const QString &path,
         m_current = new QTreeWidgetItem(this, {arq});
         setCondition(m_current, condition);
         widenToFit(m_current, ColFile);
-        scrollToCurrentLater();
+        m_scrollToCurrent.request();
         // Painted with the window's progress: a paint per file would cost a run of many
         // small files more than its files.
         setFocus();
@@ -106,19 +105,6 @@ void StatusListWidget::widenToFit(QTreeWidgetItem *item, int column)
     const int needed = sizeHintForIndex(indexFromItem(item, column)).width();
     if (needed > columnWidth(column))
         setColumnWidth(column, needed);
-}
-
-void StatusListWidget::scrollToCurrentLater()
-{
-    // Scrolling lays the rows out: once, when the window next paints, not for each file.
-    if (m_scrollPending)
-        return;
-    m_scrollPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_scrollPending = false;
-        if (m_current)
-            scrollToItem(m_current);
-    });
 }
 
 bool StatusListWidget::lstStatusDblClick()

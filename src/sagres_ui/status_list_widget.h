@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/file_condition.h"
+#include "widgets/coalesced_call.h"
 
 #include <QDate>
 #include <QTreeWidget>
@@ -47,10 +48,11 @@ private:
     void setCondition(QTreeWidgetItem *item, FileCondition condition);
     // Widens a column to an item's text when that is wider than the column.
     void widenToFit(QTreeWidgetItem *item, int column);
-    // Scrolls to the row being written once the event loop runs.
-    void scrollToCurrentLater();
-
     QTreeWidgetItem *m_current = nullptr;
-    bool m_scrollPending = false;
+    // Scrolling lays the rows out: once, when the window next paints, not for each file.
+    CoalescedCall m_scrollToCurrent{this, [this] {
+                                        if (m_current)
+                                            scrollToItem(m_current);
+                                    }};
     std::function<QString()> m_editorPath;
 };

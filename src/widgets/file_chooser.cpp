@@ -1,5 +1,6 @@
 #include "widgets/file_chooser.h"
 
+#include "widgets/coalesced_call.h"
 #include "widgets/messages.h"
 
 #include <QDateTime>
@@ -15,7 +16,6 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -90,10 +90,11 @@ public:
     {
         setObjectName(kName);
         QAbstractItemModel *model = list.model();
-        connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnWidener::widenLater);
-        connect(model, &QAbstractItemModel::dataChanged, this, &ColumnWidener::widenLater);
-        connect(model, &QAbstractItemModel::layoutChanged, this, &ColumnWidener::widenLater);
-        connect(model, &QAbstractItemModel::modelReset, this, &ColumnWidener::widenLater);
+        const auto widenLater = [this] { m_widen.request(); };
+        connect(model, &QAbstractItemModel::rowsInserted, this, widenLater);
+        connect(model, &QAbstractItemModel::dataChanged, this, widenLater);
+        connect(model, &QAbstractItemModel::layoutChanged, this, widenLater);
+        connect(model, &QAbstractItemModel::modelReset, this, widenLater);
     }
 
     void widen()
@@ -102,7 +103,9 @@ public:
         for (int c : {Size, Kind, Date}) {
             if (c >= header->count() || header->isSectionHidden(c))
                 continue;
-            const int wanted = std::max(header->sectionSizeHint(c), static_cast<const QAbstractItemView &>(m_list).sizeHintForColumn(c));
+            const int wanted =
+                std::max(header->sectionSizeHint(c),
+                         static_cast<const QAbstractItemView &>(m_list).sizeHintForColumn(c));
             if (wanted > header->sectionSize(c))
                 header->resizeSection(c, wanted);
         }
@@ -111,19 +114,8 @@ public:
     static inline const QString kName = QStringLiteral("fileChooserColumnWidener");
 
 private:
-    void widenLater()
-    {
-        if (m_pending)
-            return;
-        m_pending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_pending = false;
-            widen();
-        });
-    }
-
     QTreeView &m_list;
-    bool m_pending = false;
+    CoalescedCall m_widen{this, [this] { widen(); }};
 };
 
 } // namespace
@@ -164,8 +156,8 @@ void prepare(QFileDialog &dialog, const QRect &available)
     }
     const int name = std::max(header->sectionSizeHint(Name),
                               kNameChars * list->fontMetrics().averageCharWidth());
-    const int listWidth = name + columns + 2 * list->frameWidth() +
-                          list->verticalScrollBar()->sizeHint().width();
+    const int listWidth =
+        name + columns + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
     int placesWidth = 2 * places->frameWidth() + places->sizeHintForColumn(0) +
                       places->verticalScrollBar()->sizeHint().width();
 
@@ -180,10 +172,10 @@ void prepare(QFileDialog &dialog, const QRect &available)
     const QSize opening = dialog.size().expandedTo(dialog.sizeHint());
 
     const int widthLimit = area.width() - kScreenMargin;
-    const int width = std::max(opening.width(),
-                               std::min(around + placesWidth + listWidth, widthLimit));
-    const int height = std::max(opening.height(),
-                                std::min(kHeight, area.height() - 2 * kScreenMargin));
+    const int width =
+        std::max(opening.width(), std::min(around + placesWidth + listWidth, widthLimit));
+    const int height =
+        std::max(opening.height(), std::min(kHeight, area.height() - 2 * kScreenMargin));
     dialog.resize(width, height);
     placesWidth = std::min(placesWidth, width / 4);
     splitter->setSizes({placesWidth, width - around - placesWidth});

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -181,13 +180,7 @@ void GridColumnFitter::apply()
 
 void GridColumnFitter::fitLater()
 {
-    if (m_fitPending)
-        return;
-    m_fitPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_fitPending = false;
-        fit();
-    });
+    m_fit.request();
 }
 
 bool GridColumnFitter::eventFilter(QObject *watched, QEvent *event)

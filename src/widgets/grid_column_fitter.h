@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/coalesced_call.h"
+
 #include <QList>
 #include <QObject>
 
@@ -63,5 +65,5 @@ private:
     QList<int> m_wideColumns;
     bool m_automatic = true;
     bool m_fitting = false;
-    bool m_fitPending = false;
+    CoalescedCall m_fit{this, [this] { fit(); }};
 };
