@@ -468,7 +468,8 @@ LockFile::Attempt LockFile::replace(int oldFd, const struct stat &old, State &st
 // third that makes a new one in between may break a lock at once (the inode checks then
 // catch all but the narrowest of those interleavings); and on a file system whose kernel
 // locks need a descriptor that writes (NFS), a taker of another account breaks a stale lock
-// without the lock that the file's own account takes through the kernel.
+// without the lock that the file's own account takes through the kernel. A taker killed
+// between making its file and giving it the lock's name leaves that hidden file behind.
 LockFile::Attempt LockFile::attemptWithoutKernelLocks(State &state)
 {
     const QByteArray native = QFile::encodeName(m_path);
