@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct stat;
+
 // A lock file held by one object at a time. The holder keeps the kernel's lock (flock) on
 // the open file for as long as it holds it: of any number of takers, in threads or
 // processes, exactly one gets it, and the system frees it when its process dies. The file
@@ -9,8 +11,13 @@
 // host, machine and boot ids, one a line), for the message of a taker that is refused and
 // for a machine that shares the folder without sharing the kernel's locks: a lock that names
 // a process of another host is taken over only when it is older than the stale time.
-// Nothing but a regular file is ever opened, read or waited on at the path: a pipe, a
-// folder, a link or a device there refuses the lock at once.
+// A lock file of another account (which this one may read but not write) is locked through
+// a read-only descriptor, and a stale one is taken over by putting a new file in its place.
+// Where the file system keeps no kernel locks, a lock is taken only by exclusive creation of
+// a wholly written file, and a stale one is broken by one taker at a time.
+// Nothing but a regular file with one name is ever opened for writing, read or waited on at
+// the path: a pipe, a folder, a link (symbolic or hard) or a device there refuses the lock
+// at once.
 class LockFile
 {
 public:
@@ -52,10 +59,20 @@ public:
     static QByteArray contents();
 
 private:
-    enum class Attempt { Done, Retry };
+    // Retry at once (the path changed meanwhile), or Wait a moment first (another taker is
+    // between two steps).
+    enum class Attempt { Done, Retry, Wait };
     Attempt attempt(State &state);
+    Attempt replace(int oldFd, const struct stat &old, State &state);
+    Attempt attemptWithoutKernelLocks(State &state);
+    Attempt create(State &state);
+    Attempt breakStale(const struct stat &stale, State &state);
+    Attempt breakAbandoned(const QByteArray &breakPath);
+    Attempt linked(const struct stat &there, State &state);
     State refuseKind(unsigned mode);
     State fail(int error);
+    // Failed for the file at the path (not for the folder): the reason names it.
+    State failAtPath(int error);
 
     QString m_path;
     qint64 m_staleMs;
@@ -64,4 +81,6 @@ private:
     QString m_holderHost;
     QString m_kind;
     QString m_reason;
+    bool m_withoutKernelLocks = false;
+    int m_linkedChecks = 0;
 };

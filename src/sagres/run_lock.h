@@ -6,9 +6,11 @@
 
 // A run's lock file: of its output folder, unit and month, or of the program folder's error
 // log, held until the run ends (or its process dies). Of runs that start together exactly
-// one takes it; a lock that names no process (empty or damaged) or a process gone is taken
-// over, one of another machine only after two hours; anything else at its path (a pipe, a
-// folder) refuses the run at once.
+// one takes it, whatever account each runs as and whether or not the folder's file system
+// keeps kernel locks; a lock that names no process (empty or damaged) or a process gone is
+// taken over, also when another account left it, one of another machine only after two
+// hours; anything else at its path (a pipe, a folder, a second name of another file) refuses
+// the run at once.
 class RunLock
 {
 public:

@@ -27,10 +27,10 @@ QByteArray bytesOf(const QString &path)
 
 // Only a regular file is opened at the path: anything else refuses the lock at once, says
 // what it is and stays as it was; a link is never followed, so the file it points to is
-// neither written nor made.
+// neither written nor made, and a hard link (a second name of another file) is not written.
 TEST(LockFile, SomethingOtherThanAFileAtThePathIsNamedAndLeftAlone)
 {
-    enum class Put { Folder, Pipe, LinkToAFile, LinkToNothing, Socket };
+    enum class Put { Folder, Pipe, LinkToAFile, LinkToNothing, Socket, HardLink };
     const struct {
         const char *name;
         Put put;
@@ -41,6 +41,7 @@ TEST(LockFile, SomethingOtherThanAFileAtThePathIsNamedAndLeftAlone)
         {"link to a file", Put::LinkToAFile, "um link simbólico"},
         {"link to nothing", Put::LinkToNothing, "um link simbólico"},
         {"socket", Put::Socket, "um socket"},
+        {"hard link", Put::HardLink, "um arquivo com mais de um nome (link físico)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,11 +57,16 @@ TEST(LockFile, SomethingOtherThanAFileAtThePathIsNamedAndLeftAlone)
         case Put::Pipe:
             ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
             break;
-        case Put::LinkToAFile: {
+        case Put::LinkToAFile:
+        case Put::HardLink: {
             QFile file(target);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("someone's file\n");
         }
+            if (c.put == Put::HardLink) {
+                ASSERT_EQ(::link(QFile::encodeName(target).constData(), native.constData()), 0);
+                break;
+            }
             [[fallthrough]];
         case Put::LinkToNothing:
             ASSERT_TRUE(QFile::link(target, path));
@@ -91,6 +97,7 @@ TEST(LockFile, SomethingOtherThanAFileAtThePathIsNamedAndLeftAlone)
         ASSERT_EQ(::lstat(native.constData(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
         EXPECT_EQ(bytesOf(target), targetBefore);
         if (socketFd >= 0)
             ::close(socketFd);

@@ -684,34 +684,53 @@ TEST(GeneratorRun, ALockThatNamesNoProcessIsTakenOverAndARefusalNamesTheLock)
 }
 
 // Something other than a lock file at a lock's path, of the output folder or of the error
-// log (a pipe someone made there, a folder): the run is refused at once with the path and
-// what is there, and is neither held up by a pipe nor told that another run is going on.
+// log (a pipe someone made there, a folder, a second name of another file): the run is
+// refused at once with the path and what is there, is neither held up by a pipe nor told that
+// another run is going on, and the file a hard link names is not written.
 TEST(GeneratorRun, APipeOrAFolderAtALockPathIsNamedAtOnce)
 {
+    enum class Put { Pipe, Folder, HardLink };
     const struct {
         const char *name;
         bool logLock;
-        bool pipe;
+        Put put;
         const char *kind;
     } cases[] = {
-        {"pipe at the output folder's lock", false, true, "um pipe (FIFO)"},
-        {"folder at the output folder's lock", false, false, "uma pasta"},
-        {"pipe at the error log's lock", true, true, "um pipe (FIFO)"},
-        {"folder at the error log's lock", true, false, "uma pasta"},
+        {"pipe at the output folder's lock", false, Put::Pipe, "um pipe (FIFO)"},
+        {"folder at the output folder's lock", false, Put::Folder, "uma pasta"},
+        {"hard link at the output folder's lock", false, Put::HardLink,
+         "um arquivo com mais de um nome (link físico)"},
+        {"pipe at the error log's lock", true, Put::Pipe, "um pipe (FIFO)"},
+        {"folder at the error log's lock", true, Put::Folder, "uma pasta"},
+        {"hard link at the error log's lock", true, Put::HardLink,
+         "um arquivo com mais de um nome (link físico)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         RunFixture f;
         const QString path = c.logLock ? ErrorLog::lockPath(f.logDir.path())
                                        : GeneratorRun::lockPath(f.request.snapshot());
-        ASSERT_TRUE(plantPipeOrFolder(path, c.pipe));
+        const QString victim = QFileInfo(path).absoluteDir().filePath("victim.dat");
+        const QByteArray victimBytes = "someone's file\n";
+        if (c.put == Put::HardLink) {
+            QFile file(victim);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(victimBytes);
+            file.close();
+            ASSERT_EQ(
+                ::link(QFile::encodeName(victim).constData(), QFile::encodeName(path).constData()),
+                0);
+        } else {
+            ASSERT_TRUE(plantPipeOrFolder(path, c.put == Put::Pipe));
+        }
         FifoWatchdog watchdog(path, std::chrono::seconds(10));
         const GeneratorRun::Result r = f.run();
         EXPECT_FALSE(watchdog.stop()) << "the run waited on the pipe";
         EXPECT_EQ(r.outcome, GeneratorRun::Outcome::Stopped);
         ASSERT_EQ(f.view.boxes.size(), 1);
         const QString box = f.view.boxes[0];
-        EXPECT_TRUE(box.contains(path + " é " + c.kind + ", não um arquivo de trava"))
+        EXPECT_TRUE(
+            box.contains(path + " é " + QString::fromUtf8(c.kind) + ", não um arquivo de trava"))
             << box.toStdString();
         EXPECT_FALSE(box.contains("em andamento")) << box.toStdString();
         EXPECT_EQ(f.view.captions, QStringList{"Atenção"});
@@ -721,7 +740,13 @@ TEST(GeneratorRun, APipeOrAFolderAtALockPathIsNamedAtOnce)
         struct stat there {
         };
         ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &there), 0); // left as it was
-        EXPECT_EQ(S_ISFIFO(there.st_mode), c.pipe);
+        EXPECT_EQ(S_ISFIFO(there.st_mode), c.put == Put::Pipe);
+        if (c.put == Put::HardLink) {
+            EXPECT_EQ(there.st_nlink, 2u);
+            QFile file(victim);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), victimBytes);
+        }
     }
 }
 

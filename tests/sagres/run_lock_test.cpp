@@ -2,6 +2,7 @@
 #include "support/file_size_limit.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSysInfo>
@@ -11,7 +12,9 @@
 #include <functional>
 #include <latch>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -51,18 +54,94 @@ QString lineOf(QProcess &process)
     return QString::fromUtf8(process.readLine()).trimmed();
 }
 
-// Locks that no run holds any more, as they are found after a crash, a full disk or a copy.
+// Locks that no run holds any more, as they are found after a crash, a full disk or a copy,
+// and no lock at all.
 struct Stale {
     const char *name;
     QByteArray content;
+    bool absent = false;
 };
 
 std::vector<Stale> staleLocks()
 {
     return {{"empty", {}},
             {"garbage", "garbage\x01\nnot a lock\n"},
-            {"of a dead process", lockOf(deadProcess(), QSysInfo::machineHostName())}};
+            {"of a dead process", lockOf(deadProcess(), QSysInfo::machineHostName())},
+            {"none", {}, true}};
 }
+
+// Everything in the folder, hidden files too.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+// The environment of a taker on a file system that keeps kernel locks, and of one whose
+// flock() fails as on a file system that keeps none.
+struct FileSystem {
+    const char *name;
+    QProcessEnvironment env;
+};
+
+std::vector<FileSystem> fileSystems()
+{
+    QProcessEnvironment without = QProcessEnvironment::systemEnvironment();
+    without.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TCEPI_NO_FLOCK));
+    return {{"kernel locks", QProcessEnvironment::systemEnvironment()},
+            {"no kernel locks", without}};
+}
+
+// A run's lock taken in a process of its own (run_lock_taker), as `user` when one is given
+// (the tests then run as root), else as this process's user.
+class Taker
+{
+public:
+    explicit Taker(const QString &path, int user = -1,
+                   const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+    {
+        QStringList arguments;
+        if (user >= 0)
+            arguments << QStringLiteral("--user") << QString::number(user);
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral(TCEPI_RUN_LOCK_TAKER), arguments << path);
+        m_ready = lineOf(m_process) == "ready";
+    }
+    ~Taker()
+    {
+        release();
+        if (!m_process.waitForFinished(30000))
+            m_process.kill();
+    }
+    bool ready() const { return m_ready; }
+    // Tells it the instant to take the lock at, at once: a QProcess with no event loop writes
+    // only when it is waited on.
+    void takeAt(qint64 startMs)
+    {
+        m_process.write(QByteArray::number(startMs) + '\n');
+        m_process.waitForBytesWritten(30000);
+    }
+    // What it met: "taken", "held (processo ...)", "not a file: ...", "failed: ...".
+    QString said() { return lineOf(m_process); }
+    QString take()
+    {
+        takeAt(QDateTime::currentMSecsSinceEpoch());
+        return said();
+    }
+    void release() { m_process.closeWriteChannel(); }
+    bool ended() { return m_process.waitForFinished(30000); }
+    // Killed as a run is killed: its lock stays behind.
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(30000);
+    }
+    qint64 pid() const { return m_process.processId(); }
+
+private:
+    QProcess m_process;
+    bool m_ready = false;
+};
 
 // Plants each stale lock in turn, round after round, and has a round's takers take it
 // together: exactly one of them must get it, every other be refused while it holds it.
@@ -75,12 +154,16 @@ void expectOneTakerPerRound(const QString &lockName, int rounds,
         const QString path = dir.filePath(lockName);
         int badRounds = 0;
         for (int i = 0; i < rounds; ++i) {
-            plant(path, stale.content);
+            if (stale.absent)
+                QFile::remove(path);
+            else
+                plant(path, stale.content);
             const QList<RunLock::State> states = round(path);
             if (states.count(RunLock::State::Taken) != 1 ||
                 states.count(RunLock::State::Held) != states.size() - 1)
                 ++badRounds;
-            EXPECT_FALSE(QFile::exists(path)); // released by its holder
+            // Released by its holder, and nothing else left behind.
+            EXPECT_EQ(entriesOf(dir.path()), QStringList()) << states.size();
         }
         EXPECT_EQ(badRounds, 0) << "of " << rounds << " rounds";
     }
@@ -111,34 +194,125 @@ TEST(RunLock, OfRunsStartedTogetherOnAStaleLockExactlyOneTakesIt)
     });
 }
 
+// Processes of their own, on a file system that keeps kernel locks and on one that keeps none
+// (where the lock is made by exclusive creation and broken by one taker at a time).
 TEST(RunLock, OfProcessesStartedTogetherOnAStaleLockExactlyOneTakesIt)
 {
-    constexpr int kRuns = 6;
-    expectOneTakerPerRound(QStringLiteral("LOG_ERROS.XML.lock"), 5, [](const QString &path) {
-        std::vector<std::unique_ptr<QProcess>> runs;
-        for (int i = 0; i < kRuns; ++i) {
-            runs.push_back(std::make_unique<QProcess>());
-            runs.back()->start(QStringLiteral(TCEPI_RUN_LOCK_TAKER), {path});
+    constexpr int kRuns = 8;
+    for (const FileSystem &fileSystem : fileSystems()) {
+        SCOPED_TRACE(fileSystem.name);
+        expectOneTakerPerRound(QStringLiteral("LOG_ERROS.XML.lock"), 5, [&](const QString &path) {
+            std::vector<std::unique_ptr<Taker>> runs;
+            for (int i = 0; i < kRuns; ++i) {
+                runs.push_back(std::make_unique<Taker>(path, -1, fileSystem.env));
+                EXPECT_TRUE(runs.back()->ready());
+            }
+            // Every process takes the lock at one instant.
+            const qint64 start = QDateTime::currentMSecsSinceEpoch() + 100;
+            for (auto &run : runs)
+                run->takeAt(start);
+            QList<RunLock::State> states;
+            for (auto &run : runs) {
+                const QString said = run->said();
+                states.append(said == "taken"           ? RunLock::State::Taken
+                              : said.startsWith("held") ? RunLock::State::Held
+                                                        : RunLock::State::Failed);
+            }
+            for (auto &run : runs) {
+                run->release();
+                EXPECT_TRUE(run->ended());
+            }
+            return states;
+        });
+    }
+}
+
+// A run's lock that another account left or holds, in a folder every account may write (the
+// output folder, the program folder): one held by a live run is refused naming its holder;
+// one whose run was killed is taken over, and held against a third account. Run as root, the
+// runs are of other user ids; else the lock file is made one this user cannot write, as
+// another account's is.
+TEST(RunLock, ALockOfAnotherAccountIsRefusedWhileHeldAndTakenOverOnceStale)
+{
+    const bool root = ::geteuid() == 0;
+    const int first = root ? 65534 : -1, second = root ? 65533 : -1, third = root ? 65532 : -1;
+    for (const FileSystem &fileSystem : fileSystems())
+        for (const char *name : {"201001032012.lock", "LOG_ERROS.XML.lock"}) {
+            SCOPED_TRACE(std::string(fileSystem.name) + ", " + name);
+            QTemporaryDir dir;
+            ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+            const QString path = dir.filePath(QString::fromLatin1(name));
+            const auto ofAnotherAccount = [&] {
+                if (!root) {
+                    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+                }
+            };
+            const QString host = QSysInfo::machineHostName();
+            {
+                Taker live(path, first, fileSystem.env);
+                ASSERT_TRUE(live.ready());
+                ASSERT_EQ(live.take(), "taken");
+                ofAnotherAccount();
+                Taker refused(path, second, fileSystem.env);
+                ASSERT_TRUE(refused.ready());
+                EXPECT_EQ(refused.take(),
+                          QStringLiteral("held (processo %1 em %2)").arg(live.pid()).arg(host));
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(file.readLine().trimmed(), QByteArray::number(live.pid()));
+            }
+            EXPECT_EQ(entriesOf(dir.path()), QStringList());
+
+            Taker killed(path, first, fileSystem.env);
+            ASSERT_TRUE(killed.ready());
+            ASSERT_EQ(killed.take(), "taken");
+            killed.kill();
+            ofAnotherAccount();
+            Taker takesOver(path, second, fileSystem.env);
+            ASSERT_TRUE(takesOver.ready());
+            EXPECT_EQ(takesOver.take(), "taken");
+            Taker later(path, third, fileSystem.env);
+            ASSERT_TRUE(later.ready());
+            EXPECT_EQ(later.take(),
+                      QStringLiteral("held (processo %1 em %2)").arg(takesOver.pid()).arg(host));
+            takesOver.release();
+            EXPECT_TRUE(takesOver.ended());
+            EXPECT_EQ(entriesOf(dir.path()), QStringList());
         }
-        for (auto &run : runs)
-            EXPECT_EQ(lineOf(*run), "ready");
-        // Every process takes the lock at one instant.
-        const QByteArray start = QByteArray::number(QDateTime::currentMSecsSinceEpoch() + 100);
-        for (auto &run : runs)
-            run->write(start + '\n');
-        QList<RunLock::State> states;
-        for (auto &run : runs) {
-            const QString said = lineOf(*run);
-            states.append(said == "taken"  ? RunLock::State::Taken
-                          : said == "held" ? RunLock::State::Held
-                                           : RunLock::State::Failed);
+}
+
+// A hard link at a lock's path (to a file of the folder, or anywhere on its disk): refused as
+// what it is, on either kind of file system, and the file it names is neither written nor
+// removed.
+TEST(RunLock, AHardLinkAtALockPathIsRefusedAndItsFileLeftAsItWas)
+{
+    for (const FileSystem &fileSystem : fileSystems())
+        for (const char *name : {"201001052012.lock", "LOG_ERROS.XML.lock"}) {
+            SCOPED_TRACE(std::string(fileSystem.name) + ", " + name);
+            QTemporaryDir dir;
+            const QString victim = dir.filePath("victim.txt");
+            const QByteArray before = lockOf(deadProcess(), QSysInfo::machineHostName());
+            plant(victim, before);
+            const QString path = dir.filePath(QString::fromLatin1(name));
+            ASSERT_EQ(
+                ::link(QFile::encodeName(victim).constData(), QFile::encodeName(path).constData()),
+                0);
+            Taker taker(path, -1, fileSystem.env);
+            ASSERT_TRUE(taker.ready());
+            EXPECT_EQ(
+                taker.take(),
+                "not a file: " +
+                    RunLock::kNotALockFile.arg(path, "um arquivo com mais de um nome (link físico)")
+                        .simplified());
+            QFile file(victim);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before);
+            struct stat there {
+            };
+            ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &there), 0);
+            EXPECT_EQ(there.st_nlink, 2u);
+            EXPECT_EQ(entriesOf(dir.path()).size(), 2);
         }
-        for (auto &run : runs) {
-            run->closeWriteChannel();
-            EXPECT_TRUE(run->waitForFinished(30000));
-        }
-        return states;
-    });
 }
 
 // What a lock file found at the path gives: one that names no process or a process gone is

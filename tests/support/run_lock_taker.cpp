@@ -1,18 +1,34 @@
-// A run of another process taking a run's lock, for the tests of runs started together: it
-// says "ready", reads the instant to take it at (milliseconds since the epoch) from its input
-// so that every taker starts at once, takes the lock named by its argument, prints "taken"
-// or "held" (or what else it met), keeps the lock until its input closes and releases it.
+// A run of another process taking a run's lock, for the tests of runs started together and
+// of runs of other accounts: it says "ready", reads the instant to take it at (milliseconds
+// since the epoch) from its input so that every taker starts at once, takes the lock named
+// by its last argument, prints "taken", "held" with the holder it was told, "not a file" with
+// the refusal, or "failed" with the reason, keeps the lock until its input closes and
+// releases it. `--user <id>` first: it runs as that user and group id (started by root).
 #include "sagres/run_lock.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <grp.h>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--user") {
+        const auto id = std::strtoul(argv[2], nullptr, 10);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(gid_t(id), gid_t(id), gid_t(id)) != 0 ||
+            ::setresuid(uid_t(id), uid_t(id), uid_t(id)) != 0) {
+            std::perror("run_lock_taker: --user");
+            return 2;
+        }
+        argv[2] = argv[0];
+        argv += 2;
+        argc = 2;
+    }
     QCoreApplication app(argc, argv);
     if (argc != 2)
         return 2;
@@ -27,18 +43,22 @@ int main(int argc, char **argv)
     while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &start, nullptr) != 0) {
     }
     RunLock lock(QString::fromLocal8Bit(argv[1]));
-    const char *said = "failed";
+    QString said;
     switch (lock.take()) {
     case RunLock::State::Taken:
-        said = "taken";
+        said = QStringLiteral("taken");
         break;
     case RunLock::State::Held:
-        said = "held";
+        said = QStringLiteral("held") + lock.holder();
         break;
-    default:
+    case RunLock::State::NotAFile:
+        said = QStringLiteral("not a file: ") + lock.notALockFile();
+        break;
+    case RunLock::State::Failed:
+        said = QStringLiteral("failed: ") + lock.reason();
         break;
     }
-    std::printf("%s\n", said);
+    std::printf("%s\n", said.simplified().toUtf8().constData());
     std::fflush(stdout);
     std::string rest;
     while (std::getline(std::cin, rest)) {
