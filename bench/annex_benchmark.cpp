@@ -73,6 +73,7 @@ QString optionHelp(const AnnexReport &annex, const QString &name)
 // A run ended by SIGTERM or SIGINT: said, with exit code 5.
 int cancelled()
 {
+    bench::sayCancelled();
     std::printf("cancelled\n");
     return 5;
 }

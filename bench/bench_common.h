@@ -85,11 +85,26 @@ inline void attachYearDatabase(DbConnection &connection, const QHash<QString, QS
 // annex breaks off the statement that runs (CancelStatementsOnTermination) or stops at its
 // next step. The signals are blocked in every thread (call watchTermination() first in
 // main, before any thread exists) and awaited by a thread of their own, so no thread of the
-// database engine is interrupted by them.
+// database engine is interrupted by them. The watcher only records the signal: the program
+// says what it did once it knows (a run that was already putting its files in place is not
+// cancelled by it).
 inline std::atomic<bool> &terminationFlag()
 {
     static std::atomic<bool> flag{false};
     return flag;
+}
+
+// The number of the termination signal received, 0 before any.
+inline std::atomic<int> &terminationSignal()
+{
+    static std::atomic<int> signal{0};
+    return signal;
+}
+
+// Said on standard error by a program whose run a termination signal cancelled.
+inline void sayCancelled()
+{
+    std::fprintf(stderr, "signal %d: the run is cancelled\n", terminationSignal().load());
 }
 
 // The connection whose running statement a termination signal breaks off, with the lock
@@ -135,8 +150,8 @@ inline void watchTermination()
         for (;;) {
             int signal = 0;
             if (sigwait(&set, &signal) == 0) {
+                terminationSignal().store(signal);
                 terminationFlag().store(true);
-                std::fprintf(stderr, "signal %d: the run is cancelled\n", signal);
                 // The engine drops a cancellation that comes between two of its calls, so
                 // it is repeated until the run has let go of the connection.
                 for (;;) {

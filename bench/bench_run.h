@@ -260,6 +260,26 @@ inline const char *outcomeText(GeneratorRun::Outcome outcome)
     return "failed";
 }
 
+// What a termination signal did to the run it came during, said on standard error once the
+// run has ended: it cancelled the run, or it came once the files were being put in place
+// (or after the run had failed or stopped) and did not cancel it. Nothing without a signal.
+inline void sayTermination(GeneratorRun::Outcome outcome)
+{
+    const int signal = terminationSignal().load();
+    if (signal == 0)
+        return;
+    if (outcome == GeneratorRun::Outcome::Cancelled)
+        sayCancelled();
+    else if (outcome == GeneratorRun::Outcome::Completed)
+        std::fprintf(stderr,
+                     "signal %d came while the files were being put in place: the run was not "
+                     "cancelled\n",
+                     signal);
+    else
+        std::fprintf(stderr, "signal %d came after the run had ended: it did not cancel it\n",
+                     signal);
+}
+
 // 0 for a run that ended with its files written; otherwise non-zero: 3 failed, 4 stopped
 // (an input or database check, another run of the folder, or a file), 5 cancelled.
 inline int exitCode(GeneratorRun::Outcome outcome)

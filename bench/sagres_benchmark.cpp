@@ -11,8 +11,9 @@
 // --answer (no by default). --status writes the status list of the last run as lines
 // "SEQ<TAB>ARQUIVO<TAB>CONDICAO". The exit code is 0 when every run ended with its files
 // written, 3 when a run failed, 4 when one was stopped, 5 when one was cancelled (SIGTERM
-// or SIGINT: the run stops at its next record and no further month runs), 1 for an error
-// outside the runs and 2 for wrong options (with a usage line).
+// or SIGINT: the run stops at its next record and no further month runs; one that comes
+// once the files are being put in place leaves them written and only ends the benchmark),
+// 1 for an error outside the runs and 2 for wrong options (with a usage line).
 //
 // The run writes what the program writes: the files, the error log in the output folder
 // and, in January, the export dates of every budget line, bank account and ledger account.
@@ -298,6 +299,7 @@ int main(int argc, char **argv)
             qint64 runTotal = 0;
             long peakBefore = 0, peakAfter = 0;
             GeneratorRun::Result result;
+            bool signalDuringRun = false; // seen when the last run returned
             for (int r = 0; r < repeat && !bench::terminationRequested(); ++r) {
                 if (month == 1) {
                     // As the run makes it: under the run's lock of the folder, unit and
@@ -324,6 +326,7 @@ int main(int argc, char **argv)
                 QElapsedTimer clock;
                 clock.start();
                 result = run.run(request);
+                signalDuringRun = bench::terminationRequested();
                 const qint64 total = clock.nsecsElapsed();
                 peakAfter = peakKilobytes();
                 runTotal = r == 0 ? total : qMin(runTotal, total);
@@ -359,8 +362,14 @@ int main(int argc, char **argv)
                             f.nanoseconds / 1e6, lines, found->first / 1e6, found->second,
                             found->first > 0 ? double(f.nanoseconds) / double(found->first) : 0.0);
             }
-            if (bench::terminationRequested())
-                result.outcome = GeneratorRun::Outcome::Cancelled;
+            const bool ending = bench::terminationRequested();
+            if (ending) {
+                // A run that put its files in place while the signal came stays written; a
+                // signal that came between runs cancels the benchmark as a run.
+                if (!signalDuringRun || result.outcome != GeneratorRun::Outcome::Completed)
+                    result.outcome = GeneratorRun::Outcome::Cancelled;
+                bench::sayTermination(result.outcome);
+            }
             if (exitCode == 0)
                 exitCode = bench::exitCode(result.outcome);
             if (result.outcome == GeneratorRun::Outcome::Cancelled)
@@ -369,6 +378,8 @@ int main(int argc, char **argv)
                         "1.50 or less)\n",
                         runSum / 1e6, bareSum / 1e6,
                         bareSum > 0 ? double(runSum) / double(bareSum) : 0.0);
+            if (ending)
+                break; // no further month
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "sagres_benchmark: %s\n", e.what());

@@ -1,5 +1,6 @@
 #include "records/staged_file_set.h"
 
+#include "core/safe_file.h"
 #include "records/sagres_write_error.h"
 
 #include <QDir>
@@ -54,6 +55,55 @@ void syncFolder(const QString &path)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// A name the record holds, with the folder's path.
+struct RecordedName {
+    QString path;
+    bool hadEarlier = false;
+};
+
+const QByteArray kEarlierName = QByteArrayLiteral("anterior");
+const QByteArray kNewName = QByteArrayLiteral("novo");
+
+// The names of a record, one a line ("anterior<TAB>name" or "novo<TAB>name"). Only plain
+// names of the record's own folder are taken: a line changed by hand never sends recovery
+// elsewhere.
+QList<RecordedName> readRecord(const QString &record)
+{
+    QFile file(record);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QDir folder = QFileInfo(record).dir();
+    QList<RecordedName> names;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        const QByteArray kind = line.left(tab);
+        const QString name = QString::fromUtf8(line.mid(tab + 1));
+        if (tab < 0 || (kind != kEarlierName && kind != kNewName) || name.isEmpty() ||
+            name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+            continue;
+        names.append({folder.filePath(name), kind == kEarlierName});
+    }
+    return names;
+}
+
+// The paths given and those of the record, each once.
+QStringList withRecorded(QStringList paths, const QList<RecordedName> &recorded)
+{
+    for (const RecordedName &r : recorded)
+        if (!paths.contains(r.path))
+            paths.append(r.path);
+    return paths;
+}
+
+// A set that had begun to delete its earlier files had been kept.
+bool setWasKept(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        if (present(QFile::encodeName(StagedFileSet::discardPath(path))))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -126,8 +176,45 @@ void StagedFileSet::add(const QString &path, const QByteArray &temporary)
     e.temporary = temporary;
 }
 
+void StagedFileSet::writeRecord()
+{
+    QByteArray content;
+    for (const Entry &e : std::as_const(m_entries)) {
+        const bool earlier = present(QFile::encodeName(e.path));
+        if (e.temporary.isEmpty() && !earlier)
+            continue;
+        content += (earlier ? kEarlierName : kNewName) + '\t' +
+                   QFileInfo(e.path).fileName().toUtf8() + '\n';
+    }
+    try {
+        safe_file::replace(m_record, content);
+    } catch (const SafeFileError &e) {
+        throw SagresWriteError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                   .arg(native(m_record), e.reason()));
+    }
+    m_recordWritten = true;
+    syncFolder(m_record); // on the disk before the first rename
+}
+
+void StagedFileSet::removeRecord()
+{
+    if (!m_recordWritten)
+        return;
+    ::unlink(QFile::encodeName(m_record).constData());
+    syncFolder(m_record);
+    m_recordWritten = false;
+}
+
 void StagedFileSet::putInPlace()
 {
+    if (!m_record.isEmpty()) {
+        try {
+            writeRecord();
+        } catch (const SagresWriteError &) {
+            rollBack();
+            throw;
+        }
+    }
     // First every earlier file aside, so that no earlier file is ever written over: a
     // failure in either step finds each earlier file whole, under its name or its backup's.
     for (Entry &e : m_entries) {
@@ -169,6 +256,9 @@ void StagedFileSet::keep()
             syncFolder(e.path); // the mark that the set was kept is on the disk
             marked = true;
         }
+    // The record would now put the earlier files back: from here on the marks say the set
+    // was kept (a set that had no earlier file has none and needs none).
+    removeRecord();
     for (Entry &e : m_entries) {
         if (e.earlierAside) {
             ::unlink(QFile::encodeName(discardPath(e.path)).constData());
@@ -211,6 +301,71 @@ void StagedFileSet::rollBack()
     }
     if (!m_entries.isEmpty())
         syncFolder(m_entries.first().path);
+    // An earlier file still aside keeps the record for the next run that recovers the folder.
+    if (m_notRestored.isEmpty())
+        removeRecord();
+}
+
+bool StagedFileSet::recover(const QString &record, const QStringList &paths)
+{
+    const QList<RecordedName> recorded = readRecord(record);
+    const QStringList all = withRecorded(paths, recorded);
+    const bool kept = setWasKept(all);
+    bool changed = false;
+    QStringList failures;
+    for (const QString &path : all) {
+        const QByteArray backup = QFile::encodeName(backupPath(path));
+        if (kept) {
+            // The kept set's earlier files still aside or at their discard names go.
+            ::unlink(backup.constData());
+            ::unlink(QFile::encodeName(discardPath(path)).constData());
+            continue;
+        }
+        if (!present(backup))
+            continue;
+        // Over whatever new file the killed set had put there.
+        if (const int error = move(backup, QFile::encodeName(path)))
+            failures.append(QStringLiteral("Não foi possível repor o arquivo anterior %1, "
+                                           "guardado como %2: %3")
+                                .arg(native(path), native(backupPath(path)),
+                                     SagresWriteError::systemReason(error)));
+        else
+            changed = true;
+    }
+    // The killed set's new files under names the earlier set did not have.
+    for (const RecordedName &r : recorded) {
+        const QByteArray path = QFile::encodeName(r.path);
+        if (kept || r.hadEarlier || !present(path))
+            continue;
+        if (::unlink(path.constData()) != 0)
+            failures.append(QStringLiteral("Não foi possível apagar o arquivo %1, deixado por uma "
+                                           "geração interrompida: %2")
+                                .arg(native(r.path), SagresWriteError::systemReason(errno)));
+        else
+            changed = true;
+    }
+    if (!failures.isEmpty()) {
+        syncFolder(record);
+        throw SagresWriteError(failures.join(QLatin1Char('\r')));
+    }
+    if (::unlink(QFile::encodeName(record).constData()) == 0 || changed)
+        syncFolder(record);
+    return changed;
+}
+
+bool StagedFileSet::interrupted(const QString &record, const QStringList &paths)
+{
+    const QList<RecordedName> recorded = readRecord(record);
+    const QStringList all = withRecorded(paths, recorded);
+    if (setWasKept(all))
+        return false;
+    for (const QString &path : all)
+        if (present(QFile::encodeName(backupPath(path))))
+            return true;
+    for (const RecordedName &r : recorded)
+        if (!r.hadEarlier && present(QFile::encodeName(r.path)))
+            return true;
+    return false;
 }
 
 QString StagedFileSet::notRestoredText() const

@@ -12,7 +12,9 @@
 // aside (to a backup name beside it), then every new file in; any failure puts the earlier
 // set back. keep() then deletes the earlier files moved aside; restore() instead puts them
 // back (what the run changed elsewhere was not kept). A set ended without keep() leaves the
-// folder as it found it: its temporary files removed and the earlier files in place.
+// folder as it found it: its temporary files removed and the earlier files in place. With a
+// record (setRecord()), a process killed in the middle leaves what recover() needs to put
+// the folder back as it was.
 class StagedFileSet
 {
 public:
@@ -29,6 +31,22 @@ public:
     // meanwhile leaves the next run to delete the earlier files still aside instead of
     // putting them back over the new ones.
     static QString discardPath(const QString &path);
+    // Where the set records, before its first rename, the names it puts in place and which
+    // of them had an earlier file: a hidden file of the folder, written whole and flushed,
+    // removed once the set is kept or the earlier set is back whole.
+    void setRecord(const QString &path) { m_record = path; }
+    // What a set killed in the middle left in the folder of `record` is set right: when it
+    // had begun to delete the earlier files (one is at its discard name) it had been kept,
+    // and the earlier files still aside go; otherwise every earlier file aside goes back
+    // under its name, and the new files whose names the earlier set did not have (from the
+    // record) are deleted. `paths` are names that may have an earlier file aside, besides
+    // those of the record. Then the record goes. True when a file of the folder was put back
+    // or deleted. Throws SagresWriteError, the record kept for a next try, naming each file
+    // that could not be put back or deleted.
+    static bool recover(const QString &record, const QStringList &paths);
+    // Whether a set killed in the middle, and not kept, left the earlier set not whole: an
+    // earlier file aside, or a new file the earlier set did not have in place.
+    static bool interrupted(const QString &record, const QStringList &paths);
     // Throws SagresWriteError, naming the path, when what is there could not be moved aside
     // for a new file: no file (a folder, a pipe), or a file the system keeps from any change
     // (immutable or append-only). Nothing there, a file or a link passes.
@@ -71,8 +89,12 @@ private:
 
     Entry &entry(const QString &path);
     void rollBack();
+    void writeRecord();
+    void removeRecord();
 
     QList<Entry> m_entries;
+    QString m_record;
+    bool m_recordWritten = false;
     bool m_kept = false;
     QStringList m_notRestored;
 };

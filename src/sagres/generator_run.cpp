@@ -60,48 +60,39 @@ QString GeneratorRun::readNumberFormat(DbConnection &connection)
         .toString();
 }
 
-void GeneratorRun::recoverOutput(const RunContext &context, const QList<FileDeclaration> &files)
+QStringList GeneratorRun::outputPaths(const RunContext &context,
+                                      const QList<FileDeclaration> &files)
 {
+    QStringList paths;
     for (const FileDeclaration &file : files)
-        StagedFileSet::checkReplaceable(context.filePath(file.name));
-    // A killed run that had begun to delete the earlier files it had moved aside (one is at
-    // its discard name) had kept its set, database included: the rest of them go too.
-    bool setKept = false;
+        paths.append(context.filePath(file.name));
+    return paths;
+}
+
+QString GeneratorRun::swapRecordPath(const RunContext &context)
+{
+    return QDir(context.outputFolder)
+        .filePath(QLatin1Char('.') + context.outputPrefix() + QStringLiteral(".troca"));
+}
+
+bool GeneratorRun::recoverOutput(const RunContext &context, const QList<FileDeclaration> &files)
+{
+    const QString record = swapRecordPath(context);
+    const bool changed = StagedFileSet::recover(record, outputPaths(context, files));
+    // The new files a killed run left under a temporary name (".<prefix><file>.<random>", and
+    // its record's while it was written; no run of them is writing: this one holds their
+    // lock), matched by that exact beginning, never by a pattern: nothing of another unit or
+    // month.
+    QStringList temporaries{QFileInfo(record).fileName() + QLatin1Char('.')};
     for (const FileDeclaration &file : files)
-        setKept =
-            setKept || QFileInfo(StagedFileSet::discardPath(context.filePath(file.name))).isFile();
-    // Otherwise an earlier file that a killed run had moved aside goes back under its name,
-    // over whatever new file that run had put there (its database changes were not
-    // committed).
-    for (const FileDeclaration &file : files) {
-        const QString path = context.filePath(file.name);
-        const QString backup = StagedFileSet::backupPath(path);
-        if (!QFileInfo(backup).isFile())
-            continue;
-        if (setKept) {
-            QFile::remove(backup);
-            continue;
-        }
-        if (::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()) !=
-            0)
-            throw SagresWriteError(QStringLiteral("Não foi possível repor o arquivo anterior %1, "
-                                                  "guardado como %2: %3")
-                                       .arg(QDir::toNativeSeparators(path),
-                                            QDir::toNativeSeparators(backup),
-                                            SagresWriteError::systemReason(errno)));
-    }
-    // The new files a killed run left under a temporary name (".<prefix><file>.<random>"; no
-    // run of them is writing: this one holds their lock), matched by that exact beginning,
-    // never by a pattern: nothing of another unit or month.
+        temporaries.append(QLatin1Char('.') + context.outputPrefix() + file.name +
+                           QLatin1Char('.'));
     const QDir folder(context.outputFolder);
-    const QStringList present = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const FileDeclaration &file : files) {
-        const QString temporary =
-            QLatin1Char('.') + context.outputPrefix() + file.name + QLatin1Char('.');
-        for (const QString &left : present)
+    for (const QString &left : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        for (const QString &temporary : std::as_const(temporaries))
             if (left.startsWith(temporary))
                 QFile::remove(folder.filePath(left));
-    }
+    return changed;
 }
 
 QString GeneratorRun::notKeptNote(const StagedFileSet &staged)
@@ -109,12 +100,25 @@ QString GeneratorRun::notKeptNote(const StagedFileSet &staged)
     return staged.earlierSetWhole() ? StatusEntry::kNotKept : StatusEntry::kNotKeptEarlierAside;
 }
 
-QString GeneratorRun::earlierFiles(const StagedFileSet &staged)
+QString GeneratorRun::earlierFilesKept() const
 {
-    return staged.earlierSetWhole() ? kEarlierFilesKept : staged.notRestoredText();
+    switch (m_earlier) {
+    case Earlier::Untouched:
+        break;
+    case Earlier::PutBack:
+        return kEarlierFilesPutBack;
+    case Earlier::Aside:
+        return kEarlierFilesAside;
+    }
+    return kEarlierFilesKept;
 }
 
-QString GeneratorRun::withEarlierFiles(const QString &text, const StagedFileSet &staged)
+QString GeneratorRun::earlierFiles(const StagedFileSet &staged) const
+{
+    return staged.earlierSetWhole() ? earlierFilesKept() : staged.notRestoredText();
+}
+
+QString GeneratorRun::withEarlierFiles(const QString &text, const StagedFileSet &staged) const
 {
     return text + QLatin1Char('\r') + earlierFiles(staged);
 }
@@ -135,6 +139,7 @@ bool GeneratorRun::entityExists(int entity)
 GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
 {
     Result result;
+    m_earlier = Earlier::Untouched;
     try {
         // The error log is this run's alone until it ends: a second run of the same program
         // folder would empty it and write over this run's rows.
@@ -183,6 +188,24 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
             }
         }
         result.context = context;
+        const QList<FileDeclaration> files = m_files.isEmpty() ? run_order::allFiles() : m_files;
+        // Until this run has set right what a killed run of the folder, unit and month left,
+        // the earlier files are in place only if that run left none aside.
+        m_earlier = StagedFileSet::interrupted(swapRecordPath(context), outputPaths(context, files))
+                        ? Earlier::Aside
+                        : Earlier::Untouched;
+        // From here on a run is in progress: refused while another run of the same folder,
+        // unit and month holds the lock, and held while the checks ask their questions.
+        RunLock lock(lockPath(context));
+        if (!takeOutputLock(context, lock)) {
+            m_view.runEnded();
+            return result;
+        }
+        // Whatever stops the run, the folder then holds the earlier set, as its message says.
+        if (recoverOutput(context, files))
+            m_earlier = Earlier::PutBack;
+        else
+            m_earlier = Earlier::Untouched;
         // An entity that does not exist would write empty files over good ones.
         if (!context.consolidated && !entityExists(context.entity)) {
             notify(kUnknownEntity, messages::Icon::Information, QStringLiteral("Atenção"));
@@ -190,7 +213,6 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
             m_view.runEnded();
             return result;
         }
-        const QList<FileDeclaration> files = m_files.isEmpty() ? run_order::allFiles() : m_files;
         // A damaged table would otherwise end the run only when its file comes.
         SagresRun::checkCourtTables(files, context);
         if (m_preconditions && !m_preconditions(context, m_view)) {
@@ -213,10 +235,11 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
         }
         result = write(request, context, files);
     } catch (const std::exception &e) {
-        // Failed before the output folder was touched (a lock, a check, a court table).
+        // Failed before the new files were staged (a lock, a check, a court table, the
+        // recovery of what a killed run left).
         m_view.runEnded();
         result.outcome = Outcome::Failed;
-        notify(SagresRun::errorText(e) + QLatin1Char('\r') + kEarlierFilesKept,
+        notify(SagresRun::errorText(e) + QLatin1Char('\r') + earlierFilesKept(),
                messages::Icon::Error, QStringLiteral("Erro"));
     }
     return result;
@@ -252,7 +275,7 @@ bool GeneratorRun::prepareOutput(const GeneratorRequest &request, const RunConte
                                  const QList<FileDeclaration> &files, Result &result)
 {
     // TCEPIPARAM.ini proves the run can write before anything of the earlier files or of the
-    // database is touched; then what a killed run left is set right, whatever follows.
+    // database is touched, and each earlier file is one the new set can replace.
     m_view.runStarting();
     m_view.setPrintErrorsVisible(false);
     m_log.clearErrorFlag();
@@ -261,7 +284,8 @@ bool GeneratorRun::prepareOutput(const GeneratorRequest &request, const RunConte
         params.setCaminho(request.folder);
         params.setUnidade(request.unit);
     }
-    recoverOutput(context, files);
+    for (const QString &path : outputPaths(context, files))
+        StagedFileSet::checkReplaceable(path);
     return stillWanted(result);
 }
 
@@ -275,7 +299,7 @@ bool GeneratorRun::stillWanted(Result &result)
     }
     if (m_view.cancelRequested()) {
         result.outcome = Outcome::Cancelled;
-        notify(kCancelled + QLatin1Char('\r') + kEarlierFilesKept, messages::Icon::Information,
+        notify(kCancelled + QLatin1Char('\r') + earlierFilesKept(), messages::Icon::Information,
                QStringLiteral("Atenção"));
         return false;
     }
@@ -356,13 +380,8 @@ GeneratorRun::Result GeneratorRun::write(const GeneratorRequest &request, const 
 {
     Result result;
     result.context = chosen;
-    // Refused while another run of the same folder, unit and month holds it.
-    RunLock lock(lockPath(chosen));
-    if (!takeOutputLock(chosen, lock)) {
-        m_view.runEnded();
-        return result;
-    }
     StagedFileSet staged;
+    staged.setRecord(swapRecordPath(chosen));
     try {
         if (prepareOutput(request, chosen, files, result))
             writeStaged(chosen, files, staged, result);

@@ -34,6 +34,17 @@ public:
     // What every message of a run that ended without putting its files in place ends with.
     static inline const QString kEarlierFilesKept = QStringLiteral(
         "Nenhum arquivo da pasta foi alterado: os arquivos anteriores foram mantidos");
+    // The same when the run first put back the earlier files that a killed run of the same
+    // folder, unit and month had left aside.
+    static inline const QString kEarlierFilesPutBack =
+        QStringLiteral("Os arquivos que uma geração interrompida tinha deixado na pasta foram "
+                       "retirados: os arquivos anteriores foram repostos");
+    // The same when a killed run left them aside and they were not put back (the run ended
+    // before, or putting them back failed).
+    static inline const QString kEarlierFilesAside = QStringLiteral(
+        "Os arquivos anteriores não estão todos no lugar: uma geração interrompida os deixou "
+        "guardados à parte (.<arquivo>.anterior). A próxima geração desta pasta, unidade e mês "
+        "os repõe antes de qualquer outra coisa");
     // The January update met a row another user or another January run holds (after the
     // lock timeout), or one that was saved while the run waited for it.
     static inline const QString kExportDatesInUse =
@@ -43,8 +54,8 @@ public:
                        "Aguarde alguns instantes e gere os arquivos novamente.\n\n") +
         kEarlierFilesKept;
 
-    // Stopped: an input check, the entity check, a precondition or another run of the same
-    // folder, unit and month ended the run before any file; StoppedByFile: a file stopped
+    // Stopped: an input check, another run of the same folder, unit and month, the entity
+    // check or a precondition ended the run before any file; StoppedByFile: a file stopped
     // it (files 8 to 10) after its own box.
     enum class Outcome { Stopped, Completed, Cancelled, Failed, StoppedByFile };
 
@@ -121,17 +132,20 @@ public:
     bool updateExportDatesAlone(const GeneratorRequest &request);
     // The client number format of the commitment numbers ('P' when none is stored).
     static QString readNumberFormat(DbConnection &connection);
-    // What a killed run of the same folder, unit and month left in the folder: its new files
-    // under temporary names are deleted and the earlier files it had moved aside are put
-    // back. Throws SagresWriteError, before anything is changed, when one of the names holds
-    // what could not be replaced (a folder, an immutable file), or when an earlier file
-    // cannot be put back.
-    static void recoverOutput(const RunContext &context, const QList<FileDeclaration> &files);
-    // What became of the earlier files of a run that did not keep its files: kept, or where
-    // those not put back are.
-    static QString earlierFiles(const StagedFileSet &staged);
+    // What a killed run of the same folder, unit and month left in the folder (under its
+    // lock): its new files under temporary names are deleted, the earlier files it had moved
+    // aside are put back and its new files under names the earlier set did not have (its
+    // record says which) are deleted; a run killed once its set was kept has the earlier
+    // files it had not yet deleted deleted. True when a file of the folder was put back or
+    // deleted. Throws SagresWriteError naming what could not be put back or deleted.
+    static bool recoverOutput(const RunContext &context, const QList<FileDeclaration> &files);
+    // The hidden record of a run's swap, ".<prefix>.troca" in its output folder.
+    static QString swapRecordPath(const RunContext &context);
+    // What became of the earlier files of a run that did not keep its files: kept (or put
+    // back from what a killed run left), or where those not put back are.
+    QString earlierFiles(const StagedFileSet &staged) const;
     // The text of a run's failure or cancel followed by earlierFiles().
-    static QString withEarlierFiles(const QString &text, const StagedFileSet &staged);
+    QString withEarlierFiles(const QString &text, const StagedFileSet &staged) const;
     // What the status rows of a run that did not keep its files show in place of a path.
     static QString notKeptNote(const StagedFileSet &staged);
     // The lock file a run takes in its output folder for its prefix ("201001032012.lock"),
@@ -139,6 +153,17 @@ public:
     static QString lockPath(const RunContext &context);
 
 private:
+    // Where the earlier files of the run's folder, unit and month stand before its own set.
+    enum class Earlier {
+        Untouched, // in place, as the last run that ended left them
+        PutBack,   // put back from what a killed run left
+        Aside,     // a killed run left them aside, and they were not put back
+    };
+    // What a message of a run ended before its own set says of the earlier files.
+    QString earlierFilesKept() const;
+    static QStringList outputPaths(const RunContext &context, const QList<FileDeclaration> &files);
+
+    // Under the run's lock of its folder, unit and month (run() holds it).
     Result write(const GeneratorRequest &request, const RunContext &chosen,
                  const QList<FileDeclaration> &files);
     // False after the message when another run holds it or something else is at its path;
@@ -173,4 +198,5 @@ private:
     QList<FileDeclaration> m_files;
     QString m_tableFolder;
     int m_exportDatesWaitMs = kExportDatesWaitMs;
+    Earlier m_earlier = Earlier::Untouched;
 };

@@ -1,10 +1,12 @@
 #include "app/program_end.h"
 #include "app/termination_signals.h"
+#include "records/staged_file_set.h"
 #include "sagres/generator_run.h"
 #include "support/generator_window_fixture.h"
 #include "support/qstring_print.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -61,3 +63,43 @@ TEST(GeneratorSignals, ATerminationSignalAtAQuestionStopsTheRunBeforeAnythingIsD
     EXPECT_FALSE(QFile::exists(f.out.filePath("201001012012.lock")));
 }
 
+// SIGTERM while the window's run puts its files in place (at the rename of its third file)
+// does not undo them: the files are kept, the run ends written, and no box says it was
+// cancelled or that the earlier files were kept.
+TEST(GeneratorSignals, ATerminationSignalDuringTheSwapKeepsTheFiles)
+{
+    GeneratorWindowFixture f;
+    QFile earlier(f.out.filePath("201001032012Programas.txt"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("000000 of an earlier run");
+    earlier.close();
+    termination_signals::block();
+    termination_signals::listen();
+    frmGeraArquivoTXT = f.window.get();
+    bool raised = false;
+    StagedFileSet::setFault([&](const QString &, const QString &to) {
+        if (!raised && to.endsWith("/201001032012Programas.txt")) {
+            raised = true;
+            std::raise(SIGTERM);
+            QCoreApplication::processEvents(); // the window hears it at once
+        }
+        return 0;
+    });
+    f.generate(3);
+    StagedFileSet::setFault({});
+    frmGeraArquivoTXT = nullptr;
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    program_end::reset();
+
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(f.window->lastOutcome(), GeneratorRun::Outcome::Completed);
+    for (const QString &text : f.recorder.texts()) {
+        EXPECT_FALSE(text.contains(GeneratorRun::kCancelled)) << text.toStdString();
+        EXPECT_FALSE(text.contains("os arquivos anteriores foram mantidos")) << text.toStdString();
+    }
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_NE(earlier.readAll(), "000000 of an earlier run");
+    EXPECT_EQ(QDir(f.out.path()).entryList({"*.txt"}, QDir::Files).size(), 43);
+    EXPECT_TRUE(QDir(f.out.path()).entryList({".*"}, QDir::Files | QDir::Hidden).isEmpty());
+}

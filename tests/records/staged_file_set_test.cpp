@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -18,6 +20,27 @@ void put(const QString &path, const QByteArray &content)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(content);
+}
+
+// The earlier files ("earlier <name>") and the new ones (".<name>.new", "new <name>").
+void putFiles(const QDir &folder, std::initializer_list<const char *> earlier,
+              std::initializer_list<const char *> added)
+{
+    for (const char *name : earlier)
+        put(folder.filePath(name), QByteArray("earlier ") + name);
+    for (const char *name : added)
+        put(folder.filePath(QStringLiteral(".%1.new").arg(name)), QByteArray("new ") + name);
+}
+
+// The set of the names `replaced`, whose new files are ".<name>.new" for the names `added`.
+void stage(StagedFileSet &set, const QDir &folder, std::initializer_list<const char *> replaced,
+           std::initializer_list<const char *> added)
+{
+    for (const char *name : replaced)
+        set.replaces(folder.filePath(name));
+    for (const char *name : added)
+        set.add(folder.filePath(name),
+                QFile::encodeName(folder.filePath(QStringLiteral(".%1.new").arg(name))));
 }
 
 } // namespace
@@ -53,10 +76,7 @@ TEST(StagedFileSet, TheNewSetReplacesTheEarlierOneWholeOrNotAtAll)
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QDir folder(dir.path());
-        for (const char *name : {"a.txt", "b.txt", "d.txt"})
-            put(folder.filePath(name), QByteArray("earlier ") + name);
-        for (const char *name : {"a.txt", "b.txt", "c.txt"})
-            put(folder.filePath(QStringLiteral(".%1.new").arg(name)), QByteArray("new ") + name);
+        putFiles(folder, {"a.txt", "b.txt", "d.txt"}, {"a.txt", "b.txt", "c.txt"});
         const QString notRestored = QString::fromLatin1(c.notRestored);
         StagedFileSet::setFault([&](const QString &from, const QString &to) {
             if (!notRestored.isEmpty() && to.endsWith("/" + notRestored) &&
@@ -72,11 +92,7 @@ TEST(StagedFileSet, TheNewSetReplacesTheEarlierOneWholeOrNotAtAll)
         QString notRestoredText;
         {
             StagedFileSet set;
-            for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt"})
-                set.replaces(folder.filePath(name));
-            for (const char *name : {"a.txt", "b.txt", "c.txt"})
-                set.add(folder.filePath(name),
-                        QFile::encodeName(folder.filePath(QStringLiteral(".%1.new").arg(name))));
+            stage(set, folder, {"a.txt", "b.txt", "c.txt", "d.txt"}, {"a.txt", "b.txt", "c.txt"});
             try {
                 set.putInPlace();
                 if (c.end == End::Keep || c.end == End::KeepThenRestore)
@@ -123,5 +139,111 @@ TEST(StagedFileSet, TheNewSetReplacesTheEarlierOneWholeOrNotAtAll)
         }
         expected.sort();
         EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    }
+}
+
+// A process killed at a chosen rename of its set's swap (the earlier files a.txt, b.txt and
+// d.txt, the new files a.txt, b.txt and c.txt, which the earlier set lacked), and the
+// folder then recovered: it holds exactly the earlier set, byte for byte, whatever rename
+// the kill came at, and nothing of the killed set is left, neither its record nor a file
+// aside. A set killed before its first rename leaves a record that changes nothing.
+TEST(StagedFileSet, WhatAKilledSwapLeftIsPutBackToTheEarlierSet)
+{
+    // The renames of the swap: a.txt, b.txt and d.txt aside, then a.txt, b.txt and c.txt in.
+    for (int killedAt = 1; killedAt <= 7; ++killedAt) {
+        SCOPED_TRACE(killedAt);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        putFiles(folder, {"a.txt", "b.txt", "d.txt"}, {"a.txt", "b.txt", "c.txt"});
+        const QString record = folder.filePath(".run.troca");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The killed process: it ends at once at the chosen rename (7: after all of them,
+            // before the set is kept).
+            int renames = 0;
+            StagedFileSet::setFault([&](const QString &, const QString &) {
+                if (++renames == killedAt)
+                    ::_exit(0);
+                return 0;
+            });
+            StagedFileSet set;
+            set.setRecord(record);
+            stage(set, folder, {"a.txt", "b.txt", "c.txt", "d.txt"}, {"a.txt", "b.txt", "c.txt"});
+            try {
+                set.putInPlace();
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(QFile::exists(record));
+        const bool aside = StagedFileSet::interrupted(record, {});
+        EXPECT_EQ(aside, killedAt > 1);
+
+        const bool changed = StagedFileSet::recover(record, {});
+        EXPECT_EQ(changed, killedAt > 1);
+        QStringList expected{"a.txt", "b.txt", "d.txt"};
+        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+            if (name.endsWith(".new")) // the killed set's temporaries: GeneratorRun's to delete
+                expected.append(name);
+        expected.sort();
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        for (const char *name : {"a.txt", "b.txt", "d.txt"})
+            EXPECT_EQ(readAll(folder.filePath(name)), QByteArray("earlier ") + name);
+        EXPECT_FALSE(StagedFileSet::interrupted(record, {}));
+    }
+}
+
+// A set that ends well, or fails and puts the earlier set back whole, leaves no record; one
+// whose earlier file could not be put back leaves it, and a later recovery finishes the job.
+TEST(StagedFileSet, TheRecordStaysOnlyWhileTheEarlierSetIsNotWhole)
+{
+    const struct {
+        const char *name;
+        bool keep;
+        bool failPutBack; // the earlier a.txt cannot come back after c.txt fails
+    } cases[] = {
+        {"kept", true, false},
+        {"failed, the earlier set back", false, false},
+        {"failed, an earlier file aside", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        putFiles(folder, {"a.txt", "b.txt"}, {"a.txt", "c.txt"});
+        const QString record = folder.filePath(".run.troca");
+        bool failPutBack = c.failPutBack;
+        StagedFileSet::setFault([&](const QString &from, const QString &to) {
+            if (c.keep)
+                return 0;
+            if (to.endsWith("/c.txt"))
+                return EIO;
+            return failPutBack && from.endsWith(".a.txt.anterior") ? EACCES : 0;
+        });
+        {
+            StagedFileSet set;
+            set.setRecord(record);
+            stage(set, folder, {"a.txt", "b.txt", "c.txt"}, {"a.txt", "c.txt"});
+            try {
+                set.putInPlace();
+                set.keep();
+            } catch (const SagresWriteError &) {
+                EXPECT_FALSE(c.keep);
+            }
+        }
+        EXPECT_EQ(QFile::exists(record), c.failPutBack);
+        failPutBack = false;
+        EXPECT_EQ(StagedFileSet::recover(record, {}), c.failPutBack);
+        StagedFileSet::setFault({});
+        const QStringList expected =
+            c.keep ? QStringList{"a.txt", "c.txt"} : QStringList{"a.txt", "b.txt"};
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        EXPECT_EQ(readAll(folder.filePath("a.txt")),
+                  QByteArray(c.keep ? "new a.txt" : "earlier a.txt"));
     }
 }

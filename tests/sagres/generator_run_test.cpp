@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -1226,5 +1227,41 @@ TEST(GeneratorRun, AnImmutableEarlierFileRefusesTheRunAtTheStart)
     EXPECT_TRUE(f.view.boxes[0].startsWith("Não foi possível substituir o arquivo " + name))
         << f.view.boxes[0].toStdString();
     EXPECT_TRUE(f.view.boxes[0].endsWith("os arquivos anteriores foram mantidos"));
+    f.expectEarlierFilesWhole();
+}
+
+// An earlier file that a killed run left aside and that the next run cannot put back (the
+// system refuses the rename): that run ends before any check, names the file and does not
+// say the earlier files were kept; a later run puts it back first, and says so when it is
+// then cancelled.
+TEST(GeneratorRun, AnEarlierFileARecoveryCannotPutBackIsNotSaidToBeKept)
+{
+    JanuaryOverEarlierFiles f;
+    const QString name = QStringLiteral("201001012012Orcamento.txt");
+    const QString aside = f.out.filePath("." + name + ".anterior");
+    ASSERT_TRUE(QFile::rename(f.out.filePath(name), aside));
+    QFile killed(f.out.filePath(name));
+    ASSERT_TRUE(killed.open(QIODevice::WriteOnly));
+    killed.write("000000 of the killed run\r\n");
+    killed.close();
+    StagedFileSet::setFault(
+        [](const QString &from, const QString &) { return from.endsWith(".anterior") ? EIO : 0; });
+    const GeneratorRun::Result r = f.run();
+    StagedFileSet::setFault({});
+    EXPECT_EQ(r.outcome, GeneratorRun::Outcome::Failed);
+    EXPECT_EQ(f.view.started, 0);
+    ASSERT_EQ(f.view.boxes.size(), 1);
+    EXPECT_EQ(f.view.boxes[0], QStringLiteral("Não foi possível repor o arquivo anterior %1, "
+                                              "guardado como %2: %3\r")
+                                       .arg(f.out.filePath(name), aside,
+                                            QString::fromLocal8Bit(std::strerror(EIO))) +
+                                   GeneratorRun::kEarlierFilesAside);
+    EXPECT_EQ(readAll(aside), f.earlier.value(name));
+
+    f.view.boxes.clear();
+    f.view.cancel = true;
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Cancelled);
+    EXPECT_EQ(f.view.boxes,
+              QStringList{GeneratorRun::kCancelled + '\r' + GeneratorRun::kEarlierFilesPutBack});
     f.expectEarlierFilesWhole();
 }

@@ -4,10 +4,18 @@
 #include "support/test_database.h"
 #include "support/unwritable_file.h"
 
+#include "database/court_table.h"
+#include "sagres/generator_run.h"
+#include "support/qstring_print.h"
+
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 
 // The headless programs as a user runs them, where they refuse to work.
@@ -20,9 +28,11 @@ struct Ended {
     QString out, err;
 };
 
-Ended runProgram(const QString &program, const QStringList &arguments)
+Ended runProgram(const QString &program, const QStringList &arguments,
+                 const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     Ended e;
     if (!process.waitForFinished(180000))
@@ -162,5 +172,248 @@ TEST(HeadlessPrograms, TheWindowBenchmarkComparesOnlyFilesBothSidesWroteNow)
         EXPECT_TRUE(e.err.contains(QString::fromUtf8(c.said))) << e.err.toStdString();
         EXPECT_EQ(e.out.contains(" yes\n"), c.exitCode == 0) << e.out.toStdString();
         EXPECT_FALSE(e.out.contains(" NO\n")) << e.out.toStdString();
+    }
+}
+
+namespace
+{
+
+// Every file of a folder, hidden ones included, with its bytes; not the reports a check
+// prints there (each run prints them anew).
+QMap<QString, QByteArray> folderFiles(const QString &path)
+{
+    QMap<QString, QByteArray> files;
+    const QDir folder(path);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.endsWith(QLatin1String(".pdf")))
+            continue;
+        QFile file(folder.filePath(name));
+        files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+    }
+    return files;
+}
+
+// The folder's files made exactly `files`.
+void setFolderFiles(const QString &path, const QMap<QString, QByteArray> &files)
+{
+    const QDir folder(path);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(folder.filePath(name));
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        QFile file(folder.filePath(it.key()));
+        if (!file.open(QIODevice::WriteOnly) || file.write(it.value()) != it.value().size())
+            ADD_FAILURE() << it.key().toStdString();
+    }
+}
+
+QStringList names(const QMap<QString, QByteArray> &files)
+{
+    return files.keys();
+}
+
+// March of managing unit 201001 on the demo year, run by the headless programs as a user
+// runs them, its error log in a program folder of its own; a run can be killed or sent a
+// signal at a chosen rename of its swap.
+struct MarchRuns {
+    TestDatabase db;
+    QTemporaryDir tables, out, home;
+
+    MarchRuns()
+    {
+        DemoDataGenerator(db.connection(), DemoDataGenerator::Size::Small).generate();
+        db.release();
+        DemoCourtTables::writeTo(tables.path());
+    }
+
+    QStringList arguments(const QStringList &more = {}) const
+    {
+        return QStringList{"--db", db.location(), "--tables", tables.path(), "--month",
+                           "3",    "--out",       out.path(), "--unit",      "201001"} +
+               more;
+    }
+    // At the rename whose target ends with `target` the process gets `signal` (0: none).
+    QProcessEnvironment environment(const QString &target = {}, int signal = 0) const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("TCEPI_HOME", home.path());
+        if (signal != 0) {
+            e.insert("LD_PRELOAD", TCEPI_SIGNAL_AT_RENAME);
+            e.insert("SIGNAL_AT_RENAME_TARGET", target);
+            e.insert("SIGNAL_AT_RENAME_NUMBER", QString::number(signal));
+        }
+        return e;
+    }
+    Ended generate(const QStringList &more = {}, const QString &target = {}, int signal = 0) const
+    {
+        return runProgram(TCEPI_SAGRES_GENERATE, arguments(more), environment(target, signal));
+    }
+};
+
+// The new file a run killed before renaming it in leaves out: the 16 files before it are in
+// place, the earlier ones hidden at their backup names.
+const QString kKilledAt = QStringLiteral("/201001032012Pagamentos.txt");
+
+} // namespace
+
+// A run killed in the middle of its swap, then a run of the same folder, unit and month that
+// stops at a check: the second puts the earlier set back as soon as it holds the folder's
+// lock, so after each stop the folder holds exactly the earlier set, byte for byte, and
+// what it says is true. Another run holding the lock is no such stop: the folder stays as
+// the killed run left it.
+TEST(HeadlessPrograms, AKilledSwapIsPutBackByANextRunThatStopsAtACheck)
+{
+    MarchRuns f;
+    const Ended first = f.generate();
+    ASSERT_TRUE(first.finished);
+    ASSERT_EQ(first.exitCode, 0) << first.out.toStdString() << first.err.toStdString();
+    const QMap<QString, QByteArray> earlier = folderFiles(f.out.path());
+    ASSERT_EQ(earlier.size(), 43) << names(earlier).join(' ').toStdString();
+
+    // Killed (SIGKILL) at the rename of Pagamentos.txt.
+    const Ended killed = f.generate({}, kKilledAt, SIGKILL);
+    ASSERT_FALSE(killed.finished);
+    const QMap<QString, QByteArray> left = folderFiles(f.out.path());
+    ASSERT_TRUE(left.contains(".201001032012Orcamento.txt.anterior"))
+        << names(left).join(' ').toStdString();
+    ASSERT_TRUE(left.contains("201001032012Orcamento.txt"));
+    ASSERT_FALSE(left.contains("201001032012Pagamentos.txt"));
+
+    QTemporaryDir damagedTables;
+    DemoCourtTables::writeTo(damagedTables.path());
+    {
+        QFile damaged(QDir(damagedTables.path()).filePath(CourtTable::kExtraExpenseFile));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("<DATAPACKET");
+    }
+    const struct {
+        const char *name;
+        QStringList arguments;
+        bool lockHeld;
+        int exitCode;
+        QString said; // a line of the output
+    } cases[] = {
+        {"a damaged court table",
+         {"--tables", damagedTables.path()},
+         false,
+         3,
+         GeneratorRun::kEarlierFilesPutBack},
+        {"an entity that does not exist",
+         {"--entity", "77"},
+         false,
+         4,
+         GeneratorRun::kUnknownEntity.section('\r', 0, 0)},
+        {"\"Sim\" to a check's question",
+         {"--answer", "yes"},
+         false,
+         4,
+         "[Atenção] Deseja interromper a exportação dos Arquivos ?\nstopped\n"},
+        {"another run holds the folder's lock",
+         {},
+         true,
+         4,
+         "Já existe uma geração dos arquivos em andamento nesta pasta"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setFolderFiles(f.out.path(), left);
+        QStringList arguments = c.arguments;
+        QMap<QString, QByteArray> expected = earlier;
+        std::unique_ptr<QLockFile> other;
+        if (c.lockHeld) {
+            QFile::remove(f.out.filePath("201001032012.lock"));
+            other = std::make_unique<QLockFile>(f.out.filePath("201001032012.lock"));
+            ASSERT_TRUE(other->tryLock(0));
+            expected = folderFiles(f.out.path());
+        }
+        QStringList all = f.arguments();
+        if (!arguments.isEmpty()) {
+            const qsizetype at = all.indexOf(arguments.first());
+            if (at >= 0)
+                all.remove(at, 2);
+            all += arguments;
+        }
+        const Ended e = runProgram(TCEPI_SAGRES_GENERATE, all, f.environment());
+        other.reset();
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.exitCode, c.exitCode) << e.out.toStdString() << e.err.toStdString();
+        EXPECT_TRUE(e.out.contains(c.said)) << e.out.toStdString();
+        EXPECT_FALSE(e.out.contains(GeneratorRun::kEarlierFilesKept)) << e.out.toStdString();
+        QMap<QString, QByteArray> now = folderFiles(f.out.path());
+        if (c.lockHeld)
+            expected.remove("201001032012.lock"), now.remove("201001032012.lock");
+        EXPECT_EQ(names(now), names(expected));
+        EXPECT_TRUE(now == expected);
+    }
+}
+
+// A killed swap whose new set had names the earlier set lacked: the next run, stopped by a
+// damaged court table, leaves exactly the earlier set, the killed run's files of those names
+// deleted.
+TEST(HeadlessPrograms, AKilledSwapsFilesOfNamesTheEarlierSetLackedAreDeleted)
+{
+    MarchRuns f;
+    const Ended first = f.generate();
+    ASSERT_TRUE(first.finished);
+    ASSERT_EQ(first.exitCode, 0) << first.out.toStdString() << first.err.toStdString();
+    // An earlier set without three of the names (the first one renamed in among them).
+    const QStringList lacked{"201001032012Orcamento.txt", "201001032012Programas.txt",
+                             "201001032012Fornecedores.txt"};
+    for (const QString &name : lacked)
+        ASSERT_TRUE(QFile::remove(f.out.filePath(name)));
+    const QMap<QString, QByteArray> earlier = folderFiles(f.out.path());
+
+    const Ended killed = f.generate({}, kKilledAt, SIGKILL);
+    ASSERT_FALSE(killed.finished);
+    ASSERT_TRUE(QFile::exists(f.out.filePath(lacked[0])));
+    ASSERT_TRUE(QFile::exists(f.out.filePath(lacked[1])));
+
+    QFile damaged(QDir(f.tables.path()).filePath(CourtTable::kExtraExpenseFile));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("<DATAPACKET");
+    damaged.close();
+    const Ended e = f.generate();
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.exitCode, 3) << e.out.toStdString() << e.err.toStdString();
+    EXPECT_TRUE(e.out.contains(GeneratorRun::kEarlierFilesPutBack)) << e.out.toStdString();
+    const QMap<QString, QByteArray> now = folderFiles(f.out.path());
+    EXPECT_EQ(names(now), names(earlier));
+    EXPECT_TRUE(now == earlier);
+}
+
+// SIGTERM while a run puts its files in place does not cancel it: both headless programs
+// end with the files written (exit code 0), say nothing of a cancel, and say the signal did
+// not cancel the run; the folder holds the new set and nothing of the swap.
+TEST(HeadlessPrograms, ATerminationSignalDuringTheSwapLeavesTheRunWritten)
+{
+    const struct {
+        const char *name;
+        const char *program;
+        QStringList more;
+        const char *written; // in the standard output
+    } programs[] = {
+        {"sagres_generate", TCEPI_SAGRES_GENERATE, {}, "43 files written\n"},
+        {"sagres_benchmark", TCEPI_SAGRES_BENCHMARK, {"--repeat", "1"}, "files with records: "},
+    };
+    MarchRuns f;
+    const Ended first = f.generate();
+    ASSERT_TRUE(first.finished);
+    ASSERT_EQ(first.exitCode, 0) << first.out.toStdString() << first.err.toStdString();
+    for (const auto &p : programs) {
+        SCOPED_TRACE(p.name);
+        const QMap<QString, QByteArray> before = folderFiles(f.out.path());
+        const Ended e =
+            runProgram(p.program, f.arguments(p.more), f.environment(kKilledAt, SIGTERM));
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.exitCode, 0) << e.out.toStdString() << e.err.toStdString();
+        EXPECT_TRUE(e.out.contains(p.written)) << e.out.toStdString();
+        EXPECT_FALSE(e.out.contains("cancel")) << e.out.toStdString();
+        EXPECT_FALSE(e.err.contains("the run is cancelled")) << e.err.toStdString();
+        EXPECT_TRUE(e.err.contains("signal 15 came while the files were being put in place: "
+                                   "the run was not cancelled"))
+            << e.err.toStdString();
+        // The benchmark keeps its error log beside the files.
+        EXPECT_EQ(names(folderFiles(f.out.path())).filter(QRegularExpression("^[^L]")),
+                  names(before).filter(QRegularExpression("^[^L]")));
+        EXPECT_EQ(QDir(f.out.path()).entryList({"*.txt"}, QDir::Files).size(), 43);
     }
 }
