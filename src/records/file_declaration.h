@@ -40,16 +40,14 @@ struct FileDeclaration {
 
     // Runs once before the query, on the run's snapshot transaction: loads what the rows
     // read (a court table, a grouped value map, an item set, counters) into the file's
-    // state (FileRun::state), and may show a box and stop the run (FileRun::showBox,
-    // FileRun::stopRun).
+    // state (FileRun::state), and may stop the run with the box that says why
+    // (FileRun::stopRun), which the run shows once its transaction has ended.
     //   f.prepare = [](FileRun &run) {
     //       SubState &state = run.state<SubState>();
     //       state.loaded = run.loadCourtTable(state.subElements, "TCEPI_SUBELEMDESP_2012.XML",
     //                                         {"ELEMENTO", "SUB"});
-    //       if (run.scalar(missingCount(run.context())).toInt() > 0) {
-    //           run.showBox({"ATENÇÃO", kMissingRelation});
-    //           run.stopRun();
-    //       }
+    //       if (run.scalar(missingCount(run.context())).toInt() > 0)
+    //           run.stopRun({"ATENÇÃO", kMissingRelation});
     //   };
     std::function<void(FileRun &)> prepare;
     // The court's code tables that prepare reads: a run reads and checks them before it

@@ -56,14 +56,22 @@ public:
 
     // A box or a question through the run's view (the window's message service, the test
     // double, the headless program's answer); returns the button pressed (messages::Result).
-    // Without a view it answers mrOk.
+    // Without a view it answers mrOk. It is shown in the middle of the run, its transaction
+    // open: a box that ends the run goes through stopRun(box) instead.
     int showBox(const messages::Box &box);
     // The file stops the whole run (files 8 to 10: lines without a court code): nothing
     // more of this file is written, the file stays created and empty when no record was
     // written yet (in a staged run no file of the run stays), no later file is written and
-    // no end message is shown.
-    void stopRun() { m_stopRequested = true; }
+    // no end message is shown. The box that says why is shown by the run once it has ended
+    // (SagresRun::showStop), never here: a box shown in the middle of the run would keep
+    // the run's transaction, and the rows a January run dates, held while it is open.
+    void stopRun(const messages::Box &box)
+    {
+        m_stopBox = box;
+        m_stopRequested = true;
+    }
     bool stopRequested() const { return m_stopRequested; }
+    const messages::Box &stopBox() const { return m_stopBox; }
 
     // The file's own state (value maps, item sets, flags, counters as typed fields), filled
     // by its preparation step or its row checks and read by its rules and fields. Made
@@ -107,6 +115,7 @@ private:
     RunReporter *m_reporter;
     FileCondition m_condition = FileCondition::Written;
     bool m_stopRequested = false;
+    messages::Box m_stopBox;
     QHash<QString, bool> m_lookups;
     std::any m_state;
 };

@@ -180,6 +180,7 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
             else
                 out.discard();
             outcome.stopped = true;
+            outcome.stopBox = run.stopBox();
             outcome.condition = run.condition();
             return outcome;
         };

@@ -21,6 +21,7 @@ public:
         int records = 0;
         bool hadRows = false;
         bool stopped = false; // the file stopped the run (FileRun::stopRun)
+        messages::Box stopBox; // why it stopped, for the run to show once it has ended
         bool aborted = false; // the program is ending: the file was dropped
     };
 

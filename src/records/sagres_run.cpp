@@ -70,8 +70,33 @@ QString SagresRun::errorText(const std::exception &e)
 
 SagresRun::Result SagresRun::writeFiles(const QList<FileDeclaration> &files,
                                         const RunContext &context, RowSource &source, ErrorLog &log,
-                                        RunReporter &reporter, int totalFiles, int filesBefore,
-                                        StagedFileSet *staged)
+                                        RunReporter &reporter, int totalFiles, int filesBefore)
+{
+    const Result result =
+        write(files, context, source, log, reporter, totalFiles, filesBefore, nullptr);
+    showStop(result, reporter);
+    return result;
+}
+
+SagresRun::Result SagresRun::writeStaged(const QList<FileDeclaration> &files,
+                                         const RunContext &context, RowSource &source,
+                                         ErrorLog &log, RunReporter &reporter,
+                                         StagedFileSet &staged, int totalFiles, int filesBefore)
+{
+    return write(files, context, source, log, reporter, totalFiles, filesBefore, &staged);
+}
+
+void SagresRun::showStop(const Result &result, RunReporter &reporter)
+{
+    if (result.outcome != Outcome::StoppedByFile)
+        return;
+    reporter.showBox(result.stopBox);
+    reporter.runStoppedByFile();
+}
+
+SagresRun::Result SagresRun::write(const QList<FileDeclaration> &files, const RunContext &context,
+                                   RowSource &source, ErrorLog &log, RunReporter &reporter,
+                                   int totalFiles, int filesBefore, StagedFileSet *staged)
 {
     Result result;
     try {
@@ -87,10 +112,10 @@ SagresRun::Result SagresRun::writeFiles(const QList<FileDeclaration> &files,
                     break;
                 }
                 if (outcome.stopped) {
-                    // The file showed its own box; the run is reset and ends without an
-                    // end message. The file's error rows stay in the log.
+                    // The run is reset once it has ended (showStop) and ends without an end
+                    // message. The file's error rows stay in the log.
                     result.outcome = Outcome::StoppedByFile;
-                    reporter.runStoppedByFile();
+                    result.stopBox = outcome.stopBox;
                     break;
                 }
                 if (outcome.hadRows && file.setsAnyData)

@@ -399,42 +399,53 @@ GeneratorRun::Result GeneratorRun::write(const GeneratorRequest &request, const 
 void GeneratorRun::writeStaged(const RunContext &chosen, const QList<FileDeclaration> &files,
                                StagedFileSet &staged, Result &result)
 {
-    // One snapshot for every file, so the files of one run agree with each other even while
-    // others keep posting; in January it also holds the export-date update, which the
-    // January files read, until the files are in place (the rows stay locked meanwhile).
-    std::optional<DbTransaction> transaction;
-    if (!beginFiles(chosen, result, transaction))
-        return;
     RunContext context = chosen;
-    context.tipoNempg = readNumberFormat(m_connection);
-    result.context = context;
+    SagresRun::Result written;
+    {
+        // One snapshot for every file, so the files of one run agree with each other even
+        // while others keep posting; in January it also holds the export-date update, which
+        // the January files read, until the files are in place (the rows stay locked
+        // meanwhile).
+        std::optional<DbTransaction> transaction;
+        if (!beginFiles(chosen, result, transaction))
+            return;
+        context.tipoNempg = readNumberFormat(m_connection);
+        result.context = context;
 
-    DbRowSource database(m_connection);
-    RowSource &source = m_source ? *m_source : database;
-    for (const FileDeclaration &file : files)
-        staged.replaces(context.filePath(file.name));
-    const SagresRun::Result written = SagresRun::writeFiles(files, context, source, m_log, m_view,
-                                                            run_order::kFileCount, 0, &staged);
-    result.anyData = written.anyData;
-    result.filesDone = written.filesDone;
-    result.errors = m_log.errorFlag();
-    result.aborted = written.aborted;
-    if (written.outcome == SagresRun::Outcome::Completed) {
-        // The earlier files make way for the new ones, and come back if the database does
-        // not take the update.
-        staged.putInPlace();
-        try {
-            transaction->commit();
-        } catch (const DbError &) {
-            if (context.january()) {
-                staged.restore();
-                throw;
+        DbRowSource database(m_connection);
+        RowSource &source = m_source ? *m_source : database;
+        for (const FileDeclaration &file : files)
+            staged.replaces(context.filePath(file.name));
+        written = SagresRun::writeStaged(files, context, source, m_log, m_view, staged,
+                                         run_order::kFileCount);
+        result.anyData = written.anyData;
+        result.filesDone = written.filesDone;
+        result.errors = m_log.errorFlag();
+        result.aborted = written.aborted;
+        if (written.outcome == SagresRun::Outcome::Completed) {
+            // The earlier files make way for the new ones, and come back if the database
+            // does not take the update.
+            staged.putInPlace();
+            try {
+                transaction->commit();
+            } catch (const DbError &) {
+                if (context.january()) {
+                    // Rolled back before the folder is put back and the message shown.
+                    transaction.reset();
+                    staged.restore();
+                    throw;
+                }
+                // A read-only snapshot that fails to end is rolled back; the files are
+                // written.
             }
-            // A read-only snapshot that fails to end is rolled back; the files are written.
+            staged.keep();
+            // The product also leaves a folder named like the run's files beside them.
+            QDir().mkpath(context.filePath(QString()));
         }
-        staged.keep();
-        // The product also leaves a folder named like the run's files beside them.
-        QDir().mkpath(context.filePath(QString()));
+        // Leaving this scope ends the transaction before the user sees anything: a run that
+        // ended without its files is rolled back, so the rows a January run dated are free
+        // again while its boxes are open (another user may then save a budget line or an
+        // account), and a read-only snapshot ends too.
     }
     endMessages(context, written, staged, result);
 }
@@ -444,7 +455,10 @@ void GeneratorRun::endMessages(const RunContext &context, const SagresRun::Resul
 {
     if (written.outcome != SagresRun::Outcome::Completed) {
         staged.restore(); // the new files go before the message is shown
-        m_view.filesNotKept(notKeptNote(staged));
+        // A file's stop empties the status list after the file's box; the rows of the
+        // other runs say at once that their files were dropped.
+        if (written.outcome != SagresRun::Outcome::StoppedByFile)
+            m_view.filesNotKept(notKeptNote(staged));
     }
     switch (written.outcome) {
     case SagresRun::Outcome::Cancelled:
@@ -455,9 +469,11 @@ void GeneratorRun::endMessages(const RunContext &context, const SagresRun::Resul
                    QStringLiteral("Atenção"));
         break;
     case SagresRun::Outcome::StoppedByFile:
-        // The file showed its own box: the run is reset and ends without an end message,
-        // but with what became of the folder.
+        // The file's own box, with the transaction ended and the folder as it was; then the
+        // run is reset and ends without an end message, but with what became of the folder.
         result.outcome = Outcome::StoppedByFile;
+        SagresRun::showStop(written, m_view);
+        m_view.filesNotKept(notKeptNote(staged));
         m_log.clearErrorFlag();
         result.errors = false;
         m_view.setPrintErrorsVisible(false);

@@ -180,7 +180,8 @@ private:
     bool stillWanted(Result &result);
     bool entityExists(int entity);
     // The files written under temporary names and, when all are whole, put in place with
-    // the January update committed; then the run's end messages.
+    // the January update committed; then the run's end messages, once its transaction has
+    // ended (committed with the files, or rolled back): no box of a run holds a row.
     void writeStaged(const RunContext &chosen, const QList<FileDeclaration> &files,
                      StagedFileSet &staged, Result &result);
     void endMessages(const RunContext &context, const SagresRun::Result &written,

@@ -61,8 +61,7 @@ bool stoppedForMissingCodes(const QueryRow &row, FileRun &run, const QString &me
 {
     if (row.value(QStringLiteral("FALTANTES")).toLongLong() <= 0)
         return false;
-    run.showBox({QStringLiteral("ATENÇÃO"), message, messages::Icon::Information});
-    run.stopRun();
+    run.stopRun({QStringLiteral("ATENÇÃO"), message, messages::Icon::Information});
     return true;
 }
 

@@ -42,8 +42,7 @@ FileDeclaration stoppingFile()
     FileDeclaration f = codeFile(QStringLiteral("Relacao.txt"), 9);
     f.prepare = [](FileRun &run) {
         if (run.scalar({QStringLiteral("SELECT COUNT(*) AS TOT FROM SEM_CODIGO"), {}}).toInt() > 0) {
-            run.showBox({QStringLiteral("ATENÇÃO"), kMissing});
-            run.stopRun();
+            run.stopRun({QStringLiteral("ATENÇÃO"), kMissing});
         }
     };
     return f;
@@ -99,7 +98,7 @@ TEST(FileRules, AStopAfterRecordsLeavesNoIncompleteFile)
     FileDeclaration f = codeFile();
     f.checkRow = [](const QueryRow &row, FileRun &run) {
         if (row.text("CODIGO") == "2")
-            run.stopRun();
+            run.stopRun({QStringLiteral("ATENÇÃO"), kMissing});
         return true;
     };
     const auto outcome = r.write(f);

@@ -9,6 +9,7 @@
 #include "sagres/run_order.h"
 #include "support/qstring_print.h"
 #include "support/recording_view.h"
+#include "support/server_year.h"
 #include "support/test_database.h"
 
 #include <QDir>
@@ -138,20 +139,8 @@ bool shareThroughTheServer(Checks &f, DbConnection &other, std::string &why)
 {
     f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
               "'2012-05-05')");
-    f.db.grantAllTo("TOLKEBA8");
     f.connection.reset();
-    f.db.shareWithServer();
-    ConnectionParams params;
-    params.location = f.db.serverLocation();
-    params.user = "TOLKEBA8";
-    params.password = "mukt";
-    try {
-        other.attach(params);
-    } catch (const DbError &e) {
-        why = std::string("no Firebird server on loopback (scripts/fbserver start): ") + e.what();
-        return false;
-    }
-    return true;
+    return shareYearThroughTheServer(f.db, {&other}, why);
 }
 
 // Rows of the cases, as statements on the good database.

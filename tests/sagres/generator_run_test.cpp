@@ -6,15 +6,18 @@
 #include "records/staged_file_set.h"
 #include "records/status_entry.h"
 #include "sagres/generator_run.h"
+#include "sagres/relation_files.h"
 #include "sagres/run_order.h"
 #include "support/fifo_watchdog.h"
 #include "support/hooked_source.h"
 #include "support/qstring_print.h"
 #include "support/recording_view.h"
+#include "support/server_year.h"
 #include "support/test_database.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -462,9 +465,8 @@ TEST(GeneratorRun, AFileThatStopsTheRunResetsItWithoutAnEndMessage)
     rows.answer("FROM T", {QueryRow{{"C", "ERR"}}});
     FileDeclaration stopping = cannedFile(2, QStringLiteral("Relacao.txt"));
     stopping.prepare = [](FileRun &run) {
-        run.showBox(
+        run.stopRun(
             {QStringLiteral("ATENÇÃO"), QStringLiteral("Existem Registro Sem Relacionamento")});
-        run.stopRun();
     };
     f.files = {cannedFile(1, QStringLiteral("Primeiro.txt")), stopping,
                cannedFile(3, QStringLiteral("Terceiro.txt"))};
@@ -997,19 +999,26 @@ struct JanuaryOverEarlierFiles : RunFixture {
     }
 
     // The folder holds the earlier files byte for byte and nothing beside them: no temporary
-    // file, no earlier file left aside, no lock.
+    // file, no earlier file left aside, no lock; the export dates are as they were.
     void expectEarlierFilesWhole()
     {
-        const QStringList present =
+        expectEarlierFolder();
+        EXPECT_EQ(exportDate("DESCON"), QDate(2012, 5, 5));
+        EXPECT_EQ(exportDate("CONPLA_KEBA"), QDate(2012, 5, 5));
+    }
+
+    // The folder part of expectEarlierFilesWhole(), but for the run's lock while it runs.
+    void expectEarlierFolder(const QString &lock = QString())
+    {
+        QStringList present =
             QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        present.removeAll(lock);
         QStringList expected = earlier.keys();
         expected.sort();
         EXPECT_EQ(present, expected);
         EXPECT_EQ(QDir(out.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
         for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
             EXPECT_EQ(readAll(out.filePath(it.key())), it.value()) << it.key().toStdString();
-        EXPECT_EQ(exportDate("DESCON"), QDate(2012, 5, 5));
-        EXPECT_EQ(exportDate("CONPLA_KEBA"), QDate(2012, 5, 5));
     }
 };
 
@@ -1114,6 +1123,201 @@ TEST(GeneratorRun, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndDates)
             << f.view.boxes[0].toStdString();
         EXPECT_TRUE(f.view.boxes[0].endsWith("os arquivos anteriores foram mantidos"))
             << f.view.boxes[0].toStdString();
+    }
+}
+
+namespace
+{
+
+// A revenue line marked for export without its court code: file 8 stops the run.
+void addLineWithoutCourtCode(TestDatabase &db)
+{
+    db.exec("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112.02.00.00', 'IPTU')");
+    db.exec("INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, EXP_TCE, COD_TCE, TOTOR) VALUES "
+            "(1, '1112.02.00.00', 1, 'N', 'S', NULL, '1000.00')");
+}
+
+} // namespace
+
+// Whatever ends a January run without its files ("Cancelar" while it waits for a held row
+// or while it writes, an error in the middle, the stop of file 8, a new file that cannot take
+// its name) ends its transaction before any box:
+// while each box is open the run holds no row, another user through the server saves a bank
+// account that the run had dated, at once, and the folder is already as it was. The run's
+// dates are rolled back and the other user's change is kept. A run that ends written has
+// committed its dates with its files before its end messages.
+TEST(GeneratorRun, AJanuaryRunShowsItsBoxesWithoutHoldingRows)
+{
+    struct Case {
+        const char *name;
+        std::function<void(JanuaryOverEarlierFiles &, std::vector<std::function<void()>> &)> setUp;
+        GeneratorRun::Outcome outcome;
+        QStringList captions;
+        // A third user holds the ledger account: the run waits for it (its wait window).
+        bool chartHeld = false;
+    };
+    const auto none = [](JanuaryOverEarlierFiles &, std::vector<std::function<void()>> &) {};
+    const Case cases[] = {
+        {"Cancelar while the run waits for a row another user holds",
+         none,
+         GeneratorRun::Outcome::Cancelled,
+         {"Atenção"},
+         true},
+        {"Cancelar while file 20 is written",
+         [](JanuaryOverEarlierFiles &f, std::vector<std::function<void()>> &) {
+             f.view.onTitle = [&f](const QString &title) {
+                 f.view.cancel = title.startsWith("20. ");
+             };
+         },
+         GeneratorRun::Outcome::Cancelled,
+         {"Atenção"}},
+        {"an error while file 30 is written",
+         [](JanuaryOverEarlierFiles &f, std::vector<std::function<void()>> &) {
+             f.view.onTitle = [](const QString &title) {
+                 if (title.startsWith("30. "))
+                     throw std::runtime_error("conexão perdida");
+             };
+         },
+         GeneratorRun::Outcome::Failed,
+         {"Erro"}},
+        {"file 8 stops the run",
+         [](JanuaryOverEarlierFiles &f, std::vector<std::function<void()>> &) {
+             addLineWithoutCourtCode(f.db);
+         },
+         GeneratorRun::Outcome::StoppedByFile,
+         {"ATENÇÃO", "Atenção"}},
+        {"a new file that cannot take its name",
+         [](JanuaryOverEarlierFiles &, std::vector<std::function<void()>> &undo) {
+             StagedFileSet::setFault([](const QString &from, const QString &to) {
+                 return from.contains("/.201001012012Fornecedores.txt.") &&
+                                !from.endsWith(".anterior") &&
+                                to.endsWith("/201001012012Fornecedores.txt")
+                            ? EIO
+                            : 0;
+             });
+             undo.push_back([] { StagedFileSet::setFault({}); });
+         },
+         GeneratorRun::Outcome::Failed,
+         {"Erro"}},
+        {"written", none, GeneratorRun::Outcome::Completed, {"TCE-PI", "TCE-PI"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        JanuaryOverEarlierFiles f;
+        std::vector<std::function<void()>> undo;
+        c.setUp(f, undo);
+        DbConnection other, holder;
+        f.connection.reset();
+        f.connection = std::make_unique<DbConnection>();
+        if (std::string why;
+            !shareYearThroughTheServer(f.db, {f.connection.get(), &other, &holder}, why))
+            GTEST_SKIP() << why;
+        other.setLockTimeout(1);
+        if (c.chartHeld) {
+            holder.startTransaction();
+            holder.execute("UPDATE CONPLA_KEBA SET TITCO = 'Banco'");
+            f.connection->setLockTimeout(1);
+            f.exportDatesWaitMs = 20000;
+            f.view.onWait = [&f] { f.view.cancel = true; };
+        }
+        const bool written = c.outcome == GeneratorRun::Outcome::Completed;
+        QDate saved(2012, 7, 1);
+        QStringList refusals;
+        f.view.onBox = [&](const messages::Box &) {
+            EXPECT_FALSE(f.connection->inTransaction());
+            if (!written)
+                f.expectEarlierFolder(QStringLiteral("201001012012.lock"));
+            saved = saved.addDays(1);
+            const QString refused = saveBankAccountDate(other, saved);
+            if (!refused.isEmpty())
+                refusals.append(refused);
+        };
+        const GeneratorRun::Result r = f.run();
+        for (const auto &u : undo)
+            u();
+        if (holder.inTransaction())
+            holder.rollback();
+        EXPECT_EQ(r.outcome, c.outcome);
+        if (c.chartHeld) { // cancelled while it waited, before it began its files
+            EXPECT_EQ(f.view.titles, QStringList());
+            EXPECT_EQ(f.view.notKept, 0);
+        }
+        EXPECT_EQ(f.view.captions, c.captions) << f.view.boxes.join('|').toStdString();
+        EXPECT_EQ(refusals, QStringList());
+        // The other user's saves are kept; the run's dates only with its files.
+        EXPECT_EQ(other.scalar("SELECT DT_INSERIR FROM DESCON").toDate(), saved);
+        EXPECT_EQ(other.scalar("SELECT DT_INSERIR FROM CONPLA_KEBA").toDate(),
+                  written ? QDate(2012, 1, 1) : QDate(2012, 5, 5));
+        if (!written)
+            f.expectEarlierFolder();
+    }
+}
+
+// A file that stops the run: its own box comes first, with the run's transaction ended and
+// the folder as it was (the status list still shows the files written before it), then the
+// box that says the earlier files were kept, with the list emptied.
+TEST(GeneratorRun, AFileStopShowsItsBoxAfterTheFolderIsPutBack)
+{
+    JanuaryOverEarlierFiles f;
+    addLineWithoutCourtCode(f.db);
+    QList<int> statusRows;
+    f.view.onBox = [&](const messages::Box &) {
+        EXPECT_FALSE(f.connection->inTransaction());
+        f.expectEarlierFolder(QStringLiteral("201001012012.lock"));
+        statusRows.append(int(f.view.statuses.size()));
+    };
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::StoppedByFile);
+    EXPECT_EQ(f.view.boxes, QStringList({relation_files::kMissingBudgetRevenue,
+                                         GeneratorRun::kEarlierFilesKept}));
+    EXPECT_EQ(f.view.captions, QStringList({"ATENÇÃO", "Atenção"}));
+    ASSERT_EQ(statusRows.size(), 2);
+    EXPECT_GT(statusRows[0], 0);
+    EXPECT_EQ(statusRows[1], 0);
+    EXPECT_EQ(f.view.stops, 1);
+    f.expectEarlierFilesWhole();
+}
+
+// Outside January the run reads one snapshot, which ends before any box too: a cancel, a
+// failure, a file's stop or the end messages leave no transaction open while they are shown.
+TEST(GeneratorRun, ARunsSnapshotEndsBeforeItsBoxes)
+{
+    struct Case {
+        const char *name;
+        std::function<void(RunFixture &)> setUp;
+        GeneratorRun::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"Cancelar",
+         [](RunFixture &f) {
+             f.view.onTitle = [&f](const QString &title) {
+                 f.view.cancel = title.startsWith("5. ");
+             };
+         },
+         GeneratorRun::Outcome::Cancelled},
+        {"an error",
+         [](RunFixture &f) {
+             f.view.onTitle = [](const QString &title) {
+                 if (title.startsWith("5. "))
+                     throw std::runtime_error("conexão perdida");
+             };
+         },
+         GeneratorRun::Outcome::Failed},
+        {"file 8 stops the run", [](RunFixture &f) { addLineWithoutCourtCode(f.db); },
+         GeneratorRun::Outcome::StoppedByFile},
+        {"written", [](RunFixture &) {}, GeneratorRun::Outcome::Completed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFixture f;
+        f.request.skipInitialFiles = false;
+        c.setUp(f);
+        int open = 0;
+        f.view.onBox = [&](const messages::Box &) {
+            open += f.connection->inTransaction() ? 1 : 0;
+        };
+        EXPECT_EQ(f.run().outcome, c.outcome);
+        EXPECT_FALSE(f.view.boxes.isEmpty());
+        EXPECT_EQ(open, 0);
     }
 }
 

@@ -182,7 +182,10 @@ TEST(RelationFiles, ALineWithoutCourtCodeStopsTheRunNamingTheMenu)
         const auto outcome = r.write(file, source);
         EXPECT_TRUE(outcome.stopped);
         EXPECT_EQ(outcome.records, 0);
-        EXPECT_EQ(r.reporter.boxes, QStringList{"[ATENÇÃO] " + message});
+        // The box is the run's to show once it has ended, not the file's while it is written.
+        EXPECT_EQ(outcome.stopBox.caption, "ATENÇÃO");
+        EXPECT_EQ(outcome.stopBox.text, message);
+        EXPECT_TRUE(r.reporter.boxes.isEmpty());
         EXPECT_TRUE(QFile::exists(r.context.filePath(file.name)));
         EXPECT_EQ(QFileInfo(r.context.filePath(file.name)).size(), 0);
     }

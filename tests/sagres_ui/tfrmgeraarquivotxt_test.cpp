@@ -17,6 +17,7 @@
 #include "support/hooked_source.h"
 #include "support/message_recorder.h"
 #include "support/qstring_print.h"
+#include "support/server_year.h"
 #include "support/test_database.h"
 #include "widgets/frmaguarde.h"
 
@@ -430,10 +431,9 @@ TEST(GeneratorWindow, AFileThatStopsTheRunEmptiesTheListWithoutAnEndMessage)
     FileDeclaration stopping = run_order::allFiles().at(7);
     stopping.skip = {}; // an empty slot until its file is written
     stopping.prepare = [](FileRun &run) {
-        run.showBox(
+        run.stopRun(
             {QStringLiteral("ATENÇÃO"),
              QStringLiteral("Existem Registro Sem Relacionamento de Receita Orçamentária ")});
-        run.stopRun();
     };
     files << stopping << run_order::allFiles().at(8);
     f.window->setFiles(files);
@@ -453,6 +453,52 @@ TEST(GeneratorWindow, AFileThatStopsTheRunEmptiesTheListWithoutAnEndMessage)
     EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
     // No file of the stopped run is kept.
     EXPECT_EQ(QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A January run of the window through the server that file 8 stops (a revenue line marked
+// for export without its court code): while the file's box and the box after it are open,
+// the window's connection has no transaction and another user saves a bank account the run
+// had dated, at once. The run's dates are rolled back; the other user's change is kept.
+TEST(GeneratorWindow, AJanuaryRunStoppedByFile8HoldsNoRowWhileItsBoxesAreOpen)
+{
+    GeneratorWindowFixture f;
+    f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
+              "'2012-05-05')");
+    f.db.exec("INSERT INTO CONPLA_KEBA (EMPRESA, BALCO, TITCO, D_C, DT_INSERIR) VALUES "
+              "(1, '311201', 'Banco do Brasil', 'D', '2012-05-05')");
+    f.db.exec("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112.02.00.00', 'IPTU')");
+    f.db.exec("INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, EXP_TCE, COD_TCE, TOTOR) VALUES "
+              "(1, '1112.02.00.00', 1, 'N', 'S', NULL, '1000.00')");
+    f.window->setFiles(run_order::allFiles().mid(0, 9));
+    // The window keeps its connection object; it is attached again through the server.
+    DbConnection other;
+    f.connection->detach();
+    if (std::string why; !shareYearThroughTheServer(f.db, {f.connection.get(), &other}, why))
+        GTEST_SKIP() << why;
+    other.setLockTimeout(1);
+    QDate saved(2012, 7, 1);
+    QStringList refusals;
+    int openTransactions = 0;
+    f.recorder.setBoxHook([&](const messages::Box &) {
+        openTransactions += f.connection->inTransaction() ? 1 : 0;
+        saved = saved.addDays(1);
+        const QString refused = saveBankAccountDate(other, saved);
+        if (!refused.isEmpty())
+            refusals.append(refused);
+        return int(messages::mrOk);
+    });
+    f.generate(1);
+    ASSERT_EQ(f.recorder.boxes().size(), 2) << f.recorder.texts().join('|').toStdString();
+    EXPECT_EQ(f.recorder.boxes()[0].caption, "ATENÇÃO");
+    EXPECT_EQ(f.recorder.boxes()[1].text, GeneratorRun::kEarlierFilesKept);
+    EXPECT_EQ(f.window->lastOutcome(), GeneratorRun::Outcome::StoppedByFile);
+    EXPECT_EQ(openTransactions, 0);
+    EXPECT_EQ(refusals, QStringList());
+    EXPECT_EQ(other.scalar("SELECT DT_INSERIR FROM DESCON").toDate(), saved);
+    EXPECT_EQ(other.scalar("SELECT DT_INSERIR FROM CONPLA_KEBA").toDate(), QDate(2012, 5, 5));
+    EXPECT_EQ(f.window->panes()->statusList()->topLevelItemCount(), 0);
+    EXPECT_TRUE(QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
 }
 
 TEST(GeneratorWindow, AsAMaximisedMdiChildWithoutCloseBox)

@@ -13,6 +13,8 @@ class RecordingView : public GeneratorView
 public:
     int showBox(const messages::Box &box) override
     {
+        if (onBox)
+            onBox(box);
         boxes.append(box.text);
         captions.append(box.caption);
         return answers.isEmpty() ? int(messages::mrOk) : answers.takeFirst();
@@ -78,4 +80,6 @@ public:
     bool ending = false; // the program is ending (a termination signal)
     std::function<void(const QString &)> onTitle;
     std::function<void()> onWait; // the wait window is shown
+    // A box is open (before it is recorded): what another user does meanwhile.
+    std::function<void(const messages::Box &)> onBox;
 };
