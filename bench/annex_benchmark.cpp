@@ -19,18 +19,18 @@
 #include "annexes/annex_error.h"
 #include "annexes/annex_report.h"
 #include "bench_common.h"
+#include "core/safe_file_set.h"
 #include "database/db_transaction.h"
 #include "database/product_records.h"
 #include "report/report_export.h"
+#include "report/report_page_file.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 namespace
@@ -101,12 +101,23 @@ int writeOutput(const ReportDocument &document, const QString &out)
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(out), qPrintable(error));
         return 1;
     }
-    for (const QString &file : written) {
-        const QString place = target.absoluteDir().filePath(QFileInfo(file).fileName());
-        if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(place).constData()) != 0) {
-            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(place), std::strerror(errno));
-            return 1;
-        }
+    // The files take their places as one set: a page set of the output's name is replaced
+    // whole (its pages beyond the new count deleted) or, on a failure, left as it was.
+    QStringList places;
+    for (const QString &file : std::as_const(written))
+        places << target.absoluteDir().filePath(QFileInfo(file).fileName());
+    const ReportExport::Device device = ReportExport::deviceForFile(out);
+    try {
+        SafeFileSet set(places, ReportExport::onePerPage(device)
+                                    ? report_page_file::pagesBeyond(out, int(places.size()))
+                                    : QStringList());
+        set.checkReplaceable();
+        for (int i = 0; i < written.size(); ++i)
+            set.adopt(i, written.at(i));
+        set.commit();
+    } catch (const SafeFileError &e) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(e.path()), qPrintable(e.reason()));
+        return 1;
     }
     return 0;
 }

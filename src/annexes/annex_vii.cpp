@@ -63,6 +63,9 @@ QVector<AnnexQuery> AnnexVII::queries(const AnnexRequest &request) const
                                      "WHERE O.DTLAN < :INI AND ") + accounts,
                       params};
     before.params.insert(QStringLiteral("INI"), request.dtIni());
+    // The book's order, then every other column of the movement: the product's table has no
+    // key of its own, and rows equal in all of them print alike, so a reprint (or a copy of
+    // the database whose rows lie in another order) gives the same book and balances.
     AnnexQuery movements{
         QStringLiteral("SELECT O.DTLAN, O.ORDCRE AS ORDEM, Q.ORDPG, O.NTRANSF, O.CHEQN, O.CONTA, "
                        "O.NOME AS HISTORICO, O.DEBIT AS CREDITO, O.CREDI AS DEBITO "
@@ -70,7 +73,8 @@ QVector<AnnexQuery> AnnexVII::queries(const AnnexRequest &request) const
                        "WHERE O.DTLAN >= :INI AND O.DTLAN <= :FIM AND ") +
             accounts +
             QStringLiteral(" AND (O.CREDI <> 0 OR O.DEBIT <> 0) "
-                           "ORDER BY O.DTLAN, O.DEBIT, O.ORDCRE, Q.ORDPG, O.NTRANSF"),
+                           "ORDER BY O.DTLAN, O.DEBIT, O.ORDCRE, Q.ORDPG, O.NTRANSF, "
+                           "O.CREDI, O.CHEQN, O.CONTA, O.NOME, O.CHEQORD"),
         params};
     movements.params.insert(QStringLiteral("INI"), request.dtIni());
     movements.params.insert(QStringLiteral("FIM"), request.dtFim());

@@ -6,6 +6,7 @@
 #include "annexes/annex_xii.h"
 #include "annexes_ui/annex_preview.h"
 #include "annexes_ui/tfrmanexostce.h"
+#include "widgets/frmaguarde.h"
 #include "widgets/messages.h"
 
 namespace
@@ -36,5 +37,7 @@ void TFrmAnexoX_Res1605::Imprime(TfrmAnexosTCE &selector)
 void TFAnexoXIII_Res1605::Imprime(TfrmAnexosTCE &selector)
 {
     const bool allYears = messages::ask(AnnexXII::kQuestion, QStringLiteral(" Aviso"));
+    // The question hid the selector's wait window; the annex's work is still to come.
+    Tfrmaguarde::showHiddenAgain();
     preview(AnnexXII(AnnexXII::Options{allYears}), selector);
 }

@@ -7,9 +7,10 @@
 #include "annexes_ui/tfrmpesqconta.h"
 #include "database/database.h"
 #include "widgets/focus_navigator.h"
-#include "widgets/picture_button.h"
+#include "widgets/frmaguarde.h"
 #include "widgets/messages.h"
 #include "widgets/modal_presenter.h"
+#include "widgets/picture_button.h"
 #include "widgets/picture_painter.h"
 
 #include <QHBoxLayout>
@@ -91,6 +92,8 @@ void TfrmAnexo_I_Novo::Imprime()
 void TFAnexo_VIII_novo::Imprime(TfrmAnexosTCE &selector)
 {
     const bool hide = messages::ask(AnnexVIII::kQuestion, QStringLiteral("Aviso"));
+    // The question hid the selector's wait window; the annex's work is still to come.
+    Tfrmaguarde::showHiddenAgain();
     const AnnexVIII annex(AnnexVIII::Options{hide});
     annex_preview::show(annex, selector.request(), selector.connection(), &selector);
 }

@@ -95,6 +95,8 @@ void TFrmAnexo_IV_novo::FormCreate()
 void TFrmAnexo_IV_novo::Imprime(TfrmAnexosTCE &selector)
 {
     FormCreate();
+    // The question hid the selector's wait window; the annex's work is still to come.
+    Tfrmaguarde::showHiddenAgain();
     const AnnexIV annex(AnnexIV::Options{DespesaPaga()});
     annex_preview::show(annex, selector.request(), selector.connection(), &selector);
 }

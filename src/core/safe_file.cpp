@@ -38,7 +38,7 @@ QString reasonOf(const QFileDevice &file)
 }
 
 // Writes everything or returns the reason it could not.
-QString writeAll(QSaveFile &file, const QByteArray &content)
+QString writeAll(QFileDevice &file, const QByteArray &content)
 {
     if (installedFault()) {
         const QString reason = installedFault()(file.fileName());
@@ -66,6 +66,11 @@ QString writeAll(QSaveFile &file, const QByteArray &content)
 }
 
 } // namespace
+
+QString writeWhole(QFileDevice &file, const QByteArray &content)
+{
+    return writeAll(file, content);
+}
 
 void replace(const QString &path, const QByteArray &content)
 {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <stdexcept>
 
+class QFileDevice;
+
 // A file that could not be replaced: its path and the system's reason. The old file, when
 // there was one, is still there unchanged.
 class SafeFileError : public std::runtime_error
@@ -34,6 +36,11 @@ namespace safe_file
 void replace(const QString &path, const QByteArray &content);
 // The same without throwing: false with the error's message in *error (when given).
 bool replace(const QString &path, const QByteArray &content, QString *error);
+
+// Writes everything to a file open for writing, checked as replace() checks its write
+// (the count, the flush, the device's error, the sync to disk; the fault below applies);
+// returns the reason it could not, or an empty text.
+QString writeWhole(QFileDevice &file, const QByteArray &content);
 
 // For tests: a fault the writes meet. It receives the path being written and returns the
 // reason the write fails with, or an empty text to let it pass; a failing write has put

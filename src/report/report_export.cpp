@@ -71,6 +71,11 @@ ReportExport::Device ReportExport::deviceForFile(const QString &path, Device fal
     return fallback;
 }
 
+bool ReportExport::onePerPage(Device device)
+{
+    return device == Device::Html || device == Device::Png || device == Device::Jpeg;
+}
+
 bool ReportExport::write(const ReportDocument &report, Device device, const QString &path,
                          QString *error, QStringList *written)
 {
@@ -174,23 +179,21 @@ QStringList ReportExport::writeImages(const ReportDocument &report, const QStrin
                                       const char *format, QString *error)
 {
     const ReportLayout &layout = report.layout();
-    QStringList files;
-    for (int p = 0; p < layout.pageCount(); ++p) {
-        const QString file = report_page_file::pageFileName(path, p + 1);
+    // Each picture encoded in memory, the pages then put in place as one set: an earlier
+    // set of that name is replaced whole (its pages beyond the new count deleted) or not at
+    // all, and a refused write names the file and the reason.
+    const auto picture = [&](int p, QString *reason) {
         const QImage image =
             ReportPainter::render(layout.pages().at(p), layout.pageSetup().sizeMm(), kImageDpi);
-        // Encoded in memory and put in place whole: an earlier picture is replaced only by
-        // a complete one, and a refused write names the file and the reason.
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, format)) {
-            *error = QStringLiteral("Não foi possível gerar a imagem %1").arg(file);
-            return {};
+        if (!image.save(&buffer, format) || bytes.isEmpty()) {
+            *reason = QStringLiteral("Não foi possível gerar a imagem %1")
+                          .arg(report_page_file::pageFileName(path, p + 1));
+            return QByteArray();
         }
-        if (!safe_file::replace(file, bytes, error))
-            return {};
-        files << file;
-    }
-    return files;
+        return bytes;
+    };
+    return report_page_file::writePages(path, layout.pageCount(), picture, error);
 }

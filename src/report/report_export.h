@@ -9,7 +9,9 @@ class QPrinter;
 
 // The file devices of the reports, and writing a report to any of them without the
 // preview (the state annexes save straight into a folder). Devices that write one file
-// per page name page 1 by the path given and page N "name_N.ext".
+// per page name page 1 by the path given and page N "name_N.ext", and replace an earlier
+// set of that name whole: its pages beyond the new count go, and on a failure the earlier
+// set stays as it was.
 class ReportExport
 {
 public:
@@ -20,7 +22,8 @@ public:
     // The name shown in a save dialog's type list, such as "PDF (*.pdf)".
     static QString filter(Device device);
     static Device deviceForFile(const QString &path, Device fallback = Device::Pdf);
-
+    // Whether the device writes one file per page (HTML, pictures).
+    static bool onePerPage(Device device);
 
     // Writes the report; on failure returns false with the reason in error.
     // written receives every file made.

@@ -1,6 +1,5 @@
 #include "report/report_html_writer.h"
 
-#include "core/safe_file.h"
 #include "report/report_page_file.h"
 
 #include <QBuffer>
@@ -75,12 +74,11 @@ QString element(const ReportDrawItem &item)
 QStringList ReportHtmlWriter::write(const ReportLayout &layout, const QString &title,
                                     const QString &path, QString *error)
 {
-    QStringList files;
     const int count = layout.pageCount();
-    for (int p = 1; p <= count; ++p)
-        files << report_page_file::pageFileName(path, p);
+    const QStringList files = report_page_file::pageFileNames(path, count);
     const QSizeF size = layout.pageSetup().sizeMm();
-    for (int p = 0; p < count; ++p) {
+    // The pages are put in place as one set (see report_page_file::writePages).
+    const auto page = [&](int p, QString *) {
         QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
                                       "<title>%1</title></head>\n"
                                       "<body style=\"font-family:'Liberation Sans',Arial,sans-serif;"
@@ -100,8 +98,7 @@ QStringList ReportHtmlWriter::write(const ReportLayout &layout, const QString &t
         for (const ReportDrawItem &item : layout.pages().at(p).items)
             html += element(item);
         html += QStringLiteral("</div>\n</body></html>\n");
-        if (!safe_file::replace(files.at(p), html.toUtf8(), error))
-            return {};
-    }
-    return files;
+        return html.toUtf8();
+    };
+    return report_page_file::writePages(path, count, page, error);
 }

@@ -4,11 +4,16 @@
 #include "widgets/window_compositing.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QList>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 namespace {
 
@@ -62,6 +67,7 @@ Tfrmaguarde::Tfrmaguarde(QWidget *owner)
     Img->setObjectName(QStringLiteral("Img"));
     Img->setGeometry(rect());
     Img->setPixmap(frame(rounded));
+    Img->installEventFilter(this);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -96,8 +102,23 @@ Tfrmaguarde::~Tfrmaguarde()
 
 void Tfrmaguarde::hideAll()
 {
-    for (Tfrmaguarde *wait : std::as_const(liveWindows()))
+    for (Tfrmaguarde *wait : std::as_const(liveWindows())) {
+        if (wait->isVisible())
+            wait->m_hiddenByBox = true;
         wait->hide();
+    }
+}
+
+void Tfrmaguarde::showHiddenAgain()
+{
+    // Each window's wait hands on events, and an owner may delete its window meanwhile.
+    QList<QPointer<Tfrmaguarde>> hidden;
+    for (Tfrmaguarde *wait : std::as_const(liveWindows()))
+        if (wait->m_hiddenByBox)
+            hidden.append(wait);
+    for (const QPointer<Tfrmaguarde> &wait : std::as_const(hidden))
+        if (wait && wait->m_hiddenByBox)
+            wait->showNow();
 }
 
 int Tfrmaguarde::shownCount()
@@ -110,8 +131,38 @@ int Tfrmaguarde::shownCount()
 
 void Tfrmaguarde::showNow()
 {
+    m_painted = false;
+    m_hiddenByBox = false;
     show();
     raise();
-    repaint();
+    // The events handed on below may delete this window (its owner ends the work).
+    const QPointer<Tfrmaguarde> self(this);
+    QElapsedTimer clock;
+    clock.start();
+    // The display is synchronised directly rather than through QGuiApplication::sync(),
+    // which hands the user's clicks and keys on as well: a click meanwhile could start the
+    // same work again under the wait window.
+    for (;;) {
+        window_compositing::syncWithDisplay();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!self)
+            return;
+        const QWindow *window = windowHandle();
+        if (m_painted && window != nullptr && window->isExposed())
+            break;
+        if (!isVisible() || clock.elapsed() >= kPaintWaitMs)
+            break;
+        QThread::msleep(2); // the window system's events come from a thread of their own
+    }
+    // The painted picture on the screen before the caller's task holds the event loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    window_compositing::syncWithDisplay();
+}
+
+bool Tfrmaguarde::eventFilter(QObject *watched, QEvent *event)
+{
+    // The frame covers the whole window: once it has painted, so has the window.
+    if (watched == Img && event->type() == QEvent::Paint)
+        m_painted = true;
+    return QWidget::eventFilter(watched, event);
 }

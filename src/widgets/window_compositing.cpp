@@ -11,14 +11,21 @@
 namespace
 {
 
+#if defined(TCEPI_HAVE_XCB) && QT_CONFIG(xcb)
+xcb_connection_t *x11Connection()
+{
+    const auto *x11 = qGuiApp != nullptr
+                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                          : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+#endif
+
 // A compositing manager owns the selection _NET_WM_CM_S<n> of the screen n it composes.
 bool x11CompositorRunning()
 {
 #if defined(TCEPI_HAVE_XCB) && QT_CONFIG(xcb)
-    const auto *x11 = qGuiApp != nullptr
-                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                          : nullptr;
-    xcb_connection_t *connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t *connection = x11Connection();
     if (connection == nullptr)
         return false;
     const int screens = xcb_setup_roots_length(xcb_get_setup(connection));
@@ -54,6 +61,18 @@ bool seeThroughWindows()
 {
     const QString platform = QGuiApplication::platformName();
     return seeThroughWindows(platform, platform == QLatin1String("xcb") && x11CompositorRunning());
+}
+
+void syncWithDisplay()
+{
+#if defined(TCEPI_HAVE_XCB) && QT_CONFIG(xcb)
+    // A request with a reply, sent after everything else: when the reply comes, the display
+    // has carried out all that went before it.
+    if (xcb_connection_t *connection = x11Connection()) {
+        xcb_flush(connection);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+#endif
 }
 
 bool seeThroughWindows(const QString &platform, bool x11CompositorRunning)

@@ -247,3 +247,43 @@ TEST_F(AnnexProgramTest, ATerminationSignalCancelsTheRun)
         EXPECT_TRUE(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 }
+
+// An output of one file per page takes the place of the earlier pages of its name as one
+// set: the earlier pages beyond the new count go, other files stay; one that cannot be put
+// in place (a folder at its name) fails the run and leaves every earlier page as it was.
+TEST_F(AnnexProgramTest, APageSetOutputReplacesTheEarlierPagesWhole)
+{
+    const auto plant = [this](const QString &name) {
+        QFile file(out.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier " + name.toUtf8());
+    };
+    for (const char *name : {"anexo2.png", "anexo2_2.png", "anexo2_3.png", "anexo2_4.png",
+                             "anexo2_02.png", "anexo2_2.jpg", "outro_2.png"})
+        plant(name);
+    const QStringList entries = {"--annex",   "II",    "--unidade",
+                                 "000000001", "--out", out.filePath("anexo2.png")};
+    const Run r = run(entries);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const auto listing = [this] {
+        return QDir(out.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
+    };
+    EXPECT_EQ(listing(),
+              (QStringList{"anexo2.png", "anexo2_02.png", "anexo2_2.jpg", "outro_2.png"}));
+    EXPECT_TRUE(text(out.filePath("anexo2.png")).startsWith("\x89PNG"));
+
+    // The earlier set again, with a folder where the new first page would go.
+    for (const char *name : {"anexo2_2.png", "anexo2_3.png"})
+        plant(name);
+    ASSERT_TRUE(QFile::remove(out.filePath("anexo2.png")));
+    ASSERT_TRUE(QDir(out.path()).mkdir("anexo2.png"));
+    const Run refused = run(entries);
+    EXPECT_EQ(refused.exitCode, 1) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(out.filePath("anexo2.png"))) << refused.err.toStdString();
+    EXPECT_EQ(listing(), (QStringList{"anexo2.png", "anexo2_02.png", "anexo2_2.jpg", "anexo2_2.png",
+                                      "anexo2_3.png", "outro_2.png"}));
+    EXPECT_EQ(text(out.filePath("anexo2_2.png")), "earlier anexo2_2.png");
+    EXPECT_EQ(text(out.filePath("anexo2_3.png")), "earlier anexo2_3.png");
+}

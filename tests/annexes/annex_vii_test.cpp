@@ -12,6 +12,12 @@ protected:
     void SetUp() override
     {
         AnnexFixture::SetUp();
+        fill(db);
+    }
+
+    // The accounts and movements of the book (annex VII reads nothing else).
+    static void fill(TestDatabase &db)
+    {
         const QString account = "INSERT INTO DESCON (EMPRESA, CONTA, BANCO, BALCO, VINGRUPO, "
                                 "VINCODIGO) VALUES (?, ?, ?, ?, ?, ?)";
         db.exec(account, {1, "0001", "000", "31110000", "01", "001"});
@@ -38,6 +44,10 @@ protected:
     }
 
     AnnexContent make(const AnnexRequest &request, bool cashOnly = false)
+    {
+        return make(db, request, cashOnly);
+    }
+    static AnnexContent make(TestDatabase &db, const AnnexRequest &request, bool cashOnly = false)
     {
         return AnnexVII(AnnexVII::Options{cashOnly}).make(db.connection(), request);
     }
@@ -160,4 +170,53 @@ TEST_F(AnnexVIITest, EachLaterPageOpensWithTheLastBalanceOfThePageBefore)
         lastBalance = last->text;
     }
     EXPECT_EQ(lastBalance, annex.make(db.connection(), r).texts.value("SALDO_SEGUINTE"));
+}
+
+// Movements of one day alike in every key the book sorts by (receipts, and payments of one
+// amount) print in one order whatever order the database holds them in: two copies whose
+// rows were inserted in opposite orders give the same book, row for row and balance for
+// balance. Enough of them that the engine's sort does not happen to order them alike.
+TEST_F(AnnexVIITest, MovementsAlikeInTheBookKeysPrintInOneOrderWhateverTheStoredOrder)
+{
+    // 2000 movements on 12 March, order 40, transfer 0, no cheque: every fourth a payment
+    // of 15,00, the others receipts of 1,00 to 7,00; only the amounts, the documents and the
+    // histories differ. One copy gets them in ascending order, the other in descending order.
+    const auto fillDay = [](TestDatabase &target, bool descending) {
+        target.exec(
+            QString("EXECUTE BLOCK AS DECLARE I INTEGER = %1; BEGIN"
+                    " WHILE (I >= 0 AND I < 2000) DO BEGIN"
+                    " INSERT INTO ORDCAI (DTLAN, ORDCRE, NTRANSF, CHEQN, CONTA, NOME, CREDI, DEBIT)"
+                    " VALUES ('2012-03-12', 40, 0, IIF(MOD(:I, 4) = 3, 'P', 'R') || (:I / 10),"
+                    " '0001', 'MOVIMENTO ' || LPAD(:I, 4, '0'),"
+                    " IIF(MOD(:I, 4) = 3, 0, MOD(:I, 7) + 1), IIF(MOD(:I, 4) = 3, 15, 0));"
+                    " I = I %2 1; END END")
+                .arg(descending ? 1999 : 0)
+                .arg(descending ? '-' : '+'));
+    };
+    fillDay(db, false);
+    TestDatabase other;
+    fill(other);
+    fillDay(other, true);
+
+    const auto book = [](const ReportData &data) {
+        QStringList lines;
+        for (int row = 0; row < data.rowCount(); ++row)
+            lines << QStringList{data.value(row, "REG").toString(),
+                                 data.value(row, "CHEQN").toString(),
+                                 data.value(row, "HISTORICO").toString(),
+                                 QString::fromStdString(money(data, row, "DEBITO")),
+                                 QString::fromStdString(money(data, row, "CREDITO")),
+                                 QString::fromStdString(money(data, row, "SALDO"))}
+                         .join(' ');
+        return lines;
+    };
+    const QStringList first = book(make(request(3)).data);
+    const QStringList second = book(make(other, request(3)).data);
+    ASSERT_EQ(first.size(), 2005);
+    for (int row = 0; row < first.size(); ++row)
+        ASSERT_EQ(first.at(row).toStdString(), second.at(row).toStdString());
+    // Within the day the receipts come first (the smaller amount first), then the payments.
+    EXPECT_TRUE(first.at(3).startsWith("4 R0 MOVIMENTO 0000 1.00 ")) << first.at(3).toStdString();
+    EXPECT_TRUE(first.at(1503).startsWith("1504 P0 MOVIMENTO 0003 0.00 15.00"))
+        << first.at(1503).toStdString();
 }

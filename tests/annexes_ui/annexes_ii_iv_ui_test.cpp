@@ -1,5 +1,6 @@
 #include "support/annex_fixture.h"
 #include "support/message_recorder.h"
+#include "support/qstring_print.h"
 
 #include "annexes_ui/annex_actions.h"
 #include "annexes_ui/tfanexo_ii_novo.h"
@@ -9,8 +10,11 @@
 #include "core/compras_ini.h"
 #include "core/program_folder.h"
 #include "report_ui/report_preview.h"
+#include "widgets/frmaguarde.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,4 +220,47 @@ TEST_F(AnnexFormsTest, AnnexIVAsksPaidOrCommittedAndKeepsTheAnswer)
     selector->lstMunicipaisClick(3);
     EXPECT_FALSE(TFrmAnexo_IV_novo::DespesaPaga());
     EXPECT_EQ(previews, (QList<int>{1, 1}));
+}
+
+// The annexes that ask a question after the selector showed its wait window (IV: paid or
+// committed, VIII: hide the annulments, XII: every year's commitments) show it again,
+// painted, once the question is answered and before the annex's work: the wait window is
+// painted, the question comes with the window hidden, then the window paints again and only
+// then comes the preview.
+TEST_F(AnnexFormsTest, WaitWindowPaintedAgainAfterTheQuestionBeforeTheWork)
+{
+    struct WaitPaints : QObject {
+        QStringList *events;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *wait = qobject_cast<Tfrmaguarde *>(watched->parent());
+            if (event->type() == QEvent::Paint && wait && watched == wait->Img &&
+                wait->isVisible() && (events->isEmpty() || events->constLast() != "painted"))
+                *events << "painted";
+            return false;
+        }
+    };
+    const struct {
+        const char *annex;
+        int row;
+    } cases[] = {{"IV", 3}, {"VIII", 7}, {"XII", 11}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.annex);
+        QStringList events;
+        WaitPaints paints;
+        paints.events = &events;
+        qApp->installEventFilter(&paints);
+        recorder.setBoxHook([&](const messages::Box &) {
+            events << QString("question, %1 shown").arg(Tfrmaguarde::shownCount());
+            return int(messages::mrYes);
+        });
+        recorder.setDialogHook([&](QDialog &) {
+            events << "preview";
+            return int(QDialog::Rejected);
+        });
+        selector->lstMunicipaisClick(c.row);
+        qApp->removeEventFilter(&paints);
+        EXPECT_EQ(events, (QStringList{"painted", "question, 0 shown", "painted", "preview"}));
+        EXPECT_EQ(Tfrmaguarde::shownCount(), 0);
+    }
 }

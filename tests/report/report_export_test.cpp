@@ -1,7 +1,9 @@
 #include "support/pdf_word_boxes.h"
 #include "support/report_demo_fixture.h"
+#include "support/unwritable_file.h"
 
 #include "core/safe_file.h"
+#include "core/safe_file_set.h"
 #include "report/report_export.h"
 #include "report/report_layout.h"
 #include "report/report_page_file.h"
@@ -14,13 +16,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -201,6 +206,127 @@ TEST_F(ReportExportTest, AFailedExportKeepsTheEarlierFile)
         // No staging file is left behind.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   before);
+    }
+}
+
+namespace
+{
+
+// The demo report laid out on exactly the pages asked for.
+ReportDocument documentOfPages(int pages)
+{
+    for (int rows = 1; rows <= 60; ++rows) {
+        ReportDocument doc =
+            report_demo::document(report_demo::definition(), report_demo::data(3, rows));
+        if (doc.pageCount() == pages)
+            return doc;
+    }
+    ADD_FAILURE() << "no demo report of " << pages << " pages";
+    return report_demo::document(report_demo::definition(), report_demo::data(1, 1));
+}
+
+// Every entry of a folder (hidden ones too) with its bytes, a folder as "<folder>".
+QMap<QString, QByteArray> contentsOf(const QString &folder)
+{
+    QMap<QString, QByteArray> contents;
+    const QDir dir(folder);
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        contents.insert(entry.fileName(),
+                        entry.isDir() ? QByteArray("<folder>") : readBytes(entry.filePath()));
+    return contents;
+}
+
+} // namespace
+
+// A report saved one file per page over an earlier set of the same name replaces that set
+// whole or not at all: the earlier pages beyond the new count go (only names of the form
+// "name_N.ext"), and a set that cannot be written whole (a folder at a page's name, a folder
+// that takes no file, a full disk, a page that cannot take its name) leaves the earlier set
+// byte for byte and no file of its own.
+TEST_F(ReportExportTest, APageSetReplacesTheEarlierSetWholeOrNotAtAll)
+{
+    enum class Obstacle { None, FolderAtPage3, UnwritableFolder, FullDiskOnPage3, RenameOfPage2 };
+    const struct {
+        const char *name;
+        int earlierPages;
+        int newPages;
+        Obstacle obstacle;
+    } cases[] = {
+        {"5 pages, then 1", 5, 1, Obstacle::None},
+        {"1 page, then 3", 1, 3, Obstacle::None},
+        {"3 pages, then 3", 3, 3, Obstacle::None},
+        {"a folder at the name of page 3", 2, 5, Obstacle::FolderAtPage3},
+        {"a folder that takes no file", 2, 3, Obstacle::UnwritableFolder},
+        {"a full disk at page 3", 5, 4, Obstacle::FullDiskOnPage3},
+        {"page 2 cannot take its name", 5, 3, Obstacle::RenameOfPage2},
+    };
+    // Names beside the set that are no page of it: they stay whatever happens.
+    const QStringList strangers = {"Anexo_02.%1",    "Anexo_3a.%1", "Anexo_.%1",  "Anexo_9.bak.%1",
+                                   "Anexo_3.%1.bak", "AnexoX_3.%1", "Outro_3.%1", "Anexo.%1_4"};
+    for (const ReportExport::Device device :
+         {ReportExport::Device::Png, ReportExport::Device::Jpeg, ReportExport::Device::Html}) {
+        const QString ext = ReportExport::extension(device);
+        // What a set of n pages holds, written into a folder of its own.
+        const auto setOf = [&](int pages) {
+            QTemporaryDir clean;
+            EXPECT_TRUE(ReportExport::write(documentOfPages(pages), device,
+                                            clean.filePath("Anexo." + ext)));
+            return contentsOf(clean.path());
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(ext.toStdString() + ": " + c.name);
+            QTemporaryDir folder;
+            const QString out = folder.filePath("Anexo." + ext);
+            ASSERT_TRUE(ReportExport::write(documentOfPages(c.earlierPages), device, out));
+            for (const QString &stranger : strangers) {
+                QFile file(folder.filePath(stranger.arg(ext)));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("not a page");
+            }
+            if (c.obstacle == Obstacle::FolderAtPage3) {
+                ASSERT_TRUE(QDir(folder.path()).mkdir("Anexo_3." + ext));
+            }
+            const QMap<QString, QByteArray> before = contentsOf(folder.path());
+            std::unique_ptr<UnwritableFile> locked;
+            if (c.obstacle == Obstacle::UnwritableFolder) {
+                locked = std::make_unique<UnwritableFile>(folder.path());
+                if (!locked->made())
+                    GTEST_SKIP() << "no folder can be made unwritable here";
+            }
+            if (c.obstacle == Obstacle::FullDiskOnPage3)
+                safe_file::setFault([](const QString &path) {
+                    return QFileInfo(path).fileName().startsWith(".Anexo_3.")
+                               ? QStringLiteral("No space left on device")
+                               : QString();
+                });
+            if (c.obstacle == Obstacle::RenameOfPage2)
+                SafeFileSet::setFault([](const QString &, const QString &to) {
+                    return QFileInfo(to).fileName().startsWith("Anexo_2.") ? EACCES : 0;
+                });
+            QString error;
+            QStringList written;
+            const bool ok =
+                ReportExport::write(documentOfPages(c.newPages), device, out, &error, &written);
+            safe_file::setFault({});
+            SafeFileSet::setFault({});
+            locked.reset();
+            if (c.obstacle == Obstacle::None) {
+                EXPECT_TRUE(ok) << error.toStdString();
+                EXPECT_EQ(written, report_page_file::pageFileNames(out, c.newPages));
+                QMap<QString, QByteArray> expected = setOf(c.newPages);
+                for (const QString &stranger : strangers)
+                    expected.insert(stranger.arg(ext), "not a page");
+                EXPECT_EQ(contentsOf(folder.path()).keys(), expected.keys());
+                EXPECT_TRUE(contentsOf(folder.path()) == expected);
+            } else {
+                EXPECT_FALSE(ok);
+                EXPECT_TRUE(written.isEmpty());
+                EXPECT_FALSE(error.isEmpty());
+                EXPECT_EQ(contentsOf(folder.path()).keys(), before.keys());
+                EXPECT_TRUE(contentsOf(folder.path()) == before);
+            }
+        }
     }
 }
 

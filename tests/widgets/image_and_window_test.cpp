@@ -7,13 +7,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QExposeEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(TDMImg, EightListsWithTheirSizesAndCounts)
 {
@@ -168,6 +172,106 @@ TEST(Tfrmaguarde, GoneBeforeAnyBoxDialogOrModalForm)
     }
     EXPECT_EQ(recorder.boxes().size(), 3);
     EXPECT_EQ(recorder.dialogs().size(), 2);
+}
+
+namespace
+{
+
+// A window manager that frames its windows: the window is exposed (and can paint) only some
+// time after it is shown. Holds back the window's expose events until delayMs have passed,
+// then exposes it.
+class LateExposure : public QObject
+{
+public:
+    LateExposure(QWindow *window, int delayMs) : m_window(window)
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(delayMs, this, [this] {
+            m_held = false;
+            QExposeEvent expose(QRegion(QRect(QPoint(), m_window->size())));
+            QCoreApplication::sendEvent(m_window, &expose);
+        });
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return m_held && watched == m_window && event->type() == QEvent::Expose;
+    }
+
+private:
+    QWindow *m_window;
+    bool m_held = true;
+};
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
+// The frame's background shows above the text: the window was painted.
+bool showsTheFrame(const Tfrmaguarde &wait)
+{
+    const QImage image = QGuiApplication::primaryScreen()->grabWindow(wait.winId()).toImage();
+    return !image.isNull() && image.pixelColor(image.width() / 2, 8) == QColor(235, 240, 225);
+}
+
+} // namespace
+
+// The wait window is on the screen and painted when showNow() returns, also where the window
+// system exposes it only a while after it is shown: the long task that follows holds the
+// event loop, and a window not painted by then shows whatever was there before.
+TEST(Tfrmaguarde, PaintedBeforeShowNowReturnsEvenWhenExposedLate)
+{
+    QWidget owner;
+    owner.show();
+    for (const int delayMs : {0, 150, 600}) {
+        SCOPED_TRACE(delayMs);
+        Tfrmaguarde wait(&owner);
+        wait.winId(); // the native window, to hold its exposure back
+        PaintCounter frame(wait.Img);
+        LateExposure late(wait.windowHandle(), delayMs);
+        wait.showNow();
+        EXPECT_TRUE(wait.isVisible());
+        EXPECT_GE(frame.paints, 1);
+        EXPECT_TRUE(wait.paintedSinceShown());
+        EXPECT_TRUE(showsTheFrame(wait));
+    }
+}
+
+// Hidden by a box while its work is still to come, the wait window comes back painted;
+// one its owner already deleted, or one no box hid, is left alone.
+TEST(Tfrmaguarde, ShownAndPaintedAgainAfterTheBoxThatHidIt)
+{
+    MessageRecorder recorder;
+    QWidget owner;
+    owner.show();
+    Tfrmaguarde wait(&owner);
+    wait.showNow();
+    PaintCounter frame(wait.Img);
+    messages::ask(QStringLiteral("Deseja continuar?"));
+    EXPECT_FALSE(wait.isVisible());
+    Tfrmaguarde::showHiddenAgain();
+    EXPECT_TRUE(wait.isVisible());
+    EXPECT_GE(frame.paints, 1);
+    EXPECT_TRUE(showsTheFrame(wait));
+    // Shown again once: a second call without a box in between changes nothing.
+    wait.hide();
+    Tfrmaguarde::showHiddenAgain();
+    EXPECT_FALSE(wait.isVisible());
+    {
+        auto gone = std::make_unique<Tfrmaguarde>(&owner);
+        gone->showNow();
+        messages::information(QStringLiteral("Aviso"));
+    }
+    Tfrmaguarde::showHiddenAgain();
+    EXPECT_EQ(Tfrmaguarde::shownCount(), 0);
 }
 
 TEST(FocusColourer, PaintsTheFocusedEditAndRestoresIt)
