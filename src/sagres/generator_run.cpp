@@ -351,7 +351,8 @@ bool GeneratorRun::beginFiles(const RunContext &context, Result &result,
         if (waited.elapsed() >= m_exportDatesWaitMs) {
             m_view.closeWait();
             result.outcome = Outcome::Failed;
-            notify(kExportDatesInUse, messages::Icon::Warning, QStringLiteral("Atenção"));
+            notify(kExportDatesInUseText + earlierFilesKept(), messages::Icon::Warning,
+                   QStringLiteral("Atenção"));
             return false;
         }
         QThread::msleep(kExportDatesRetryMs);
@@ -363,6 +364,11 @@ bool GeneratorRun::updateExportDatesAlone(const GeneratorRequest &request)
     Result result;
     try {
         const RunContext context = request.snapshot();
+        // Its messages say what a run's would of the folder, which it does not touch.
+        const QList<FileDeclaration> files = m_files.isEmpty() ? run_order::allFiles() : m_files;
+        m_earlier = StagedFileSet::interrupted(swapRecordPath(context), outputPaths(context, files))
+                        ? Earlier::Aside
+                        : Earlier::Untouched;
         RunLock lock(lockPath(context));
         std::optional<DbTransaction> transaction;
         if (!takeOutputLock(context, lock) || !beginFiles(context, result, transaction))

@@ -47,12 +47,14 @@ public:
         "os repõe antes de qualquer outra coisa");
     // The January update met a row another user or another January run holds (after the
     // lock timeout), or one that was saved while the run waited for it.
-    static inline const QString kExportDatesInUse =
+    static inline const QString kExportDatesInUseText =
         QStringLiteral("As datas de exportação de Janeiro não puderam ser atualizadas: há fichas, "
                        "contas bancárias ou contas contábeis em uso por outro usuário ou por "
                        "outra geração dos arquivos de Janeiro.\n\n"
-                       "Aguarde alguns instantes e gere os arquivos novamente.\n\n") +
-        kEarlierFilesKept;
+                       "Aguarde alguns instantes e gere os arquivos novamente.\n\n");
+    // The message as a run that found the folder as the last run left it shows it; a run that
+    // first put back what a killed run left ends it with what it did instead.
+    static inline const QString kExportDatesInUse = kExportDatesInUseText + kEarlierFilesKept;
 
     // Stopped: an input check, another run of the same folder, unit and month, the entity
     // check or a precondition ended the run before any file; StoppedByFile: a file stopped

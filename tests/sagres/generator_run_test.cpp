@@ -1379,6 +1379,28 @@ TEST(GeneratorRun, AnEarlierFileAKilledRunMovedAsideIsPutBack)
     f.expectEarlierFilesWhole();
 }
 
+// The January update refused for a held row after the run put back what a killed run left:
+// its message says the earlier files were put back, not that nothing was changed.
+TEST(GeneratorRun, AHeldRowAfterARecoverySaysTheEarlierFilesWerePutBack)
+{
+    JanuaryOverEarlierFiles f;
+    const QString name = QStringLiteral("201001012012Orcamento.txt");
+    ASSERT_TRUE(QFile::rename(f.out.filePath(name), f.out.filePath("." + name + ".anterior")));
+    QFile killed(f.out.filePath(name));
+    ASSERT_TRUE(killed.open(QIODevice::WriteOnly));
+    killed.write("000000 of the killed run\r\n");
+    killed.close();
+    auto holder = f.db.connect();
+    holder->startTransaction();
+    holder->execute("UPDATE DESCON SET DT_INSERIR = '2012-06-06'");
+    f.connection->setLockTimeout(1);
+    EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Failed);
+    holder->rollback();
+    EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kExportDatesInUseText +
+                                        GeneratorRun::kEarlierFilesPutBack});
+    f.expectEarlierFilesWhole();
+}
+
 // A run killed after its files and its January update were kept, while it deleted the
 // earlier files it had moved aside: the next run deletes those still aside instead of
 // putting them back over the kept files.
