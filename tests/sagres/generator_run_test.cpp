@@ -991,6 +991,19 @@ struct JanuaryOverEarlierFiles : RunFixture {
         }
     }
 
+    // What a run killed in its swap leaves of the budget file: the earlier file at its
+    // backup name and the killed run's file under its name. Returns the backup's path.
+    QString leaveKilledSwap()
+    {
+        const QString name = QStringLiteral("201001012012Orcamento.txt");
+        const QString aside = out.filePath("." + name + ".anterior");
+        EXPECT_TRUE(QFile::rename(out.filePath(name), aside));
+        QFile killed(out.filePath(name));
+        EXPECT_TRUE(killed.open(QIODevice::WriteOnly));
+        killed.write("000000 of the killed run\r\n");
+        return aside;
+    }
+
     QDate exportDate(const char *table)
     {
         return db.connection()
@@ -1368,12 +1381,7 @@ TEST(GeneratorRun, AJanuaryRunThatEndsWrittenReplacesTheEarlierFiles)
 TEST(GeneratorRun, AnEarlierFileAKilledRunMovedAsideIsPutBack)
 {
     JanuaryOverEarlierFiles f;
-    const QString name = QStringLiteral("201001012012Orcamento.txt");
-    ASSERT_TRUE(QFile::rename(f.out.filePath(name), f.out.filePath("." + name + ".anterior")));
-    QFile killed(f.out.filePath(name));
-    ASSERT_TRUE(killed.open(QIODevice::WriteOnly));
-    killed.write("000000 of the killed run\r\n");
-    killed.close();
+    f.leaveKilledSwap();
     f.view.cancel = true;
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Cancelled);
     f.expectEarlierFilesWhole();
@@ -1384,12 +1392,7 @@ TEST(GeneratorRun, AnEarlierFileAKilledRunMovedAsideIsPutBack)
 TEST(GeneratorRun, AHeldRowAfterARecoverySaysTheEarlierFilesWerePutBack)
 {
     JanuaryOverEarlierFiles f;
-    const QString name = QStringLiteral("201001012012Orcamento.txt");
-    ASSERT_TRUE(QFile::rename(f.out.filePath(name), f.out.filePath("." + name + ".anterior")));
-    QFile killed(f.out.filePath(name));
-    ASSERT_TRUE(killed.open(QIODevice::WriteOnly));
-    killed.write("000000 of the killed run\r\n");
-    killed.close();
+    f.leaveKilledSwap();
     auto holder = f.db.connect();
     holder->startTransaction();
     holder->execute("UPDATE DESCON SET DT_INSERIR = '2012-06-06'");
@@ -1464,12 +1467,7 @@ TEST(GeneratorRun, AnEarlierFileARecoveryCannotPutBackIsNotSaidToBeKept)
 {
     JanuaryOverEarlierFiles f;
     const QString name = QStringLiteral("201001012012Orcamento.txt");
-    const QString aside = f.out.filePath("." + name + ".anterior");
-    ASSERT_TRUE(QFile::rename(f.out.filePath(name), aside));
-    QFile killed(f.out.filePath(name));
-    ASSERT_TRUE(killed.open(QIODevice::WriteOnly));
-    killed.write("000000 of the killed run\r\n");
-    killed.close();
+    const QString aside = f.leaveKilledSwap();
     StagedFileSet::setFault(
         [](const QString &from, const QString &) { return from.endsWith(".anterior") ? EIO : 0; });
     const GeneratorRun::Result r = f.run();
