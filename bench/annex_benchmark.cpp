@@ -19,6 +19,7 @@
 #include "annexes/annex_error.h"
 #include "annexes/annex_report.h"
 #include "bench_common.h"
+#include "core/system_reason.h"
 #include "database/db_transaction.h"
 #include "database/product_records.h"
 #include "report/report_export.h"
@@ -30,7 +31,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 namespace
@@ -90,7 +90,7 @@ int writeOutput(const ReportDocument &document, const QString &out)
     bool ok = false;
     if (!folder.isValid())
         error = QStringLiteral("Não foi possível gravar o arquivo %1\nMotivo: %2")
-                    .arg(out, folder.errorString());
+                    .arg(out, systemReasonOfText(folder.errorString()));
     else
         ok = ReportExport::write(document, ReportExport::deviceForFile(out),
                                  folder.filePath(target.fileName()), &error, &written);
@@ -103,7 +103,8 @@ int writeOutput(const ReportDocument &document, const QString &out)
     for (const QString &file : written) {
         const QString place = target.absoluteDir().filePath(QFileInfo(file).fileName());
         if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(place).constData()) != 0) {
-            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(place), std::strerror(errno));
+            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(place),
+                         qPrintable(systemReason(errno)));
             return 1;
         }
     }

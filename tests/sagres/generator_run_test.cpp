@@ -743,7 +743,8 @@ TEST(GeneratorRun, UnwritableParametersStopTheRunBeforeAnythingIsDestroyed)
     ASSERT_EQ(f.view.boxes.size(), 1);
     const QString box = f.view.boxes[0];
     EXPECT_TRUE(box.startsWith("Não foi possível gravar o arquivo " + params)) << box.toStdString();
-    EXPECT_TRUE(box.contains("Motivo: ") && !box.endsWith("Motivo: ")) << box.toStdString();
+    EXPECT_TRUE(box.contains("\nMotivo: o caminho é uma pasta, não um arquivo"))
+        << box.toStdString();
     EXPECT_EQ(f.view.captions, QStringList{"Erro"});
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "000000 of an earlier run");
