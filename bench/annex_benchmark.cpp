@@ -20,6 +20,7 @@
 #include "annexes/annex_report.h"
 #include "bench_common.h"
 #include "core/safe_file_set.h"
+#include "core/system_reason.h"
 #include "database/db_transaction.h"
 #include "database/product_records.h"
 #include "report/report_export.h"
@@ -91,7 +92,7 @@ int writeOutput(const ReportDocument &document, const QString &out)
     bool ok = false;
     if (!folder.isValid())
         error = QStringLiteral("Não foi possível gravar o arquivo %1\nMotivo: %2")
-                    .arg(out, folder.errorString());
+                    .arg(out, systemReasonOfText(folder.errorString()));
     else
         ok = ReportExport::write(document, ReportExport::deviceForFile(out),
                                  folder.filePath(target.fileName()), &error, &written);

@@ -1,6 +1,7 @@
 #include "core/ini_file.h"
 
 #include "core/safe_file.h"
+#include "core/system_reason.h"
 #include "core/win1252.h"
 
 #include <QDir>
@@ -160,7 +161,7 @@ QByteArray IniFile::readBytes(QString *reason) const
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly)) {
-        *reason = file.errorString();
+        *reason = systemReasonOfText(file.errorString());
         throw IniFileError(QStringLiteral("Não foi possível ler o arquivo: ") + m_path);
     }
     return file.readAll();

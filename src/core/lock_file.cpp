@@ -1,5 +1,8 @@
 #include "core/lock_file.h"
 
+#include "core/file_kind.h"
+#include "core/system_reason.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -401,7 +404,7 @@ LockFile::Attempt LockFile::attempt(State &state)
         const int error = errno;
         const int emptied = ::ftruncate(fd, 0);
         Q_UNUSED(emptied);
-        m_reason = qt_error_string(error);
+        m_reason = systemReason(error);
     }
     m_fd = fd;
     state = State::Taken;
@@ -453,7 +456,7 @@ LockFile::Attempt LockFile::replace(int oldFd, const struct stat &old, State &st
     m_fd = fd;
     // A full disk: held unnamed, as a file taken over in place.
     if (unwritten != 0)
-        m_reason = qt_error_string(unwritten);
+        m_reason = systemReason(unwritten);
     state = State::Taken;
     return Attempt::Done;
 }
@@ -594,31 +597,20 @@ LockFile::Attempt LockFile::linked(const struct stat &there, State &state)
 
 LockFile::State LockFile::refuseKind(unsigned mode)
 {
-    if (S_ISDIR(mode))
-        m_kind = QStringLiteral("uma pasta");
-    else if (S_ISFIFO(mode))
-        m_kind = QStringLiteral("um pipe (FIFO)");
-    else if (S_ISLNK(mode))
-        m_kind = QStringLiteral("um link simbólico");
-    else if (S_ISSOCK(mode))
-        m_kind = QStringLiteral("um socket");
-    else if (S_ISCHR(mode) || S_ISBLK(mode))
-        m_kind = QStringLiteral("um dispositivo");
-    else
-        m_kind = QStringLiteral("um arquivo especial");
+    m_kind = fileKindName(mode);
     return State::NotAFile;
 }
 
 LockFile::State LockFile::fail(int error)
 {
-    m_reason = qt_error_string(error);
+    m_reason = systemReason(error);
     return State::Failed;
 }
 
 LockFile::State LockFile::failAtPath(int error)
 {
     m_reason =
-        QStringLiteral("%1 (%2)").arg(qt_error_string(error), QDir::toNativeSeparators(m_path));
+        QStringLiteral("%1 (%2)").arg(systemReason(error), QDir::toNativeSeparators(m_path));
     return State::Failed;
 }
 

@@ -42,17 +42,20 @@ void reportError(int fd, int error)
 }
 
 // In the program's own process, just before it is loaded: a fresh start for signals (no
-// signal blocked; SIGTERM, SIGINT and SIGPIPE with their default action, whatever this
-// program does with them) and none of this program's open files but the standard three,
-// so that no lock or database file stays held by the child. Only calls that are safe
-// after fork() in a program with threads.
+// signal blocked, every signal with its default action, whatever this program or the one
+// that started it does with them: an ignored signal would stay ignored across the exec)
+// and none of this program's open files but the standard three, so that no lock or
+// database file stays held by the child. Only calls that are safe after fork() in a
+// program with threads.
 [[noreturn]] void execChild(const char *file, char *const argv[], int errorPipe)
 {
     struct sigaction byDefault = {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
-    for (const int signal : {SIGTERM, SIGINT, SIGPIPE})
-        ::sigaction(signal, &byDefault, nullptr);
+    // The few that cannot be changed (SIGKILL, SIGSTOP, the C library's own) refuse it.
+    for (int signal = 1; signal < _NSIG; ++signal)
+        if (signal != SIGKILL && signal != SIGSTOP)
+            ::sigaction(signal, &byDefault, nullptr);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);

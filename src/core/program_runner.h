@@ -9,6 +9,6 @@
 // escaping; a name without a folder is looked for on the PATH. The program runs in a
 // session of its own, outlives this one and leaves no zombie behind. It inherits this
 // process's environment, current folder and standard input and output, but neither its
-// other open files nor its handling of signals: it starts with no signal blocked and with
-// SIGTERM, SIGINT and SIGPIPE at their default action, so it can be ended as usual.
+// other open files nor its handling of signals: it starts with no signal blocked and every
+// signal at its default action, so it can be ended as usual.
 bool ExecutaPrograma(const QString &program, const QStringList &arguments = {});

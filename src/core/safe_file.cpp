@@ -1,11 +1,11 @@
 #include "core/safe_file.h"
+#include "core/system_reason.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 #endif
 
@@ -33,7 +33,7 @@ Fault &installedFault()
 
 QString reasonOf(const QFileDevice &file)
 {
-    const QString text = file.errorString();
+    const QString text = systemReasonOfText(file.errorString());
     return text.isEmpty() ? QStringLiteral("erro desconhecido") : text;
 }
 
@@ -60,7 +60,7 @@ QString writeAll(QFileDevice &file, const QByteArray &content)
 #ifdef Q_OS_UNIX
     // Some file systems report a full disk only when the data reaches it.
     if (::fsync(file.handle()) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return systemReason(errno);
 #endif
     return {};
 }

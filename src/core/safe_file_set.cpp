@@ -1,5 +1,7 @@
 #include "core/safe_file_set.h"
 
+#include "core/system_reason.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace
 {
@@ -16,12 +17,6 @@ SafeFileSet::Fault &installedFault()
 {
     static SafeFileSet::Fault fault;
     return fault;
-}
-
-// The reason the system gives for an error number: the one place this file words one.
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // Something is at the path, whatever it is (a link counts, even one that leads nowhere).

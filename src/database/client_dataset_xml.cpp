@@ -2,6 +2,7 @@
 
 #include "core/decimal.h"
 #include "core/safe_file.h"
+#include "core/system_reason.h"
 #include "core/win1252.h"
 
 #include <QDate>
@@ -206,8 +207,8 @@ XmlPacket ClientDatasetXml::readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ClientDatasetXmlError(
-            QStringLiteral("Não foi possível abrir %1: %2").arg(path, file.errorString()));
+        throw ClientDatasetXmlError(QStringLiteral("Não foi possível abrir %1: %2")
+                                        .arg(path, systemReasonOfText(file.errorString())));
     try {
         return read(file.readAll());
     } catch (const ClientDatasetXmlError &e) {
@@ -500,8 +501,8 @@ struct ClientDatasetXmlWriter::Impl {
 
     [[noreturn]] void fail()
     {
-        throw ClientDatasetXmlError(
-            QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
+        throw ClientDatasetXmlError(QStringLiteral("Não foi possível gravar %1: %2")
+                                        .arg(path, systemReasonOfText(file.errorString())));
     }
     void writeChunk()
     {

@@ -1,6 +1,7 @@
 #include "database/database.h"
 
 #include "core/decimal.h"
+#include "core/file_kind.h"
 #include "database/fb_sqltext.h"
 #include "core/win1252.h"
 
@@ -846,9 +847,24 @@ DbConnection::~DbConnection()
         q->connection = nullptr;
 }
 
+bool isLocalDatabaseLocation(const QString &location)
+{
+    const qsizetype colon = location.indexOf(QLatin1Char(':'));
+    return colon < 0 || colon == 1; // a drive letter is not a server
+}
+
+QString nonFileAtDatabaseLocation(const QString &location)
+{
+    return isLocalDatabaseLocation(location) ? nonRegularFileAt(location) : QString();
+}
+
 void DbConnection::attach(const ConnectionParams &params)
 {
     detach();
+    if (const QString kind = nonFileAtDatabaseLocation(params.location); !kind.isEmpty())
+        throw DbError(QStringLiteral("A base de dados %1 não pode ser aberta: o caminho é %2, "
+                                     "não um arquivo de banco de dados.")
+                          .arg(params.location, kind));
     guarded([&] {
         Status st;
         Ref<IXpbBuilder> dpb(master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));

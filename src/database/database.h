@@ -65,6 +65,17 @@ struct ConnectionParams
     QString role;
 };
 
+// True when a database location names a file on this machine ("/srv/K.FDB", a relative
+// path, "C:\\K.FDB"), not a server's "host:path".
+bool isLocalDatabaseLocation(const QString &location);
+// What stands at a local database location when it is there but is not a regular file (a
+// pipe, a folder, a device, a socket), in Portuguese with its article ("um pipe (FIFO)");
+// empty for a regular file (or a link to one), a missing one and a server's "host:path",
+// which is not looked at here. The engines must never be given such a path: where the
+// embedded engine cannot open it the client library hands it to the server on loopback,
+// whose opener then waits on a pipe for good and every new attachment to it with it.
+QString nonFileAtDatabaseLocation(const QString &location);
+
 class DbQuery;
 
 // One attachment to a database, with at most one explicit transaction at a time.
@@ -81,7 +92,9 @@ public:
     DbConnection(const DbConnection &) = delete;
     DbConnection &operator=(const DbConnection &) = delete;
 
-    void attach(const ConnectionParams &params); // throws DbError
+    // Throws DbError; a local location that is not a regular file is refused before any
+    // engine is given it (nonFileAtDatabaseLocation).
+    void attach(const ConnectionParams &params);
     void detach();                               // rolls back an open transaction
     bool isAttached() const;
     const ConnectionParams &params() const;

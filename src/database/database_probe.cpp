@@ -26,13 +26,6 @@ bool heldByAnotherProgram(const DbError &error)
             error.message().contains(QLatin1String("\"lock\" operation")));
 }
 
-// A location on this machine: a path, not "server:path" (a drive letter is not a server).
-bool isLocalPath(const QString &location)
-{
-    const qsizetype colon = location.indexOf(QLatin1Char(':'));
-    return colon < 0 || colon == 1;
-}
-
 // A file this process may read but not write: the engine opens every database for writing.
 bool refusedWrite(const QString &location, const DbError &error)
 {
@@ -99,6 +92,12 @@ DatabaseProbe probeDatabase(const ConnectionParams &params)
 {
     DatabaseProbe probe;
     probe.location = params.location;
+    // Never given to an engine: it could wait on a pipe for good.
+    probe.reason = nonFileAtDatabaseLocation(params.location);
+    if (!probe.reason.isEmpty()) {
+        probe.access = DatabaseAccess::NotAFile;
+        return probe;
+    }
     try {
         DbConnection connection;
         connection.attach(params);
@@ -106,11 +105,11 @@ DatabaseProbe probeDatabase(const ConnectionParams &params)
         probe.access = DatabaseAccess::Opens;
     } catch (const DbError &e) {
         probe.reason = e.message();
-        if (isLocalPath(params.location) && !QFileInfo::exists(params.location))
+        if (isLocalDatabaseLocation(params.location) && !QFileInfo::exists(params.location))
             probe.access = DatabaseAccess::Missing;
         else if (heldByAnotherProgram(e))
             probe.access = DatabaseAccess::InUse;
-        else if (isLocalPath(params.location) && refusedWrite(params.location, e)) {
+        else if (isLocalDatabaseLocation(params.location) && refusedWrite(params.location, e)) {
             probe.access = DatabaseAccess::ReadOnly;
             const QString refusal = writeRefusal(params.location);
             if (!refusal.isEmpty())
@@ -141,6 +140,12 @@ QString databaseOpenMessage(const DatabaseProbe &probe)
         return QStringLiteral("A Base de Dados do sistema não pôde ser aberta:\n%1\nMotivo: "
                               "%2\n\nO Sistema será finalizado.")
             .arg(probe.location, DbError(probe.reason).userMessage());
+    case DatabaseAccess::NotAFile:
+        return QStringLiteral("A Base de Dados do sistema não pode ser aberta:\n%1\nMotivo: o "
+                              "caminho é %2, não um arquivo de banco de dados\n\nVerifique o "
+                              "caminho da base de dados na configuração. O Sistema será "
+                              "finalizado.")
+            .arg(probe.location, probe.reason);
     case DatabaseAccess::Missing:
         break;
     }

@@ -10,6 +10,8 @@ enum class DatabaseAccess {
     Missing, // no such file
     InUse,   // the file is there but another program holds it (an embedded engine)
     ReadOnly, // the file is there but this process may not write it (rights, a read-only disk)
+    NotAFile, // something other than a regular file is at the path (a pipe, a folder, a
+              // device, a socket): refused without attaching
     Refused, // any other refusal (rights, a damaged file, a server that does not answer)
 };
 
@@ -17,7 +19,8 @@ struct DatabaseProbe {
     DatabaseAccess access = DatabaseAccess::Refused;
     QString location;
     // Why it did not open: for a file this process may not write, the system's reason in
-    // Portuguese when it is known; otherwise the server's message.
+    // Portuguese when it is known; for something other than a file, what is there ("um
+    // pipe (FIFO)"); otherwise the server's message.
     QString reason;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/system_reason.h"
+
 #include <QString>
-#include <cstring>
 #include <stdexcept>
 
 // A SAGRES file could not be created, written or closed; it ends the run.
@@ -13,8 +14,9 @@ public:
     {
     }
     const QString &message() const { return m_message; }
-    // The system's reason for an error number, as the messages name it.
-    static QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+    // The system's reason for an error number, as the messages name it (in Portuguese for
+    // the common ones).
+    static QString systemReason(int error) { return ::systemReason(error); }
 
 private:
     QString m_message;

@@ -1,5 +1,7 @@
 #include "records/status_entry.h"
 
+#include "core/system_reason.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
@@ -34,7 +36,7 @@ int StatusEntry::CONTA_LINHAS(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("Não foi possível ler %1: %2")
-                                     .arg(path, file.errorString())
+                                     .arg(path, systemReasonOfText(file.errorString()))
                                      .toStdString());
     int lines = 0;
     char last = '\n';

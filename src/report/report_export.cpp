@@ -1,6 +1,7 @@
 #include "report/report_export.h"
 
 #include "core/safe_file.h"
+#include "core/system_reason.h"
 #include "report/report_page_file.h"
 
 #include "report/report_html_writer.h"
@@ -156,7 +157,7 @@ bool ReportExport::writeXlsx(const ReportLayout &layout, const QString &title,
                           QStringLiteral(".XXXXXX"));
     if (!staging.isValid()) {
         *error = QStringLiteral("Não foi possível gravar o arquivo %1\nMotivo: %2")
-                     .arg(path, staging.errorString());
+                     .arg(path, systemReasonOfText(staging.errorString()));
         return false;
     }
     const QString book = staging.filePath(QStringLiteral("planilha.xlsx"));
@@ -169,7 +170,8 @@ bool ReportExport::writeXlsx(const ReportLayout &layout, const QString &title,
     const bool read = written.open(QIODevice::ReadOnly);
     const QByteArray bytes = read ? written.readAll() : QByteArray();
     if (!read || written.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("Não foi possível ler %1: %2").arg(book, written.errorString());
+        *error = QStringLiteral("Não foi possível ler %1: %2")
+                     .arg(book, systemReasonOfText(written.errorString()));
         return false;
     }
     return safe_file::replace(path, bytes, error);

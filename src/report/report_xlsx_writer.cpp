@@ -1,5 +1,6 @@
 #include "report/report_xlsx_writer.h"
 
+#include "core/system_reason.h"
 #include "report/report_decimal.h"
 #include "report/report_grid.h"
 
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <vector>
 #include <xlsxwriter.h>
@@ -73,6 +75,27 @@ bool parseAmountText(const QString &text, double *value, QString *format)
     *value = plain.toDouble();
     *format = QStringLiteral("#,##0.") + QString(match.captured(2).size(), QLatin1Char('0'));
     return true;
+}
+
+// Why the workbook could not be written: for a failure of its files (the workbook, the
+// library's temporary files, the zip's writes) the system's reason, which the library leaves
+// in errno; for any other the library's own text.
+QString closeFailure(lxw_error result, int systemError)
+{
+    switch (result) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        if (systemError != 0)
+            return systemReason(systemError);
+        break;
+    default:
+        break;
+    }
+    return QString::fromUtf8(lxw_strerror(result));
 }
 
 double toDouble(const Decimal &d)
@@ -161,8 +184,10 @@ bool ReportXlsxWriter::write(const ReportLayout &layout, const QString &sheetNam
                 size_t(pictures.back().size()), &options);
         }
     }
+    errno = 0;
     const lxw_error result = workbook_close(book);
+    const int systemError = errno;
     if (result != LXW_NO_ERROR && error)
-        *error = QString::fromUtf8(lxw_strerror(result));
+        *error = closeFailure(result, systemError);
     return result == LXW_NO_ERROR;
 }

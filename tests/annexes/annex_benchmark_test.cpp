@@ -196,7 +196,26 @@ TEST_F(AnnexProgramTest, AnnexIIIWorkingCopyThatCannotBeWrittenFailsTheRun)
     EXPECT_FALSE(r.crashed);
     EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("tcepi_anx3n.xml")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(": uma parte do caminho não é uma pasta")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// An output in a folder that is a file: the run fails with the system's reason in
+// Portuguese, as the window's export says it.
+TEST_F(AnnexProgramTest, AnOutputThatCannotBeWrittenSaysWhyInPortuguese)
+{
+    const QString notAFolder = out.filePath("plain-file");
+    {
+        QFile file(notAFolder);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString file = notAFolder + "/anexo7.pdf";
+    const Run r = run({"--annex", "VII", "--out", file});
+    EXPECT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("cannot write " + file + ": Não foi possível gravar o arquivo " +
+                               file + "\nMotivo: uma parte do caminho não é uma pasta"))
+        << r.err.toStdString();
 }
 
 // SIGTERM or SIGINT while an annex is made ends the run as cancelled (exit code 5): neither

@@ -6,11 +6,13 @@
 #include "app/startup_fixups.h"
 #include "app/tfrmprincipalpi2012.h"
 #include "support/database_holder.h"
+#include "support/fifo_watchdog.h"
 #include "support/unwritable_file.h"
 #include "year_fixture.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -136,6 +138,34 @@ TEST_F(Startup, ADatabaseThatCannotBeWrittenIsSaidWithTheSystemsReason)
                   "\nMotivo: " + UnwritableFile::reason() +
                   "\n\nO sistema precisa gravar nela: verifique as permissões do arquivo e da "
                   "pasta. O Sistema será finalizado.");
+    EXPECT_EQ(endCodes.size(), 1u);
+    EXPECT_FALSE(module.connected());
+}
+
+// A pipe at the year database's path is refused at once with its path, never handed to an
+// engine, which would keep the start (and the loopback server) waiting on it for good.
+TEST_F(Startup, APipeAtTheDatabasesPathIsRefusedAtOnce)
+{
+    insertClient("2012");
+    const QString base = exeDir.path() + "/base/";
+    ASSERT_TRUE(QDir().mkpath(base + "ARQ2012"));
+    // Every folder on the way open to every user, as a shared installation is.
+    ASSERT_EQ(::chmod(QFile::encodeName(exeDir.path()).constData(), 0755), 0);
+    const QString pipe = base + "ARQ2012/KEBA2012.FDB";
+    ASSERT_TRUE(plantReadablePipe(pipe));
+    writeKebaIni(base, "2012");
+    FifoWatchdog watchdog(pipe, std::chrono::seconds(20));
+    TFrmPrincipalPI2012 window(arguments(launch_check::kLaunchToken));
+    window.show();
+    EXPECT_FALSE(watchdog.stop()) << "the start waited on the pipe";
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_EQ(recorder.boxes().at(0).caption, "Erro na Base de Dados");
+    EXPECT_EQ(recorder.boxes().at(0).text,
+              "A Base de Dados do sistema não pode ser aberta:\n" + pipe +
+                  "\nMotivo: o caminho é um pipe (FIFO), não um arquivo de banco de dados\n\n"
+                  "Verifique o caminho da base de dados na configuração. O Sistema será "
+                  "finalizado.");
+    EXPECT_EQ(recorder.boxes().at(0).icon, messages::Icon::Error);
     EXPECT_EQ(endCodes.size(), 1u);
     EXPECT_FALSE(module.connected());
 }

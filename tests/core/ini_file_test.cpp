@@ -166,22 +166,32 @@ TEST_F(IniFileTest, AnUnreadableFileIsNeverReplaced)
     EXPECT_EQ(bytes(), "[KEBA]\r\nAno=2012\r\n");
 }
 
-// A write that cannot be made says "gravar", names the file and gives the system's reason:
-// a folder in the file's place, a missing folder.
+// A write that cannot be made says "gravar", names the file and gives the system's reason
+// in Portuguese: a folder in the file's place, a missing folder, a file in the folder's place.
 TEST_F(IniFileTest, ARefusedWriteNamesTheFileAndTheSystemsReason)
 {
     ASSERT_TRUE(QDir().mkpath(path("TCEPIPARAM.ini") + "/x"));
-    for (const QString &file : {path("TCEPIPARAM.ini"), path("nao/existe.ini")}) {
-        SCOPED_TRACE(file.toStdString());
+    put("");
+    const struct {
+        QString file;
+        const char *reason;
+    } cases[] = {
+        {path("TCEPIPARAM.ini"), "o caminho é uma pasta, não um arquivo"},
+        {path("nao/existe.ini"), "o arquivo ou a pasta não existe"},
+        {path() + "/Compras.ini", "uma parte do caminho não é uma pasta"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
         QString message;
         try {
-            IniFile(file).writeString("PCEPI", "CAMINHO", "/tmp/");
+            IniFile(c.file).writeString("PCEPI", "CAMINHO", "/tmp/");
         } catch (const IniFileError &e) {
             message = e.message();
         }
-        EXPECT_TRUE(message.startsWith("Não foi possível gravar o arquivo " + file + "\nMotivo: "))
+        EXPECT_TRUE(
+            message.startsWith("Não foi possível gravar o arquivo " + c.file + "\nMotivo: "))
             << message.toStdString();
-        EXPECT_GT(message.section("Motivo: ", 1).size(), 3) << message.toStdString();
-        EXPECT_FALSE(message.contains("desconhecido")) << message.toStdString();
+        EXPECT_EQ(message.section("Motivo: ", 1).section('\n', 0, 0), QString::fromUtf8(c.reason))
+            << message.toStdString();
     }
 }

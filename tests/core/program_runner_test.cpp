@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,6 +75,32 @@ TEST(ExecutaPrograma, TheChildDoesNotInheritBlockedTerminationSignals)
     EXPECT_EQ(status.mask("SigBlk"), 0u) << status.fields.value("SigBlk").toStdString();
     EXPECT_EQ(status.mask("SigIgn") & (OwnStatus::bit(SIGINT) | OwnStatus::bit(SIGTERM)), 0u)
         << status.fields.value("SigIgn").toStdString();
+}
+
+// A signal this program (or the one that started it) ignores stays ignored across an exec:
+// a child started with SIGQUIT or a realtime signal ignored could not be ended or told
+// through them. It starts with every signal at its default action.
+TEST(ExecutaPrograma, TheChildStartsWithNoSignalIgnored)
+{
+    const int ignored[] = {SIGQUIT, SIGHUP, SIGUSR1, SIGCHLD, SIGRTMIN + 3, SIGRTMAX};
+    struct sigaction ignore {
+    };
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous[std::size(ignored)] = {};
+    for (size_t i = 0; i < std::size(ignored); ++i)
+        ASSERT_EQ(::sigaction(ignored[i], &ignore, &previous[i]), 0) << ignored[i];
+    QTemporaryDir dir;
+    const QString out = dir.filePath("status.txt");
+    qputenv("TCEPI_OWN_STATUS_FILE", QFile::encodeName(out));
+    const bool started = ExecutaPrograma(TCEPI_OWN_STATUS);
+    qunsetenv("TCEPI_OWN_STATUS_FILE");
+    for (size_t i = 0; i < std::size(ignored); ++i)
+        ::sigaction(ignored[i], &previous[i], nullptr);
+    ASSERT_TRUE(started);
+
+    const OwnStatus status = OwnStatus::read(out);
+    ASSERT_TRUE(status.written());
+    EXPECT_EQ(status.mask("SigIgn"), 0u) << status.fields.value("SigIgn").toStdString();
 }
 
 // The program outlives this one as startDetached's would: it is not this process's child

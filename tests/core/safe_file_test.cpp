@@ -141,6 +141,8 @@ TEST(SafeFile, ASystemRefusedWriteKeepsTheOldFile)
     }
 
     EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_TRUE(message.contains("\nMotivo: o arquivo ultrapassou o tamanho máximo permitido\n"))
+        << message.toStdString();
     EXPECT_EQ(bytesOf(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList{QStringLiteral("TCEPIPARAM.ini")});

@@ -1,11 +1,13 @@
 #include "database/client_dataset_xml.h"
 #include "core/decimal.h"
+#include "support/qstring_print.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(ClientDatasetXml, ReadsWindows1252WithoutDeclarationAndSkipsChangeLogRows)
@@ -85,6 +87,9 @@ TEST(ClientDatasetXml, WritesOneLineInWindows1252AndReadsEveryTypeBack)
     EXPECT_EQ(back.rows[1][7].toString(), "中"); // outside the code page: kept as a reference
 }
 
+// A file that cannot be read or written is reported with the system's reason in Portuguese:
+// a table that is missing, a packet written (whole or in pieces) under a name whose folder
+// is a file.
 TEST(ClientDatasetXml, FileErrorsAreReported)
 {
     QTemporaryDir dir;
@@ -92,9 +97,23 @@ TEST(ClientDatasetXml, FileErrorsAreReported)
     QFile f(blocked);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_THROW(ClientDatasetXml::writeFile(blocked + "/x.xml", XmlPacket{}),
-                 ClientDatasetXmlError);
-    EXPECT_THROW(ClientDatasetXml::readFile(dir.filePath("missing.xml")), ClientDatasetXmlError);
+    const auto messageOf = [](const std::function<void()> &call) {
+        try {
+            call();
+        } catch (const ClientDatasetXmlError &e) {
+            return e.message();
+        }
+        return QStringLiteral("<not thrown>");
+    };
+    const QString inFile = blocked + "/x.xml";
+    EXPECT_EQ(messageOf([&] { ClientDatasetXml::writeFile(inFile, XmlPacket{}); }),
+              "Não foi possível gravar o arquivo " + inFile +
+                  "\nMotivo: uma parte do caminho não é uma pasta");
+    EXPECT_EQ(messageOf([&] { ClientDatasetXmlWriter writer(inFile, {}); }),
+              "Não foi possível gravar " + inFile + ": uma parte do caminho não é uma pasta");
+    const QString missing = dir.filePath("missing.xml");
+    EXPECT_EQ(messageOf([&] { ClientDatasetXml::readFile(missing); }),
+              "Não foi possível abrir " + missing + ": o arquivo ou a pasta não existe");
     EXPECT_THROW(ClientDatasetXml::read("<DATAPACKET><ROW"), ClientDatasetXmlError);
     EXPECT_THROW(ClientDatasetXml::read("<other/>"), ClientDatasetXmlError);
 

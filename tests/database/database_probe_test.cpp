@@ -1,12 +1,19 @@
+#include "core/product_paths.h"
+#include "database/database.h"
 #include "database/database_probe.h"
 #include "database/product_credentials.h"
-#include "core/product_paths.h"
 #include "support/database_holder.h"
+#include "support/fifo_watchdog.h"
+#include "support/qstring_print.h"
 #include "support/test_database.h"
 #include "support/unwritable_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 // The connection test attaches to the year's database found through keba.ini, as the
@@ -67,6 +74,83 @@ TEST(ProbeDatabase, TellsAHeldDatabaseApartFromAMissingOne)
     EXPECT_EQ(held.access, DatabaseAccess::InUse) << held.reason.toStdString();
 }
 
+// Something other than a file at the database's path (a pipe, a folder, a socket, a device,
+// or a link to one of them) is refused at once, before any engine is given the path: where
+// the embedded engine cannot open it, the client library hands it to the server on
+// loopback, whose opener would wait on a pipe for good, and every new attachment to that
+// server with it. A link to the database is fine; a missing file is still missing.
+TEST(ProbeDatabase, SomethingOtherThanAFileIsRefusedWithoutAttaching)
+{
+    TestDatabase database;
+    database.release();
+    const QString folder = database.folder();
+    const QString pipe = folder + "/pipe.fdb";
+    ASSERT_TRUE(plantReadablePipe(pipe));
+    const QString socketPath = folder + "/socket.fdb";
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(encoded.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ASSERT_TRUE(QDir().mkdir(folder + "/pasta.fdb"));
+    ASSERT_TRUE(QFile::link(pipe, folder + "/link-to-pipe.fdb"));
+    ASSERT_TRUE(QFile::link(database.location(), folder + "/link.fdb"));
+
+    struct Case {
+        const char *name;
+        QString location;
+        DatabaseAccess expected;
+        const char *kind;
+    };
+    const Case cases[] = {
+        {"pipe", pipe, DatabaseAccess::NotAFile, "um pipe (FIFO)"},
+        {"link to a pipe", folder + "/link-to-pipe.fdb", DatabaseAccess::NotAFile,
+         "um pipe (FIFO)"},
+        {"folder", folder + "/pasta.fdb", DatabaseAccess::NotAFile, "uma pasta"},
+        {"socket", socketPath, DatabaseAccess::NotAFile, "um socket"},
+        {"device", "/dev/null", DatabaseAccess::NotAFile, "um dispositivo"},
+        {"missing", folder + "/KEBA2013.FDB", DatabaseAccess::Missing, ""},
+        {"link to the database", folder + "/link.fdb", DatabaseAccess::Opens, ""},
+    };
+    // A pipe that an engine waits on is opened from here after the limit, so a wait fails
+    // the test instead of hanging it.
+    FifoWatchdog watchdog(pipe, std::chrono::seconds(20));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DatabaseProbe probe = probeDatabase(TestDatabase::embeddedParams(c.location));
+        EXPECT_EQ(probe.access, c.expected) << probe.reason.toStdString();
+        if (c.expected != DatabaseAccess::NotAFile)
+            continue;
+        EXPECT_EQ(probe.reason, QString::fromUtf8(c.kind));
+        EXPECT_EQ(databaseOpenMessage(probe),
+                  "A Base de Dados do sistema não pode ser aberta:\n" + c.location +
+                      "\nMotivo: o caminho é " + QString::fromUtf8(c.kind) +
+                      ", não um arquivo de banco de dados\n\nVerifique o caminho da base de "
+                      "dados na configuração. O Sistema será finalizado.");
+        // Any attachment is refused the same way, with the path.
+        DbConnection connection;
+        try {
+            connection.attach(TestDatabase::embeddedParams(c.location));
+            ADD_FAILURE() << "attached";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.message(), "A base de dados " + c.location +
+                                       " não pode ser aberta: o "
+                                       "caminho é " +
+                                       QString::fromUtf8(c.kind) +
+                                       ", não um arquivo de banco de dados.");
+        }
+        EXPECT_FALSE(connection.isAttached());
+    }
+    EXPECT_FALSE(watchdog.stop()) << "an engine waited on the pipe";
+    ::close(socketFd);
+    // A server's "host:path" is the server's to look at, not this machine's.
+    EXPECT_EQ(nonFileAtDatabaseLocation("localhost:" + pipe), QString());
+    EXPECT_EQ(nonFileAtDatabaseLocation(pipe), "um pipe (FIFO)");
+}
+
 // A year database this process may read but not write is told apart: the program cannot
 // work on it, and "missing" would send the user looking for a file that is there. The
 // message names the file and the system's reason in Portuguese.
@@ -105,6 +189,10 @@ TEST(ProbeDatabase, EachRefusalHasTheWindowsMessage)
         {DatabaseAccess::InUse, "I/O error during \"lock\" operation",
          "A Base de Dados do sistema está em uso por outro programa:\n/d/K.FDB\n\nFeche o outro "
          "programa que a está usando e abra o sistema novamente. O Sistema será finalizado."},
+        {DatabaseAccess::NotAFile, "um pipe (FIFO)",
+         "A Base de Dados do sistema não pode ser aberta:\n/d/K.FDB\nMotivo: o caminho é um "
+         "pipe (FIFO), não um arquivo de banco de dados\n\nVerifique o caminho da base de "
+         "dados na configuração. O Sistema será finalizado."},
         {DatabaseAccess::Refused, "file /d/K.FDB is not a valid database",
          "A Base de Dados do sistema não pôde ser aberta:\n/d/K.FDB\nMotivo: file /d/K.FDB is "
          "not a valid database\n\nO Sistema será finalizado."},

@@ -385,11 +385,37 @@ TEST(FileRules, AWriteThatFailsLeavesNoFileUnderTheCourtsName)
         }
     }
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
-    EXPECT_TRUE(message.contains("File too large")) << message.toStdString(); // the system's reason
+    // The system's reason, in Portuguese.
+    EXPECT_TRUE(message.contains("o arquivo ultrapassou o tamanho máximo permitido"))
+        << message.toStdString();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QDir(r.dir.path()).entryList(QDir::Files).isEmpty()); // no temporary file either
     EXPECT_EQ(r.reporter.failedFiles, QStringList{"201001032012Codigos.txt"});
     EXPECT_EQ(r.reporter.statuses, QStringList{"201001032012Codigos.txt:2"});
+}
+
+// An output folder that is a file (a name the user typed over a file): the file cannot be
+// made, and the message says why in Portuguese, not in the system's English.
+TEST(FileRules, AFileThatCannotBeMadeSaysWhyInPortuguese)
+{
+    FileFixture r;
+    const QString plain = r.dir.filePath("pasta");
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    r.context.outputFolder = plain;
+    const FileDeclaration f = codeFile();
+    ManyRows rows(3);
+    QString message;
+    try {
+        r.write(f, rows);
+    } catch (const SagresWriteError &e) {
+        message = e.message();
+    }
+    EXPECT_TRUE(message.startsWith("Não foi possível criar o arquivo ")) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(": uma parte do caminho não é uma pasta"))
+        << message.toStdString();
 }
 
 TEST(FileRules, AnAbortedRunDropsTheFileBeingWritten)

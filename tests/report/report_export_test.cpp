@@ -1,4 +1,6 @@
+#include "support/file_size_limit.h"
 #include "support/pdf_word_boxes.h"
+#include "support/qstring_print.h"
 #include "support/report_demo_fixture.h"
 #include "support/unwritable_file.h"
 
@@ -179,6 +181,37 @@ TEST_F(ReportExportTest, DevicesByFileNameAndFailures)
             << ReportExport::extension(device).toStdString();
         EXPECT_FALSE(error.isEmpty()) << ReportExport::extension(device).toStdString();
     }
+}
+
+// An export into a folder that is a file, and a spreadsheet the system refuses to let grow
+// (a full disk): the message gives the system's reason in Portuguese.
+TEST_F(ReportExportTest, ARefusedExportSaysTheSystemsReasonInPortuguese)
+{
+    const ReportDocument doc =
+        report_demo::document(report_demo::definition(), report_demo::data(1, 1));
+    const QString plain = path("pasta");
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (ReportExport::Device device :
+         {ReportExport::Device::Text, ReportExport::Device::Pdf, ReportExport::Device::Xlsx}) {
+        const QString file = plain + "/Anexo." + ReportExport::extension(device);
+        SCOPED_TRACE(file.toStdString());
+        QString error;
+        EXPECT_FALSE(ReportExport::write(doc, device, file, &error));
+        EXPECT_EQ(error, "Não foi possível gravar o arquivo " + file +
+                             "\nMotivo: uma parte do caminho não é uma pasta");
+    }
+    QString error;
+    {
+        const FileSizeLimit limit(512);
+        ASSERT_TRUE(limit.set());
+        EXPECT_FALSE(
+            ReportExport::write(doc, ReportExport::Device::Xlsx, path("Anexo.xlsx"), &error));
+    }
+    EXPECT_EQ(error, "Não foi possível gravar o arquivo " + path("Anexo.xlsx") +
+                         "\nMotivo: o arquivo ultrapassou o tamanho máximo permitido");
 }
 
 // An export over an earlier one that fails half-way (a full disk) reports the failure

@@ -745,7 +745,7 @@ TEST(GeneratorPreconditions, HeadlessProgramOnAFullProgramFolderWritesTheFilesWi
                      << program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("o log de erros não pôde ser gravado")) << output.toStdString();
-    EXPECT_TRUE(output.contains("Motivo: " + qt_error_string(ENOSPC))) << output.toStdString();
+    EXPECT_TRUE(output.contains("Motivo: não há espaço livre no disco")) << output.toStdString();
     EXPECT_FALSE(output.contains("erro desconhecido")) << output.toStdString();
     EXPECT_EQ(QDir(out.path()).entryList({"*.txt"}, QDir::Files).size(), 43);
 }

@@ -1,5 +1,6 @@
 #include "core/ini_file.h"
 #include "core/safe_file.h"
+#include "core/system_reason.h"
 #include "database/court_table.h"
 #include "demo/demo_data_generator.h"
 #include "records/error_log.h"
@@ -771,7 +772,8 @@ TEST(GeneratorRun, UnwritableParametersStopTheRunBeforeAnythingIsDestroyed)
     ASSERT_EQ(f.view.boxes.size(), 1);
     const QString box = f.view.boxes[0];
     EXPECT_TRUE(box.startsWith("Não foi possível gravar o arquivo " + params)) << box.toStdString();
-    EXPECT_TRUE(box.contains("Motivo: ") && !box.endsWith("Motivo: ")) << box.toStdString();
+    EXPECT_TRUE(box.contains("\nMotivo: o caminho é uma pasta, não um arquivo"))
+        << box.toStdString();
     EXPECT_EQ(f.view.captions, QStringList{"Erro"});
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "000000 of an earlier run");
@@ -1478,7 +1480,7 @@ TEST(GeneratorRun, AnEarlierFileARecoveryCannotPutBackIsNotSaidToBeKept)
     EXPECT_EQ(f.view.boxes[0], QStringLiteral("Não foi possível repor o arquivo anterior %1, "
                                               "guardado como %2: %3\r")
                                        .arg(f.out.filePath(name), aside,
-                                            QString::fromLocal8Bit(std::strerror(EIO))) +
+                                            systemReason(EIO)) +
                                    GeneratorRun::kEarlierFilesAside);
     EXPECT_EQ(readAll(aside), f.earlier.value(name));
 

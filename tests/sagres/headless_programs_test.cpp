@@ -1,6 +1,7 @@
 #include "demo/demo_court_tables.h"
 #include "demo/demo_data_generator.h"
 #include "support/database_holder.h"
+#include "support/fifo_watchdog.h"
 #include "support/test_database.h"
 #include "support/unwritable_file.h"
 
@@ -41,6 +42,40 @@ Ended runProgram(const QString &program, const QStringList &arguments,
     e.exitCode = process.exitCode();
     e.out = QString::fromUtf8(process.readAllStandardOutput());
     e.err = QString::fromUtf8(process.readAllStandardError());
+    return e;
+}
+
+// Each headless program with what follows "--db <location>" (%1 is the output folder) and
+// its exit code for a year database it refuses.
+struct Program {
+    const char *path;
+    QStringList arguments;
+    int exitCode;
+};
+
+QList<Program> programs()
+{
+    return {
+        {TCEPI_SAGRES_GENERATE, {"--month", "3", "--out", "%1", "--unit", "201001"}, 3},
+        {TCEPI_SAGRES_BENCHMARK,
+         {"--month", "3", "--out", "%1", "--unit", "201001", "--repeat", "1"},
+         1},
+        {TCEPI_ANNEX_BENCHMARK,
+         {"--annex", "VII", "--month", "3", "--out", "%1/anexo7.pdf", "--repeat", "1"},
+         1},
+    };
+}
+
+// Runs the program on the database with an output folder of its own, which it must leave
+// empty.
+Ended runOn(const Program &program, const QString &location)
+{
+    QTemporaryDir out;
+    QStringList arguments{"--db", location};
+    for (const QString &argument : program.arguments)
+        arguments << QString(argument).replace("%1", out.path());
+    const Ended e = runProgram(program.path, arguments);
+    EXPECT_TRUE(QDir(out.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     return e;
 }
 
@@ -86,39 +121,52 @@ TEST(HeadlessPrograms, AYearDatabaseThatDoesNotOpenIsSaidAsTheWindowSaysIt)
         std::printf("no file can be made unwritable here: that case is left out\n");
         databases.removeFirst();
     }
-    struct Program {
-        const char *path;
-        QStringList arguments; // after --db <location>; %1 is the output folder
-        int exitCode;
-    };
-    const Program programs[] = {
-        {TCEPI_SAGRES_GENERATE, {"--month", "3", "--out", "%1", "--unit", "201001"}, 3},
-        {TCEPI_SAGRES_BENCHMARK,
-         {"--month", "3", "--out", "%1", "--unit", "201001", "--repeat", "1"},
-         1},
-        {TCEPI_ANNEX_BENCHMARK,
-         {"--annex", "VII", "--month", "3", "--out", "%1/anexo7.pdf", "--repeat", "1"},
-         1},
-    };
     DatabaseHolder otherProgram(db.location());
     ASSERT_TRUE(otherProgram.holding());
     for (const Database &database : databases) {
-        for (const Program &program : programs) {
+        for (const Program &program : programs()) {
             SCOPED_TRACE(std::string(database.name) + ", " +
                          QFileInfo(program.path).fileName().toStdString());
-            QTemporaryDir out;
-            QStringList arguments{"--db", database.location};
-            for (const QString &argument : program.arguments)
-                arguments << QString(argument).replace("%1", out.path());
-            const Ended e = runProgram(program.path, arguments);
+            const Ended e = runOn(program, database.location);
             ASSERT_TRUE(e.finished);
             EXPECT_EQ(e.exitCode, program.exitCode) << e.err.toStdString();
             EXPECT_TRUE(e.err.contains(database.said)) << e.err.toStdString();
             EXPECT_FALSE(e.err.contains("database error")) << e.err.toStdString();
-            EXPECT_TRUE(
-                QDir(out.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
         }
     }
+}
+
+// A pipe or a folder at the year database's path is refused at once with the window's
+// message and the path, never handed to an engine: a pipe would keep the program (and the
+// loopback server the client library falls back to) waiting for good, deaf to SIGTERM.
+TEST(HeadlessPrograms, SomethingOtherThanAFileAtTheDatabasesPathIsRefusedAtOnce)
+{
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("KEBA2012.FDB");
+    ASSERT_TRUE(plantReadablePipe(pipe));
+    const QString directory = folder.filePath("ARQ2012.FDB");
+    ASSERT_TRUE(QDir().mkdir(directory));
+    const struct {
+        QString location;
+        const char *kind;
+    } databases[] = {{pipe, "um pipe (FIFO)"}, {directory, "uma pasta"}};
+    // A program that waits on the pipe gets it opened after the limit and fails the test.
+    FifoWatchdog watchdog(pipe, std::chrono::seconds(60));
+    for (const auto &database : databases) {
+        for (const Program &program : programs()) {
+            SCOPED_TRACE(std::string(database.kind) + ", " +
+                         QFileInfo(program.path).fileName().toStdString());
+            const Ended e = runOn(program, database.location);
+            ASSERT_TRUE(e.finished);
+            EXPECT_EQ(e.exitCode, program.exitCode) << e.err.toStdString();
+            EXPECT_TRUE(e.err.contains("A Base de Dados do sistema não pode ser aberta:\n" +
+                                       database.location + "\nMotivo: o caminho é " +
+                                       QString::fromUtf8(database.kind) +
+                                       ", não um arquivo de banco de dados\n"))
+                << e.err.toStdString();
+        }
+    }
+    EXPECT_FALSE(watchdog.stop()) << "a program waited on the pipe";
 }
 
 // The window benchmark compares the files of its two sides only when both runs wrote their

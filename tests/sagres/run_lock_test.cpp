@@ -1,3 +1,4 @@
+#include "core/system_reason.h"
 #include "sagres/run_lock.h"
 #include "support/file_size_limit.h"
 
@@ -366,7 +367,7 @@ TEST(RunLock, ALockThatCannotBeWrittenIsHeldUnnamedWithTheSystemsReason)
     }
     EXPECT_EQ(state, RunLock::State::Taken);
     EXPECT_TRUE(lock.unnamed());
-    EXPECT_EQ(lock.reason(), qt_error_string(EFBIG));
+    EXPECT_EQ(lock.reason(), systemReason(EFBIG));
     EXPECT_EQ(QFileInfo(path).size(), 0);
     RunLock second(path);
     EXPECT_EQ(second.take(), RunLock::State::Held);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <chrono>
@@ -62,6 +63,17 @@ private:
     bool m_fired = false;
     std::thread m_thread;
 };
+
+// Puts a named pipe at the path that every user may read, in a folder every user may enter,
+// as a shared year folder is: the database server's own user can then open it too (and
+// wait on it); false when it could not.
+inline bool plantReadablePipe(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::mkfifo(name.constData(), 0644) == 0 && ::chmod(name.constData(), 0644) == 0 &&
+           ::chmod(folder.constData(), 0755) == 0;
+}
 
 // Puts a named pipe, or else a folder, where a lock file or another file is expected; false
 // when it could not.

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// What stands at a path, by its mode (stat's st_mode), in Portuguese with its article, as the
+// refusals name it: "uma pasta", "um pipe (FIFO)", "um link simbólico", "um socket", "um
+// dispositivo", "um arquivo especial"; empty for a regular file.
+QString fileKindName(unsigned mode);
+
+// What stands at the path when it is there but is not a regular file, followed through
+// symbolic links (a link to a regular file is fine); empty for a regular file and for a path
+// where nothing is (or that cannot be looked at). Never opens it, so a pipe there cannot
+// make it wait.
+QString nonRegularFileAt(const QString &path);
