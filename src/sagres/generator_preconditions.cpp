@@ -139,11 +139,7 @@ bool GeneratorPreconditions::check(const RunContext &context, GeneratorView &vie
 {
     // 5: in January, budget units shared by several entities or managers.
     if (context.january()) {
-        bool found = false;
-        {
-            WaitWindow wait(view);
-            found = UNIDADE_ORCAMENTARIA_DUPLICADA(context.periodStart.year(), view);
-        }
+        const bool found = UNIDADE_ORCAMENTARIA_DUPLICADA(context.periodStart.year(), view);
         if (found && asksToStop(view, QStringLiteral("Foi Encontrado Problemas com as Unidades "
                                                      "Orçamentárias!, Deseja Interromper a "
                                                      "Exportação?")))
@@ -422,23 +418,42 @@ ReportData GeneratorPreconditions::onlyUnits(const ReportData &rows, const QSet<
     return kept;
 }
 
-bool GeneratorPreconditions::UNIDADE_ORCAMENTARIA_DUPLICADA(int year, GeneratorView &view)
+GeneratorPreconditions::UnitAnalysis GeneratorPreconditions::analyseUnits(int year)
 {
+    UnitAnalysis analysis;
     const QSet<QString> units = conflictingUnits(unidades(year));
     if (units.isEmpty())
-        return false;
-    const ReportData rel = onlyUnits(unidadesRel(year), units);
-    if (rel.rowCount() == 0)
+        return analysis;
+    analysis.units = onlyUnits(unidadesRel(year), units);
+    if (analysis.units.rowCount() == 0)
+        return analysis;
+    analysis.fichas = onlyUnits(fichas(), units);
+    analysis.client = client(year);
+    return analysis;
+}
+
+bool GeneratorPreconditions::showUnitAnalysis(const UnitAnalysis &analysis, GeneratorView &view)
+{
+    if (analysis.units.rowCount() == 0)
         return false;
     plain(view, QStringLiteral("Existem Unidade Orçamentárias Duplicadas,\rVerifique os Restos à "
                                "Pagar que possam estar Em Entidade Diferentes com a Mesma Undiade "
                                "Orçamentária,\rVerifique Também se não Existema Mais de Um Agente "
                                "Político Cadastra para a Mesma Unidade Orçamentária,\rVerifique se "
                                "a mesma unidade orçamentária não consta em mais de uma entidade!"));
-    const precondition_reports::Client header = client(year);
-    view.showReport(precondition_reports::unidade(rel, header));
-    view.showReport(precondition_reports::ficha(onlyUnits(fichas(), units), header));
+    view.showReport(precondition_reports::unidade(analysis.units, analysis.client));
+    view.showReport(precondition_reports::ficha(analysis.fichas, analysis.client));
     return true;
+}
+
+bool GeneratorPreconditions::UNIDADE_ORCAMENTARIA_DUPLICADA(int year, GeneratorView &view)
+{
+    UnitAnalysis analysis;
+    {
+        WaitWindow wait(view);
+        analysis = analyseUnits(year);
+    }
+    return showUnitAnalysis(analysis, view);
 }
 
 ReportData GeneratorPreconditions::erros(int year)
@@ -467,14 +482,20 @@ ReportData GeneratorPreconditions::erros(int year)
 
 void GeneratorPreconditions::verify(int year, GeneratorView &view)
 {
-    const ReportData rows = erros(year);
-    if (rows.rowCount() > 0)
-        view.showReport(precondition_reports::erro(rows, client(year)));
-    bool found = false;
+    // Everything is read under one wait window, before the first report or box: none of
+    // them leaves work to do without it.
+    ReportData rows;
+    precondition_reports::Client header;
+    UnitAnalysis analysis;
     {
         WaitWindow wait(view);
-        found = UNIDADE_ORCAMENTARIA_DUPLICADA(year, view);
+        rows = erros(year);
+        if (rows.rowCount() > 0)
+            header = client(year);
+        analysis = analyseUnits(year);
     }
-    if (!found)
+    if (rows.rowCount() > 0)
+        view.showReport(precondition_reports::erro(rows, header));
+    if (!showUnitAnalysis(analysis, view))
         plain(view, kNoUnitProblem);
 }
