@@ -644,18 +644,22 @@ TEST(GeneratorWindow, BudgetUnitCheckReadsEverythingUnderThePaintedWaitWindow)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         GeneratorWindowFixture f;
-        f.db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 201001)");
+        f.db.exec(
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 201001)");
         f.db.exec("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES "
                   "('02', '001', '01', '0200101', 'GABINETE', 20010)");
-        f.db.exec("INSERT INTO DESDIS (FICHA, CODLO, EMPRESA, EXTRA) VALUES (1, '0200101', 1, 'N')");
+        f.db.exec(
+            "INSERT INTO DESDIS (FICHA, CODLO, EMPRESA, EXTRA) VALUES (1, '0200101', 1, 'N')");
         f.db.exec("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF) VALUES (1, 'CPF 1')");
         f.db.exec("INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (1, 1, '20010')");
         for (const QString &sql : c.rows)
             f.db.exec(sql);
         auto checks = std::make_shared<GeneratorPreconditions>(*f.connection);
-        f.window->setPreconditions(
-            [checks](const RunContext &context, GeneratorView &v) { return checks->check(context, v); });
-        f.window->setVerification([checks](int year, GeneratorView &v) { checks->verify(year, v); });
+        f.window->setPreconditions([checks](const RunContext &context, GeneratorView &v) {
+            return checks->check(context, v);
+        });
+        f.window->setVerification(
+            [checks](int year, GeneratorView &v) { checks->verify(year, v); });
         f.window->cboMesSAGRES->setCurrentIndex(0);
         QStringList seen;
         {
@@ -663,7 +667,8 @@ TEST(GeneratorWindow, BudgetUnitCheckReadsEverythingUnderThePaintedWaitWindow)
             f.recorder.setBoxHook([&](const messages::Box &box) {
                 events.note("box " + box.text.section('\r', 0, 0).section(',', 0, 0));
                 // "Sim" to the January question: the run stops before it writes.
-                return int(box.buttons == messages::Buttons::YesNo ? messages::mrYes : messages::mrOk);
+                return int(box.buttons == messages::Buttons::YesNo ? messages::mrYes
+                                                                   : messages::mrOk);
             });
             int previews = 0;
             f.recorder.setDialogHook([&](QDialog &) {
