@@ -145,6 +145,10 @@ bool GeneratorPreconditions::check(const RunContext &context, GeneratorView &vie
                                                      "Exportação?")))
             return false;
     }
+    // 6 to 16 read the year (on a large one the journal's last date alone is a while) under
+    // the wait window, which also clears the place of the box answered just before; a check
+    // that asks and goes on shows it again for the checks left.
+    const WaitWindow wait(view);
     // 6 to 8: the registers the court's files need.
     struct Register {
         const char *table, *what, *menu;
@@ -233,12 +237,15 @@ bool GeneratorPreconditions::categoriesRelated(GeneratorView &view)
     q.close();
     if (!any)
         return true;
-    return !asksToStop(view, QStringLiteral("Para essa versão do Sagres é extramente recomendável "
-                                            "\rque seja feito o ralacionamento das categorias "
-                                            "econômicas,\rpara isso acesse nesse módulo o menu "
-                                            "\"Relacionamento das Tabelas\" \rsub item "
-                                            "\"Relacionamento das Categorias Econômicas\"\r\r"
-                                            "Deseja interromper a Geração dos Arquivos?"));
+    if (asksToStop(view, QStringLiteral("Para essa versão do Sagres é extramente recomendável "
+                                        "\rque seja feito o ralacionamento das categorias "
+                                        "econômicas,\rpara isso acesse nesse módulo o menu "
+                                        "\"Relacionamento das Tabelas\" \rsub item "
+                                        "\"Relacionamento das Categorias Econômicas\"\r\r"
+                                        "Deseja interromper a Geração dos Arquivos?")))
+        return false;
+    view.showWait();
+    return true;
 }
 
 // 13: payment orders of the month not allocated to commitments: an order without any
@@ -292,8 +299,11 @@ bool GeneratorPreconditions::singleCheques(const RunContext &context, GeneratorV
                                "demostrado um relatório com as Ordens de pagamentos que \r"
                                "estão nessa situação"));
     view.showReport(precondition_reports::cheques(rows));
-    return !asksToStop(view, QStringLiteral("Deseja interromper a exportação dos Arquivos ?"),
-                       kAttention, Icon::Information);
+    if (asksToStop(view, QStringLiteral("Deseja interromper a exportação dos Arquivos ?"),
+                   kAttention, Icon::Information))
+        return false;
+    view.showWait();
+    return true;
 }
 
 // 15: the journal reaches the month (months compared; one fiscal year per database).
