@@ -24,13 +24,15 @@ template <typename Form> void presenter(TfrmAnexosTCE &selector)
 const AnnexActions &annex_actions::table()
 {
     static const AnnexActions actions = {
-        {0, {true, true, presenter<TfrmAnexo_I_Novo>}},
-        {1, {true, false, presenter<TFAnexo_II_Novo>}},
+        // Annexes whose options form opens first show the wait window themselves once its
+        // print button is pressed: the selector's would only flash before the form hid it.
+        {0, {false, true, presenter<TfrmAnexo_I_Novo>}},
+        {1, {false, false, presenter<TFAnexo_II_Novo>}},
         {2, {false, true, TFrmAnexo_III::open}},
         {3, {true, true, TFrmAnexo_IV_novo::Imprime}},
         {4, {true, true, TFrmAnexo_V_novo::Imprimir}},
         {5, {true, true, TFrmAnexo_VI_novo::Imprime}},
-        {6, {true, true, presenter<TFrmAnexo_VII_novo>}},
+        {6, {false, true, presenter<TFrmAnexo_VII_novo>}},
         {7, {true, true, TFAnexo_VIII_novo::Imprime}},
         {8, {false, true, presenter<TFAnexo_IX>}},
         {9, {true, true, TFrmAnexoX_Res1605::Imprime}},

@@ -6,6 +6,7 @@
 #include "annexes_ui/tfrmanexostce.h"
 #include "annexes_ui/tfrmpesqdestino.h"
 #include "database/database.h"
+#include "widgets/frmaguarde.h"
 #include "widgets/messages.h"
 #include "widgets/modal_presenter.h"
 #include "widgets/month_combo_box.h"
@@ -155,6 +156,10 @@ AnnexRequest TFAnexo_II_Novo::request() const
 
 void TFAnexo_II_Novo::Imprime()
 {
+    // The report's data takes a while on a large year: the wait window first, painted; the
+    // preview takes it away.
+    Tfrmaguarde wait(this);
+    wait.showNow();
     AnnexII::Options options;
     options.filter = rbUnidade->isChecked() ? AnnexII::Filter::Unit : AnnexII::Filter::Entity;
     options.unitCode = EditCodDestino->text().trimmed();

@@ -41,16 +41,20 @@ TFAnexo_IX::TFAnexo_IX(TfrmAnexosTCE &selector, QWidget *parent)
 
 void TFAnexo_IX::btnOkClick()
 {
-    try {
-        if (AnnexIX::hasUnallocatedPayments(m_selector.connection(), m_selector.request()))
-            messages::information(AnnexIX::kUnallocatedWarning);
-    } catch (const DbError &e) {
-        messages::error(e.message());
-        return;
-    }
     {
+        // The check of the month's payments already reads the database: the wait window
+        // comes before it, and again after the warning that hides it.
         Tfrmaguarde wait(this);
         wait.showNow();
+        try {
+            if (AnnexIX::hasUnallocatedPayments(m_selector.connection(), m_selector.request())) {
+                messages::information(AnnexIX::kUnallocatedWarning);
+                wait.showNow();
+            }
+        } catch (const DbError &e) {
+            messages::error(e.message());
+            return;
+        }
         Imprime();
     }
     accept();

@@ -85,6 +85,10 @@ void TfrmAnexo_I_Novo::BitBtn2Click()
 
 void TfrmAnexo_I_Novo::Imprime()
 {
+    // The report's data takes a while on a large year: the wait window first, painted; the
+    // preview takes it away.
+    Tfrmaguarde wait(this);
+    wait.showNow();
     const AnnexI annex(AnnexI::Options{edConta->text().trimmed()});
     annex_preview::show(annex, m_selector.request(), m_selector.connection(), this);
 }

@@ -3,6 +3,7 @@
 #include "annexes/annex_vii.h"
 #include "annexes_ui/annex_preview.h"
 #include "annexes_ui/tfrmanexostce.h"
+#include "widgets/frmaguarde.h"
 #include "widgets/picture_painter.h"
 
 #include <QGroupBox>
@@ -43,6 +44,10 @@ TFrmAnexo_VII_novo::TFrmAnexo_VII_novo(TfrmAnexosTCE &selector, QWidget *parent)
 
 void TFrmAnexo_VII_novo::Imprime()
 {
+    // The report's data takes a while on a large year: the wait window first, painted; the
+    // preview takes it away.
+    Tfrmaguarde wait(this);
+    wait.showNow();
     const AnnexVII annex(AnnexVII::Options{rbSoCaixas->isChecked()});
     annex_preview::show(annex, m_selector.request(), m_selector.connection(), this);
 }

@@ -452,6 +452,7 @@ struct DbConnection::Impl
     ITransaction *transaction = nullptr; // the explicit one
     std::set<DbQuery::Impl *> queries;
     int lockTimeout = DbConnection::kDefaultLockTimeout;
+    std::function<void(const QString &)> statementHook;
 
     IAttachment *att() const
     {
@@ -756,6 +757,8 @@ struct DbQuery::Impl
     {
         QVariantList values;
         const QString text = boundText(&values);
+        if (conn().statementHook)
+            conn().statementHook(text);
         prepare(text, transaction);
         std::vector<unsigned char> inBuffer;
         Ref<IMessageMetadata> inMeta(buildInput(values, transaction, inBuffer));
@@ -991,6 +994,11 @@ QVariant DbConnection::scalar(const QString &sql, const QVariantList &params)
     query.setParams(params);
     query.open();
     return query.next() ? query.value(0) : QVariant();
+}
+
+void DbConnection::setStatementHook(std::function<void(const QString &sql)> hook)
+{
+    d->statementHook = std::move(hook);
 }
 
 // ---------------------------------------------------------------------------------------

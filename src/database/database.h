@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -124,6 +125,10 @@ public:
     // read the first column of the first row (invalid QVariant when there is no row).
     int execute(const QString &sql, const QVariantList &params = {});
     QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    // Receives the text of each statement just before it runs on this connection (none when
+    // empty): a test sees through it when a piece of work reaches the database.
+    void setStatementHook(std::function<void(const QString &sql)> hook);
 
     struct Impl;
     Impl *impl() const { return d.get(); }

@@ -139,16 +139,16 @@ bool GeneratorPreconditions::check(const RunContext &context, GeneratorView &vie
 {
     // 5: in January, budget units shared by several entities or managers.
     if (context.january()) {
-        bool found = false;
-        {
-            WaitWindow wait(view);
-            found = UNIDADE_ORCAMENTARIA_DUPLICADA(context.periodStart.year(), view);
-        }
+        const bool found = UNIDADE_ORCAMENTARIA_DUPLICADA(context.periodStart.year(), view);
         if (found && asksToStop(view, QStringLiteral("Foi Encontrado Problemas com as Unidades "
                                                      "Orçamentárias!, Deseja Interromper a "
                                                      "Exportação?")))
             return false;
     }
+    // 6 to 16 read the year (on a large one the journal's last date alone is a while) under
+    // the wait window, which also clears the place of the box answered just before; a check
+    // that asks and goes on shows it again for the checks left.
+    const WaitWindow wait(view);
     // 6 to 8: the registers the court's files need.
     struct Register {
         const char *table, *what, *menu;
@@ -237,12 +237,15 @@ bool GeneratorPreconditions::categoriesRelated(GeneratorView &view)
     q.close();
     if (!any)
         return true;
-    return !asksToStop(view, QStringLiteral("Para essa versão do Sagres é extramente recomendável "
-                                            "\rque seja feito o ralacionamento das categorias "
-                                            "econômicas,\rpara isso acesse nesse módulo o menu "
-                                            "\"Relacionamento das Tabelas\" \rsub item "
-                                            "\"Relacionamento das Categorias Econômicas\"\r\r"
-                                            "Deseja interromper a Geração dos Arquivos?"));
+    if (asksToStop(view, QStringLiteral("Para essa versão do Sagres é extramente recomendável "
+                                        "\rque seja feito o ralacionamento das categorias "
+                                        "econômicas,\rpara isso acesse nesse módulo o menu "
+                                        "\"Relacionamento das Tabelas\" \rsub item "
+                                        "\"Relacionamento das Categorias Econômicas\"\r\r"
+                                        "Deseja interromper a Geração dos Arquivos?")))
+        return false;
+    view.showWait();
+    return true;
 }
 
 // 13: payment orders of the month not allocated to commitments: an order without any
@@ -296,8 +299,11 @@ bool GeneratorPreconditions::singleCheques(const RunContext &context, GeneratorV
                                "demostrado um relatório com as Ordens de pagamentos que \r"
                                "estão nessa situação"));
     view.showReport(precondition_reports::cheques(rows));
-    return !asksToStop(view, QStringLiteral("Deseja interromper a exportação dos Arquivos ?"),
-                       kAttention, Icon::Information);
+    if (asksToStop(view, QStringLiteral("Deseja interromper a exportação dos Arquivos ?"),
+                   kAttention, Icon::Information))
+        return false;
+    view.showWait();
+    return true;
 }
 
 // 15: the journal reaches the month (months compared; one fiscal year per database).
@@ -422,23 +428,42 @@ ReportData GeneratorPreconditions::onlyUnits(const ReportData &rows, const QSet<
     return kept;
 }
 
-bool GeneratorPreconditions::UNIDADE_ORCAMENTARIA_DUPLICADA(int year, GeneratorView &view)
+GeneratorPreconditions::UnitAnalysis GeneratorPreconditions::analyseUnits(int year)
 {
+    UnitAnalysis analysis;
     const QSet<QString> units = conflictingUnits(unidades(year));
     if (units.isEmpty())
-        return false;
-    const ReportData rel = onlyUnits(unidadesRel(year), units);
-    if (rel.rowCount() == 0)
+        return analysis;
+    analysis.units = onlyUnits(unidadesRel(year), units);
+    if (analysis.units.rowCount() == 0)
+        return analysis;
+    analysis.fichas = onlyUnits(fichas(), units);
+    analysis.client = client(year);
+    return analysis;
+}
+
+bool GeneratorPreconditions::showUnitAnalysis(const UnitAnalysis &analysis, GeneratorView &view)
+{
+    if (analysis.units.rowCount() == 0)
         return false;
     plain(view, QStringLiteral("Existem Unidade Orçamentárias Duplicadas,\rVerifique os Restos à "
                                "Pagar que possam estar Em Entidade Diferentes com a Mesma Undiade "
                                "Orçamentária,\rVerifique Também se não Existema Mais de Um Agente "
                                "Político Cadastra para a Mesma Unidade Orçamentária,\rVerifique se "
                                "a mesma unidade orçamentária não consta em mais de uma entidade!"));
-    const precondition_reports::Client header = client(year);
-    view.showReport(precondition_reports::unidade(rel, header));
-    view.showReport(precondition_reports::ficha(onlyUnits(fichas(), units), header));
+    view.showReport(precondition_reports::unidade(analysis.units, analysis.client));
+    view.showReport(precondition_reports::ficha(analysis.fichas, analysis.client));
     return true;
+}
+
+bool GeneratorPreconditions::UNIDADE_ORCAMENTARIA_DUPLICADA(int year, GeneratorView &view)
+{
+    UnitAnalysis analysis;
+    {
+        WaitWindow wait(view);
+        analysis = analyseUnits(year);
+    }
+    return showUnitAnalysis(analysis, view);
 }
 
 ReportData GeneratorPreconditions::erros(int year)
@@ -467,14 +492,20 @@ ReportData GeneratorPreconditions::erros(int year)
 
 void GeneratorPreconditions::verify(int year, GeneratorView &view)
 {
-    const ReportData rows = erros(year);
-    if (rows.rowCount() > 0)
-        view.showReport(precondition_reports::erro(rows, client(year)));
-    bool found = false;
+    // Everything is read under one wait window, before the first report or box: none of
+    // them leaves work to do without it.
+    ReportData rows;
+    precondition_reports::Client header;
+    UnitAnalysis analysis;
     {
         WaitWindow wait(view);
-        found = UNIDADE_ORCAMENTARIA_DUPLICADA(year, view);
+        rows = erros(year);
+        if (rows.rowCount() > 0)
+            header = client(year);
+        analysis = analyseUnits(year);
     }
-    if (!found)
+    if (rows.rowCount() > 0)
+        view.showReport(precondition_reports::erro(rows, header));
+    if (!showUnitAnalysis(analysis, view))
         plain(view, kNoUnitProblem);
 }

@@ -36,9 +36,11 @@ public:
     bool check(const RunContext &context, GeneratorView &view);
 
     // The budget-unit analysis (UNIDADE_ORCAMENTARIA_DUPLICADA) of the fiscal year: true
-    // when units used in conflicting ways were found, told and printed.
+    // when units used in conflicting ways were found, told and printed. All it reads comes
+    // under the wait window, before its message and reports.
     bool UNIDADE_ORCAMENTARIA_DUPLICADA(int year, GeneratorView &view);
-    // "Verificar Unid. Orçamentária": restos whose unit no longer exists, then the analysis.
+    // "Verificar Unid. Orçamentária": restos whose unit no longer exists, then the analysis;
+    // the wait window shows before the first query, and all is read before the first report.
     void verify(int year, GeneratorView &view);
 
     // The datasets of the checks and the analysis, as their reports print them.
@@ -56,6 +58,16 @@ public:
     precondition_reports::Client client(int year);
 
 private:
+    // What the analysis read: the conflicting units' rows (none when there is no conflict),
+    // their budget lines and the client record for the reports' header.
+    struct UnitAnalysis {
+        ReportData units;
+        ReportData fichas;
+        precondition_reports::Client client;
+    };
+    UnitAnalysis analyseUnits(int year);
+    bool showUnitAnalysis(const UnitAnalysis &analysis, GeneratorView &view);
+
     bool unitsRelated(const RunContext &context, GeneratorView &view);
     bool statistics(const RunContext &context, GeneratorView &view);
     bool subElementTable(const RunContext &context, GeneratorView &view);

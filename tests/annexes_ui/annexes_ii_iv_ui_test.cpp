@@ -1,6 +1,7 @@
 #include "support/annex_fixture.h"
 #include "support/message_recorder.h"
 #include "support/qstring_print.h"
+#include "support/wait_window_events.h"
 
 #include "annexes_ui/annex_actions.h"
 #include "annexes_ui/tfanexo_ii_novo.h"
@@ -226,41 +227,65 @@ TEST_F(AnnexFormsTest, AnnexIVAsksPaidOrCommittedAndKeepsTheAnswer)
 // committed, VIII: hide the annulments, XII: every year's commitments) show it again,
 // painted, once the question is answered and before the annex's work: the wait window is
 // painted, the question comes with the window hidden, then the window paints again and only
-// then comes the preview.
+// then come the annex's statements and the preview. The annexes that open an options form
+// first (I: the bank account, II: the unit, VII: cash only) show it, painted, once the
+// form's print button is pressed, before their statements; none is left over the form.
+// Annex IX's form checks the month's payments first: the wait window comes before that
+// check, and again after the warning it may give.
 TEST_F(AnnexFormsTest, WaitWindowPaintedAgainAfterTheQuestionBeforeTheWork)
 {
-    struct WaitPaints : QObject {
-        QStringList *events;
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            auto *wait = qobject_cast<Tfrmaguarde *>(watched->parent());
-            if (event->type() == QEvent::Paint && wait && watched == wait->Img &&
-                wait->isVisible() && (events->isEmpty() || events->constLast() != "painted"))
-                *events << "painted";
-            return false;
-        }
-    };
+    const QStringList afterQuestion{"painted", "question, 0 shown", "painted", "work",
+                                    "preview, 0 shown"};
+    const QStringList fromForm{"form, 0 shown", "painted", "work", "preview, 0 shown"};
+    const QStringList unallocatedPayment{
+        "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, VADEM, FICHA, TPEM) "
+        "VALUES (1, 10, '2012-03-01', 100, 1, 'OR')",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (1, 1, '2012-03-10', 100)"};
     const struct {
         const char *annex;
         int row;
-    } cases[] = {{"IV", 3}, {"VIII", 7}, {"XII", 11}};
+        const char *printButton; // of the options form; none for an annex that asks
+        QStringList seen;
+        QStringList rows; // added to the year first
+    } cases[] = {
+        {"I", 0, "btnOK", fromForm, {}},
+        {"II", 1, "BtnImprimir", fromForm, {}},
+        {"IV", 3, nullptr, afterQuestion, {}},
+        {"VII", 6, "BitBtn1", fromForm, {}},
+        {"VIII", 7, nullptr, afterQuestion, {}},
+        {"IX", 8, "btnOk", fromForm, {}},
+        {"XII", 11, nullptr, afterQuestion, {}},
+        {"IX, a payment not allocated",
+         8,
+         "btnOk",
+         {"form, 0 shown", "painted", "work", "question, 0 shown", "painted", "work",
+          "preview, 0 shown"},
+         unallocatedPayment},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.annex);
-        QStringList events;
-        WaitPaints paints;
-        paints.events = &events;
-        qApp->installEventFilter(&paints);
+        for (const QString &sql : c.rows)
+            db.exec(sql);
+        WaitWindowEvents seen(db.connection());
         recorder.setBoxHook([&](const messages::Box &) {
-            events << QString("question, %1 shown").arg(Tfrmaguarde::shownCount());
+            seen.note(QString("question, %1 shown").arg(Tfrmaguarde::shownCount()));
             return int(messages::mrYes);
         });
-        recorder.setDialogHook([&](QDialog &) {
-            events << "preview";
+        recorder.setDialogHook([&](QDialog &dialog) {
+            const QString shown = QString(", %1 shown").arg(Tfrmaguarde::shownCount());
+            if (qobject_cast<ReportPreview *>(&dialog)) {
+                seen.note("preview" + shown);
+            } else if (c.printButton != nullptr) {
+                seen.note("form" + shown);
+                auto *print = dialog.findChild<QPushButton *>(c.printButton);
+                EXPECT_NE(print, nullptr);
+                if (print != nullptr)
+                    print->click();
+            }
             return int(QDialog::Rejected);
         });
         selector->lstMunicipaisClick(c.row);
-        qApp->removeEventFilter(&paints);
-        EXPECT_EQ(events, (QStringList{"painted", "question, 0 shown", "painted", "preview"}));
+        EXPECT_EQ(seen.events, c.seen);
         EXPECT_EQ(Tfrmaguarde::shownCount(), 0);
     }
 }

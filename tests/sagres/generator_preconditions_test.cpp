@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QQueue>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -48,8 +49,9 @@ public:
                           .arg(report.data().rowCount()));
         reports.append(report.definition().documentName);
     }
-    void showWait() override { ++waiting; }
-    void closeWait() override { --waiting; }
+    // One wait window at most, as the generator window has: shown again, it is replaced.
+    void showWait() override { waiting = 1; }
+    void closeWait() override { waiting = 0; }
 
     QStringList events;
     QStringList reports;
@@ -381,6 +383,80 @@ TEST(GeneratorPreconditions, Scenarios)
         EXPECT_EQ(f.view.events, c.seen);
         EXPECT_TRUE(f.view.answers.isEmpty());
         EXPECT_EQ(f.view.waiting, 0);
+    }
+}
+
+// What the user sees while the checks read the year: the wait window ("wait") comes before
+// the checks' first query ("work"), and again after a question answered "Não" while checks
+// are left; no query runs after a box or report without it being shown again first, and it
+// is closed at the end. January's budget-unit analysis reads everything under its own wait
+// window before its message and reports.
+TEST(GeneratorPreconditions, ChecksReadTheYearUnderTheWaitWindow)
+{
+    class TimelineView : public CheckView
+    {
+    public:
+        int showBox(const messages::Box &box) override
+        {
+            note("box " + box.text.section(QRegularExpression("[ ,\\r]"), 0, 3));
+            return CheckView::showBox(box);
+        }
+        void showReport(const ReportDocument &report) override
+        {
+            note("report " + report.definition().documentName);
+            CheckView::showReport(report);
+        }
+        void showWait() override
+        {
+            note("wait");
+            CheckView::showWait();
+        }
+        void closeWait() override
+        {
+            note("closed");
+            CheckView::closeWait();
+        }
+        void note(const QString &event)
+        {
+            if (timeline.isEmpty() || timeline.constLast() != event)
+                timeline << event;
+        }
+        QStringList timeline;
+    };
+    const QString categories = "box Para essa versão do";
+    const QString cheques = "box Reveja os pagamentos efetuado";
+    const QString chequesQuestion = "box Deseja interromper a exportação";
+    const QString duplicated = "box Existem Unidade Orçamentárias Duplicadas";
+    const QString unitsQuestion = "box Foi Encontrado Problemas com";
+    const struct {
+        const char *name;
+        int month;
+        QStringList rows;
+        QStringList timeline;
+    } cases[] = {
+        {"March, nothing found", 3, {}, {"wait", "work", "closed"}},
+        {"March, a category without its code and an order with two cheques, go on",
+         3,
+         statements(kUncodedCategory) + statements(kTwoCheques),
+         {"wait", "work", categories, "wait", "work", cheques, "report ppReport", chequesQuestion,
+          "wait", "work", "closed"}},
+        {"January, a unit under two managers, go on",
+         1,
+         statements(kSecondManager),
+         {"wait", "work", "closed", duplicated, "report RelUNIDADE", "report RelFICHA",
+          unitsQuestion, "wait", "work", "closed"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Checks f;
+        for (const QString &sql : c.rows)
+            f.db.exec(sql);
+        TimelineView view;
+        f.connection->setStatementHook([&view](const QString &) { view.note("work"); });
+        EXPECT_TRUE(f.checks.check(RunContext::forMonth(2012, c.month), view));
+        f.connection->setStatementHook({});
+        EXPECT_EQ(view.timeline.join(" | "), c.timeline.join(" | "));
+        EXPECT_EQ(view.waiting, 0);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "support/qstring_print.h"
 #include "support/server_year.h"
 #include "support/test_database.h"
+#include "support/wait_window_events.h"
 #include "widgets/frmaguarde.h"
 
 #include <QCheckBox>
@@ -603,6 +604,87 @@ TEST(GeneratorWindow, ChecksShowTheirReportsInThePreviewBeforeAsking)
     EXPECT_TRUE(QDir(f.out.path()).isEmpty());
     EXPECT_EQ(f.window->panes()->statusList()->topLevelItemCount(), 0);
     EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
+}
+
+// The budget-unit check, from its button or as a January run's first check, shows the
+// wait window painted before its first query, and reads all it needs under it: no query
+// comes after a box or a report with the wait window gone. The user sees the window, then
+// the reports and boxes, with nothing running between them.
+TEST(GeneratorWindow, BudgetUnitCheckReadsEverythingUnderThePaintedWaitWindow)
+{
+    const char *const unitOfTwoManagers[] = {
+        "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF) VALUES (2, 'CPF 2')",
+        "INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (2, 2, '20010')"};
+    // A resto a pagar whose unit is no longer in the year.
+    const char *const restoOfAUnitGone[] = {
+        "INSERT INTO DESDIS (FICHA, CODLO, EMPRESA, EXTRA, BALCO) "
+        "VALUES (5, '0200101', 1, 'N', '321101')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, DATAE, VADEM, CODLO_ANT) "
+        "VALUES (50, 55, 5, '2011-04-01', 90, '0209901')"};
+    const QString duplicated = "box Existem Unidade Orçamentárias Duplicadas";
+    const QString nothingFound = "box " + GeneratorPreconditions::kNoUnitProblem;
+    const QString stopQuestion = "box Foi Encontrado Problemas com as Unidades Orçamentárias!";
+    const struct {
+        const char *name;
+        int january; // 0: the button; 1: a January run
+        QStringList rows;
+        QStringList seen;
+    } cases[] = {
+        {"button, nothing found", 0, {}, {"painted", "work", nothingFound}},
+        {"button, a unit of two managers and a resto of a unit gone",
+         0,
+         QStringList(std::begin(unitOfTwoManagers), std::end(unitOfTwoManagers)) +
+             QStringList(std::begin(restoOfAUnitGone), std::end(restoOfAUnitGone)),
+         {"painted", "work", "preview 1", duplicated, "preview 2", "preview 3"}},
+        {"January run, a unit of two managers",
+         1,
+         QStringList(std::begin(unitOfTwoManagers), std::end(unitOfTwoManagers)),
+         {"painted", "work", duplicated, "preview 1", "preview 2", stopQuestion}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        GeneratorWindowFixture f;
+        f.db.exec(
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 201001)");
+        f.db.exec("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES "
+                  "('02', '001', '01', '0200101', 'GABINETE', 20010)");
+        f.db.exec(
+            "INSERT INTO DESDIS (FICHA, CODLO, EMPRESA, EXTRA) VALUES (1, '0200101', 1, 'N')");
+        f.db.exec("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF) VALUES (1, 'CPF 1')");
+        f.db.exec("INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (1, 1, '20010')");
+        for (const QString &sql : c.rows)
+            f.db.exec(sql);
+        auto checks = std::make_shared<GeneratorPreconditions>(*f.connection);
+        f.window->setPreconditions([checks](const RunContext &context, GeneratorView &v) {
+            return checks->check(context, v);
+        });
+        f.window->setVerification(
+            [checks](int year, GeneratorView &v) { checks->verify(year, v); });
+        f.window->cboMesSAGRES->setCurrentIndex(0);
+        QStringList seen;
+        {
+            WaitWindowEvents events(*f.connection);
+            f.recorder.setBoxHook([&](const messages::Box &box) {
+                events.note("box " + box.text.section('\r', 0, 0).section(',', 0, 0));
+                // "Sim" to the January question: the run stops before it writes.
+                return int(box.buttons == messages::Buttons::YesNo ? messages::mrYes
+                                                                   : messages::mrOk);
+            });
+            int previews = 0;
+            f.recorder.setDialogHook([&](QDialog &) {
+                events.note(QStringLiteral("preview %1").arg(++previews));
+                return int(QDialog::Rejected);
+            });
+            if (c.january)
+                f.generate(1);
+            else
+                f.window->BitVerificacao->click();
+            seen = events.events;
+        }
+        EXPECT_EQ(seen.join(" | "), c.seen.join(" | "));
+        EXPECT_EQ(Tfrmaguarde::shownCount(), 0);
+        EXPECT_TRUE(QDir(f.out.path()).isEmpty());
+    }
 }
 
 // The managing unit typed in the window is checked before anything is written.
