@@ -4,8 +4,8 @@
 
 // The system's reason for an error number, as the program's messages give it after
 // "Motivo:": the common ones (no space, quota, no permission, read-only disk, not found,
-// not a folder, a folder, a name too long, an input/output error) in Portuguese, any
-// other in the system's own words.
+// not a folder, a folder, a name too long, an input/output error, a name taken, a folder
+// not empty, a loop of links) in Portuguese, any other in the system's own words.
 QString systemReason(int error);
 
 // The same for the text a Qt class gives for a system error (QFileDevice::errorString(),

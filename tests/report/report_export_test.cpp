@@ -183,8 +183,9 @@ TEST_F(ReportExportTest, DevicesByFileNameAndFailures)
     }
 }
 
-// An export into a folder that is a file, and a spreadsheet the system refuses to let grow
-// (a full disk): the message gives the system's reason in Portuguese.
+// An export into a folder that is a file (one file or a set of one per page), and a
+// spreadsheet the system refuses to let grow (a full disk): the message gives the system's
+// reason in Portuguese.
 TEST_F(ReportExportTest, ARefusedExportSaysTheSystemsReasonInPortuguese)
 {
     const ReportDocument doc =
@@ -195,7 +196,8 @@ TEST_F(ReportExportTest, ARefusedExportSaysTheSystemsReasonInPortuguese)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     for (ReportExport::Device device :
-         {ReportExport::Device::Text, ReportExport::Device::Pdf, ReportExport::Device::Xlsx}) {
+         {ReportExport::Device::Text, ReportExport::Device::Pdf, ReportExport::Device::Xlsx,
+          ReportExport::Device::Html, ReportExport::Device::Png, ReportExport::Device::Jpeg}) {
         const QString file = plain + "/Anexo." + ReportExport::extension(device);
         SCOPED_TRACE(file.toStdString());
         QString error;
