@@ -139,6 +139,16 @@ TEST_F(ReportExportTest, HtmlOneFilePerPageWithLinks)
     EXPECT_TRUE(first.contains("PREFEITURA MUNICIPAL DE EXEMPLO"));
     EXPECT_TRUE(first.contains("1.234,56"));
     EXPECT_TRUE(second.contains("Página 2 de 2"));
+
+    // A name with characters a URL gives a meaning to links to the pages all the same.
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Html,
+                                    path("Relatório #3: 100%?.html"), nullptr, &files));
+    EXPECT_TRUE(
+        readFile(files.at(0))
+            .contains("<a href=\"Relat%C3%B3rio%20%233%3A%20100%25%3F_2.html\">&gt;&gt;</a>"));
+    EXPECT_TRUE(
+        readFile(files.at(1))
+            .contains("<a href=\"Relat%C3%B3rio%20%233%3A%20100%25%3F.html\">&lt;&lt;</a>"));
 }
 
 TEST_F(ReportExportTest, RtfTextAndPictures)
