@@ -1,6 +1,6 @@
 #include "core/ini_file.h"
-#include "core/file_kind.h"
 
+#include "core/file_kind.h"
 #include "core/safe_file.h"
 #include "core/win1252.h"
 

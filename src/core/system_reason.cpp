@@ -29,7 +29,7 @@ const Reason kReasons[] = {
     {ENAMETOOLONG, "o nome do arquivo ou da pasta é longo demais"},
     {EIO, "erro de entrada e saída no disco"},
     {EEXIST, "já existe um arquivo ou uma pasta com esse nome"},
-    {ENOTEMPTY, "a pasta não está vazia: somente pastas vazias podem ser excluídas"},
+    {ENOTEMPTY, "a pasta não está vazia"},
     {ELOOP, "o caminho passa por links simbólicos demais (um link que leva a si mesmo)"},
 };
 

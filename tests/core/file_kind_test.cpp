@@ -141,7 +141,7 @@ TEST(Folders, AFolderThatCannotBeMadeOrRemovedSaysWhy)
     EXPECT_TRUE(QFileInfo(dir.filePath("a/b/c")).isDir());
     QString reason;
     EXPECT_FALSE(removeEmptyFolder(dir.filePath("cheia"), &reason));
-    EXPECT_EQ(reason, "a pasta não está vazia: somente pastas vazias podem ser excluídas");
+    EXPECT_EQ(reason, "a pasta não está vazia");
     EXPECT_FALSE(removeEmptyFolder(dir.filePath("arquivo"), &reason));
     EXPECT_EQ(reason, "uma parte do caminho não é uma pasta");
     EXPECT_TRUE(removeEmptyFolder(dir.filePath("cheia/dentro"), &reason));

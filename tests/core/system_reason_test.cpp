@@ -25,7 +25,7 @@ TEST(SystemReason, TheCommonReasonsAreSaidInPortuguese)
         {ENAMETOOLONG, "o nome do arquivo ou da pasta é longo demais"},
         {EIO, "erro de entrada e saída no disco"},
         {EEXIST, "já existe um arquivo ou uma pasta com esse nome"},
-        {ENOTEMPTY, "a pasta não está vazia: somente pastas vazias podem ser excluídas"},
+        {ENOTEMPTY, "a pasta não está vazia"},
         {ELOOP, "o caminho passa por links simbólicos demais (um link que leva a si mesmo)"},
     };
     for (const auto &c : cases) {

@@ -157,7 +157,7 @@ TEST_F(FolderPicker, DeleteFailureIsReportedAndAMissingFolderRefused)
     EXPECT_EQ(recorder.boxes()[1].icon, messages::Icon::Error);
     EXPECT_EQ(recorder.boxes()[1].text,
               QStringLiteral("Não foi possível deletar o diretório \"%1a/\".\nMotivo: a pasta não "
-                             "está vazia: somente pastas vazias podem ser excluídas")
+                             "está vazia")
                   .arg(root));
     EXPECT_TRUE(QFileInfo(a + QStringLiteral("/b")).isDir());
     EXPECT_EQ(picker.caminhoAtual(), root + QStringLiteral("a/"));
