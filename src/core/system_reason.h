@@ -10,5 +10,6 @@ QString systemReason(int error);
 
 // The same for the text a Qt class gives for a system error (QFileDevice::errorString(),
 // QTemporaryDir::errorString()), which is the system's text of its error number: said as
-// systemReason says it when it is one of those; any other text as it is.
+// systemReason says it when it is one of those, as are Qt's own words for a folder opened
+// as a file and for an earlier file QSaveFile may not replace; any other text as it is.
 QString systemReasonOfText(const QString &text);

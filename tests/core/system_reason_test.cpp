@@ -46,4 +46,9 @@ TEST(SystemReason, TheCommonReasonsAreSaidInPortuguese)
     EXPECT_EQ(systemReasonOfText(
                   QCoreApplication::translate("QSaveFile", "Filename refers to a directory")),
               "o caminho é uma pasta, não um arquivo");
+    // An earlier file this user may not write, which QSaveFile refuses in its own words.
+    EXPECT_EQ(systemReasonOfText(
+                  QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable")
+                      .arg("/srv/keba/keba.ini")),
+              "o usuário deste programa não tem permissão de gravação no arquivo");
 }
