@@ -1,6 +1,7 @@
 #include "annexes/state_annexes.h"
 
 #include "annexes/annex_request.h"
+#include "core/folders.h"
 #include "core/product_paths.h"
 #include "database/database.h"
 #include "report/report_export.h"
@@ -432,9 +433,11 @@ QString xlsFolder()
 bool writeSpreadsheet(const ReportDocument &report, const QString &localFile, QString *error)
 {
     const QString folder = QFileInfo(localFile).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    QString reason;
+    if (!makeFolders(folder, &reason)) {
         if (error)
-            *error = QStringLiteral("Não é possível criar o diretório: ") + folder;
+            *error = QStringLiteral("Não é possível criar o diretório: %1\nMotivo: %2")
+                         .arg(folder, reason);
         return false;
     }
     return ReportExport::write(report, ReportExport::Device::Xlsx, localFile, error);

@@ -1,8 +1,13 @@
 #include "core/file_kind.h"
 
+#include "core/system_reason.h"
+
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 QString fileKindName(unsigned mode)
 {
@@ -28,4 +33,55 @@ QString nonRegularFileAt(const QString &path)
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &there) != 0)
         return {};
     return fileKindName(there.st_mode);
+}
+
+namespace
+{
+
+QString notARegularFile(unsigned mode)
+{
+    if (S_ISDIR(mode))
+        return systemReason(EISDIR); // as a folder opened as a file is said everywhere
+    return QStringLiteral("o caminho é %1, não um arquivo comum").arg(fileKindName(mode));
+}
+
+} // namespace
+
+bool openRegularFile(QFile &file, QString *reason)
+{
+    const QByteArray name = QFile::encodeName(file.fileName());
+    // Without waiting: a pipe opens at once with no writer, a device without its carrier.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat there {
+        };
+        // A socket cannot be opened at all: said as what it is, not as the system's code.
+        *reason = ::stat(name.constData(), &there) == 0 && !S_ISREG(there.st_mode)
+                      ? notARegularFile(there.st_mode)
+                      : systemReason(error);
+        return false;
+    }
+    struct stat opened {
+    };
+    if (::fstat(fd, &opened) != 0) {
+        *reason = systemReason(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        *reason = notARegularFile(opened.st_mode);
+        ::close(fd);
+        return false;
+    }
+    // A regular file never waits; its reads are then the usual blocking ones.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        *reason = systemReasonOfText(file.errorString());
+        ::close(fd);
+        return false;
+    }
+    return true;
 }

@@ -12,3 +12,13 @@ QString fileKindName(unsigned mode);
 // where nothing is (or that cannot be looked at). Never opens it, so a pipe there cannot
 // make it wait.
 QString nonRegularFileAt(const QString &path);
+
+class QFile;
+
+// Opens the file's path for reading without ever waiting on what stands there: a pipe, a
+// folder, a device or a socket is refused at once (a link to a regular file is fine), and
+// only a regular file is then read as usual. Looks at what it opened, not at the path
+// before, so nothing put there in between can make it wait. False with the reason in
+// Portuguese, as systemReason gives it ("o caminho é um pipe (FIFO), não um arquivo
+// comum").
+bool openRegularFile(QFile &file, QString *reason);

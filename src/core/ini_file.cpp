@@ -1,7 +1,7 @@
 #include "core/ini_file.h"
 
+#include "core/file_kind.h"
 #include "core/safe_file.h"
-#include "core/system_reason.h"
 #include "core/win1252.h"
 
 #include <QDir>
@@ -160,10 +160,9 @@ QByteArray IniFile::readBytes(QString *reason) const
     QFile file(m_path);
     if (!file.exists())
         return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        *reason = systemReasonOfText(file.errorString());
+    // A pipe planted at the path would keep the program waiting for good.
+    if (!openRegularFile(file, reason))
         throw IniFileError(QStringLiteral("Não foi possível ler o arquivo: ") + m_path);
-    }
     return file.readAll();
 }
 

@@ -1,5 +1,6 @@
 #include "core/product_paths.h"
 
+#include "core/folders.h"
 #include "core/text_routines.h"
 
 #include <QDir>
@@ -177,8 +178,11 @@ QString CaminhoPorCodigo(const KebaIni::Settings &settings, const QString &code)
     if (!resolved.folderToCreate.isEmpty()) {
         // One level only, as the product does: a missing parent is an error too.
         const QString folder = localPath(resolved.folderToCreate);
-        if (!QDir(folder).exists() && !QDir().mkdir(folder))
-            throw ProductPathError(QStringLiteral("Não é possível criar o diretório: ") + folder);
+        QString reason;
+        if (!QDir(folder).exists() && !makeFolder(folder, &reason))
+            throw ProductPathError(
+                QStringLiteral("Não é possível criar o diretório: %1\nMotivo: %2")
+                    .arg(folder, reason));
     }
     return resolved.path;
 }

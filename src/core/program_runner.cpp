@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -41,6 +44,45 @@ void reportError(int fd, int error)
     }
 }
 
+// Marks every descriptor from 3 up to be closed on exec, where the kernel cannot do it in
+// one call (CLOSE_RANGE_CLOEXEC came with Linux 5.11): the open ones as /proc lists them,
+// or else every number below the limit of open files. Only calls that are safe after fork().
+void closeOnExecOneByOne()
+{
+    const auto mark = [](int fd) {
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags >= 0 && (flags & FD_CLOEXEC) == 0)
+            ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    };
+    const int folder = ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        alignas(8) char buffer[4096];
+        long n;
+        while ((n = ::syscall(SYS_getdents64, folder, buffer, sizeof buffer)) > 0) {
+            for (long at = 0; at < n;) {
+                const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer + at);
+                int fd = 0;
+                const char *digit = entry->d_name;
+                for (; *digit >= '0' && *digit <= '9'; ++digit)
+                    fd = fd * 10 + (*digit - '0');
+                if (*digit == '\0' && digit != entry->d_name && fd > 2 && fd != folder)
+                    mark(fd);
+                at += entry->d_reclen;
+            }
+        }
+        ::close(folder);
+        if (n == 0)
+            return;
+    }
+    struct rlimit limit {
+    };
+    const rlim_t top = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < (1 << 20)
+                           ? limit.rlim_cur
+                           : rlim_t(1 << 20);
+    for (rlim_t fd = 3; fd < top; ++fd)
+        mark(int(fd));
+}
+
 // In the program's own process, just before it is loaded: a fresh start for signals (no
 // signal blocked, every signal with its default action, whatever this program or the one
 // that started it does with them: an ignored signal would stay ignored across the exec)
@@ -60,7 +102,8 @@ void reportError(int fd, int error)
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     // Closed on exec; the error pipe with them, which tells the parent that it succeeded.
-    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0)
+        closeOnExecOneByOne();
     ::execve(file, argv, environ);
     reportError(errorPipe, errno);
     ::_exit(127);

@@ -99,13 +99,13 @@ void SafeFileSet::write(int index, const QByteArray &content)
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             break;
         if (!occupied(file.fileName()))
-            throw SafeFileError(e.path, file.errorString(), existed);
+            throw SafeFileError(e.path, systemReasonOfText(file.errorString()), existed);
     }
     e.temporary = file.fileName();
     const QString reason = safe_file::writeWhole(file, content);
     file.close();
     if (!reason.isEmpty() || file.error() != QFileDevice::NoError) {
-        const QString shown = reason.isEmpty() ? file.errorString() : reason;
+        const QString shown = reason.isEmpty() ? systemReasonOfText(file.errorString()) : reason;
         QFile::remove(e.temporary);
         e.temporary.clear();
         throw SafeFileError(e.path, shown, existed);

@@ -11,7 +11,10 @@
 // per page), as safe_file::replace replaces one file: each new file is written whole under
 // a temporary name in its folder and checked, and only when all are written are they put
 // in place together, the earlier files of the set that no new file takes deleted. On any
-// failure the earlier set is as it was and no temporary file is left.
+// failure the earlier set is as it was and no temporary file is left. A process killed
+// while the set is put in place loses nothing but leaves a mixed set: the earlier files
+// not yet back wait under hidden names beside it (".<name>.<random>.anterior"), the new
+// ones not yet in place under ".<name>.<random>.novo"; nothing puts them back.
 class SafeFileSet
 {
 public:

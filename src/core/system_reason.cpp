@@ -28,6 +28,9 @@ const Reason kReasons[] = {
     {EISDIR, "o caminho é uma pasta, não um arquivo"},
     {ENAMETOOLONG, "o nome do arquivo ou da pasta é longo demais"},
     {EIO, "erro de entrada e saída no disco"},
+    {EEXIST, "já existe um arquivo ou uma pasta com esse nome"},
+    {ENOTEMPTY, "a pasta não está vazia"},
+    {ELOOP, "o caminho passa por links simbólicos demais (um link que leva a si mesmo)"},
 };
 
 } // namespace
@@ -52,5 +55,13 @@ QString systemReasonOfText(const QString &text)
     if (text == QCoreApplication::translate("QIODevice", "file to open is a directory") ||
         text == QCoreApplication::translate("QSaveFile", "Filename refers to a directory"))
         return systemReason(EISDIR);
+    // And an earlier file this user may not write, which QSaveFile words with its path.
+    const QString notWritable =
+        QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable");
+    const qsizetype path = notWritable.indexOf(QLatin1String("%1"));
+    if (path >= 0 && text.size() > notWritable.size() - 2 &&
+        text.startsWith(notWritable.left(path)) && text.endsWith(notWritable.mid(path + 2)))
+        return QStringLiteral("o usuário deste programa não tem permissão de gravação no "
+                              "arquivo");
     return text;
 }

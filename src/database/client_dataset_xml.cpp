@@ -1,6 +1,7 @@
 #include "database/client_dataset_xml.h"
 
 #include "core/decimal.h"
+#include "core/file_kind.h"
 #include "core/safe_file.h"
 #include "core/system_reason.h"
 #include "core/win1252.h"
@@ -206,9 +207,11 @@ XmlPacket ClientDatasetXml::read(const QByteArray &bytes)
 XmlPacket ClientDatasetXml::readFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ClientDatasetXmlError(QStringLiteral("Não foi possível abrir %1: %2")
-                                        .arg(path, systemReasonOfText(file.errorString())));
+    // A pipe planted at a table's path would keep the program waiting for good.
+    QString reason;
+    if (!openRegularFile(file, &reason))
+        throw ClientDatasetXmlError(
+            QStringLiteral("Não foi possível abrir %1: %2").arg(path, reason));
     try {
         return read(file.readAll());
     } catch (const ClientDatasetXmlError &e) {

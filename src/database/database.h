@@ -75,6 +75,8 @@ bool isLocalDatabaseLocation(const QString &location);
 // which is not looked at here. The engines must never be given such a path: where the
 // embedded engine cannot open it the client library hands it to the server on loopback,
 // whose opener then waits on a pipe for good and every new attachment to it with it.
+// The path is looked at (never opened) just before the engine opens it itself: a pipe put
+// in the file's place in between, by one who may write the year's folder, is not caught.
 QString nonFileAtDatabaseLocation(const QString &location);
 
 class DbQuery;

@@ -1,6 +1,6 @@
 #include "records/status_entry.h"
 
-#include "core/system_reason.h"
+#include "core/file_kind.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,10 +34,12 @@ StatusEntry StatusEntry::finished(const QString &caption, const QString &path,
 int StatusEntry::CONTA_LINHAS(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível ler %1: %2")
-                                     .arg(path, systemReasonOfText(file.errorString()))
-                                     .toStdString());
+    // Something other than a file put at the path since it was written must not make the
+    // count wait.
+    QString reason;
+    if (!openRegularFile(file, &reason))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível ler %1: %2").arg(path, reason).toStdString());
     int lines = 0;
     char last = '\n';
     char buffer[65536];

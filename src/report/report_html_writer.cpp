@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -69,6 +70,14 @@ QString element(const ReportDrawItem &item)
         .arg(style, item.text.toHtmlEscaped());
 }
 
+// A link to another page of the set: its file name as a relative URL, every character but
+// letters, digits and "-._~" percent-encoded, so a "#", "?", "%" or ":" in the name the user
+// gave (or an accent) leads to the page rather than to a fragment, a query or a scheme.
+QString pageReference(const QString &file)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(file).fileName()));
+}
+
 } // namespace
 
 QStringList ReportHtmlWriter::write(const ReportLayout &layout, const QString &title,
@@ -88,7 +97,7 @@ QStringList ReportHtmlWriter::write(const ReportLayout &layout, const QString &t
             return target < 0 || target >= count
                        ? caption
                        : QStringLiteral("<a href=\"%1\">%2</a>")
-                             .arg(QFileInfo(files.at(target)).fileName().toHtmlEscaped(), caption);
+                             .arg(pageReference(files.at(target)), caption);
         };
         html += link(p - 1, QStringLiteral("&lt;&lt;")) + QStringLiteral(" ") +
                 link(p + 1, QStringLiteral("&gt;&gt;"));

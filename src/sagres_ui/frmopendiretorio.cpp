@@ -1,5 +1,7 @@
 #include "sagres_ui/frmopendiretorio.h"
 
+#include "core/folders.h"
+
 #include "widgets/messages.h"
 #include "widgets/picture_button.h"
 #include "widgets/picture_painter.h"
@@ -148,8 +150,10 @@ void TfrmOpenDiretorio::btnNovaPastaClick()
         messages::information(kDiretorioJaExiste);
         return;
     }
-    if (!QDir().mkpath(path))
-        messages::error(QStringLiteral("Não foi possível criar o diretório \"%1\".").arg(path));
+    QString reason;
+    if (!makeFolders(path, &reason))
+        messages::error(QStringLiteral("Não foi possível criar o diretório \"%1\".\nMotivo: %2")
+                            .arg(path, reason));
 }
 
 void TfrmOpenDiretorio::btnDeletarPastaClick()
@@ -162,10 +166,10 @@ void TfrmOpenDiretorio::btnDeletarPastaClick()
     // Removing a folder cannot be undone, so the user confirms it first.
     if (!messages::ask(QStringLiteral("Deseja Realmente Deletar o Diretório \"%1\"?").arg(path)))
         return;
-    if (!QDir().rmdir(path)) {
-        messages::error(QStringLiteral("Não foi possível deletar o diretório \"%1\".\n"
-                                       "Somente diretórios vazios podem ser deletados.")
-                            .arg(path));
+    QString reason;
+    if (!removeEmptyFolder(path, &reason)) {
+        messages::error(QStringLiteral("Não foi possível deletar o diretório \"%1\".\nMotivo: %2")
+                            .arg(path, reason));
         return;
     }
     // The deleted folder can no longer be the current one: its parent takes its place.

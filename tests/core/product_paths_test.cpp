@@ -182,7 +182,8 @@ TEST_F(ProductFolder, CaminhoPorCodigoReadsKebaIniAndCreatesFolders)
         CaminhoPorCodigo("BKAD");
         FAIL() << "no error";
     } catch (const ProductPathError &e) {
-        EXPECT_EQ(e.message(), "Não é possível criar o diretório: " + base() + "ARQ2013/BCK/");
+        EXPECT_EQ(e.message(), "Não é possível criar o diretório: " + base() +
+                                   "ARQ2013/BCK/\nMotivo: o arquivo ou a pasta não existe");
     }
 }
 

@@ -7,10 +7,15 @@
 #include <QThread>
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,6 +135,63 @@ TEST(ExecutaPrograma, TheChildIsDetachedAndHoldsNoneOfOurFiles)
         EXPECT_LE(file, 2) << "file " << file << " left open in the child";
     // Nothing of ours is left to reap: no child of this process is a zombie.
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+namespace
+{
+
+// Makes close_range() fail in this process as on a kernel older than 5.11 (which has no
+// CLOSE_RANGE_CLOEXEC) or one without the call; false when the system filter cannot be set.
+bool withoutCloseRange()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_close_range, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EINVAL & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{};
+    program.len = std::size(filter);
+    program.filter = filter;
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+} // namespace
+
+// On a kernel that cannot mark every descriptor in one call, the program still holds none
+// of ours: each is marked on its own. Checked in a process of its own, whose system calls
+// are filtered so that close_range() fails.
+TEST(ExecutaPrograma, TheChildHoldsNoneOfOurFilesWhereTheKernelCannotCloseThemAtOnce)
+{
+    QTemporaryDir dir;
+    const QString held = dir.filePath("held.lock");
+    QFile(held).open(QIODevice::WriteOnly);
+    const QString out = dir.filePath("status.txt");
+    const QByteArray heldName = QFile::encodeName(held);
+    const QByteArray outName = QFile::encodeName(out);
+    const pid_t tester = ::fork();
+    if (tester == 0) {
+        if (!withoutCloseRange())
+            ::_exit(77);
+        // Two files of ours, one far above the others, neither closed on exec.
+        const int fd = ::open(heldName.constData(), O_RDONLY);
+        if (fd < 0 || ::dup2(fd, 200) != 200)
+            ::_exit(1);
+        ::setenv("TCEPI_OWN_STATUS_FILE", outName.constData(), 1);
+        ::_exit(ExecutaPrograma(TCEPI_OWN_STATUS) ? 0 : 2);
+    }
+    ASSERT_GT(tester, 0);
+    int result = 0;
+    ASSERT_EQ(::waitpid(tester, &result, 0), tester);
+    ASSERT_TRUE(WIFEXITED(result));
+    if (WEXITSTATUS(result) == 77)
+        GTEST_SKIP() << "no system call filter can be set here";
+    ASSERT_EQ(WEXITSTATUS(result), 0);
+    const OwnStatus status = OwnStatus::read(out);
+    ASSERT_TRUE(status.written());
+    for (const int file : status.files)
+        EXPECT_LE(file, 2) << "file " << file << " left open in the child";
 }
 
 namespace

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -146,4 +148,48 @@ TEST(SafeFile, ASystemRefusedWriteKeepsTheOldFile)
     EXPECT_EQ(bytesOf(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               QStringList{QStringLiteral("TCEPIPARAM.ini")});
+}
+
+// An earlier file this user may not write (a configuration file made read-only, or another
+// user's) in a folder it may write is kept, and the refusal is said in Portuguese, not in
+// the words of Qt's file class. Checked in a process of its own run as an ordinary user.
+TEST(SafeFile, AnEarlierFileThisUserMayNotWriteIsRefusedInPortuguese)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ReadOther |
+                                                      QFile::WriteOther | QFile::ExeOther));
+    const QString path = dir.filePath(QStringLiteral("keba.ini"));
+    put(path, oldContent("KEBA"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther));
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        ::close(answer[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(77);
+        QString error;
+        const bool written = safe_file::replace(path, "[KEBA]\r\n", &error);
+        const QByteArray said = written ? QByteArray("<written>") : error.toUtf8();
+        const bool sent = ::write(answer[1], said.constData(), size_t(said.size())) == said.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(answer[1]);
+    ASSERT_GT(writer, 0);
+    QByteArray said;
+    char buffer[1024];
+    for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    ::close(answer[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no ordinary user to run as";
+    EXPECT_EQ(QString::fromUtf8(said),
+              "Não foi possível gravar o arquivo " + path +
+                  "\nMotivo: o usuário deste programa não tem permissão de gravação no arquivo"
+                  "\nO arquivo anterior foi mantido sem alteração.");
+    EXPECT_EQ(bytesOf(path), oldContent("KEBA"));
 }

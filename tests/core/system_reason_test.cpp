@@ -24,6 +24,9 @@ TEST(SystemReason, TheCommonReasonsAreSaidInPortuguese)
         {EISDIR, "o caminho é uma pasta, não um arquivo"},
         {ENAMETOOLONG, "o nome do arquivo ou da pasta é longo demais"},
         {EIO, "erro de entrada e saída no disco"},
+        {EEXIST, "já existe um arquivo ou uma pasta com esse nome"},
+        {ENOTEMPTY, "a pasta não está vazia"},
+        {ELOOP, "o caminho passa por links simbólicos demais (um link que leva a si mesmo)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.error);
@@ -43,4 +46,9 @@ TEST(SystemReason, TheCommonReasonsAreSaidInPortuguese)
     EXPECT_EQ(systemReasonOfText(
                   QCoreApplication::translate("QSaveFile", "Filename refers to a directory")),
               "o caminho é uma pasta, não um arquivo");
+    // An earlier file this user may not write, which QSaveFile refuses in its own words.
+    EXPECT_EQ(systemReasonOfText(
+                  QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable")
+                      .arg("/srv/keba/keba.ini")),
+              "o usuário deste programa não tem permissão de gravação no arquivo");
 }

@@ -1,5 +1,6 @@
 #include "database/client_dataset_xml.h"
 #include "core/decimal.h"
+#include "support/fifo_watchdog.h"
 #include "support/qstring_print.h"
 
 #include <QDate>
@@ -114,6 +115,19 @@ TEST(ClientDatasetXml, FileErrorsAreReported)
     const QString missing = dir.filePath("missing.xml");
     EXPECT_EQ(messageOf([&] { ClientDatasetXml::readFile(missing); }),
               "Não foi possível abrir " + missing + ": o arquivo ou a pasta não existe");
+    // A pipe at a court table's or the error log's path is refused without waiting for a
+    // writer, a folder there named as what it is.
+    const QString pipe = dir.filePath("TABELA.XML");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    {
+        FifoWatchdog watchdog(pipe, std::chrono::seconds(5));
+        EXPECT_EQ(messageOf([&] { ClientDatasetXml::readFile(pipe); }),
+                  "Não foi possível abrir " + pipe +
+                      ": o caminho é um pipe (FIFO), não um arquivo comum");
+        EXPECT_FALSE(watchdog.stop()) << "the read waited on the pipe";
+    }
+    EXPECT_EQ(messageOf([&] { ClientDatasetXml::readFile(dir.path()); }),
+              "Não foi possível abrir " + dir.path() + ": o caminho é uma pasta, não um arquivo");
     EXPECT_THROW(ClientDatasetXml::read("<DATAPACKET><ROW"), ClientDatasetXmlError);
     EXPECT_THROW(ClientDatasetXml::read("<other/>"), ClientDatasetXmlError);
 

@@ -1,4 +1,5 @@
 #include "records/status_entry.h"
+#include "support/fifo_watchdog.h"
 #include "support/qstring_print.h"
 
 #include <QFile>
@@ -27,6 +28,19 @@ TEST(StatusEntry, ContaLinhas)
     EXPECT_EQ(StatusEntry::CONTA_LINHAS(writeFile(dir, "ended", "a\r\nb\r\n")), 2);
     EXPECT_EQ(StatusEntry::CONTA_LINHAS(writeFile(dir, "open", "a\r\nb")), 2);
     EXPECT_THROW(StatusEntry::CONTA_LINHAS(dir.filePath("missing")), std::runtime_error);
+    // A pipe where a file was written is refused at once, not waited on.
+    const QString pipe = dir.filePath("012012Acao.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    FifoWatchdog watchdog(pipe, std::chrono::seconds(5));
+    try {
+        StatusEntry::CONTA_LINHAS(pipe);
+        ADD_FAILURE() << "counted";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(QString::fromStdString(e.what()),
+                  "Não foi possível ler " + pipe +
+                      ": o caminho é um pipe (FIFO), não um arquivo comum");
+    }
+    EXPECT_FALSE(watchdog.stop()) << "the count waited on the pipe";
 }
 
 TEST(StatusEntry, SizeTextIsComputedFromBytes)

@@ -139,6 +139,16 @@ TEST_F(ReportExportTest, HtmlOneFilePerPageWithLinks)
     EXPECT_TRUE(first.contains("PREFEITURA MUNICIPAL DE EXEMPLO"));
     EXPECT_TRUE(first.contains("1.234,56"));
     EXPECT_TRUE(second.contains("Página 2 de 2"));
+
+    // A name with characters a URL gives a meaning to links to the pages all the same.
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Html,
+                                    path("Relatório #3: 100%?.html"), nullptr, &files));
+    EXPECT_TRUE(
+        readFile(files.at(0))
+            .contains("<a href=\"Relat%C3%B3rio%20%233%3A%20100%25%3F_2.html\">&gt;&gt;</a>"));
+    EXPECT_TRUE(
+        readFile(files.at(1))
+            .contains("<a href=\"Relat%C3%B3rio%20%233%3A%20100%25%3F.html\">&lt;&lt;</a>"));
 }
 
 TEST_F(ReportExportTest, RtfTextAndPictures)
@@ -183,8 +193,9 @@ TEST_F(ReportExportTest, DevicesByFileNameAndFailures)
     }
 }
 
-// An export into a folder that is a file, and a spreadsheet the system refuses to let grow
-// (a full disk): the message gives the system's reason in Portuguese.
+// An export into a folder that is a file (one file or a set of one per page), and a
+// spreadsheet the system refuses to let grow (a full disk): the message gives the system's
+// reason in Portuguese.
 TEST_F(ReportExportTest, ARefusedExportSaysTheSystemsReasonInPortuguese)
 {
     const ReportDocument doc =
@@ -195,7 +206,8 @@ TEST_F(ReportExportTest, ARefusedExportSaysTheSystemsReasonInPortuguese)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     for (ReportExport::Device device :
-         {ReportExport::Device::Text, ReportExport::Device::Pdf, ReportExport::Device::Xlsx}) {
+         {ReportExport::Device::Text, ReportExport::Device::Pdf, ReportExport::Device::Xlsx,
+          ReportExport::Device::Html, ReportExport::Device::Png, ReportExport::Device::Jpeg}) {
         const QString file = plain + "/Anexo." + ReportExport::extension(device);
         SCOPED_TRACE(file.toStdString());
         QString error;

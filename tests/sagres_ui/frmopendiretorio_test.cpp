@@ -104,7 +104,8 @@ TEST_F(FolderPicker, NewFolderThatCannotBeMadeCreatesNothingAndSaysWhy)
         {QStringLiteral("a"), TfrmOpenDiretorio::kDiretorioJaExiste, messages::Icon::Information},
         {QString(), TfrmOpenDiretorio::kDiretorioJaExiste, messages::Icon::Information},
         {QStringLiteral("arquivo"),
-         QStringLiteral("Não foi possível criar o diretório \"%1\".")
+         QStringLiteral("Não foi possível criar o diretório \"%1\".\nMotivo: já existe um "
+                        "arquivo com esse nome")
              .arg(root + QStringLiteral("arquivo")),
          messages::Icon::Error},
     };
@@ -154,8 +155,10 @@ TEST_F(FolderPicker, DeleteFailureIsReportedAndAMissingFolderRefused)
     picker.btnDeletarPasta->click();
     ASSERT_EQ(recorder.boxes().size(), 2);
     EXPECT_EQ(recorder.boxes()[1].icon, messages::Icon::Error);
-    EXPECT_TRUE(recorder.boxes()[1].text.startsWith(
-        QStringLiteral("Não foi possível deletar o diretório \"%1a/\".").arg(root)));
+    EXPECT_EQ(recorder.boxes()[1].text,
+              QStringLiteral("Não foi possível deletar o diretório \"%1a/\".\nMotivo: a pasta não "
+                             "está vazia")
+                  .arg(root));
     EXPECT_TRUE(QFileInfo(a + QStringLiteral("/b")).isDir());
     EXPECT_EQ(picker.caminhoAtual(), root + QStringLiteral("a/"));
 
