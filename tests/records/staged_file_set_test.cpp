@@ -1,14 +1,17 @@
 #include "records/sagres_write_error.h"
 #include "records/staged_file_set.h"
 #include "support/fake_run.h"
+#include "support/fifo_watchdog.h"
 #include "support/qstring_print.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +44,15 @@ void stage(StagedFileSet &set, const QDir &folder, std::initializer_list<const c
     for (const char *name : added)
         set.add(folder.filePath(name),
                 QFile::encodeName(folder.filePath(QStringLiteral(".%1.new").arg(name))));
+}
+
+// The paths of the names in the folder.
+QStringList folderPaths(const QDir &folder, std::initializer_list<const char *> names)
+{
+    QStringList paths;
+    for (const char *name : names)
+        paths.append(folder.filePath(name));
+    return paths;
 }
 
 } // namespace
@@ -181,10 +193,11 @@ TEST(StagedFileSet, WhatAKilledSwapLeftIsPutBackToTheEarlierSet)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         ASSERT_TRUE(QFile::exists(record));
-        const bool aside = StagedFileSet::interrupted(record, {});
+        const QStringList paths = folderPaths(folder, {"a.txt", "b.txt", "c.txt", "d.txt"});
+        const bool aside = StagedFileSet::interrupted(record, paths);
         EXPECT_EQ(aside, killedAt > 1);
 
-        const bool changed = StagedFileSet::recover(record, {});
+        const bool changed = StagedFileSet::recover(record, paths);
         EXPECT_EQ(changed, killedAt > 1);
         QStringList expected{"a.txt", "b.txt", "d.txt"};
         for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
@@ -194,7 +207,7 @@ TEST(StagedFileSet, WhatAKilledSwapLeftIsPutBackToTheEarlierSet)
         EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
         for (const char *name : {"a.txt", "b.txt", "d.txt"})
             EXPECT_EQ(readAll(folder.filePath(name)), QByteArray("earlier ") + name);
-        EXPECT_FALSE(StagedFileSet::interrupted(record, {}));
+        EXPECT_FALSE(StagedFileSet::interrupted(record, paths));
     }
 }
 
@@ -238,7 +251,8 @@ TEST(StagedFileSet, TheRecordStaysOnlyWhileTheEarlierSetIsNotWhole)
         }
         EXPECT_EQ(QFile::exists(record), c.failPutBack);
         failPutBack = false;
-        EXPECT_EQ(StagedFileSet::recover(record, {}), c.failPutBack);
+        EXPECT_EQ(StagedFileSet::recover(record, folderPaths(folder, {"a.txt", "b.txt", "c.txt"})),
+                  c.failPutBack);
         StagedFileSet::setFault({});
         const QStringList expected =
             c.keep ? QStringList{"a.txt", "c.txt"} : QStringList{"a.txt", "b.txt"};
@@ -246,4 +260,101 @@ TEST(StagedFileSet, TheRecordStaysOnlyWhileTheEarlierSetIsNotWhole)
         EXPECT_EQ(readAll(folder.filePath("a.txt")),
                   QByteArray(c.keep ? "new a.txt" : "earlier a.txt"));
     }
+}
+
+// What is at a set's record path when the next run recovers, changed by hand or planted by
+// another user who may write the folder (a file listing other names, a second name of such a
+// file, a link to one, a pipe, a folder): recovery puts back or deletes nothing but the set's
+// own names, never waits, and changes nothing when the set left nothing aside. A link at the
+// record path when the next set writes its record is replaced, never written through.
+TEST(StagedFileSet, ARecordNeverSendsRecoveryOutsideTheSetsOwnNames)
+{
+    enum class Kind { File, HardLink, SymbolicLink, Pipe, Folder };
+    const struct {
+        const char *name;
+        Kind kind;
+    } cases[] = {
+        {"a file", Kind::File},         {"a second name of a file", Kind::HardLink},
+        {"a link", Kind::SymbolicLink}, {"a pipe", Kind::Pipe},
+        {"a folder", Kind::Folder},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QDir top(dir.path());
+        ASSERT_TRUE(top.mkdir("out"));
+        const QDir folder(top.filePath("out"));
+        putFiles(folder, {"a.txt", "b.txt", "other.txt"}, {});
+        put(folder.filePath(".other.txt.anterior"), "an earlier file of other.txt");
+        put(folder.filePath(".hidden"), "a hidden file");
+        put(top.filePath("victim.txt"), "a file outside the folder");
+        const QByteArray listing = "novo\tother.txt\nanterior\tother.txt\nnovo\t../victim.txt\n"
+                                   "novo\t" +
+                                   QFile::encodeName(top.filePath("victim.txt")) +
+                                   "\nnovo\t.hidden\nnovo\tb.txt/../other.txt\n";
+        const QString planted = top.filePath("listing");
+        put(planted, listing);
+        const QString record = folder.filePath(".run.troca");
+        const QByteArray recordName = QFile::encodeName(record);
+        switch (c.kind) {
+        case Kind::File:
+            put(record, listing);
+            break;
+        case Kind::HardLink:
+            ASSERT_EQ(::link(QFile::encodeName(planted).constData(), recordName.constData()), 0);
+            break;
+        case Kind::SymbolicLink:
+            ASSERT_EQ(::symlink(QFile::encodeName(planted).constData(), recordName.constData()), 0);
+            break;
+        case Kind::Pipe:
+            ASSERT_EQ(::mkfifo(recordName.constData(), 0666), 0);
+            break;
+        case Kind::Folder:
+            ASSERT_TRUE(folder.mkdir(".run.troca"));
+            break;
+        }
+        const auto before = [&] {
+            QMap<QString, QByteArray> files;
+            for (const QDir &d : {top, folder})
+                for (const QString &name : d.entryList(QDir::Files | QDir::Hidden))
+                    if (d.filePath(name) != record)
+                        files.insert(d.filePath(name), readAll(d.filePath(name)));
+            return files;
+        };
+        const QMap<QString, QByteArray> expected = before();
+        const QStringList paths = folderPaths(folder, {"a.txt", "b.txt"});
+        // A reader stuck on the pipe is let go after the limit, and the test fails.
+        std::optional<FifoWatchdog> watchdog;
+        if (c.kind == Kind::Pipe)
+            watchdog.emplace(record, std::chrono::seconds(5));
+        EXPECT_FALSE(StagedFileSet::interrupted(record, paths));
+        EXPECT_FALSE(StagedFileSet::recover(record, paths));
+        if (watchdog) {
+            EXPECT_FALSE(watchdog->stop()) << "recovery waited on the pipe";
+        }
+        EXPECT_TRUE(before() == expected);
+        EXPECT_EQ(readAll(planted), listing);
+    }
+
+    // The next set's record at a link to a file outside the folder.
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    putFiles(folder, {"a.txt"}, {"a.txt"});
+    put(folder.filePath("victim.txt"), "a file the link points at");
+    const QString record = folder.filePath(".run.troca");
+    ASSERT_EQ(::symlink(QFile::encodeName(folder.filePath("victim.txt")).constData(),
+                        QFile::encodeName(record).constData()),
+              0);
+    {
+        StagedFileSet set;
+        set.setRecord(record);
+        stage(set, folder, {"a.txt"}, {"a.txt"});
+        set.putInPlace();
+        EXPECT_EQ(readAll(folder.filePath("victim.txt")), QByteArray("a file the link points at"));
+        set.keep();
+    }
+    EXPECT_EQ(readAll(folder.filePath("a.txt")), QByteArray("new a.txt"));
+    EXPECT_EQ(readAll(folder.filePath("victim.txt")), QByteArray("a file the link points at"));
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              (QStringList{"a.txt", "victim.txt"}));
 }
