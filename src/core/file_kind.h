@@ -12,3 +12,8 @@ QString fileKindName(unsigned mode);
 // where nothing is (or that cannot be looked at). Never opens it, so a pipe there cannot
 // make it wait.
 QString nonRegularFileAt(const QString &path);
+
+// Why a rename or a removal of the file at `path` was refused (EPERM or EACCES) when its
+// folder lets each account change only its own files (the sticky bit) and the file is
+// another account's: in Portuguese, naming that account; empty when that is not the case.
+QString otherAccountsFileInStickyFolder(const QString &path, int error);

@@ -1,5 +1,6 @@
 #include "records/staged_file_set.h"
 
+#include "core/file_kind.h"
 #include "records/sagres_write_error.h"
 
 #include <QDir>
@@ -143,6 +144,14 @@ int writeRenamed(const QByteArray &path, const QByteArray &content)
     if (error != 0)
         ::unlink(temporary.constData());
     return error;
+}
+
+// Why the file at `path` could not be moved or deleted: another account's file in a folder
+// that lets each account change only its own is said so, with that account.
+QString refusal(const QString &path, int error)
+{
+    const QString sticky = otherAccountsFileInStickyFolder(path, error);
+    return sticky.isEmpty() ? SagresWriteError::systemReason(error) : sticky;
 }
 
 // A set that had begun to delete its earlier files had been kept.
@@ -372,7 +381,7 @@ bool StagedFileSet::recover(const QString &record, const QStringList &paths)
             failures.append(QStringLiteral("Não foi possível repor o arquivo anterior %1, "
                                            "guardado como %2: %3")
                                 .arg(native(path), native(backupPath(path)),
-                                     SagresWriteError::systemReason(error)));
+                                     refusal(backupPath(path), error)));
         else
             changed = true;
     }
@@ -381,12 +390,14 @@ bool StagedFileSet::recover(const QString &record, const QStringList &paths)
         const QByteArray path = QFile::encodeName(r.path);
         if (kept || r.hadEarlier || !present(path))
             continue;
-        if (::unlink(path.constData()) != 0)
+        if (::unlink(path.constData()) != 0) {
+            const int error = errno;
             failures.append(QStringLiteral("Não foi possível apagar o arquivo %1, deixado por uma "
                                            "geração interrompida: %2")
-                                .arg(native(r.path), SagresWriteError::systemReason(errno)));
-        else
+                                .arg(native(r.path), refusal(r.path, error)));
+        } else {
             changed = true;
+        }
     }
     if (!failures.isEmpty()) {
         syncFolder(record);

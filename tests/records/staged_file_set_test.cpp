@@ -9,8 +9,11 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -357,4 +360,80 @@ TEST(StagedFileSet, ARecordNeverSendsRecoveryOutsideTheSetsOwnNames)
     EXPECT_EQ(readAll(folder.filePath("victim.txt")), QByteArray("a file the link points at"));
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
               (QStringList{"a.txt", "victim.txt"}));
+}
+
+namespace
+{
+
+// Runs `work` in a child process as the user and group `id` and returns what it wrote to
+// its pipe (the child ends once `work` returns).
+QByteArray asAccount(unsigned id, const std::function<QByteArray()> &work)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        QByteArray said = "cannot become the account";
+        if (::setgroups(0, nullptr) == 0 && ::setresgid(id, id, id) == 0 &&
+            ::setresuid(id, id, id) == 0)
+            said = work();
+        const ssize_t written = ::write(ends[1], said.constData(), size_t(said.size()));
+        ::_exit(written == said.size() ? 0 : 1);
+    }
+    ::close(ends[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, count);
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return said;
+}
+
+} // namespace
+
+// What another account's killed swap left in a folder that lets each account move only its
+// own files (the sticky bit): the recovery of this account is refused, and says why and which
+// account can put the earlier file back, instead of a bare "not permitted".
+TEST(StagedFileSet, ARecoveryRefusedByAStickyFolderNamesTheAccountThatCan)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two other accounts";
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    const QString record = folder.filePath(".run.troca");
+    // The killed swap of the account 65534: a.txt aside, its new a.txt in place.
+    ASSERT_EQ(asAccount(65534,
+                        [&] {
+                            put(folder.filePath(".a.txt.anterior"), "earlier a.txt");
+                            put(folder.filePath("a.txt"), "new a.txt");
+                            put(record, "anterior\ta.txt\n");
+                            return QByteArray("made");
+                        }),
+              "made");
+    const QByteArray said = asAccount(65533, [&] {
+        try {
+            StagedFileSet::recover(record, folderPaths(folder, {"a.txt"}));
+        } catch (const SagresWriteError &e) {
+            return e.message().toUtf8();
+        }
+        return QByteArray("recovered");
+    });
+    const struct passwd *owner = ::getpwuid(65534);
+    const QString account =
+        owner ? QString::fromLocal8Bit(owner->pw_name) : QStringLiteral("65534");
+    EXPECT_EQ(QString::fromUtf8(said),
+              QStringLiteral("Não foi possível repor o arquivo anterior %1, guardado como %2: a "
+                             "pasta só deixa cada usuário substituir ou apagar os próprios "
+                             "arquivos (bit sticky), e este é do usuário %3: só esse usuário, ou "
+                             "quem cuida da pasta, pode fazê-lo")
+                  .arg(folder.filePath("a.txt"), folder.filePath(".a.txt.anterior"), account));
+    // Nothing moved: the account that can still finds all it needs.
+    EXPECT_EQ(readAll(folder.filePath(".a.txt.anterior")), QByteArray("earlier a.txt"));
+    EXPECT_EQ(readAll(folder.filePath("a.txt")), QByteArray("new a.txt"));
+    EXPECT_TRUE(QFile::exists(record));
 }
