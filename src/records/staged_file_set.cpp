@@ -70,13 +70,19 @@ const QByteArray kNewName = QByteArrayLiteral("novo");
 // The names of a record, one a line ("anterior<TAB>name" or "novo<TAB>name"), that are among
 // the set's own `paths`: a line changed by hand, or a record another user planted, never
 // sends recovery to any other file. Only a regular file is read, opened without following a
-// link and without waiting (a pipe there would block for good).
-QList<RecordedName> readRecord(const QString &record, const QStringList &paths)
+// link and without waiting (a pipe there would block for good). `unreadable`, when given, is
+// set to the system's error when a file there could not be read (not for nothing there, nor
+// for a link).
+QList<RecordedName> readRecord(const QString &record, const QStringList &paths,
+                               int *unreadable = nullptr)
 {
     const int fd = ::open(QFile::encodeName(record).constData(),
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        if (unreadable && errno != ENOENT && errno != ELOOP)
+            *unreadable = errno;
         return {};
+    }
     QByteArray content;
     struct stat info;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -124,7 +130,9 @@ int writeRenamed(const QByteArray &path, const QByteArray &content)
         if (fd < 0 && (errno != EEXIST || attempt > 100))
             return errno;
     }
-    int error = 0;
+    // Every account that shares the folder reads it, whatever this one's umask: a next run of
+    // another account recovers with it.
+    int error = ::fchmod(fd, 0644) == 0 ? 0 : errno;
     for (qsizetype done = 0; done < content.size() && error == 0;) {
         const ssize_t count =
             ::write(fd, content.constData() + done, size_t(content.size() - done));
@@ -362,7 +370,16 @@ void StagedFileSet::rollBack()
 
 bool StagedFileSet::recover(const QString &record, const QStringList &paths)
 {
-    const QList<RecordedName> recorded = readRecord(record, paths);
+    int unreadable = 0;
+    const QList<RecordedName> recorded = readRecord(record, paths, &unreadable);
+    // Without its names the new files of names the earlier set lacked would stay beside the
+    // earlier files put back: nothing is touched, and the record is kept.
+    if (unreadable != 0)
+        throw SagresWriteError(
+            QStringLiteral("Não foi possível ler o arquivo %1, que diz quais "
+                           "arquivos uma geração interrompida deixou na pasta: "
+                           "%2")
+                .arg(native(record), SagresWriteError::systemReason(unreadable)));
     const bool kept = setWasKept(paths);
     bool changed = false;
     QStringList failures;
@@ -378,10 +395,10 @@ bool StagedFileSet::recover(const QString &record, const QStringList &paths)
             continue;
         // Over whatever new file the killed set had put there.
         if (const int error = move(backup, QFile::encodeName(path)))
-            failures.append(QStringLiteral("Não foi possível repor o arquivo anterior %1, "
-                                           "guardado como %2: %3")
-                                .arg(native(path), native(backupPath(path)),
-                                     refusal(backupPath(path), error)));
+            failures.append(
+                QStringLiteral("Não foi possível repor o arquivo anterior %1, "
+                               "guardado como %2: %3")
+                    .arg(native(path), native(backupPath(path)), refusal(backupPath(path), error)));
         else
             changed = true;
     }

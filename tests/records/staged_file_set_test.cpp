@@ -437,3 +437,67 @@ TEST(StagedFileSet, ARecoveryRefusedByAStickyFolderNamesTheAccountThatCan)
     EXPECT_EQ(readAll(folder.filePath("a.txt")), QByteArray("new a.txt"));
     EXPECT_TRUE(QFile::exists(record));
 }
+
+// A swap of one account, whose umask lets no other account read its files, killed once a new
+// file of a name the earlier set lacked (c.txt) is in place and before the new a.txt is: the
+// recovery of another account in the folder they share reads its record, puts the earlier
+// a.txt back and deletes c.txt, so the folder holds exactly the earlier set.
+TEST(StagedFileSet, AnotherAccountRecoversAKilledSwapWhateverTheUmaskOfItsRun)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two other accounts";
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString record = folder.filePath(".run.troca");
+    asAccount(65534, [&] {
+        ::umask(077);
+        putFiles(folder, {"a.txt"}, {"c.txt", "a.txt"});
+        int renames = 0;
+        StagedFileSet::setFault([&](const QString &, const QString &) {
+            if (++renames == 3) // a.txt aside, c.txt in, then killed
+                ::_exit(0);
+            return 0;
+        });
+        StagedFileSet set;
+        set.setRecord(record);
+        stage(set, folder, {"c.txt", "a.txt"}, {"c.txt", "a.txt"});
+        set.putInPlace();
+        return QByteArray("not killed");
+    });
+    ASSERT_TRUE(QFile::exists(folder.filePath("c.txt")));
+    ASSERT_TRUE(QFile::exists(folder.filePath(".a.txt.anterior")));
+    const QByteArray said = asAccount(65533, [&] {
+        try {
+            return QByteArray(
+                StagedFileSet::recover(record, folderPaths(folder, {"a.txt", "c.txt"}))
+                    ? "recovered"
+                    : "nothing");
+        } catch (const SagresWriteError &e) {
+            return e.message().toUtf8();
+        }
+    });
+    EXPECT_EQ(said, "recovered");
+    QStringList expected{".a.txt.new", "a.txt"};
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    EXPECT_EQ(readAll(folder.filePath("a.txt")), QByteArray("earlier a.txt"));
+
+    // A record that another account still cannot read (made so by hand): nothing is touched,
+    // the record stays, and the refusal names it.
+    put(folder.filePath(".a.txt.anterior"), "earlier a.txt");
+    put(folder.filePath("c.txt"), "new c.txt");
+    put(record, "anterior\ta.txt\nnovo\tc.txt\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(record).constData(), 0600), 0);
+    const QByteArray refused = asAccount(65533, [&] {
+        try {
+            StagedFileSet::recover(record, folderPaths(folder, {"a.txt", "c.txt"}));
+        } catch (const SagresWriteError &e) {
+            return e.message().toUtf8();
+        }
+        return QByteArray("recovered");
+    });
+    EXPECT_TRUE(refused.startsWith("Não foi possível ler o arquivo " + QFile::encodeName(record)))
+        << refused.toStdString();
+    expected = QStringList{".a.txt.anterior", ".a.txt.new", ".run.troca", "a.txt", "c.txt"};
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
