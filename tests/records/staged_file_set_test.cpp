@@ -393,6 +393,31 @@ QByteArray asAccount(unsigned id, const std::function<QByteArray()> &work)
     return said;
 }
 
+// The recovery of a set of the names `paths` run as the account `id`: "recovered" when it
+// changed the folder, "nothing", or the refusal.
+QByteArray recoverAs(unsigned id, const QString &record, const QStringList &paths)
+{
+    return asAccount(id, [&] {
+        try {
+            return QByteArray(StagedFileSet::recover(record, paths) ? "recovered" : "nothing");
+        } catch (const SagresWriteError &e) {
+            return e.message().toUtf8();
+        }
+    });
+}
+
+// A folder of the given mode that several accounts share (the tests run as root), and the
+// record of a set in it.
+struct SharedFolder {
+    QTemporaryDir dir;
+    QDir folder{dir.path()};
+    QString record = folder.filePath(".run.troca");
+    explicit SharedFolder(mode_t mode)
+    {
+        EXPECT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), mode), 0);
+    }
+};
+
 } // namespace
 
 // What another account's killed swap left in a folder that lets each account move only its
@@ -402,10 +427,9 @@ TEST(StagedFileSet, ARecoveryRefusedByAStickyFolderNamesTheAccountThatCan)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to act as two other accounts";
-    QTemporaryDir dir;
-    const QDir folder(dir.path());
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
-    const QString record = folder.filePath(".run.troca");
+    const SharedFolder shared(01777);
+    const QDir &folder = shared.folder;
+    const QString &record = shared.record;
     // The killed swap of the account 65534: a.txt aside, its new a.txt in place.
     ASSERT_EQ(asAccount(65534,
                         [&] {
@@ -415,14 +439,7 @@ TEST(StagedFileSet, ARecoveryRefusedByAStickyFolderNamesTheAccountThatCan)
                             return QByteArray("made");
                         }),
               "made");
-    const QByteArray said = asAccount(65533, [&] {
-        try {
-            StagedFileSet::recover(record, folderPaths(folder, {"a.txt"}));
-        } catch (const SagresWriteError &e) {
-            return e.message().toUtf8();
-        }
-        return QByteArray("recovered");
-    });
+    const QByteArray said = recoverAs(65533, record, folderPaths(folder, {"a.txt"}));
     const struct passwd *owner = ::getpwuid(65534);
     const QString account =
         owner ? QString::fromLocal8Bit(owner->pw_name) : QStringLiteral("65534");
@@ -446,10 +463,9 @@ TEST(StagedFileSet, AnotherAccountRecoversAKilledSwapWhateverTheUmaskOfItsRun)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to act as two other accounts";
-    QTemporaryDir dir;
-    const QDir folder(dir.path());
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
-    const QString record = folder.filePath(".run.troca");
+    const SharedFolder shared(0777);
+    const QDir &folder = shared.folder;
+    const QString &record = shared.record;
     asAccount(65534, [&] {
         ::umask(077);
         putFiles(folder, {"a.txt"}, {"c.txt", "a.txt"});
@@ -467,16 +483,7 @@ TEST(StagedFileSet, AnotherAccountRecoversAKilledSwapWhateverTheUmaskOfItsRun)
     });
     ASSERT_TRUE(QFile::exists(folder.filePath("c.txt")));
     ASSERT_TRUE(QFile::exists(folder.filePath(".a.txt.anterior")));
-    const QByteArray said = asAccount(65533, [&] {
-        try {
-            return QByteArray(
-                StagedFileSet::recover(record, folderPaths(folder, {"a.txt", "c.txt"}))
-                    ? "recovered"
-                    : "nothing");
-        } catch (const SagresWriteError &e) {
-            return e.message().toUtf8();
-        }
-    });
+    const QByteArray said = recoverAs(65533, record, folderPaths(folder, {"a.txt", "c.txt"}));
     EXPECT_EQ(said, "recovered");
     QStringList expected{".a.txt.new", "a.txt"};
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
@@ -488,14 +495,7 @@ TEST(StagedFileSet, AnotherAccountRecoversAKilledSwapWhateverTheUmaskOfItsRun)
     put(folder.filePath("c.txt"), "new c.txt");
     put(record, "anterior\ta.txt\nnovo\tc.txt\n");
     ASSERT_EQ(::chmod(QFile::encodeName(record).constData(), 0600), 0);
-    const QByteArray refused = asAccount(65533, [&] {
-        try {
-            StagedFileSet::recover(record, folderPaths(folder, {"a.txt", "c.txt"}));
-        } catch (const SagresWriteError &e) {
-            return e.message().toUtf8();
-        }
-        return QByteArray("recovered");
-    });
+    const QByteArray refused = recoverAs(65533, record, folderPaths(folder, {"a.txt", "c.txt"}));
     EXPECT_TRUE(refused.startsWith("Não foi possível ler o arquivo " + QFile::encodeName(record)))
         << refused.toStdString();
     expected = QStringList{".a.txt.anterior", ".a.txt.new", ".run.troca", "a.txt", "c.txt"};
