@@ -269,6 +269,20 @@ void StagedFileSet::removeRecord()
 
 void StagedFileSet::putInPlace()
 {
+    // A discard name still there is an earlier set's (its deletion was refused, or it was put
+    // there by hand): left, it would tell a recovery of this set killed in the middle that it
+    // had been kept, and the earlier files aside would be deleted instead of put back.
+    for (const Entry &e : std::as_const(m_entries)) {
+        const QString discard = discardPath(e.path);
+        const QByteArray name = QFile::encodeName(discard);
+        if (present(name) && ::unlink(name.constData()) != 0 && errno != ENOENT) {
+            const int error = errno;
+            rollBack();
+            throw SagresWriteError(QStringLiteral("Não foi possível apagar o arquivo %1, deixado "
+                                                  "por uma geração anterior: %2")
+                                       .arg(native(discard), refusal(discard, error)));
+        }
+    }
     if (!m_record.isEmpty()) {
         try {
             writeRecord();

@@ -501,3 +501,61 @@ TEST(StagedFileSet, AnotherAccountRecoversAKilledSwapWhateverTheUmaskOfItsRun)
     expected = QStringList{".a.txt.anterior", ".a.txt.new", ".run.troca", "a.txt", "c.txt"};
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
+
+// A discard name an earlier set left behind (its deletion refused, or planted by hand) is no
+// mark that a later set was kept: a set removes it before its first rename, so that once it
+// is killed in the middle its recovery puts the earlier files back instead of deleting them;
+// one it cannot remove refuses the set with nothing renamed.
+TEST(StagedFileSet, ADiscardNameLeftBeforeTheSetIsNoMarkThatItWasKept)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    putFiles(folder, {"a.txt", "b.txt"}, {"a.txt", "b.txt"});
+    put(folder.filePath(".b.txt.descartado"), "left by an earlier set");
+    const QString record = folder.filePath(".run.troca");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int renames = 0;
+        StagedFileSet::setFault([&](const QString &, const QString &) {
+            if (++renames == 3) // a.txt and b.txt aside, then killed
+                ::_exit(0);
+            return 0;
+        });
+        StagedFileSet set;
+        set.setRecord(record);
+        stage(set, folder, {"a.txt", "b.txt"}, {"a.txt", "b.txt"});
+        try {
+            set.putInPlace();
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QStringList paths = folderPaths(folder, {"a.txt", "b.txt"});
+    EXPECT_TRUE(StagedFileSet::interrupted(record, paths));
+    EXPECT_TRUE(StagedFileSet::recover(record, paths));
+    for (const char *name : {"a.txt", "b.txt"})
+        EXPECT_EQ(readAll(folder.filePath(name)), QByteArray("earlier ") + name);
+    EXPECT_FALSE(QFile::exists(folder.filePath(".b.txt.descartado")));
+
+    // One that cannot be removed: nothing is renamed, and the refusal names it.
+    ASSERT_TRUE(folder.mkdir(".a.txt.descartado"));
+    put(folder.filePath(".a.txt.descartado/inside"), "a folder, which unlink() refuses");
+    StagedFileSet set;
+    set.setRecord(record);
+    stage(set, folder, {"a.txt", "b.txt"}, {"a.txt", "b.txt"});
+    try {
+        set.putInPlace();
+        ADD_FAILURE() << "put in place";
+    } catch (const SagresWriteError &e) {
+        EXPECT_TRUE(e.message().contains(folder.filePath(".a.txt.descartado")))
+            << e.message().toStdString();
+    }
+    for (const char *name : {"a.txt", "b.txt"})
+        EXPECT_EQ(readAll(folder.filePath(name)), QByteArray("earlier ") + name);
+    EXPECT_FALSE(QFile::exists(record));
+}
