@@ -49,6 +49,37 @@ void stage(StagedFileSet &set, const QDir &folder, std::initializer_list<const c
                 QFile::encodeName(folder.filePath(QStringLiteral(".%1.new").arg(name))));
 }
 
+// A process that puts the set in place with its record and is killed (ends at once) at its
+// rename number `killedAt`, or after its last rename before the set is kept: true when it
+// ended so.
+bool killedInSwap(const QDir &folder, const QString &record,
+                  std::initializer_list<const char *> replaced,
+                  std::initializer_list<const char *> added, int killedAt)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        int renames = 0;
+        StagedFileSet::setFault([&](const QString &, const QString &) {
+            if (++renames == killedAt)
+                ::_exit(0);
+            return 0;
+        });
+        StagedFileSet set;
+        set.setRecord(record);
+        stage(set, folder, replaced, added);
+        try {
+            set.putInPlace();
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The paths of the names in the folder.
 QStringList folderPaths(const QDir &folder, std::initializer_list<const char *> names)
 {
@@ -171,30 +202,9 @@ TEST(StagedFileSet, WhatAKilledSwapLeftIsPutBackToTheEarlierSet)
         const QDir folder(dir.path());
         putFiles(folder, {"a.txt", "b.txt", "d.txt"}, {"a.txt", "b.txt", "c.txt"});
         const QString record = folder.filePath(".run.troca");
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // The killed process: it ends at once at the chosen rename (7: after all of them,
-            // before the set is kept).
-            int renames = 0;
-            StagedFileSet::setFault([&](const QString &, const QString &) {
-                if (++renames == killedAt)
-                    ::_exit(0);
-                return 0;
-            });
-            StagedFileSet set;
-            set.setRecord(record);
-            stage(set, folder, {"a.txt", "b.txt", "c.txt", "d.txt"}, {"a.txt", "b.txt", "c.txt"});
-            try {
-                set.putInPlace();
-            } catch (...) {
-                ::_exit(2);
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // Killed at the chosen rename (7: after all of them, before the set is kept).
+        ASSERT_TRUE(killedInSwap(folder, record, {"a.txt", "b.txt", "c.txt", "d.txt"},
+                                 {"a.txt", "b.txt", "c.txt"}, killedAt));
         ASSERT_TRUE(QFile::exists(record));
         const QStringList paths = folderPaths(folder, {"a.txt", "b.txt", "c.txt", "d.txt"});
         const bool aside = StagedFileSet::interrupted(record, paths);
@@ -513,28 +523,8 @@ TEST(StagedFileSet, ADiscardNameLeftBeforeTheSetIsNoMarkThatItWasKept)
     putFiles(folder, {"a.txt", "b.txt"}, {"a.txt", "b.txt"});
     put(folder.filePath(".b.txt.descartado"), "left by an earlier set");
     const QString record = folder.filePath(".run.troca");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int renames = 0;
-        StagedFileSet::setFault([&](const QString &, const QString &) {
-            if (++renames == 3) // a.txt and b.txt aside, then killed
-                ::_exit(0);
-            return 0;
-        });
-        StagedFileSet set;
-        set.setRecord(record);
-        stage(set, folder, {"a.txt", "b.txt"}, {"a.txt", "b.txt"});
-        try {
-            set.putInPlace();
-        } catch (...) {
-            ::_exit(2);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Killed once a.txt and b.txt are aside.
+    ASSERT_TRUE(killedInSwap(folder, record, {"a.txt", "b.txt"}, {"a.txt", "b.txt"}, 3));
     const QStringList paths = folderPaths(folder, {"a.txt", "b.txt"});
     EXPECT_TRUE(StagedFileSet::interrupted(record, paths));
     EXPECT_TRUE(StagedFileSet::recover(record, paths));
