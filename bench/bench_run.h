@@ -261,8 +261,9 @@ inline const char *outcomeText(GeneratorRun::Outcome outcome)
 }
 
 // What a termination signal did to the run it came during, said on standard error once the
-// run has ended: it cancelled the run, or it came once the files were being put in place
-// (or after the run had failed or stopped) and did not cancel it. Nothing without a signal.
+// run has ended: it cancelled the run, or it came once the files were being put in place, or
+// the run failed or stopped on its own (at a check, a damaged court table, another run's
+// lock), and it did not cancel it. Nothing without a signal.
 inline void sayTermination(GeneratorRun::Outcome outcome)
 {
     const int signal = terminationSignal().load();
@@ -276,8 +277,8 @@ inline void sayTermination(GeneratorRun::Outcome outcome)
                      "cancelled\n",
                      signal);
     else
-        std::fprintf(stderr, "signal %d came after the run had ended: it did not cancel it\n",
-                     signal);
+        std::fprintf(stderr, "signal %d did not cancel the run: it %s on its own\n", signal,
+                     outcomeText(outcome));
 }
 
 // 0 for a run that ended with its files written; otherwise non-zero: 3 failed, 4 stopped

@@ -364,9 +364,10 @@ int main(int argc, char **argv)
             }
             const bool ending = bench::terminationRequested();
             if (ending) {
-                // A run that put its files in place while the signal came stays written; a
-                // signal that came between runs cancels the benchmark as a run.
-                if (!signalDuringRun || result.outcome != GeneratorRun::Outcome::Completed)
+                // A run that the signal came during ended as it says (written once its files
+                // were being put in place, or failed or stopped on its own); a signal that
+                // came between runs cancels the benchmark as a run.
+                if (!signalDuringRun)
                     result.outcome = GeneratorRun::Outcome::Cancelled;
                 bench::sayTermination(result.outcome);
             }

@@ -15,7 +15,8 @@
 // Exit status: 0 the files were written; 3 the run failed; 4 a check, another run of the
 // folder or of the program folder, or a file stopped it (no file of the month is written
 // when a check stops it); 5 cancelled (SIGTERM or SIGINT: the run stops at its next record;
-// one that comes once the files are being put in place does not cancel it);
+// one that comes once the files are being put in place, or while the run fails or stops
+// on its own, does not cancel it);
 // 2 wrong options (a usage line on standard error). A run that does not end with its files
 // written leaves the month's earlier files and the database as they were.
 #include "bench_run.h"

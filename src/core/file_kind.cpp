@@ -3,9 +3,11 @@
 #include "core/system_reason.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,4 +86,26 @@ bool openRegularFile(QFile &file, QString *reason)
         return false;
     }
     return true;
+}
+
+QString otherAccountsFileInStickyFolder(const QString &path, int error)
+{
+    if (error != EPERM && error != EACCES)
+        return {};
+    struct stat file {
+    };
+    struct stat folder {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &file) != 0 ||
+        ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0 ||
+        (folder.st_mode & S_ISVTX) == 0 || file.st_uid == ::geteuid() ||
+        folder.st_uid == ::geteuid())
+        return {};
+    const struct passwd *owner = ::getpwuid(file.st_uid);
+    const QString account =
+        owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(file.st_uid);
+    return QStringLiteral("a pasta só deixa cada usuário substituir ou apagar os próprios arquivos "
+                          "(bit sticky), e este é do usuário %1: só esse usuário, ou quem cuida "
+                          "da pasta, pode fazê-lo")
+        .arg(account);
 }

@@ -22,3 +22,8 @@ class QFile;
 // Portuguese, as systemReason gives it ("o caminho é um pipe (FIFO), não um arquivo
 // comum").
 bool openRegularFile(QFile &file, QString *reason);
+
+// Why a rename or a removal of the file at `path` was refused (EPERM or EACCES) when its
+// folder lets each account change only its own files (the sticky bit) and the file is
+// another account's: in Portuguese, naming that account; empty when that is not the case.
+QString otherAccountsFileInStickyFolder(const QString &path, int error);

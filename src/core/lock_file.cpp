@@ -450,6 +450,9 @@ LockFile::Attempt LockFile::replace(int oldFd, const struct stat &old, State &st
         ::close(fd);
         ::close(oldFd);
         state = failAtPath(error);
+        const QString sticky = otherAccountsFileInStickyFolder(m_path, error);
+        if (!sticky.isEmpty())
+            m_reason = QStringLiteral("%1 (%2)").arg(sticky, QDir::toNativeSeparators(m_path));
         return Attempt::Done;
     }
     ::close(oldFd);

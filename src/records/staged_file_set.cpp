@@ -1,11 +1,12 @@
 #include "records/staged_file_set.h"
 
-#include "core/safe_file.h"
+#include "core/file_kind.h"
 #include "records/sagres_write_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -66,35 +67,99 @@ struct RecordedName {
 const QByteArray kEarlierName = QByteArrayLiteral("anterior");
 const QByteArray kNewName = QByteArrayLiteral("novo");
 
-// The names of a record, one a line ("anterior<TAB>name" or "novo<TAB>name"). Only plain
-// names of the record's own folder are taken: a line changed by hand never sends recovery
-// elsewhere.
-QList<RecordedName> readRecord(const QString &record)
+// The names of a record, one a line ("anterior<TAB>name" or "novo<TAB>name"), that are among
+// the set's own `paths`: a line changed by hand, or a record another user planted, never
+// sends recovery to any other file. Only a regular file is read, opened without following a
+// link and without waiting (a pipe there would block for good). `unreadable`, when given, is
+// set to the system's error when a file there could not be read (not for nothing there, nor
+// for a link).
+QList<RecordedName> readRecord(const QString &record, const QStringList &paths,
+                               int *unreadable = nullptr)
 {
-    QFile file(record);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(record).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (unreadable && errno != ENOENT && errno != ELOOP)
+            *unreadable = errno;
         return {};
+    }
+    QByteArray content;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        // A record names a run's files: a few kilobytes.
+        content.resize(64 * 1024);
+        qsizetype done = 0;
+        while (done < content.size()) {
+            const ssize_t count = ::read(fd, content.data() + done, size_t(content.size() - done));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            done += count;
+        }
+        content.truncate(done);
+    }
+    ::close(fd);
     const QDir folder = QFileInfo(record).dir();
     QList<RecordedName> names;
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    for (const QByteArray &line : content.split('\n')) {
         const qsizetype tab = line.indexOf('\t');
         const QByteArray kind = line.left(tab);
         const QString name = QString::fromUtf8(line.mid(tab + 1));
         if (tab < 0 || (kind != kEarlierName && kind != kNewName) || name.isEmpty() ||
             name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
             continue;
-        names.append({folder.filePath(name), kind == kEarlierName});
+        const QString path = folder.filePath(name);
+        if (paths.contains(path))
+            names.append({path, kind == kEarlierName});
     }
     return names;
 }
 
-// The paths given and those of the record, each once.
-QStringList withRecorded(QStringList paths, const QList<RecordedName> &recorded)
+// Writes `content` whole under a new hidden name beside `path` and renames it over whatever
+// is there: a link planted at the path is replaced, never written through. 0, or the
+// system's error (nothing of the new file is then left).
+int writeRenamed(const QByteArray &path, const QByteArray &content)
 {
-    for (const RecordedName &r : recorded)
-        if (!paths.contains(r.path))
-            paths.append(r.path);
-    return paths;
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary = path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 100))
+            return errno;
+    }
+    // Every account that shares the folder reads it, whatever this one's umask: a next run of
+    // another account recovers with it.
+    int error = ::fchmod(fd, 0644) == 0 ? 0 : errno;
+    for (qsizetype done = 0; done < content.size() && error == 0;) {
+        const ssize_t count =
+            ::write(fd, content.constData() + done, size_t(content.size() - done));
+        if (count > 0)
+            done += count;
+        else if (count == 0)
+            error = ENOSPC;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.constData(), path.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(temporary.constData());
+    return error;
+}
+
+// Why the file at `path` could not be moved or deleted: another account's file in a folder
+// that lets each account change only its own is said so, with that account.
+QString refusal(const QString &path, int error)
+{
+    const QString sticky = otherAccountsFileInStickyFolder(path, error);
+    return sticky.isEmpty() ? SagresWriteError::systemReason(error) : sticky;
 }
 
 // A set that had begun to delete its earlier files had been kept.
@@ -186,12 +251,9 @@ void StagedFileSet::writeRecord()
         content += (earlier ? kEarlierName : kNewName) + '\t' +
                    QFileInfo(e.path).fileName().toUtf8() + '\n';
     }
-    try {
-        safe_file::replace(m_record, content);
-    } catch (const SafeFileError &e) {
+    if (const int error = writeRenamed(QFile::encodeName(m_record), content))
         throw SagresWriteError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                   .arg(native(m_record), e.reason()));
-    }
+                                   .arg(native(m_record), SagresWriteError::systemReason(error)));
     m_recordWritten = true;
     syncFolder(m_record); // on the disk before the first rename
 }
@@ -207,6 +269,20 @@ void StagedFileSet::removeRecord()
 
 void StagedFileSet::putInPlace()
 {
+    // A discard name still there is an earlier set's (its deletion was refused, or it was put
+    // there by hand): left, it would tell a recovery of this set killed in the middle that it
+    // had been kept, and the earlier files aside would be deleted instead of put back.
+    for (const Entry &e : std::as_const(m_entries)) {
+        const QString discard = discardPath(e.path);
+        const QByteArray name = QFile::encodeName(discard);
+        if (present(name) && ::unlink(name.constData()) != 0 && errno != ENOENT) {
+            const int error = errno;
+            rollBack();
+            throw SagresWriteError(QStringLiteral("Não foi possível apagar o arquivo %1, deixado "
+                                                  "por uma geração anterior: %2")
+                                       .arg(native(discard), refusal(discard, error)));
+        }
+    }
     if (!m_record.isEmpty()) {
         try {
             writeRecord();
@@ -308,12 +384,20 @@ void StagedFileSet::rollBack()
 
 bool StagedFileSet::recover(const QString &record, const QStringList &paths)
 {
-    const QList<RecordedName> recorded = readRecord(record);
-    const QStringList all = withRecorded(paths, recorded);
-    const bool kept = setWasKept(all);
+    int unreadable = 0;
+    const QList<RecordedName> recorded = readRecord(record, paths, &unreadable);
+    // Without its names the new files of names the earlier set lacked would stay beside the
+    // earlier files put back: nothing is touched, and the record is kept.
+    if (unreadable != 0)
+        throw SagresWriteError(
+            QStringLiteral("Não foi possível ler o arquivo %1, que diz quais "
+                           "arquivos uma geração interrompida deixou na pasta: "
+                           "%2")
+                .arg(native(record), SagresWriteError::systemReason(unreadable)));
+    const bool kept = setWasKept(paths);
     bool changed = false;
     QStringList failures;
-    for (const QString &path : all) {
+    for (const QString &path : paths) {
         const QByteArray backup = QFile::encodeName(backupPath(path));
         if (kept) {
             // The kept set's earlier files still aside or at their discard names go.
@@ -325,10 +409,10 @@ bool StagedFileSet::recover(const QString &record, const QStringList &paths)
             continue;
         // Over whatever new file the killed set had put there.
         if (const int error = move(backup, QFile::encodeName(path)))
-            failures.append(QStringLiteral("Não foi possível repor o arquivo anterior %1, "
-                                           "guardado como %2: %3")
-                                .arg(native(path), native(backupPath(path)),
-                                     SagresWriteError::systemReason(error)));
+            failures.append(
+                QStringLiteral("Não foi possível repor o arquivo anterior %1, "
+                               "guardado como %2: %3")
+                    .arg(native(path), native(backupPath(path)), refusal(backupPath(path), error)));
         else
             changed = true;
     }
@@ -337,12 +421,14 @@ bool StagedFileSet::recover(const QString &record, const QStringList &paths)
         const QByteArray path = QFile::encodeName(r.path);
         if (kept || r.hadEarlier || !present(path))
             continue;
-        if (::unlink(path.constData()) != 0)
+        if (::unlink(path.constData()) != 0) {
+            const int error = errno;
             failures.append(QStringLiteral("Não foi possível apagar o arquivo %1, deixado por uma "
                                            "geração interrompida: %2")
-                                .arg(native(r.path), SagresWriteError::systemReason(errno)));
-        else
+                                .arg(native(r.path), refusal(r.path, error)));
+        } else {
             changed = true;
+        }
     }
     if (!failures.isEmpty()) {
         syncFolder(record);
@@ -355,11 +441,10 @@ bool StagedFileSet::recover(const QString &record, const QStringList &paths)
 
 bool StagedFileSet::interrupted(const QString &record, const QStringList &paths)
 {
-    const QList<RecordedName> recorded = readRecord(record);
-    const QStringList all = withRecorded(paths, recorded);
-    if (setWasKept(all))
+    const QList<RecordedName> recorded = readRecord(record, paths);
+    if (setWasKept(paths))
         return false;
-    for (const QString &path : all)
+    for (const QString &path : paths)
         if (present(QFile::encodeName(backupPath(path))))
             return true;
     for (const RecordedName &r : recorded)

@@ -32,17 +32,19 @@ public:
     // putting them back over the new ones.
     static QString discardPath(const QString &path);
     // Where the set records, before its first rename, the names it puts in place and which
-    // of them had an earlier file: a hidden file of the folder, written whole and flushed,
-    // removed once the set is kept or the earlier set is back whole.
+    // of them had an earlier file: a hidden file of the folder, written whole and flushed
+    // under a new name and renamed over whatever is at the path (a link there is never
+    // written through), removed once the set is kept or the earlier set is back whole.
     void setRecord(const QString &path) { m_record = path; }
     // What a set killed in the middle left in the folder of `record` is set right: when it
     // had begun to delete the earlier files (one is at its discard name) it had been kept,
     // and the earlier files still aside go; otherwise every earlier file aside goes back
     // under its name, and the new files whose names the earlier set did not have (from the
-    // record) are deleted. `paths` are names that may have an earlier file aside, besides
-    // those of the record. Then the record goes. True when a file of the folder was put back
-    // or deleted. Throws SagresWriteError, the record kept for a next try, naming each file
-    // that could not be put back or deleted.
+    // record) are deleted. `paths` are the set's own names: nothing else is put back or
+    // deleted, whatever the record says (it only tells which of them the earlier set
+    // lacked), and a record that is no regular file is read as empty. Then the record goes.
+    // True when a file of the folder was put back or deleted. Throws SagresWriteError, the
+    // record kept for a next try, naming each file that could not be put back or deleted.
     static bool recover(const QString &record, const QStringList &paths);
     // Whether a set killed in the middle, and not kept, left the earlier set not whole: an
     // earlier file aside, or a new file the earlier set did not have in place.

@@ -301,6 +301,15 @@ struct MarchRuns {
 // place, the earlier ones hidden at their backup names.
 const QString kKilledAt = QStringLiteral("/201001032012Pagamentos.txt");
 
+// A headless program sent a signal in the middle of its run, and what its standard output
+// then says of the run.
+struct SignalledProgram {
+    const char *name;
+    const char *program;
+    QStringList more;
+    const char *said;
+};
+
 } // namespace
 
 // A run killed in the middle of its swap, then a run of the same folder, unit and month that
@@ -433,12 +442,7 @@ TEST(HeadlessPrograms, AKilledSwapsFilesOfNamesTheEarlierSetLackedAreDeleted)
 // not cancel the run; the folder holds the new set and nothing of the swap.
 TEST(HeadlessPrograms, ATerminationSignalDuringTheSwapLeavesTheRunWritten)
 {
-    const struct {
-        const char *name;
-        const char *program;
-        QStringList more;
-        const char *written; // in the standard output
-    } programs[] = {
+    const SignalledProgram programs[] = {
         {"sagres_generate", TCEPI_SAGRES_GENERATE, {}, "43 files written\n"},
         {"sagres_benchmark", TCEPI_SAGRES_BENCHMARK, {"--repeat", "1"}, "files with records: "},
     };
@@ -453,7 +457,7 @@ TEST(HeadlessPrograms, ATerminationSignalDuringTheSwapLeavesTheRunWritten)
             runProgram(p.program, f.arguments(p.more), f.environment(kKilledAt, SIGTERM));
         ASSERT_TRUE(e.finished);
         EXPECT_EQ(e.exitCode, 0) << e.out.toStdString() << e.err.toStdString();
-        EXPECT_TRUE(e.out.contains(p.written)) << e.out.toStdString();
+        EXPECT_TRUE(e.out.contains(p.said)) << e.out.toStdString();
         EXPECT_FALSE(e.out.contains("cancel")) << e.out.toStdString();
         EXPECT_FALSE(e.err.contains("the run is cancelled")) << e.err.toStdString();
         EXPECT_TRUE(e.err.contains("signal 15 came while the files were being put in place: "
@@ -463,5 +467,36 @@ TEST(HeadlessPrograms, ATerminationSignalDuringTheSwapLeavesTheRunWritten)
         EXPECT_EQ(names(folderFiles(f.out.path())).filter(QRegularExpression("^[^L]")),
                   names(before).filter(QRegularExpression("^[^L]")));
         EXPECT_EQ(QDir(f.out.path()).entryList({"*.txt"}, QDir::Files).size(), 43);
+    }
+}
+
+// SIGTERM while a run fails on its own (here while it puts back an earlier file a killed run
+// left aside, before the damaged court table it then meets): neither headless program says
+// the run was cancelled; each ends with the run's failure (exit code 3) and says the signal
+// did not cancel it.
+TEST(HeadlessPrograms, ATerminationSignalDuringARunThatFailsOnItsOwnIsNoCancel)
+{
+    const SignalledProgram programs[] = {
+        {"sagres_generate", TCEPI_SAGRES_GENERATE, {}, "\nfailed\n"},
+        {"sagres_benchmark", TCEPI_SAGRES_BENCHMARK, {"--repeat", "1"}, ", outcome 3, "},
+    };
+    MarchRuns f;
+    QFile damaged(QDir(f.tables.path()).filePath(CourtTable::kExtraExpenseFile));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("<DATAPACKET");
+    damaged.close();
+    for (const auto &p : programs) {
+        SCOPED_TRACE(p.name);
+        setFolderFiles(f.out.path(), {{".201001032012Acao.txt.anterior", "earlier\r\n"}});
+        const Ended e = runProgram(p.program, f.arguments(p.more),
+                                   f.environment("/201001032012Acao.txt", SIGTERM));
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.exitCode, 3) << e.out.toStdString() << e.err.toStdString();
+        EXPECT_TRUE(e.out.contains(p.said)) << e.out.toStdString();
+        EXPECT_TRUE(e.out.contains("[Erro] ")) << e.out.toStdString();
+        EXPECT_FALSE(e.err.contains("cancelled")) << e.err.toStdString();
+        EXPECT_TRUE(e.err.contains("signal 15 did not cancel the run: it failed on its own\n"))
+            << e.err.toStdString();
+        EXPECT_EQ(folderFiles(f.out.path()).value("201001032012Acao.txt"), "earlier\r\n");
     }
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <latch>
 #include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -280,6 +281,39 @@ TEST(RunLock, ALockOfAnotherAccountIsRefusedWhileHeldAndTakenOverOnceStale)
             EXPECT_TRUE(takesOver.ended());
             EXPECT_EQ(entriesOf(dir.path()), QStringList());
         }
+}
+
+// A stale lock that another account's killed run left in a folder that lets each account
+// replace only its own files (the sticky bit): the next account's run is refused with that
+// cause and the account to ask, in Portuguese, and the lock stays as it was.
+TEST(RunLock, AStaleLockOfAnotherAccountInAStickyFolderNamesThatAccount)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run takers as two other accounts";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    const QString path = dir.filePath(QStringLiteral("201001032012.lock"));
+    Taker killed(path, 65534);
+    ASSERT_TRUE(killed.ready());
+    ASSERT_EQ(killed.take(), "taken");
+    killed.kill();
+    QFile left(path);
+    ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+    const QByteArray content = left.readAll();
+    const struct passwd *owner = ::getpwuid(65534);
+    const QString account =
+        owner ? QString::fromLocal8Bit(owner->pw_name) : QStringLiteral("65534");
+    Taker next(path, 65533);
+    ASSERT_TRUE(next.ready());
+    EXPECT_EQ(next.take(),
+              QStringLiteral("failed: a pasta só deixa cada usuário substituir ou apagar os "
+                             "próprios arquivos (bit sticky), e este é do usuário %1: só esse "
+                             "usuário, ou quem cuida da pasta, pode fazê-lo (%2)")
+                  .arg(account, path));
+    QFile still(path);
+    ASSERT_TRUE(still.open(QIODevice::ReadOnly));
+    EXPECT_EQ(still.readAll(), content);
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{"201001032012.lock"});
 }
 
 // A hard link at a lock's path (to a file of the folder, or anywhere on its disk): refused as
