@@ -465,3 +465,29 @@ TEST(HeadlessPrograms, ATerminationSignalDuringTheSwapLeavesTheRunWritten)
         EXPECT_EQ(QDir(f.out.path()).entryList({"*.txt"}, QDir::Files).size(), 43);
     }
 }
+
+// A damaged court table is said by the headless programs in the window's words: Qt's
+// Brazilian translations are theirs too, so the XML parser's reason reads in Portuguese.
+TEST(HeadlessPrograms, ADamagedCourtTableIsSaidInPortugueseAsTheWindowSaysIt)
+{
+    MarchRuns f;
+    QFile damaged(QDir(f.tables.path()).filePath(CourtTable::kExtraExpenseFile));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("<DATAPACKET");
+    damaged.close();
+    const QString said = QStringLiteral("XML inválido (linha 1): Fim prematuro do documento.");
+    const struct {
+        const char *path;
+        QStringList more;
+    } programs[] = {{TCEPI_SAGRES_GENERATE, {}}, {TCEPI_SAGRES_BENCHMARK, {"--repeat", "1"}}};
+    for (const auto &program : programs) {
+        SCOPED_TRACE(program.path);
+        const Ended e = runProgram(program.path, f.arguments(program.more), f.environment());
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.exitCode, 3) << e.err.toStdString();
+        const QString all = e.out + e.err;
+        EXPECT_TRUE(all.contains(CourtTable::kExtraExpenseFile + QStringLiteral(": ") + said))
+            << all.toStdString();
+        EXPECT_FALSE(all.contains("Premature")) << all.toStdString();
+    }
+}
