@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <unistd.h>
@@ -169,8 +170,10 @@ TEST(ReportViewer, PrintingToAFileKeepsTheEarlierFileWhenItFails)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         // The superuser writes into any folder: that case needs an ordinary user.
-        if (::geteuid() == 0 && QString(c.name).contains("may not write"))
+        if (::geteuid() == 0 && QString(c.name).contains("may not write")) {
+            std::printf("run as the superuser: \"%s\" is left out\n", c.name);
             continue;
+        }
         MessageRecorder recorder;
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
