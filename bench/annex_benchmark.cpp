@@ -19,6 +19,7 @@
 #include "annexes/annex_error.h"
 #include "annexes/annex_report.h"
 #include "bench_common.h"
+#include "core/qt_translations.h"
 #include "core/safe_file_set.h"
 #include "core/system_reason.h"
 #include "database/db_transaction.h"
@@ -142,6 +143,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // Qt's texts (an XML parser's error in a court table) in Portuguese, as in the window.
+    qt_translations::install();
     Decimal::registerMetaType();
     QHash<QString, QString> args;
     QList<QPair<QString, QString>> annexOptions;

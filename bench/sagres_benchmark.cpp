@@ -22,6 +22,7 @@
 // whether time and memory follow the rows. --repeat (3 by default) runs both sides that many
 // times and keeps the fastest of each file.
 #include "bench_run.h"
+#include "core/qt_translations.h"
 #include "database/database.h"
 #include "records/db_row_source.h"
 #include "records/error_log.h"
@@ -245,6 +246,8 @@ int main(int argc, char **argv)
     bench::watchTermination();
     bench::offscreen();
     QGuiApplication app(argc, argv);
+    // Qt's texts (an XML parser's error in a court table) in Portuguese, as in the window.
+    qt_translations::install();
     const bench::Args args = bench::Args::parse(app.arguments());
     const QString problem =
         args.check({"--install", "--db", "--month", "--out", "--entity", "--unit", "--answer",

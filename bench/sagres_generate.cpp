@@ -20,6 +20,7 @@
 // 2 wrong options (a usage line on standard error). A run that does not end with its files
 // written leaves the month's earlier files and the database as they were.
 #include "bench_run.h"
+#include "core/qt_translations.h"
 #include "records/error_log.h"
 #include "report/report_export.h"
 #include "sagres/generator_preconditions.h"
@@ -80,6 +81,8 @@ int main(int argc, char **argv)
     bench::watchTermination();
     bench::offscreen();
     QGuiApplication app(argc, argv);
+    // Qt's texts (an XML parser's error in a court table) in Portuguese, as in the window.
+    qt_translations::install();
     const bench::Args args = bench::Args::parse(app.arguments());
     const QString problem =
         args.check({"--install", "--db", "--month", "--out", "--entity", "--unit", "--answer",

@@ -1,7 +1,7 @@
 // Program entry: the product's main module starts it as `tcepi <launch token> <user name>`.
 #include "app/program_start.h"
-#include "app/qt_translations.h"
 #include "app/termination_signals.h"
+#include "core/qt_translations.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 #include "app/program_start.h"
 
-#include "app/qt_translations.h"
 #include "app/system_forms.h"
 #include "app/tdm.h"
 #include "app/tfrmprincipalpi2012.h"
+#include "core/qt_translations.h"
 #include "widgets/dmimg.h"
 #include "widgets/focus_colourer.h"
 #include "widgets/picture_painter.h"

@@ -121,29 +121,33 @@ bool ReportExport::writePdf(const ReportDocument &report, const QString &path, Q
     // Painted into memory and then put in place whole: an earlier file at the path is
     // replaced only by a complete PDF.
     QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(kPdfDpi);
-    writer.setPageLayout(layout.pageSetup().pageLayout());
-    writer.setTitle(report.definition().shownTitle());
-    writer.setCreator(QStringLiteral("TCE-PI"));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        *error = QStringLiteral("Não foi possível criar o arquivo %1").arg(path);
-        return false;
-    }
-    ReportPainter pages(painter);
-    for (int p = 0; p < layout.pageCount(); ++p) {
-        if (p > 0)
-            writer.newPage();
-        pages.paintPage(layout.pages().at(p));
-    }
-    if (!painter.end()) {
+    if (!paintPdf(report, layout.pageSetup().pageLayout(), kPdfDpi, 1, layout.pageCount(), &pdf)) {
         *error = QStringLiteral("Não foi possível gerar o PDF %1").arg(path);
         return false;
     }
     return safe_file::replace(path, pdf, error);
+}
+
+bool ReportExport::paintPdf(const ReportDocument &report, const QPageLayout &pageLayout,
+                            int resolution, int first, int last, QByteArray *pdf)
+{
+    QBuffer buffer(pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(resolution);
+    writer.setPageLayout(pageLayout);
+    writer.setTitle(report.definition().shownTitle());
+    writer.setCreator(QStringLiteral("TCE-PI"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    ReportPainter pages(painter);
+    for (int p = first; p <= last; ++p) {
+        if (p > first)
+            writer.newPage();
+        pages.paintPage(report.layout().pages().at(p - 1));
+    }
+    return painter.end();
 }
 
 bool ReportExport::writeXlsx(const ReportLayout &layout, const QString &title,

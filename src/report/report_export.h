@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 
+class QPageLayout;
 class QPrinter;
 
 // The file devices of the reports, and writing a report to any of them without the
@@ -29,13 +30,20 @@ public:
     // written receives every file made.
     static bool write(const ReportDocument &report, Device device, const QString &path,
                       QString *error = nullptr, QStringList *written = nullptr);
-    // Paints every page (or pages from..to, from 1) onto a printer set up for the report.
-    static bool print(const ReportDocument &report, QPrinter &printer, int from = 0, int to = 0);
+    // Paints every page (or pages from..to, from 1) onto a printer set up for the report;
+    // on failure returns false with the reason in error. A printer that is to write a file
+    // (a print to a file, a PDF) has the PDF made whole in memory and put in place as
+    // write() does: on a failure an earlier file of that name stays as it was.
+    static bool print(const ReportDocument &report, QPrinter &printer, int from = 0, int to = 0,
+                      QString *error = nullptr);
     // Sets the printer's paper, orientation and document name from the report.
     static void setUpPrinter(const ReportDocument &report, QPrinter &printer);
 
 private:
     static bool writePdf(const ReportDocument &report, const QString &path, QString *error);
+    // Paints pages first..last (from 1) into a PDF in memory; false when the painter fails.
+    static bool paintPdf(const ReportDocument &report, const QPageLayout &pageLayout,
+                         int resolution, int first, int last, QByteArray *pdf);
     static bool writeXlsx(const ReportLayout &layout, const QString &title, const QString &path,
                           QString *error);
     static QStringList writeImages(const ReportDocument &report, const QString &path,

@@ -67,10 +67,11 @@ bool ReportViewer::print(const ReportDocument &report, QWidget *parent)
     if (messages::execDialog(dialog) != QDialog::Accepted)
         return false;
     const bool range = printer.printRange() == QPrinter::PageRange;
+    QString error;
     if (ReportExport::print(report, printer, range ? printer.fromPage() : 0,
-                            range ? printer.toPage() : 0))
+                            range ? printer.toPage() : 0, &error))
         return true;
-    messages::error(QStringLiteral("Não foi possível imprimir o relatório."));
+    messages::error(QStringLiteral("Não foi possível imprimir o relatório.\n%1").arg(error));
     return false;
 }
 

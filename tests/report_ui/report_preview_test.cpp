@@ -4,6 +4,7 @@
 #include "report_ui/report_preview.h"
 #include "report_ui/report_viewer.h"
 #include "support/file_chooser_check.h"
+#include "support/file_size_limit.h"
 #include "support/message_recorder.h"
 
 #include <QComboBox>
@@ -23,6 +24,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <unistd.h>
 
 TEST(ReportPreview, OpensAtFullSizeNavigatesAndCloses)
 {
@@ -124,6 +129,103 @@ TEST(ReportPreview, PrintingToAFileGivesEveryPageOrTheRangeAsked)
         const QString out = QString::fromUtf8(info.readAllStandardOutput());
         EXPECT_TRUE(out.contains(QStringLiteral("Pages:           %1").arg(pages))) << out.toStdString();
         EXPECT_TRUE(out.contains("612 x 792 pts")) << out.toStdString();
+    }
+}
+
+// Printing to a file (the print dialog's "Imprimir em arquivo") replaces an earlier file of
+// that name only with a complete PDF: a print that fails leaves the earlier file byte for
+// byte and no temporary file beside it, and says why in Portuguese.
+TEST(ReportViewer, PrintingToAFileKeepsTheEarlierFileWhenItFails)
+{
+    const ReportDocument doc =
+        report_demo::document(report_demo::definition(), report_demo::data(3, 3));
+    const QByteArray earlier("%PDF-1.4 relatório de novembro, impresso antes\n%%EOF\n");
+    const struct {
+        const char *name;
+        bool earlierFile;
+        // Makes the fault in the folder and returns the path printed to.
+        std::function<QString(const QString &folder)> prepare;
+        bool limitSize; // the process may write only small files, as on a full disk
+        QString reason; // empty: the print succeeds
+    } cases[] = {
+        {"a new file", false, [](const QString &f) { return f + "/Anexo.pdf"; }, false, {}},
+        {"over an earlier file", true, [](const QString &f) { return f + "/Anexo.pdf"; }, false,
+         {}},
+        {"a file in place of the folder", false,
+         [](const QString &f) {
+             QFile blocker(f + "/Dezembro");
+             EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+             return f + "/Dezembro/Anexo.pdf";
+         },
+         false, "uma parte do caminho não é uma pasta"},
+        {"a folder this user may not write", true,
+         [](const QString &f) {
+             EXPECT_TRUE(QFile::setPermissions(f, QFile::ReadOwner | QFile::ExeOwner));
+             return f + "/Anexo.pdf";
+         },
+         false, "o usuário deste programa não tem permissão de acesso ao arquivo ou à pasta"},
+        {"a size limit", true, [](const QString &f) { return f + "/Anexo.pdf"; }, true,
+         "o arquivo ultrapassou o tamanho máximo permitido"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The superuser writes into any folder: that case needs an ordinary user.
+        if (::geteuid() == 0 && QString(c.name).contains("may not write")) {
+            std::printf("run as the superuser: \"%s\" is left out\n", c.name);
+            continue;
+        }
+        MessageRecorder recorder;
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("Anexo.pdf");
+        if (c.earlierFile) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(earlier), earlier.size());
+        }
+        const QString target = c.prepare(dir.path());
+        const QStringList before =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        recorder.setDialogHook([&](QDialog &dialog) {
+            auto *print = qobject_cast<QPrintDialog *>(&dialog);
+            if (print == nullptr)
+                return int(QDialog::Rejected);
+            print->printer()->setOutputFormat(QPrinter::PdfFormat);
+            print->printer()->setOutputFileName(target);
+            return int(QDialog::Accepted);
+        });
+        std::optional<FileSizeLimit> limit;
+        if (c.limitSize) {
+            limit.emplace(2048);
+            ASSERT_TRUE(limit->set());
+        }
+        const bool printed = ReportViewer::print(doc);
+        limit.reset();
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(printed, c.reason.isEmpty());
+        const QStringList after =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QFile result(target);
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+            EXPECT_EQ(after, QStringList{"Anexo.pdf"});
+            ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+            const QByteArray pdf = result.readAll();
+            EXPECT_TRUE(pdf.startsWith("%PDF-"));
+            EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+            EXPECT_GT(pdf.size(), 2048);
+            continue;
+        }
+        EXPECT_EQ(after, before); // no temporary file left
+        if (c.earlierFile) {
+            ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+            EXPECT_EQ(result.readAll(), earlier);
+        }
+        ASSERT_EQ(recorder.texts().size(), 1);
+        const QString text = recorder.texts().constFirst();
+        EXPECT_TRUE(text.startsWith("Não foi possível imprimir o relatório.\n"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("\nMotivo: " + c.reason)) << text.toStdString();
     }
 }
 

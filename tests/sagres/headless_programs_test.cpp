@@ -262,6 +262,14 @@ QStringList names(const QMap<QString, QByteArray> &files)
 // March of managing unit 201001 on the demo year, run by the headless programs as a user
 // runs them, its error log in a program folder of its own; a run can be killed or sent a
 // signal at a chosen rename of its swap.
+// Cuts the extra-expense court table of the folder short, as a damaged copy would be.
+void damageCourtTable(const QString &folder)
+{
+    QFile damaged(QDir(folder).filePath(CourtTable::kExtraExpenseFile));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("<DATAPACKET");
+}
+
 struct MarchRuns {
     TestDatabase db;
     QTemporaryDir tables, out, home;
@@ -338,9 +346,7 @@ TEST(HeadlessPrograms, AKilledSwapIsPutBackByANextRunThatStopsAtACheck)
     QTemporaryDir damagedTables;
     DemoCourtTables::writeTo(damagedTables.path());
     {
-        QFile damaged(QDir(damagedTables.path()).filePath(CourtTable::kExtraExpenseFile));
-        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        damaged.write("<DATAPACKET");
+        damageCourtTable(damagedTables.path());
     }
     const struct {
         const char *name;
@@ -424,10 +430,7 @@ TEST(HeadlessPrograms, AKilledSwapsFilesOfNamesTheEarlierSetLackedAreDeleted)
     ASSERT_TRUE(QFile::exists(f.out.filePath(lacked[0])));
     ASSERT_TRUE(QFile::exists(f.out.filePath(lacked[1])));
 
-    QFile damaged(QDir(f.tables.path()).filePath(CourtTable::kExtraExpenseFile));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    damaged.write("<DATAPACKET");
-    damaged.close();
+    damageCourtTable(f.tables.path());
     const Ended e = f.generate();
     ASSERT_TRUE(e.finished);
     EXPECT_EQ(e.exitCode, 3) << e.out.toStdString() << e.err.toStdString();
@@ -481,10 +484,7 @@ TEST(HeadlessPrograms, ATerminationSignalDuringARunThatFailsOnItsOwnIsNoCancel)
         {"sagres_benchmark", TCEPI_SAGRES_BENCHMARK, {"--repeat", "1"}, ", outcome 3, "},
     };
     MarchRuns f;
-    QFile damaged(QDir(f.tables.path()).filePath(CourtTable::kExtraExpenseFile));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    damaged.write("<DATAPACKET");
-    damaged.close();
+    damageCourtTable(f.tables.path());
     for (const auto &p : programs) {
         SCOPED_TRACE(p.name);
         setFolderFiles(f.out.path(), {{".201001032012Acao.txt.anterior", "earlier\r\n"}});
@@ -498,5 +498,28 @@ TEST(HeadlessPrograms, ATerminationSignalDuringARunThatFailsOnItsOwnIsNoCancel)
         EXPECT_TRUE(e.err.contains("signal 15 did not cancel the run: it failed on its own\n"))
             << e.err.toStdString();
         EXPECT_EQ(folderFiles(f.out.path()).value("201001032012Acao.txt"), "earlier\r\n");
+    }
+}
+
+// A damaged court table is said by the headless programs in the window's words: Qt's
+// Brazilian translations are theirs too, so the XML parser's reason reads in Portuguese.
+TEST(HeadlessPrograms, ADamagedCourtTableIsSaidInPortugueseAsTheWindowSaysIt)
+{
+    MarchRuns f;
+    damageCourtTable(f.tables.path());
+    const QString said = QStringLiteral("XML inválido (linha 1): Fim prematuro do documento.");
+    const struct {
+        const char *path;
+        QStringList more;
+    } programs[] = {{TCEPI_SAGRES_GENERATE, {}}, {TCEPI_SAGRES_BENCHMARK, {"--repeat", "1"}}};
+    for (const auto &program : programs) {
+        SCOPED_TRACE(program.path);
+        const Ended e = runProgram(program.path, f.arguments(program.more), f.environment());
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.exitCode, 3) << e.err.toStdString();
+        const QString all = e.out + e.err;
+        EXPECT_TRUE(all.contains(CourtTable::kExtraExpenseFile + QStringLiteral(": ") + said))
+            << all.toStdString();
+        EXPECT_FALSE(all.contains("Premature")) << all.toStdString();
     }
 }
