@@ -3,6 +3,7 @@
 #include "core/keba_ini.h"
 #include "core/safe_file.h"
 #include "core/tcepi_params.h"
+#include "support/as_account.h"
 #include "support/file_size_limit.h"
 
 #include <QDir>
@@ -162,31 +163,13 @@ TEST(SafeFile, AnEarlierFileThisUserMayNotWriteIsRefusedInPortuguese)
     const QString path = dir.filePath(QStringLiteral("keba.ini"));
     put(path, oldContent("KEBA"));
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther));
-    int answer[2];
-    ASSERT_EQ(::pipe(answer), 0);
-    const pid_t writer = ::fork();
-    if (writer == 0) {
-        ::close(answer[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(77);
+    const auto write = [&] {
         QString error;
-        const bool written = safe_file::replace(path, "[KEBA]\r\n", &error);
-        const QByteArray said = written ? QByteArray("<written>") : error.toUtf8();
-        const bool sent = ::write(answer[1], said.constData(), size_t(said.size())) == said.size();
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(answer[1]);
-    ASSERT_GT(writer, 0);
-    QByteArray said;
-    char buffer[1024];
-    for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, n);
-    ::close(answer[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
-        GTEST_SKIP() << "no ordinary user to run as";
+        return safe_file::replace(path, "[KEBA]\r\n", &error) ? QByteArray("<written>")
+                                                                 : error.toUtf8();
+    };
+    // The owner of a read-only file is refused too; the superuser only as another account.
+    const QByteArray said = ::geteuid() == 0 ? asAccount(65534, write) : write();
     EXPECT_EQ(QString::fromUtf8(said),
               "Não foi possível gravar o arquivo " + path +
                   "\nMotivo: o usuário deste programa não tem permissão de gravação no arquivo"

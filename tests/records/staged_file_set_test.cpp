@@ -1,5 +1,6 @@
 #include "records/sagres_write_error.h"
 #include "records/staged_file_set.h"
+#include "support/as_account.h"
 #include "support/fake_run.h"
 #include "support/fifo_watchdog.h"
 #include "support/qstring_print.h"
@@ -374,34 +375,6 @@ TEST(StagedFileSet, ARecordNeverSendsRecoveryOutsideTheSetsOwnNames)
 
 namespace
 {
-
-// Runs `work` in a child process as the user and group `id` and returns what it wrote to
-// its pipe (the child ends once `work` returns).
-QByteArray asAccount(unsigned id, const std::function<QByteArray()> &work)
-{
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ends[0]);
-        QByteArray said = "cannot become the account";
-        if (::setgroups(0, nullptr) == 0 && ::setresgid(id, id, id) == 0 &&
-            ::setresuid(id, id, id) == 0)
-            said = work();
-        const ssize_t written = ::write(ends[1], said.constData(), size_t(said.size()));
-        ::_exit(written == said.size() ? 0 : 1);
-    }
-    ::close(ends[1]);
-    QByteArray said;
-    char buffer[4096];
-    for (ssize_t count; (count = ::read(ends[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, count);
-    ::close(ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return said;
-}
 
 // The recovery of a set of the names `paths` run as the account `id`: "recovered" when it
 // changed the folder, "nothing", or the refusal.
