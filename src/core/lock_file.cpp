@@ -152,8 +152,8 @@ int createTemporary(const QByteArray &path, QByteArray &name)
     return -1;
 }
 
-// Writes this process's lines into the new file `fd` for good: 0, or the system's error (the
-// file is then left empty).
+// Writes this process's lines into the empty file `fd` for good: 0, or the system's error
+// (the file is then left empty).
 int writeNamed(int fd)
 {
     if (writeAll(fd, LockFile::contents()) && ::fsync(fd) == 0)
@@ -397,15 +397,11 @@ LockFile::Attempt LockFile::attempt(State &state)
         const int readable = ::fchmod(fd, (opened.st_mode & 07777) | 0044);
         Q_UNUSED(readable);
     }
-    // Empty, damaged, or of a process that is gone: taken over under the kernel's lock.
-    if (::ftruncate(fd, 0) != 0 || !writeAll(fd, contents()) || ::fsync(fd) != 0) {
-        // A full disk takes no name, but the kernel's lock on the file is held: the lock is
-        // this object's, unnamed (a part written is dropped, so the file names nobody).
-        const int error = errno;
-        const int emptied = ::ftruncate(fd, 0);
-        Q_UNUSED(emptied);
+    // Empty, damaged, or of a process that is gone: taken over under the kernel's lock. A
+    // full disk takes no name, but the kernel's lock on the file is held: the lock is this
+    // object's, unnamed (a part written is dropped, so the file names nobody).
+    if (const int error = ::ftruncate(fd, 0) == 0 ? writeNamed(fd) : errno)
         m_reason = systemReason(error);
-    }
     m_fd = fd;
     state = State::Taken;
     return Attempt::Done;

@@ -37,8 +37,9 @@ QString reasonOf(const QFileDevice &file)
     return text.isEmpty() ? QStringLiteral("erro desconhecido") : text;
 }
 
-// Writes everything or returns the reason it could not.
-QString writeAll(QFileDevice &file, const QByteArray &content)
+} // namespace
+
+QString writeWhole(QFileDevice &file, const QByteArray &content)
 {
     if (installedFault()) {
         const QString reason = installedFault()(file.fileName());
@@ -65,13 +66,6 @@ QString writeAll(QFileDevice &file, const QByteArray &content)
     return {};
 }
 
-} // namespace
-
-QString writeWhole(QFileDevice &file, const QByteArray &content)
-{
-    return writeAll(file, content);
-}
-
 void replace(const QString &path, const QByteArray &content)
 {
     const bool existed = QFileInfo::exists(path);
@@ -80,7 +74,7 @@ void replace(const QString &path, const QByteArray &content)
     // whose failure could go unnoticed.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw SafeFileError(path, reasonOf(file), existed);
-    const QString reason = writeAll(file, content);
+    const QString reason = writeWhole(file, content);
     if (!reason.isEmpty()) {
         file.cancelWriting();
         file.commit(); // refused after cancelWriting: removes the temporary file

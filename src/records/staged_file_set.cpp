@@ -441,13 +441,12 @@ bool StagedFileSet::recover(const QString &record, const QStringList &paths)
 
 bool StagedFileSet::interrupted(const QString &record, const QStringList &paths)
 {
-    const QList<RecordedName> recorded = readRecord(record, paths);
     if (setWasKept(paths))
         return false;
     for (const QString &path : paths)
         if (present(QFile::encodeName(backupPath(path))))
             return true;
-    for (const RecordedName &r : recorded)
+    for (const RecordedName &r : readRecord(record, paths))
         if (!r.hadEarlier && present(QFile::encodeName(r.path)))
             return true;
     return false;

@@ -93,6 +93,17 @@ bool asksToStop(GeneratorView &view, const QString &text, const QString &caption
            answer == messages::mrNone || view.abortRequested();
 }
 
+// A question in the middle of the checks: true when the user goes on, with the wait window,
+// which the box hid, shown again for the checks left.
+bool goesOn(GeneratorView &view, const QString &text, const QString &caption = kConfirmation,
+            Icon icon = Icon::Question)
+{
+    if (asksToStop(view, text, caption, icon))
+        return false;
+    view.showWait();
+    return true;
+}
+
 // Closes the wait window however the analysis ends.
 struct WaitWindow {
     GeneratorView &view;
@@ -237,15 +248,12 @@ bool GeneratorPreconditions::categoriesRelated(GeneratorView &view)
     q.close();
     if (!any)
         return true;
-    if (asksToStop(view, QStringLiteral("Para essa versão do Sagres é extramente recomendável "
-                                        "\rque seja feito o ralacionamento das categorias "
-                                        "econômicas,\rpara isso acesse nesse módulo o menu "
-                                        "\"Relacionamento das Tabelas\" \rsub item "
-                                        "\"Relacionamento das Categorias Econômicas\"\r\r"
-                                        "Deseja interromper a Geração dos Arquivos?")))
-        return false;
-    view.showWait();
-    return true;
+    return goesOn(view, QStringLiteral("Para essa versão do Sagres é extramente recomendável "
+                                       "\rque seja feito o ralacionamento das categorias "
+                                       "econômicas,\rpara isso acesse nesse módulo o menu "
+                                       "\"Relacionamento das Tabelas\" \rsub item "
+                                       "\"Relacionamento das Categorias Econômicas\"\r\r"
+                                       "Deseja interromper a Geração dos Arquivos?"));
 }
 
 // 13: payment orders of the month not allocated to commitments: an order without any
@@ -299,11 +307,8 @@ bool GeneratorPreconditions::singleCheques(const RunContext &context, GeneratorV
                                "demostrado um relatório com as Ordens de pagamentos que \r"
                                "estão nessa situação"));
     view.showReport(precondition_reports::cheques(rows));
-    if (asksToStop(view, QStringLiteral("Deseja interromper a exportação dos Arquivos ?"),
-                   kAttention, Icon::Information))
-        return false;
-    view.showWait();
-    return true;
+    return goesOn(view, QStringLiteral("Deseja interromper a exportação dos Arquivos ?"),
+                  kAttention, Icon::Information);
 }
 
 // 15: the journal reaches the month (months compared; one fiscal year per database).

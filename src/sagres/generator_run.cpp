@@ -22,8 +22,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 
 GeneratorRun::GeneratorRun(DbConnection &connection, ErrorLog &log, GeneratorView &view)
     : m_connection(connection), m_log(log), m_view(view)
@@ -98,6 +96,21 @@ bool GeneratorRun::recoverOutput(const RunContext &context, const QList<FileDecl
 QString GeneratorRun::notKeptNote(const StagedFileSet &staged)
 {
     return staged.earlierSetWhole() ? StatusEntry::kNotKept : StatusEntry::kNotKeptEarlierAside;
+}
+
+QList<FileDeclaration> GeneratorRun::runFiles() const
+{
+    return m_files.isEmpty() ? run_order::allFiles() : m_files;
+}
+
+GeneratorRun::Earlier GeneratorRun::earlierBeforeRecovery(const RunContext &context,
+                                                          const QList<FileDeclaration> &files)
+{
+    // Until a run has set right what a killed run of the folder, unit and month left, the
+    // earlier files are in place only if that run left none aside.
+    return StagedFileSet::interrupted(swapRecordPath(context), outputPaths(context, files))
+               ? Earlier::Aside
+               : Earlier::Untouched;
 }
 
 QString GeneratorRun::earlierFilesKept() const
@@ -188,12 +201,8 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
             }
         }
         result.context = context;
-        const QList<FileDeclaration> files = m_files.isEmpty() ? run_order::allFiles() : m_files;
-        // Until this run has set right what a killed run of the folder, unit and month left,
-        // the earlier files are in place only if that run left none aside.
-        m_earlier = StagedFileSet::interrupted(swapRecordPath(context), outputPaths(context, files))
-                        ? Earlier::Aside
-                        : Earlier::Untouched;
+        const QList<FileDeclaration> files = runFiles();
+        m_earlier = earlierBeforeRecovery(context, files);
         // From here on a run is in progress: refused while another run of the same folder,
         // unit and month holds the lock, and held while the checks ask their questions.
         RunLock lock(lockPath(context));
@@ -365,10 +374,7 @@ bool GeneratorRun::updateExportDatesAlone(const GeneratorRequest &request)
     try {
         const RunContext context = request.snapshot();
         // Its messages say what a run's would of the folder, which it does not touch.
-        const QList<FileDeclaration> files = m_files.isEmpty() ? run_order::allFiles() : m_files;
-        m_earlier = StagedFileSet::interrupted(swapRecordPath(context), outputPaths(context, files))
-                        ? Earlier::Aside
-                        : Earlier::Untouched;
+        m_earlier = earlierBeforeRecovery(context, runFiles());
         RunLock lock(lockPath(context));
         std::optional<DbTransaction> transaction;
         if (!takeOutputLock(context, lock) || !beginFiles(context, result, transaction))

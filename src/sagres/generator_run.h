@@ -161,8 +161,13 @@ private:
         PutBack,   // put back from what a killed run left
         Aside,     // a killed run left them aside, and they were not put back
     };
+    // Where the earlier files stand before a run has set right what a killed run left.
+    static Earlier earlierBeforeRecovery(const RunContext &context,
+                                         const QList<FileDeclaration> &files);
     // What a message of a run ended before its own set says of the earlier files.
     QString earlierFilesKept() const;
+    // The files a run writes: those given to setFiles(), else every file of the run.
+    QList<FileDeclaration> runFiles() const;
     static QStringList outputPaths(const RunContext &context, const QList<FileDeclaration> &files);
 
     // Under the run's lock of its folder, unit and month (run() holds it).
