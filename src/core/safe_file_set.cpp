@@ -167,7 +167,8 @@ void SafeFileSet::rollBack()
         if (e.newInPlace && e.backup.isEmpty())
             QFile::remove(e.path); // no earlier file had the name
         if (!e.backup.isEmpty()) {
-            // Renamed over the new file, when that already took the name.
+            // Renamed over the new file, when that already took the name; past the test
+            // fault of renameFile(), so that a set failed on purpose is still put back.
             if (std::rename(QFile::encodeName(e.backup).constData(),
                             QFile::encodeName(e.path).constData()) != 0)
                 m_notRestored << e.backup;

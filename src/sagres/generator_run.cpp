@@ -426,8 +426,8 @@ void GeneratorRun::writeStaged(const RunContext &chosen, const QList<FileDeclara
 
         DbRowSource database(m_connection);
         RowSource &source = m_source ? *m_source : database;
-        for (const FileDeclaration &file : files)
-            staged.replaces(context.filePath(file.name));
+        for (const QString &path : outputPaths(context, files))
+            staged.replaces(path);
         written = SagresRun::writeStaged(files, context, source, m_log, m_view, staged,
                                          run_order::kFileCount);
         result.anyData = written.anyData;
