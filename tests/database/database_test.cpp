@@ -1,6 +1,7 @@
 #include "database/database.h"
 #include "core/decimal.h"
 #include "database/fb_sqltext.h"
+#include "support/server_year.h"
 #include "support/test_database.h"
 
 #include <QDate>
@@ -411,21 +412,9 @@ TEST_F(Database, QueriesSurviveTheirConnection)
 TEST(DatabaseServer, AttachesOverLoopback)
 {
     TestDatabase db;
-    db.grantAllTo("TOLKEBA8");
-    db.shareWithServer();
-
-    ConnectionParams params;
-    params.location = db.serverLocation();
-    params.user = "TOLKEBA8";
-    params.password = "mukt";
     DbConnection conn;
-    try {
-        conn.attach(params);
-    } catch (const DbError &e) {
-        FAIL() << "The Firebird server on localhost:3050 did not accept TOLKEBA8 "
-                  "(start it with scripts/fbserver start): "
-               << e.what();
-    }
+    std::string why;
+    ASSERT_TRUE(shareYearThroughTheServer(db, {&conn}, why)) << why;
     DbQuery insert(conn, "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME, MUNICIPIO) "
                          "VALUES (0, :NOME, :MUNICIPIO) RETURNING CODIGO");
     insert.setParam("NOME", "João da Conceição");

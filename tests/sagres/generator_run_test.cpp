@@ -1037,6 +1037,10 @@ struct JanuaryOverEarlierFiles : RunFixture {
     }
 };
 
+// A case's preparation of a January run over earlier files, with the steps that undo it.
+using JanuarySetUp =
+    std::function<void(JanuaryOverEarlierFiles &, std::vector<std::function<void()>> &)>;
+
 } // namespace
 
 // Whatever ends a January run before its files are whole (a file that cannot be moved, a
@@ -1047,7 +1051,7 @@ TEST(GeneratorRun, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndDates)
 {
     struct Case {
         const char *name;
-        std::function<void(JanuaryOverEarlierFiles &, std::vector<std::function<void()>> &)> setUp;
+        JanuarySetUp setUp;
         GeneratorRun::Outcome outcome;
         const char *boxContains; // empty: no box
         bool started;            // the run got as far as its files
@@ -1165,7 +1169,7 @@ TEST(GeneratorRun, AJanuaryRunShowsItsBoxesWithoutHoldingRows)
 {
     struct Case {
         const char *name;
-        std::function<void(JanuaryOverEarlierFiles &, std::vector<std::function<void()>> &)> setUp;
+        JanuarySetUp setUp;
         GeneratorRun::Outcome outcome;
         QStringList captions;
         // A third user holds the ledger account: the run waits for it (its wait window).
