@@ -3,6 +3,7 @@
 #include "widgets/picture_painter.h"
 #include "widgets/window_compositing.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -98,6 +99,21 @@ Tfrmaguarde::Tfrmaguarde(QWidget *owner)
 Tfrmaguarde::~Tfrmaguarde()
 {
     liveWindows().removeAll(this);
+    if (!isVisible())
+        return;
+    // The work that follows (a run's first file, a report's layout) may hold the event loop
+    // a while longer: the windows the wait window stood over are painted at once where it
+    // stood, instead of showing its image until the next events are handled.
+    const QRect stood = frameGeometry();
+    hide();
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top == this || !top->isVisible() || top->isMinimized())
+            continue;
+        const QRect under = stood.intersected(top->frameGeometry());
+        if (!under.isEmpty())
+            top->repaint(QRect(top->mapFromGlobal(under.topLeft()), under.size()));
+    }
+    window_compositing::syncWithDisplay();
 }
 
 void Tfrmaguarde::hideAll()

@@ -274,6 +274,32 @@ TEST(Tfrmaguarde, ShownAndPaintedAgainAfterTheBoxThatHidIt)
     EXPECT_EQ(Tfrmaguarde::shownCount(), 0);
 }
 
+// The window the wait window stood over is painted where it stood as soon as the wait
+// window goes, before any event is handled: work that follows at once shows no leftover
+// image of it. A window elsewhere is not painted for it.
+TEST(Tfrmaguarde, TheWindowUnderItIsPaintedAsItGoes)
+{
+    QWidget owner;
+    owner.setGeometry(QGuiApplication::primaryScreen()->geometry().adjusted(20, 20, -20, -20));
+    owner.show();
+    QWidget aside;
+    aside.setGeometry(0, 0, 40, 40);
+    aside.show();
+    auto wait = std::make_unique<Tfrmaguarde>(&owner);
+    wait->showNow();
+    QCoreApplication::processEvents();
+    PaintCounter under(&owner);
+    PaintCounter elsewhere(&aside);
+    wait.reset();
+    EXPECT_GE(under.paints, 1);
+    EXPECT_EQ(elsewhere.paints, 0);
+    // A wait window that was never shown paints nothing.
+    auto hidden = std::make_unique<Tfrmaguarde>(&owner);
+    under.paints = 0;
+    hidden.reset();
+    EXPECT_EQ(under.paints, 0);
+}
+
 TEST(FocusColourer, PaintsTheFocusedEditAndRestoresIt)
 {
     FocusColourer::install();
