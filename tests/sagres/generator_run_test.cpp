@@ -50,6 +50,17 @@ struct RunFixture {
     RecordingView view;
     GeneratorRequest request;
 
+    // Another user who has saved the bank accounts and not yet committed: the run's January
+    // update waits for their rows up to its connection's lock timeout (seconds).
+    std::unique_ptr<DbConnection> holdBankAccounts(int lockTimeout = 1)
+    {
+        auto holder = db.connect();
+        holder->startTransaction();
+        holder->execute("UPDATE DESCON SET DT_INSERIR = '2012-06-06'");
+        connection->setLockTimeout(lockTimeout);
+        return holder;
+    }
+
     explicit RunFixture(int month = 3)
     {
         request.mexer = QStringLiteral("2012");
@@ -315,10 +326,7 @@ TEST(GeneratorRun, JanuaryUpdateMeetingAHeldRowSaysSoAndWritesNothing)
     RunFixture f(1);
     f.db.exec("INSERT INTO DESCON (CONTA, BANCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', 1, "
               "'2012-05-05')");
-    auto holder = f.db.connect();
-    holder->startTransaction();
-    holder->execute("UPDATE DESCON SET DT_INSERIR = '2012-06-06'");
-    f.connection->setLockTimeout(1);
+    auto holder = f.holdBankAccounts();
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Failed);
     holder->rollback();
     EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kExportDatesInUse});
@@ -364,10 +372,7 @@ TEST(GeneratorRun, JanuaryUpdateMeetingAHeldRowWaitsForItOrIsRefused)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("earlier\r\n");
         }
-        auto holder = f.db.connect();
-        holder->startTransaction();
-        holder->execute("UPDATE DESCON SET DT_INSERIR = '2012-06-06'");
-        f.connection->setLockTimeout(c.lockTimeout);
+        auto holder = f.holdBankAccounts(c.lockTimeout);
         // The holder ends while the run waits for the row: it is started when the run shows
         // its wait window, with the run's transaction open, so that however slow the machine
         // it comes after the run's snapshot began.
@@ -1399,10 +1404,7 @@ TEST(GeneratorRun, AHeldRowAfterARecoverySaysTheEarlierFilesWerePutBack)
 {
     JanuaryOverEarlierFiles f;
     f.leaveKilledSwap();
-    auto holder = f.db.connect();
-    holder->startTransaction();
-    holder->execute("UPDATE DESCON SET DT_INSERIR = '2012-06-06'");
-    f.connection->setLockTimeout(1);
+    auto holder = f.holdBankAccounts();
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Failed);
     holder->rollback();
     EXPECT_EQ(f.view.boxes, QStringList{GeneratorRun::kExportDatesInUseText +
