@@ -1,6 +1,7 @@
 #include "core/lock_file.h"
 
 #include "core/file_kind.h"
+#include "core/raw_file.h"
 #include "core/system_reason.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QRandomGenerator>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -66,27 +66,6 @@ QByteArray readLock(int fd)
     return count > 0 ? QByteArray(buffer, qsizetype(count)) : QByteArray();
 }
 
-// False with errno set when not all of it could be written.
-bool writeAll(int fd, const QByteArray &content)
-{
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const ssize_t written =
-            ::write(fd, content.constData() + done, size_t(content.size() - done));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        done += written;
-    }
-    return true;
-}
-
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -122,41 +101,11 @@ bool mayBeHeld(const Holder &holder, const struct stat &file, qint64 staleMs, bo
     return !kernelLock && processRunning(holder.pid);
 }
 
-// The beginning of the hidden names of the files made beside `path` (".<name>.").
-QByteArray temporaryPrefix(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return path.left(slash + 1) + '.' + path.mid(slash + 1) + '.';
-}
-
-// A new, empty file beside `path` under a hidden name of its own, readable by every account
-// (that may have to judge it as a lock); -1 with errno set when it cannot be made.
-int createTemporary(const QByteArray &path, QByteArray &name)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int tries = 0; tries < 100; ++tries) {
-        name = temporaryPrefix(path);
-        for (int i = 0; i < 8; ++i)
-            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-        const int fd =
-            ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            const int readable = ::fchmod(fd, 0644);
-            Q_UNUSED(readable);
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 // Writes this process's lines into the empty file `fd` for good: 0, or the system's error
 // (the file is then left empty).
 int writeNamed(int fd)
 {
-    if (writeAll(fd, LockFile::contents()) && ::fsync(fd) == 0)
+    if (raw_file::writeAll(fd, LockFile::contents()) && ::fsync(fd) == 0)
         return 0;
     const int error = errno;
     const int emptied = ::ftruncate(fd, 0);
@@ -190,7 +139,7 @@ int placeExclusively(const QByteArray &from, const QByteArray &to, int fd)
 int makeExclusively(const QByteArray &path, int &fd)
 {
     QByteArray temporary;
-    fd = createTemporary(path, temporary);
+    fd = raw_file::createBeside(path, temporary);
     if (fd < 0)
         return errno;
     int error = writeNamed(fd);
@@ -210,7 +159,7 @@ int makeExclusively(const QByteArray &path, int &fd)
 void moveAside(const QByteArray &path, const struct stat &expected)
 {
     QByteArray aside;
-    const int reserved = createTemporary(path, aside);
+    const int reserved = raw_file::createBeside(path, aside);
     if (reserved < 0)
         return;
     ::close(reserved);
@@ -414,7 +363,7 @@ LockFile::Attempt LockFile::replace(int oldFd, const struct stat &old, State &st
 {
     const QByteArray native = QFile::encodeName(m_path);
     QByteArray temporary;
-    const int fd = createTemporary(native, temporary);
+    const int fd = raw_file::createBeside(native, temporary);
     if (fd < 0) {
         const int error = errno;
         ::close(oldFd);

@@ -1,12 +1,12 @@
 #include "records/staged_file_set.h"
 
 #include "core/file_kind.h"
+#include "core/raw_file.h"
 #include "records/sagres_write_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -121,28 +121,13 @@ QList<RecordedName> readRecord(const QString &record, const QStringList &paths,
 // system's error (nothing of the new file is then left).
 int writeRenamed(const QByteArray &path, const QByteArray &content)
 {
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temporary = path + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100))
-            return errno;
-    }
     // Every account that shares the folder reads it, whatever this one's umask: a next run of
     // another account recovers with it.
-    int error = ::fchmod(fd, 0644) == 0 ? 0 : errno;
-    for (qsizetype done = 0; done < content.size() && error == 0;) {
-        const ssize_t count =
-            ::write(fd, content.constData() + done, size_t(content.size() - done));
-        if (count > 0)
-            done += count;
-        else if (count == 0)
-            error = ENOSPC;
-        else if (errno != EINTR)
-            error = errno;
-    }
+    QByteArray temporary;
+    const int fd = raw_file::createBeside(path, temporary);
+    if (fd < 0)
+        return errno;
+    int error = raw_file::writeAll(fd, content) ? 0 : errno;
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)

@@ -78,10 +78,10 @@ bool GeneratorRun::recoverOutput(const RunContext &context, const QList<FileDecl
     const QString record = swapRecordPath(context);
     const bool changed = StagedFileSet::recover(record, outputPaths(context, files));
     // The new files a killed run left under a temporary name (".<prefix><file>.<random>", and
-    // its record's while it was written; no run of them is writing: this one holds their
-    // lock), matched by that exact beginning, never by a pattern: nothing of another unit or
-    // month.
-    QStringList temporaries{QFileInfo(record).fileName() + QLatin1Char('.')};
+    // its record's, ".<record>.<random>", while it was written; no run of them is writing:
+    // this one holds their lock), matched by that exact beginning, never by a pattern:
+    // nothing of another unit or month.
+    QStringList temporaries{QLatin1Char('.') + QFileInfo(record).fileName() + QLatin1Char('.')};
     for (const FileDeclaration &file : files)
         temporaries.append(QLatin1Char('.') + context.outputPrefix() + file.name +
                            QLatin1Char('.'));
