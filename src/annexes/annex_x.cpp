@@ -167,7 +167,8 @@ QVector<AnnexQuery> AnnexX::queries(const AnnexRequest &request) const
         withEntity};
     AnnexQuery decrees{QStringLiteral("SELECT CADDECRETO.LEI, CADDECRETO.DTLEI, CADDECRETO.DECRETO, "
                                       "CADDECRETO.DTLAN FROM CADDECRETO "
-                                      "WHERE CADDECRETO.DTLAN >= :INI AND CADDECRETO.DTLAN < :SEGUINTE "
+                                      "WHERE CADDECRETO.DTLAN >= :INI "
+                                      "AND CADDECRETO.DTLAN < :SEGUINTE "
                                       "ORDER BY CADDECRETO.DTLAN, CADDECRETO.DECRETO"),
                        decreePeriod};
     return {client, forecast, law, appropriation, supplemented, perDecree, decrees};

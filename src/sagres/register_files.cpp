@@ -51,8 +51,7 @@ std::function<bool(const QueryRow &, FileRun &)> startDateCheck(const QString &s
     return [subject, solucao](const QueryRow &row, FileRun &run) {
         if (row.value(QStringLiteral("DTINI")).toDate().isValid())
             return true;
-        run.logError(row.text(QStringLiteral("CPF")).trimmed(), kNoStartDate.arg(subject),
-                     solucao);
+        run.logError(row.text(QStringLiteral("CPF")).trimmed(), kNoStartDate.arg(subject), solucao);
         return false;
     };
 }
@@ -314,7 +313,8 @@ FileDeclaration utilizacaoVeiculos()
                     "FROM (SELECT P.PLACA, P.KMINI, P.KMFIM, ROW_NUMBER() OVER (PARTITION BY "
                     "P.PLACA ORDER BY P.SAIDA, P.CODIGO) AS PRIMEIRA, ROW_NUMBER() OVER "
                     "(PARTITION BY P.PLACA ORDER BY P.ENTRADA DESC, P.CODIGO DESC) AS ULTIMA "
-                    "FROM PORTARIA P WHERE P.SAIDA >= :DTINI AND P.ENTRADA < :DTSEGUINTE) U GROUP BY "
+                    "FROM PORTARIA P WHERE P.SAIDA >= :DTINI AND P.ENTRADA < :DTSEGUINTE) U GROUP "
+                    "BY "
                     "U.PLACA) K INNER JOIN VEICULO V ON V.PLACA = K.PLACA INNER JOIN DESTINO D ON "
                     "D.COD = V.DESTINO WHERE V.INATIVO = 0") +
                 vehicleEntity(c) + QStringLiteral(" ORDER BY V.RENAVAM, V.PLACA"),

@@ -92,7 +92,7 @@ struct DataCase {
     int month;
     std::function<void(TestDatabase &)> change;
     std::function<FileDeclaration()> file;
-    QList<QByteArray> lines; // every record of the file, when given in full
+    QList<QByteArray> lines;  // every record of the file, when given in full
     QList<QList<Part>> parts; // otherwise the parts of each record
     QStringList errors;       // "SEQ|ID|ERRO"
 };
@@ -114,38 +114,67 @@ const QList<QByteArray> kJournalItems = {
 };
 
 const DataCase kCases[] = {
-    {"JournalItemsWithTheUnusedSideZero", 3, [](TestDatabase &db) { insertEntry(db, "0"); },
-     journal_files::lancamentoContabilItem, kJournalItems, {}, {}},
-    {"JournalItemsWithTheUnusedSideNull", 3,
-     [](TestDatabase &db) { insertEntry(db, QVariant()); }, journal_files::lancamentoContabilItem,
-     kJournalItems, {}, {}},
-    {"JournalEntryWithTheUnusedSideNull", 3,
-     [](TestDatabase &db) { insertEntry(db, QVariant()); }, journal_files::lancamentoContabil,
-     {journalEntry("CONTAS: 21110101, 41110101, ")}, {}, {}},
-    {"CommitmentIssuedAtTheLastSecondOfTheMonth", 3,
-     [](TestDatabase &db) { insertCommitment(db, 1, 77, at(3, 31, 23, 59, 59), "250.00"); },
-     commitment_files::empenhos, {}, {{{0, kFrame + "2012" + "02001"}, {54, "0000077"},
-                                       {62, "31032012" "0000000000250,00"}}},
+    {"JournalItemsWithTheUnusedSideZero",
+     3,
+     [](TestDatabase &db) { insertEntry(db, "0"); },
+     journal_files::lancamentoContabilItem,
+     kJournalItems,
+     {},
      {}},
-    {"CommitmentOfTheNextMonthsFirstMidnightStaysOut", 3,
+    {"JournalItemsWithTheUnusedSideNull",
+     3,
+     [](TestDatabase &db) { insertEntry(db, QVariant()); },
+     journal_files::lancamentoContabilItem,
+     kJournalItems,
+     {},
+     {}},
+    {"JournalEntryWithTheUnusedSideNull",
+     3,
+     [](TestDatabase &db) { insertEntry(db, QVariant()); },
+     journal_files::lancamentoContabil,
+     {journalEntry("CONTAS: 21110101, 41110101, ")},
+     {},
+     {}},
+    {"CommitmentIssuedAtTheLastSecondOfTheMonth",
+     3,
+     [](TestDatabase &db) { insertCommitment(db, 1, 77, at(3, 31, 23, 59, 59), "250.00"); },
+     commitment_files::empenhos,
+     {},
+     {{{0, kFrame + "2012" + "02001"},
+       {54, "0000077"},
+       {62, "31032012"
+            "0000000000250,00"}}},
+     {}},
+    {"CommitmentOfTheNextMonthsFirstMidnightStaysOut",
+     3,
      [](TestDatabase &db) { insertCommitment(db, 1, 77, at(4, 1), "250.00"); },
-     commitment_files::empenhos, {}, {}, {}},
-    {"DecreeAtTheLastSecondOfTheMonth", 3,
+     commitment_files::empenhos,
+     {},
+     {},
+     {}},
+    {"DecreeAtTheLastSecondOfTheMonth",
+     3,
      [](TestDatabase &db) {
          db.exec("INSERT INTO CADDECRETO (DECRETO, LEI, DTLAN) VALUES (45, 12, ?)",
                  {at(3, 31, 23, 59, 59)});
      },
      budget_update_files::decretos,
-     {kFrame + "2012" + "00452012" + "00122012" + "31032012" + kFrame}, {}, {}},
-    {"CashBookMovementAtTheLastSecondWithANullDebit", 3,
+     {kFrame + "2012" + "00452012" + "00122012" + "31032012" + kFrame},
+     {},
+     {}},
+    {"CashBookMovementAtTheLastSecondWithANullDebit",
+     3,
      [](TestDatabase &db) {
          db.exec("INSERT INTO ORDCAI (DTLAN, CONTA, CREDI, DEBIT) VALUES (?, '12345-6', "
                  "'500.00', NULL)",
                  {at(3, 31, 23, 59, 59)});
      },
-     balance_files::saldoMensal, {kFrame + "000000123456" + "0000000000500,00" + "1" + kFrame},
-     {}, {}},
-    {"VehicleBackAtTheLastSecondOfTheMonth", 3,
+     balance_files::saldoMensal,
+     {kFrame + "000000123456" + "0000000000500,00" + "1" + kFrame},
+     {},
+     {}},
+    {"VehicleBackAtTheLastSecondOfTheMonth",
+     3,
      [](TestDatabase &db) {
          db.exec("INSERT INTO DESTINO (COD, DESTI, EMPRESA) VALUES ('1', 'GARAGEM', 1)");
          db.exec("INSERT INTO VEICULO (PLACA, RENAVAM, DESTINO, INATIVO, EXP_TCE) VALUES "
@@ -155,51 +184,72 @@ const DataCase kCases[] = {
                  {at(3, 31, 8), at(3, 31, 23, 59, 59)});
      },
      register_files::utilizacaoVeiculos,
-     {kFrame + "123456789" + "0000001000" + "0000001050" + kFrame}, {}, {}},
-    {"PaymentOfACommitmentWithoutAmount", 3,
+     {kFrame + "123456789" + "0000001000" + "0000001050" + kFrame},
+     {},
+     {}},
+    {"PaymentOfACommitmentWithoutAmount",
+     3,
      [](TestDatabase &db) {
          insertCommitment(db, 2, 78, at(3, 5), QVariant());
          insertPayment(db, 2, 78, "2571.10");
      },
-     payment_files::pagamentos, {}, {},
+     payment_files::pagamentos,
+     {},
+     {},
      {"17|78/1|PAGAMENTO SEM VALOR EMPENHADO - NÃO EXPORTADO"}},
-    {"PaymentOfACommitmentOfZero", 3,
+    {"PaymentOfACommitmentOfZero",
+     3,
      [](TestDatabase &db) {
          insertCommitment(db, 2, 78, at(3, 5), "0");
          insertPayment(db, 2, 78, "2571.10");
      },
-     payment_files::pagamentos, {}, {},
+     payment_files::pagamentos,
+     {},
+     {},
      {"17|78/1|PAGAMENTO SEM VALOR EMPENHADO - NÃO EXPORTADO"}},
-    {"ReversedPaymentOfACommitmentWithoutAmountIsNoPayment", 3,
+    {"ReversedPaymentOfACommitmentWithoutAmountIsNoPayment",
+     3,
      [](TestDatabase &db) {
          insertCommitment(db, 2, 78, at(3, 5), QVariant());
          insertPayment(db, 2, 78, "-2571.10");
      },
-     payment_files::pagamentos, {}, {}, {}},
-    {"ManagerWithoutDates", 1,
+     payment_files::pagamentos,
+     {},
+     {},
+     {}},
+    {"ManagerWithoutDates",
+     1,
      [](TestDatabase &db) {
          db.exec("INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (1, 1, '2001')");
      },
-     register_files::gestor, {}, {},
+     register_files::gestor,
+     {},
+     {},
      {"40|111.222.333-44|GESTOR SEM DATA DE INICIO INFORMADA - NÃO EXPORTADO"}},
-    {"ManagerLeavingInTheMonthWithoutAStartDate", 3,
+    {"ManagerLeavingInTheMonthWithoutAStartDate",
+     3,
      [](TestDatabase &db) {
          const QString manager = "INSERT INTO TCEPI_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, "
                                  "DTFIM) VALUES (?, ?, '2001', ?, ?)";
          db.exec(manager, {1, 1, QVariant(), QDate(2012, 3, 15)});
          db.exec(manager, {2, 2, QDate(2012, 3, 16), QVariant()});
      },
-     register_files::gestor, {kFrame + "99999999999" + "16032012" + "1" + kFrame}, {},
+     register_files::gestor,
+     {kFrame + "99999999999" + "16032012" + "1" + kFrame},
+     {},
      {"40|111.222.333-44|GESTOR SEM DATA DE INICIO INFORMADA - NÃO EXPORTADO"}},
-    {"AuthoriserLeavingInTheMonthWithoutAStartDate", 3,
+    {"AuthoriserLeavingInTheMonthWithoutAStartDate",
+     3,
      [](TestDatabase &db) {
          const QString authoriser = "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, "
                                     "DTINI, DTFIM) VALUES (?, ?, '2001', ?, ?)";
          db.exec(authoriser, {1, 1, QVariant(), QDate(2012, 3, 15)});
          db.exec(authoriser, {2, 2, QDate(2012, 3, 1), QVariant()});
      },
-     register_files::ordenador, {kFrame + "99999999999" + "02001" + "01032012" + "1" + kFrame},
-     {}, {"39|111.222.333-44|ORDENADOR DE DESPESA SEM DATA DE INICIO INFORMADA - NÃO EXPORTADO"}},
+     register_files::ordenador,
+     {kFrame + "99999999999" + "02001" + "01032012" + "1" + kFrame},
+     {},
+     {"39|111.222.333-44|ORDENADOR DE DESPESA SEM DATA DE INICIO INFORMADA - NÃO EXPORTADO"}},
 };
 
 class UnusualProductData : public testing::TestWithParam<DataCase>
@@ -257,11 +307,11 @@ TEST(UnusualProductDataDates, NullDateIsBlankAndLogged)
     FileFixture r;
     FileDeclaration file = register_files::gestor();
     file.checkRow = nullptr; // the engine alone
-    r.source.answer("TCEPI_GESTOR",
-                    {QueryRow{{"CPF", "111.222.333-44"}, {"DTINI", QVariant()}, {"DTFIM", QVariant()}}});
+    r.source.answer(
+        "TCEPI_GESTOR",
+        {QueryRow{{"CPF", "111.222.333-44"}, {"DTINI", QVariant()}, {"DTFIM", QVariant()}}});
     r.write(file);
-    EXPECT_EQ(r.lines(file),
-              QList<QByteArray>{kFrame + "11122233344" + "        " + "1" + kFrame});
+    EXPECT_EQ(r.lines(file), QList<QByteArray>{kFrame + "11122233344" + "        " + "1" + kFrame});
     EXPECT_EQ(r.errors(), QStringList{"111.222.333-44 DTINI|DATA NÃO INFORMADA NO CAMPO DTINI: "
                                       "ENVIADO EM BRANCO"});
 }
