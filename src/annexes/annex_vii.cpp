@@ -59,7 +59,10 @@ QVector<AnnexQuery> AnnexVII::queries(const AnnexRequest &request) const
     const SqlCondition accountsCondition = accountCondition(request);
     const QString &accounts = accountsCondition.sql;
     const QVariantMap &params = accountsCondition.params;
-    AnnexQuery before{QStringLiteral("SELECT SUM(O.CREDI) - SUM(O.DEBIT) AS SALDO FROM ORDCAI O "
+    // A movement with one side NULL counts that side as zero; the book's time stamps run to
+    // the end of the period's last day (a movement at 23:59 of the month's last day is in).
+    AnnexQuery before{QStringLiteral("SELECT SUM(COALESCE(O.CREDI, 0) - COALESCE(O.DEBIT, 0)) "
+                                     "AS SALDO FROM ORDCAI O "
                                      "WHERE O.DTLAN < :INI AND ") + accounts,
                       params};
     before.params.insert(QStringLiteral("INI"), request.dtIni());
@@ -70,18 +73,19 @@ QVector<AnnexQuery> AnnexVII::queries(const AnnexRequest &request) const
         QStringLiteral("SELECT O.DTLAN, O.ORDCRE AS ORDEM, Q.ORDPG, O.NTRANSF, O.CHEQN, O.CONTA, "
                        "O.NOME AS HISTORICO, O.DEBIT AS CREDITO, O.CREDI AS DEBITO "
                        "FROM ORDCAI O LEFT JOIN CHEQORD Q ON Q.CHEQORD = O.CHEQORD "
-                       "WHERE O.DTLAN >= :INI AND O.DTLAN <= :FIM AND ") +
+                       "WHERE O.DTLAN >= :INI AND O.DTLAN < :SEGUINTE AND ") +
             accounts +
             QStringLiteral(" AND (O.CREDI <> 0 OR O.DEBIT <> 0) "
                            "ORDER BY O.DTLAN, O.DEBIT, O.ORDCRE, Q.ORDPG, O.NTRANSF, "
                            "O.CREDI, O.CHEQN, O.CONTA, O.NOME, O.CHEQORD"),
         params};
     movements.params.insert(QStringLiteral("INI"), request.dtIni());
-    movements.params.insert(QStringLiteral("FIM"), request.dtFim());
-    AnnexQuery after{QStringLiteral("SELECT SUM(O.CREDI) - SUM(O.DEBIT) AS SALDO FROM ORDCAI O "
-                                    "WHERE O.DTLAN <= :FIM AND ") + accounts,
+    movements.params.insert(QStringLiteral("SEGUINTE"), request.dtFim().addDays(1));
+    AnnexQuery after{QStringLiteral("SELECT SUM(COALESCE(O.CREDI, 0) - COALESCE(O.DEBIT, 0)) "
+                                    "AS SALDO FROM ORDCAI O WHERE O.DTLAN < :SEGUINTE AND ") +
+                         accounts,
                      params};
-    after.params.insert(QStringLiteral("FIM"), request.dtFim());
+    after.params.insert(QStringLiteral("SEGUINTE"), request.dtFim().addDays(1));
     return {before, movements, after};
 }
 

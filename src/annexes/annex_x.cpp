@@ -102,6 +102,11 @@ QVector<AnnexQuery> AnnexX::queries(const AnnexRequest &request) const
     const QVariantMap &entityParams = lineEntity.params;
     QVariantMap withEntity = period;
     withEntity.insert(entityParams);
+    // The decrees' dates are time stamps: their period runs to the end of its last day.
+    const QVariantMap decreePeriod{{QStringLiteral("INI"), request.dtIni()},
+                                   {QStringLiteral("SEGUINTE"), request.dtFim().addDays(1)}};
+    QVariantMap decreeEntity = withEntity;
+    decreeEntity.insert(QStringLiteral("SEGUINTE"), request.dtFim().addDays(1));
     const QString revenueEntity = request.entityCondition(QStringLiteral("RECDIS")).sql;
 
     AnnexQuery client{QStringLiteral("SELECT PRE, PREN, CON, CONN, TES, TESN FROM CADCLI"), {}};
@@ -126,13 +131,13 @@ QVector<AnnexQuery> AnnexX::queries(const AnnexRequest &request) const
             "AND (DESDIS.DOTAC <> 0 OR DESDIS.ESPECIAL = 'N') "
             "AND DESALD.DECRETO IN (SELECT C.DECRETO FROM CADDECRETO C "
             "CROSS JOIN (SELECT FIRST 1 TRIM(P.LEI) AS LEI FROM PARAMORC P) L "
-            "WHERE C.DTLAN >= :INI AND C.DTLAN <= :FIM "
+            "WHERE C.DTLAN >= :INI AND C.DTLAN < :SEGUINTE "
             "AND (C.LEI = CASE WHEN L.LEI SIMILAR TO '[0-9]{1,18}' "
             "THEN CAST(L.LEI AS BIGINT) END "
             "OR (L.LEI NOT SIMILAR TO '[0-9]{1,18}' "
             "AND CAST(C.LEI AS VARCHAR(20)) = L.LEI)))") +
             entity,
-        withEntity};
+        decreeEntity};
     const QString supplementary = QStringLiteral("(DESDIS.DOTAC <> 0 OR DESDIS.ESPECIAL = 'N')");
     const QString special = QStringLiteral(
         "(DESDIS.DOTAC = 0 AND (DESDIS.ESPECIAL <> 'N' OR DESDIS.ESPECIAL IS NULL))");
@@ -162,9 +167,10 @@ QVector<AnnexQuery> AnnexX::queries(const AnnexRequest &request) const
         withEntity};
     AnnexQuery decrees{QStringLiteral("SELECT CADDECRETO.LEI, CADDECRETO.DTLEI, CADDECRETO.DECRETO, "
                                       "CADDECRETO.DTLAN FROM CADDECRETO "
-                                      "WHERE CADDECRETO.DTLAN >= :INI AND CADDECRETO.DTLAN <= :FIM "
+                                      "WHERE CADDECRETO.DTLAN >= :INI "
+                                      "AND CADDECRETO.DTLAN < :SEGUINTE "
                                       "ORDER BY CADDECRETO.DTLAN, CADDECRETO.DECRETO"),
-                       period};
+                       decreePeriod};
     return {client, forecast, law, appropriation, supplemented, perDecree, decrees};
 }
 

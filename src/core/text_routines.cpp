@@ -40,3 +40,15 @@ QString TiraPontos(const QString &text)
     QString result = text;
     return result.remove('.');
 }
+
+QString blankControlCharacters(const QString &text)
+{
+    QString out = text;
+    // Only a text that holds a control character is copied (the write detaches it).
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            out[i] = QLatin1Char(' ');
+    }
+    return out;
+}

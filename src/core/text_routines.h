@@ -21,3 +21,8 @@ QString SoDigitos(const QString &text);
 
 // The text without its "." characters.
 QString TiraPontos(const QString &text);
+
+// Every control character (tab, line feed, carriage return, the other C0 and C1 codes, DEL)
+// becomes a blank, one for one, so that a name typed with one prints on its line and keeps
+// its column in a report or an export.
+QString blankControlCharacters(const QString &text);

@@ -120,9 +120,13 @@ FormattedField FieldFormatter::appendTo(QString &record, const RecordField &f, c
     case FieldKind::SignedValue:
         out = CampoNumericoSinal(FormataDecimal(2, moneyOf(v)), 16);
         break;
-    case FieldKind::Date:
-        out = DataDDMMAAAA(dateOf(v));
+    case FieldKind::Date: {
+        // A date the database does not hold is never made up: the field stays blank.
+        const QDate date = dateOf(v);
+        if (date.isValid())
+            out = DataDDMMAAAA(date);
         break;
+    }
     case FieldKind::Constant:
         out = (f.rule || !f.column.isEmpty()) ? text() : f.literal;
         break;
@@ -145,6 +149,7 @@ FormattedField FieldFormatter::appendTo(QString &record, const RecordField &f, c
     if (result.moneyCut || result.codeCut)
         result.unfitted = BlankControlCharacters(out);
     result.negativeDropped = negative;
+    result.dateMissing = f.kind == FieldKind::Date && out.isEmpty();
     result.amount = signedAmount;
     // The first width characters, control and unassigned characters as blanks, filled up to the width:
     // written straight into the record, without a copy of the field.

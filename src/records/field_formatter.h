@@ -11,6 +11,7 @@ struct FormattedField {
     bool moneyCut = false; // a money amount lost characters to the width
     bool codeCut = false;  // a code or number lost characters to the width
     bool negativeDropped = false; // an unsigned value field got a negative amount
+    bool dateMissing = false;     // a date field got no date (NULL): written blank
     QString amount;        // the amount with its sign, when negativeDropped
 };
 

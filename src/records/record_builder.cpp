@@ -78,6 +78,11 @@ const QString &RecordBuilder::record(const QueryRow &row, FileRun &run)
                               .arg(what)
                               .arg(field.width));
         }
+        if (f.dateMissing && !field.missingDateLogged)
+            logFieldError(field, row, run,
+                          QStringLiteral("DATA NÃO INFORMADA NO CAMPO %1: ENVIADO EM BRANCO")
+                              .arg(field.name),
+                          QStringLiteral("INFORME A DATA NA ORIGEM"));
         if (f.negativeDropped)
             logFieldError(field, row, run,
                           QStringLiteral("VALOR NEGATIVO %1 NO CAMPO %2: ENVIADO SEM O SINAL")

@@ -57,6 +57,13 @@ RecordField RecordField::negativeAllowed() const
     return f;
 }
 
+RecordField RecordField::missingLoggedByFile() const
+{
+    RecordField f = *this;
+    f.missingDateLogged = true;
+    return f;
+}
+
 RecordField RecordField::frame()
 {
     RecordField f = make(QStringLiteral("frame"), FieldKind::Frame, 6);

@@ -45,6 +45,7 @@ struct RecordField {
     bool breaksFirst = false;   // free text: line breaks removed before the cleaning
     bool allowCut = false;      // a code or number that the layout cuts on purpose
     bool allowNegative = false; // a value whose sign the layout drops on purpose
+    bool missingDateLogged = false; // a missing date whose file logs it in its own words
 
     RecordField from(const QString &sourceColumn) const;
     RecordField computed(Rule valueRule) const;
@@ -73,6 +74,10 @@ struct RecordField {
     // annulment stored negative; no error row is logged):
     //   F::value("VALOR").negativeAllowed()
     RecordField negativeAllowed() const;
+    // A date whose absence the file's own row check logs (in the words of its register), so
+    // that the engine adds no second row for it; the field is still written blank:
+    //   F::date("DTVIGENCIA_PPA").missingLoggedByFile()
+    RecordField missingLoggedByFile() const;
 
     static RecordField frame();
     static RecordField year(const QString &name = QStringLiteral("ANO"));

@@ -1,5 +1,6 @@
 #include "report/report_layout_builder.h"
 
+#include "core/text_routines.h"
 #include "report/report_decimal.h"
 #include "report/report_format.h"
 
@@ -117,7 +118,8 @@ QString ReportLayoutBuilder::textOf(const ReportItem &item, const ReportContext 
     default:
         break;
     }
-    return item.textFor ? item.textFor(ctx, text) : text;
+    // A name typed with a tab or a line break prints on its line, in every device alike.
+    return blankControlCharacters(item.textFor ? item.textFor(ctx, text) : text);
 }
 
 ReportLayoutBuilder::Measured ReportLayoutBuilder::measure(const ReportBand &band,

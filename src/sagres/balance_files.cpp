@@ -39,8 +39,8 @@ FileDeclaration conciliacaoBancaria()
             QStringLiteral(
                 "SELECT DISTINCT A.CONTA, CASE A.GRUPO WHEN 0 THEN '1' WHEN 1 THEN '2' WHEN 2 "
                 "THEN '5' WHEN 3 THEN '3' WHEN 4 THEN '4' END AS GRUPO, A.GRUPO AS ORIGEM, "
-                "A.NOME, A.DTLAN, A.CHEQN, (A.CREDI+A.DEBIT) AS VALOR, A.SALDO, B.BALCO, "
-                "B.CLASSPI, IIF(B.CONTA IS NULL, 0, 1) AS CADASTRADA FROM CONCILIA(:DTFIM) A "
+                "A.NOME, A.DTLAN, A.CHEQN, (COALESCE(A.CREDI, 0) + COALESCE(A.DEBIT, 0)) AS "
+                "VALOR, A.SALDO, B.BALCO, B.CLASSPI, IIF(B.CONTA IS NULL, 0, 1) AS CADASTRADA FROM CONCILIA(:DTFIM) A "
                 "LEFT JOIN DESCON B ON B.CONTA = A.CONTA AND B.EMPRESA = ") +
             // An account number kept by several entities gives one register row: the chosen
             // entity's, or the lowest entity's in a consolidated run.
@@ -50,8 +50,8 @@ FileDeclaration conciliacaoBancaria()
             QStringLiteral(
                 " WHERE (NOT B.BALCO LIKE '3111%' OR "
                 "B.BALCO IS NULL) AND (A.DTLAN >= :DTINI AND A.DTLAN <= :DTFIM) AND "
-                "(((A.GRUPO > 0) AND (A.GRUPO < 5)) AND (CAST((A.CREDI+A.DEBIT) AS "
-                "NUMERIC(14,2)) <> 0))") +
+                "(((A.GRUPO > 0) AND (A.GRUPO < 5)) AND (CAST((COALESCE(A.CREDI, 0) + "
+                "COALESCE(A.DEBIT, 0)) AS NUMERIC(14,2)) <> 0))") +
             run_statement::entityCondition(c, QStringLiteral("B.EMPRESA"));
         return bind(QStringLiteral("SELECT X.CONTA, X.GRUPO, X.NOME, X.DTLAN, X.CHEQN, X.VALOR, "
                                    "X.BALCO, X.CLASSPI, X.CADASTRADA, ROW_NUMBER() OVER "
@@ -143,15 +143,17 @@ FileDeclaration saldoMensal()
                 "D.BALCO, D.CLASSPI FROM DESCON D WHERE D.BALCO NOT LIKE '3111%'") +
                 entity +
                 QStringLiteral(
-                    ") A LEFT JOIN ORDCAI B ON B.CONTA = A.CONTA AND B.DTLAN <= :DTFIM GROUP BY "
+                    ") A LEFT JOIN ORDCAI B ON B.CONTA = A.CONTA AND B.DTLAN < :DTSEGUINTE "
+                    "GROUP BY "
                     "A.CONTA, A.BALCO, A.CLASSPI UNION ALL SELECT CAST('000000000000' AS "
                     "VARCHAR(12)), CAST(NULL AS VARCHAR(8)), CAST('1' AS VARCHAR(2)), "
                     "COALESCE(SUM(K.VALOR), 0), 2 FROM (SELECT C.CONTA, C.BALCO, "
-                    "COALESCE(SUM(B.CREDI) - SUM(B.DEBIT), 0) AS VALOR FROM (SELECT DISTINCT "
+                    "COALESCE(SUM(B.CREDI), 0) - COALESCE(SUM(B.DEBIT), 0) AS VALOR FROM "
+                    "(SELECT DISTINCT "
                     "D.CONTA, D.BALCO FROM DESCON D WHERE D.BALCO LIKE '3111%'") +
                 entity +
-                QStringLiteral(") C LEFT JOIN ORDCAI B ON B.CONTA = C.CONTA AND B.DTLAN <= "
-                               ":DTFIM GROUP BY C.CONTA, C.BALCO) K HAVING COUNT(*) > 0 ORDER "
+                QStringLiteral(") C LEFT JOIN ORDCAI B ON B.CONTA = C.CONTA AND B.DTLAN < "
+                               ":DTSEGUINTE GROUP BY C.CONTA, C.BALCO) K HAVING COUNT(*) > 0 ORDER "
                                "BY 5, 1, 2, 3"),
             c);
     };

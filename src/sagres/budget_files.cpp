@@ -85,10 +85,10 @@ FileDeclaration orcamento()
     f.fields = {
         F::frame(),
         F::year(),
-        F::date(QStringLiteral("DTVIGENCIA_PPA")),
+        F::date(QStringLiteral("DTVIGENCIA_PPA")).missingLoggedByFile(),
         F::code(QStringLiteral("LEI"), 8)
             .computed(record_rules::numberOfTheYear(QStringLiteral("LEI"))),
-        F::date(QStringLiteral("DTVIGENCIA_LDO")),
+        F::date(QStringLiteral("DTVIGENCIA_LDO")).missingLoggedByFile(),
         F::code(QStringLiteral("LEI_LDO"), 8)
             .computed(record_rules::numberOfTheYear(QStringLiteral("LEI_LDO"))),
         F::frame(),

@@ -175,7 +175,7 @@ FileDeclaration decretos()
         // A decree without a law of its own takes the budget law.
         return bind(QStringLiteral("SELECT DECRETO, COALESCE(LEI, (SELECT FIRST 1 PARAMORC.LEI "
                                    "FROM PARAMORC)) AS LEI, DTLAN FROM CADDECRETO WHERE (DTLAN "
-                                   ">= :DTINI AND DTLAN <= :DTFIM) ORDER BY DECRETO"),
+                                   ">= :DTINI AND DTLAN < :DTSEGUINTE) ORDER BY DECRETO"),
                     c);
     };
     f.key = [](const QueryRow &row) { return row.text(QStringLiteral("DECRETO")); };

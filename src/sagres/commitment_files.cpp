@@ -18,7 +18,8 @@ namespace
 using F = RecordField;
 using run_statement::bind;
 
-const QString kPeriod = QStringLiteral(" AND (A.DATAE >= :DTINI AND A.DATAE <= :DTFIM)");
+// The issue date is a timestamp: the period runs to the end of its last day.
+const QString kPeriod = run_statement::timestampPeriod(QStringLiteral("A.DATAE"));
 // The issue date (a timestamp) as a date and its year, read by the fields: the engine
 // gives them without the process's local-time conversions a timestamp costs per row.
 const QString kIssueDate = QStringLiteral("CAST(A.DATAE AS DATE) AS DATA_EMISSAO, "
@@ -289,12 +290,8 @@ FileDeclaration empenhos()
     };
     f.fields = {
         F::frame(),
-        // The year of the issue date; a missing date is the zero date of 1899.
-        F::plain(QStringLiteral("ANO_EMISSAO"), 4)
-            .computed([](const QueryRow &row, const RunContext &) {
-                const QString year = row.text(QStringLiteral("ANO_EMISSAO"));
-                return QVariant(year.isEmpty() ? QStringLiteral("1899") : year);
-            }),
+        // The year of the issue date (blank without one, as the date).
+        F::plain(QStringLiteral("ANO_EMISSAO"), 4),
         F::code(QStringLiteral("UNIDADE"), 5),
         F::code(QStringLiteral("FUNCAO"), 2),
         F::code(QStringLiteral("SUBFUNCAO"), 3),

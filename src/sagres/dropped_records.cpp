@@ -45,6 +45,12 @@ Requirement bankAccountNumber(const QString &paymentAlias)
     return r;
 }
 
+Requirement commitmentAmount(const QString &alias)
+{
+    return {QStringLiteral("COALESCE(%1.VADEM, 0) <= 0").arg(alias), QStringLiteral("A"),
+            QStringLiteral("VALOR EMPENHADO"), kExpenseSolution};
+}
+
 Requirement destination(const QString &alias)
 {
     return {alias + QStringLiteral(".COD IS NULL"), QStringLiteral("D"),

@@ -29,6 +29,9 @@ Requirement link(const QString &alias);        // VINCODIGO on the commitment's 
 Requirement category(const QString &alias);    // TABCATEC on the commitment's CATEC
 Requirement bankAccount(const QString &alias); // DESCON on the payment's CONTA
 Requirement destination(const QString &alias); // DESTINO on the vehicle's DESTINO
+// The commitment DESPES of a payment holds no amount above zero (VADEM NULL or 0): the
+// court's file of commitments leaves it out, so its payments cannot be sent either.
+Requirement commitmentAmount(const QString &alias);
 // CADDECRETO on a budget alteration's DECRETO, with the solution of the alteration's file.
 Requirement decree(const QString &alias, const QString &solucao);
 // The payment's CONTA sought in DESCON by number, for a query that does not join the bank

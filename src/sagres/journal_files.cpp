@@ -25,7 +25,8 @@ QString entryAccounts(const RunContext &c)
     return QStringLiteral(
                "SELECT A.IE, A.IMP, CASE WHEN A.BALCO LIKE '3111%' THEN CAST('000000' AS "
                "VARCHAR(8)) ELSE A.BALCO END AS BALCO, CASE WHEN A.BALCO LIKE '3111%' THEN 0 ELSE "
-               "COALESCE(A.EMPRESA, 0) END AS EMPRESA, SUM(A.CREDI - A.DEBIT) AS VALOR FROM "
+               "COALESCE(A.EMPRESA, 0) END AS EMPRESA, SUM(COALESCE(A.CREDI, 0) - "
+               "COALESCE(A.DEBIT, 0)) AS VALOR FROM "
                "CONDIA A INNER JOIN CONPLA_KEBA B ON B.BALCO = A.BALCO AND B.EMPRESA = A.EMPRESA "
                "WHERE A.DATAE >= :DTINI AND A.DATAE <= :DTFIM AND NOT A.BALCO IS NULL") +
            run_statement::entityCondition(c, QStringLiteral("B.EMPRESA")) +

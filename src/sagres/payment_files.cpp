@@ -109,8 +109,7 @@ QString paymentRows(const QString &falta, const RunContext &c)
                "LEFT JOIN VINCODIGO G ON G.VINGRUPO = B.VINGRUPO AND G.VINCODIGO = B.VINCODIGO "
                "LEFT JOIN TABUNIDADE T ON T.CODLO = C.CODLO WHERE ") +
            kPeriod.arg(QStringLiteral("A.DTLAN")) + QStringLiteral(" AND (C.EXTRA = 'N')") +
-           kNotRestos.arg(QStringLiteral("C")) +
-           QStringLiteral(" AND (B.VADEM > 0) AND (A.CHEQN IS NOT NULL)") +
+           kNotRestos.arg(QStringLiteral("C")) + QStringLiteral(" AND (A.CHEQN IS NOT NULL)") +
            run_statement::entityCondition(c, QStringLiteral("C.EMPRESA"));
 }
 
@@ -121,9 +120,11 @@ FileDeclaration pagamentos()
     FileDeclaration f = FileDeclaration::numbered(17, QStringLiteral("Pagamentos.txt"),
                                                   QStringLiteral("17. PAGAMENTOS "),
                                                   QStringLiteral("PAGAMENTOS"), 112);
-    const QList<dropped_records::Requirement> needs = {dropped_records::supplier("D"),
-                                                       dropped_records::link("G"),
-                                                       dropped_records::bankAccount("E")};
+    // A payment of a commitment without an amount (which Empenhos.txt leaves out) is
+    // logged under the commitment's number instead of vanishing.
+    const QList<dropped_records::Requirement> needs = {
+        dropped_records::commitmentAmount("B"), dropped_records::supplier("D"),
+        dropped_records::link("G"), dropped_records::bankAccount("E")};
     f.columns = {
         QStringLiteral("UNIDADE"),       QStringLiteral("NEMPG"),   QStringLiteral("NUMSUB"),
         QStringLiteral("DTLAN"),         QStringLiteral("BALCO"),   QStringLiteral("CONTA"),

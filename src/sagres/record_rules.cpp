@@ -25,7 +25,7 @@ RecordField yearOf(const QString &name, const QString &dateColumn)
         const QDate date =
             v.metaType() == QMetaType::fromType<QDateTime>() ? v.toDateTime().date() : v.toDate();
         // The year of the date's "ddmmyyyy", so that it is the year the date field writes.
-        return QVariant(DataDDMMAAAA(date).right(4));
+        return date.isValid() ? QVariant(DataDDMMAAAA(date).right(4)) : QVariant();
     });
 }
 

@@ -10,7 +10,7 @@ namespace record_rules
 RecordField::Rule numberOfTheYear(const QString &column);
 
 // The four-digit year of a date column (a timestamp too) in a plain field of 4. A null
-// date is the zero date of every date field, 30/12/1899, so its year is "1899".
+// date gives a blank year, as its date field is blank: no year the database does not hold.
 RecordField yearOf(const QString &name, const QString &dateColumn);
 
 // The budget unit's court code and the program classification (function, subfunction,

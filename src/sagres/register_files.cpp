@@ -40,6 +40,22 @@ QString unitKey(const QString &textColumn)
         .arg(textColumn);
 }
 
+// A register row without its start date cannot be placed in any month, and its record
+// would carry a date the register does not hold: it is listed in every run and logged
+// instead of written (the agents' file says the same of an agent without a date).
+const QString kNoStartDate = QStringLiteral("%1 SEM DATA DE INICIO INFORMADA - NÃO EXPORTADO");
+
+std::function<bool(const QueryRow &, FileRun &)> startDateCheck(const QString &subject,
+                                                                const QString &solucao)
+{
+    return [subject, solucao](const QueryRow &row, FileRun &run) {
+        if (row.value(QStringLiteral("DTINI")).toDate().isValid())
+            return true;
+        run.logError(row.text(QStringLiteral("CPF")).trimmed(), kNoStartDate.arg(subject), solucao);
+        return false;
+    };
+}
+
 const QString kUnitCodeText = QStringLiteral("COALESCE(CAST(T.CODAUDESP AS VARCHAR(11)), '0')");
 
 // The fuel code of the court: petrol 1, alcohol 2, flex 3, diesel 4; any other is blank.
@@ -138,7 +154,7 @@ FileDeclaration ordenador()
                            "A.CODIGO INNER JOIN TABUNIDADE T ON ") +
             kUnitCodeText + QStringLiteral(" = ") + unitKey(QStringLiteral("O.UNIDADE")) +
             QStringLiteral(" WHERE ((EXTRACT(MONTH FROM O.DTINI) = :MES) OR (EXTRACT(MONTH FROM "
-                           "O.DTFIM) = :MES))");
+                           "O.DTFIM) = :MES) OR (O.DTINI IS NULL))");
         // Only authorisers of units that some budget of the entity uses and whose managers
         // are registered.
         if (!c.consolidated)
@@ -151,6 +167,9 @@ FileDeclaration ordenador()
         sql += QStringLiteral(" ORDER BY 1, 2, 3, 4");
         return withMonth(sql, c);
     };
+    f.checkRow = startDateCheck(
+        QStringLiteral("ORDENADOR DE DESPESA"),
+        QStringLiteral("INFORME NESSE MODULO CADASTRO AUXILIARES MENU ORDENADORES DE DESPESAS"));
     f.fields = {
         F::frame(),
         F::code(QStringLiteral("CPF"), 11),
@@ -174,9 +193,12 @@ FileDeclaration gestor()
             QStringLiteral("SELECT DISTINCT A.CPF, G.DTINI, G.DTFIM FROM TCEPI_GESTOR G INNER "
                            "JOIN TCEPI_AGENTEPOLITICO A ON G.CODIGO_AG = A.CODIGO WHERE "
                            "(EXTRACT(MONTH FROM G.DTINI) = :MES) OR (EXTRACT(MONTH FROM "
-                           "G.DTFIM) = :MES) ORDER BY 1, 2, 3"),
+                           "G.DTFIM) = :MES) OR (G.DTINI IS NULL) ORDER BY 1, 2, 3"),
             c);
     };
+    f.checkRow = startDateCheck(QStringLiteral("GESTOR"),
+                                QStringLiteral("INFORME NESSE MODULO CADASTRO AUXILIARES MENU "
+                                               "GESTORES"));
     f.fields = {
         F::frame(),
         F::code(QStringLiteral("CPF"), 11),
@@ -291,7 +313,8 @@ FileDeclaration utilizacaoVeiculos()
                     "FROM (SELECT P.PLACA, P.KMINI, P.KMFIM, ROW_NUMBER() OVER (PARTITION BY "
                     "P.PLACA ORDER BY P.SAIDA, P.CODIGO) AS PRIMEIRA, ROW_NUMBER() OVER "
                     "(PARTITION BY P.PLACA ORDER BY P.ENTRADA DESC, P.CODIGO DESC) AS ULTIMA "
-                    "FROM PORTARIA P WHERE P.SAIDA >= :DTINI AND P.ENTRADA <= :DTFIM) U GROUP BY "
+                    "FROM PORTARIA P WHERE P.SAIDA >= :DTINI AND P.ENTRADA < :DTSEGUINTE) U GROUP "
+                    "BY "
                     "U.PLACA) K INNER JOIN VEICULO V ON V.PLACA = K.PLACA INNER JOIN DESTINO D ON "
                     "D.COD = V.DESTINO WHERE V.INATIVO = 0") +
                 vehicleEntity(c) + QStringLiteral(" ORDER BY V.RENAVAM, V.PLACA"),

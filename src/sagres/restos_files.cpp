@@ -257,7 +257,7 @@ FileDeclaration estornoRestos()
                                    "INNER JOIN DESDIS B ON B.FICHA = A.FICHA LEFT JOIN DESPES E "
                                    "ON E.PKEMP = A.PKEMPA LEFT JOIN TABUNIDADE T ON T.CODLO = "
                                    "A.CODLO_ANT WHERE (A.VADEM < 0) AND (A.DATAE >= :DTINI AND "
-                                   "A.DATAE <= :DTFIM)") +
+                                   "A.DATAE < :DTSEGUINTE)") +
                         run_statement::entityCondition(c, QStringLiteral("B.EMPRESA")) +
                         QStringLiteral(" AND (B.BALCO LIKE '3211%') ORDER BY 6, 5, 2"),
                     c);

@@ -42,7 +42,7 @@ const QString kPaymentJoins = QStringLiteral(
 const QString kLiquidationJoins = QStringLiteral(
     " FROM VIEWLIQ A INNER JOIN DESPES D ON D.PKEMP = A.PKEMP INNER JOIN DESDIS B ON B.FICHA = "
     "D.FICHA LEFT JOIN DESFOR C ON C.CODIF = D.CODIF LEFT JOIN TABUNIDADE T ON T.CODLO = B.CODLO "
-    "WHERE (A.DATAE >= :DTINI AND A.DATAE <= :DTFIM)");
+    "WHERE (A.DATAE >= :DTINI AND A.DATAE < :DTSEGUINTE)");
 
 const QString kRestos = QStringLiteral(" AND (B.BALCO LIKE '3211%')");
 const QString kNotRestos = QStringLiteral(" AND (NOT B.BALCO LIKE '3211%' OR B.BALCO IS NULL)");
@@ -161,6 +161,10 @@ FileDeclaration liquidacaoRestoEstorno()
     };
     f.fields = reversalRecord(commitmentYear(), QStringLiteral("NUMSUB"), QStringLiteral("DTLIQ"),
                               F::value(QStringLiteral("VALOR")));
+    // A reversal without its liquidation's date is logged above in its own words.
+    for (RecordField &field : f.fields)
+        if (field.name == QLatin1String("DTLIQ"))
+            field = field.missingLoggedByFile();
     return f;
 }
 

@@ -65,8 +65,8 @@ FileDeclaration fornecedores()
                 "SELECT A.INSMF, A.NOME, A.CODIF, COALESCE(A.CEPCI, K.CID) AS CEPCI, "
                 "COALESCE(A.UF, K.EST) AS UF FROM DESFOR A LEFT JOIN (SELECT FIRST 1 CADCLI.CID, "
                 "CADCLI.EST FROM CADCLI) K ON 1 = 1 WHERE EXISTS (SELECT 1 FROM DESPES E INNER "
-                "JOIN DESDIS D ON D.FICHA = E.FICHA WHERE E.CODIF = A.CODIF AND (E.DATAE + 0 <= "
-                ":DTFIM) AND ") +
+                "JOIN DESDIS D ON D.FICHA = E.FICHA WHERE E.CODIF = A.CODIF AND (E.DATAE + 0 < "
+                ":DTSEGUINTE) AND ") +
                 kPersonnelExclusion +
                 run_statement::entityCondition(c, QStringLiteral("D.EMPRESA")) +
                 QStringLiteral(") ORDER BY 1, 2, 3"),

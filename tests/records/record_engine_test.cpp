@@ -91,7 +91,9 @@ TEST(FieldKinds, EveryKindFormatsAndFits)
     EXPECT_EQ(fmt(RecordField::zeroPadded("Z", 5), "a-1"), "00a-1");
     EXPECT_EQ(fmt(RecordField::date("D"), QDate(2012, 3, 5)), "05032012");
     EXPECT_EQ(fmt(RecordField::date("D"), QDateTime(QDate(2012, 3, 5), QTime(10, 0))), "05032012");
-    EXPECT_EQ(fmt(RecordField::date("D"), QVariant()), "30121899");
+    // A date the database does not hold is never made up: a NULL date is a blank field.
+    EXPECT_EQ(fmt(RecordField::date("D"), QVariant()), "        ");
+    EXPECT_EQ(fmt(RecordField::date("D"), QDate(1899, 12, 30)), "30121899");
     EXPECT_EQ(fmt(RecordField::constant("K", 3, "4"), {}), "4  ");
     EXPECT_EQ(fmt(RecordField::constant("K", 1, "").from("X"), QVariant()), " ");
     EXPECT_EQ(fmt(RecordField::plain("P", 3), "a-b/c"), "a-b");

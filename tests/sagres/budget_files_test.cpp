@@ -78,7 +78,7 @@ TEST(BudgetFiles, OrcamentoLawsAndDates)
     EXPECT_EQ(r.write(budget_files::orcamento()).condition, FileCondition::Errors);
     const QByteArray bytes = readAll(r.context.filePath("Orcamento.txt"));
     EXPECT_EQ(bytes.size(), 48);
-    EXPECT_EQ(bytes.mid(10, 8), "30121899"); // a null approval date
+    EXPECT_EQ(bytes.mid(10, 8), "        "); // a null approval date: no date made up
     EXPECT_EQ(bytes.mid(18, 8), "12345201"); // five digits kept, the year cut
     EXPECT_EQ(bytes.mid(34, 8), "00002012"); // an empty law
     // The four checks share the record kind and an empty key: the first is logged. The

@@ -64,6 +64,9 @@ TEST(PaymentFiles, NegativeAmountsOfTheAccountsAreSentWithoutAnErrorRow)
         for (const QString &column : c.file.columns)
             values.append(column == QLatin1String(c.amount)
                               ? QVariant::fromValue(Decimal(-12345, 2))
+                          // the record's dates held, so that only the amount is in question
+                          : column == QLatin1String("DTLAN") || column == QLatin1String("DATAE")
+                              ? QVariant(QDate(2012, 3, 9))
                               : QVariant());
         FileFixture r;
         r.source.answer("SELECT", {QueryRow(c.file.columns, values)});

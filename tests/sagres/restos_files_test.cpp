@@ -341,9 +341,9 @@ TEST(RestosFiles, AnnulmentsPaymentsAndWithholdingsOfTheMonth)
         EXPECT_EQ(single.write(file, source).condition, FileCondition::NoInformation);
 }
 
-// A commitment without a date is the zero date's: its year is written "1899", as its date
-// fields write "30121899", in every restos file.
-TEST(RestosFiles, ACommitmentWithoutADateHasTheZeroDatesYear)
+// A commitment without a date has no year either: its year is blank, as its date fields
+// are, in every restos file (no year the database does not hold).
+TEST(RestosFiles, ACommitmentWithoutADateHasABlankYear)
 {
     const FileDeclaration files[] = {restosInscritos(), estornoRestos(), pagamentosRestos(),
                                      retencaoRestos()};
@@ -357,6 +357,6 @@ TEST(RestosFiles, ACommitmentWithoutADateHasTheZeroDatesYear)
         january.write(file);
         const QList<QByteArray> lines = january.lines(file);
         ASSERT_EQ(lines.size(), 1);
-        EXPECT_EQ(lines[0].mid(6, 4), "1899");
+        EXPECT_EQ(lines[0].mid(6, 4), "    ");
     }
 }

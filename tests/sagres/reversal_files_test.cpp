@@ -129,7 +129,7 @@ TEST_F(ReversalFixture, RestosLiquidationReversalsTakeOneDateOfTheirInstalment)
             {reversal("2011", "02001", "0000007", "0000001", "05032012", "0000000000100,00"),
              reversal("2011", "02001", "0000007", "0000001", "28032012", "0000000000005,00"),
              reversal("2011", "02001", "0000008", "0000001", "06032012", "0000000000010,00"),
-             reversal("2011", "02001", "0000008", "0000002", "30121899", "0000000000003,00")}));
+             reversal("2011", "02001", "0000008", "0000002", "        ", "0000000000003,00")}));
     EXPECT_EQ(r.errors(), QStringList{QString("EMPENHO: 8  PARCELA: 2|ESTORNO SEM LIQUIDAÇÃO "
                                               "ANTERIOR: DATA DA LIQUIDAÇÃO NÃO ENCONTRADA")});
     ASSERT_FALSE(r.log.rows().isEmpty());
@@ -150,11 +150,11 @@ TEST_F(ReversalFixture, LiquidationReversalsOfTheYearAreSummedOnce)
 
 TEST_F(ReversalFixture, PaymentReversalsOfTheYearSummedPerInstalmentAndDay)
 {
-    // A commitment without a date: the zero date's year, as its date fields would write.
+    // A commitment without a date: a blank year, no year the database does not hold.
     EXPECT_EQ(
         write(reversal_files::pagamentoEstorno()),
         QList<QByteArray>(
-            {reversal("1899", "02001", "0000020", "0000001", "14032012", "0000000000003,00"),
+            {reversal("    ", "02001", "0000020", "0000001", "14032012", "0000000000003,00"),
              reversal("2012", "02001", "0000015", "0000001", "12032012", "0000000000100,00")}));
     EXPECT_EQ(r.errors(),
               QStringList({QString("EMPENHO: 15  PARCELA: 1|ESTORNO DE PAGAMENTO SEM CONTA "
