@@ -100,6 +100,24 @@ QString endedWhy(ipp_t *job)
     return reasons.join(QStringLiteral(", "));
 }
 
+// What the administrator said when the queue was set to reject jobs ("Sem papel"); empty
+// when nothing was said (the service's own default words, in English, say no more than its
+// refusal does).
+QString rejectionNote(http_t *http, const char *uri, const QByteArray &resource)
+{
+    ipp_t *ask = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, uri);
+    ippAddString(ask, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-state-message");
+    const Answer printer(cupsDoRequest(http, ask, resource.constData()));
+    ipp_attribute_t *said =
+        succeeded(printer.get())
+            ? ippFindAttribute(printer.get(), "printer-state-message", IPP_TAG_TEXT)
+            : nullptr;
+    const QString note =
+        said ? QString::fromUtf8(ippGetString(said, 0, nullptr)).trimmed() : QString();
+    return note == QLatin1String("Rejecting Jobs.") ? QString() : note;
+}
+
 void cancelJob(http_t *http, const char *uri, const QByteArray &resource, int job)
 {
     ipp_t *cancel = newRequest(IPP_OP_CANCEL_JOB, uri);
@@ -142,7 +160,11 @@ bool print_spooler::submit(const QString &printer, const QString &title, const Q
                               : nullptr;
     const int job = id ? ippGetInteger(id, 0) : 0;
     if (job <= 0) {
-        *message = notTaken(printer, refusal(created.get()));
+        QString reason = refusal(created.get());
+        if (created && ippGetStatusCode(created.get()) == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
+            if (const QString note = rejectionNote(http.get(), uri, resource); !note.isEmpty())
+                reason += QStringLiteral(" (%1)").arg(note);
+        *message = notTaken(printer, reason);
         return false;
     }
 

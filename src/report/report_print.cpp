@@ -42,8 +42,11 @@ print_spooler::Options jobOptions(const QPrinter &printer, const QPageLayout &pa
     options.emplace_back("media", pageLayout.pageSize().key().toUtf8());
     if (printer.copyCount() > 1) {
         options.emplace_back("copies", QByteArray::number(printer.copyCount()));
-        if (printer.collateCopies())
-            options.emplace_back("Collate", "True");
+        // Said both ways: printer descriptions know "Collate", IPP printers the other.
+        options.emplace_back("Collate", printer.collateCopies() ? "True" : "False");
+        options.emplace_back("multiple-document-handling",
+                             printer.collateCopies() ? "separate-documents-collated-copies"
+                                                     : "separate-documents-uncollated-copies");
     }
     switch (printer.duplex()) {
     case QPrinter::DuplexNone:
@@ -118,9 +121,10 @@ bool ReportExport::print(const ReportDocument &report, QPrinter &printer, QStrin
     QByteArray pdf;
     if (pages.isEmpty()) {
         const int count = report.layout().pageCount();
-        reason = QStringLiteral("Nenhuma das páginas pedidas existe neste relatório de %1.")
-                     .arg(count == 1 ? QStringLiteral("1 página")
-                                     : QStringLiteral("%1 páginas").arg(count));
+        reason =
+            QStringLiteral("Nenhuma página deste relatório de %1 corresponde às páginas pedidas.")
+                .arg(count == 1 ? QStringLiteral("1 página")
+                                : QStringLiteral("%1 páginas").arg(count));
     } else if (!file.isEmpty()) {
         // The printer would write its file in place as it paints, so a print that fails
         // half-way would lose an earlier file of that name: the PDF is made in memory

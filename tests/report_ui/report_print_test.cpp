@@ -372,12 +372,18 @@ TEST_F(ReportPrinting, AJobThePrintSystemDoesNotTakeIsSaid)
         QString printer;
         std::function<void()> meanwhile; // after the choices, before "Imprimir"
         QString said;
+        QString pages{};
     } cases[] = {
+        {"pages the report does not have",
+         "Escritorio",
+         {},
+         "Nenhuma página deste relatório de 6 páginas corresponde às páginas pedidas.",
+         "7-9"},
         {"a queue that rejects jobs",
          "Rejeita",
          {},
          "A impressora Rejeita não aceitou o trabalho de impressão.\nMotivo: Destino "
-         "\"Rejeita\" não está aceitando trabalhos."},
+         "\"Rejeita\" não está aceitando trabalhos. (Sem papel)"},
         {"a printer removed while the dialog is open", "Removida",
          [&] { ASSERT_TRUE(m_cups.removeQueue("Removida", &why)) << why.toStdString(); },
          "A impressora Removida não aceitou o trabalho de impressão.\nMotivo: A impressora ou "
@@ -391,7 +397,8 @@ TEST_F(ReportPrinting, AJobThePrintSystemDoesNotTakeIsSaid)
         SCOPED_TRACE(c.name);
         m_recorder.clear();
         m_recorder.setDialogHook([&](QDialog &dialog) {
-            return answerPrintDialog(dialog, {.printer = c.printer, .beforePrinting = c.meanwhile});
+            return answerPrintDialog(
+                dialog, {.printer = c.printer, .pages = c.pages, .beforePrinting = c.meanwhile});
         });
         EXPECT_FALSE(ReportViewer::print(doc));
         EXPECT_EQ(m_recorder.texts(),
