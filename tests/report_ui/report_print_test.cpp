@@ -278,6 +278,9 @@ TEST_F(ReportPrinting, PagesKeepTheirMarginsOnThePaperChosen)
     const ReportDocument letter =
         report_demo::document(report_demo::definition(), report_demo::data(1, 2));
     const ReportDocument a4Landscape = report_demo::document(wide, report_demo::data(1, 2));
+    ReportDefinition across = report_demo::definition();
+    across.page.orientation = QPageLayout::Landscape;
+    const ReportDocument letterLandscape = report_demo::document(across, report_demo::data(1, 2));
     const struct {
         const char *name;
         const ReportDocument &doc;
@@ -296,6 +299,11 @@ TEST_F(ReportPrinting, PagesKeepTheirMarginsOnThePaperChosen)
          letter,
          {.paper = P::A4, .orientation = QPageLayout::Landscape},
          {"US Letter", false},
+         {297, 210}},
+        {"Letter landscape report on A4",
+         letterLandscape,
+         {.paper = P::A4},
+         {"US Letter", true},
          {297, 210}},
         {"A4 landscape report, dialog as it opens",
          a4Landscape,

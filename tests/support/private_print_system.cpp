@@ -8,8 +8,10 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <csignal>
 #include <cups/cups.h>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace
@@ -173,6 +175,8 @@ bool PrivatePrintSystem::start(QString *why)
     m_scheduler.emplace();
     m_scheduler->setProcessChannelMode(QProcess::MergedChannels);
     m_scheduler->setStandardOutputFile(dir.filePath("log/scheduler"));
+    // A test program killed half-way (a timeout) takes its scheduler with it.
+    m_scheduler->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_scheduler->start(scheduler(), {"-f", "-c", dir.filePath("conf/cupsd.conf"), "-s",
                                      dir.filePath("conf/cups-files.conf")});
     if (!m_scheduler->waitForStarted(10000)) {
