@@ -83,9 +83,10 @@ QList<int> ReportExport::pagesToPrint(const QPrinter &printer, int pageCount)
     if (printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty()) {
         for (const QPageRanges::Range &range : printer.pageRanges().toRangeList())
             for (int p = std::max(1, range.from); p <= std::min(range.to, pageCount); ++p)
-                if (!asked.contains(p))
-                    asked.append(p);
+                asked.append(p);
+        // Each page once, in the report's order, however the ranges were typed.
         std::sort(asked.begin(), asked.end());
+        asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
     } else {
         for (int p = 1; p <= pageCount; ++p)
             asked.append(p);

@@ -374,6 +374,8 @@ TEST_F(ReportPrinting, AJobThePrintSystemDoesNotTakeIsSaid)
     ASSERT_TRUE(m_cups.rejectJobs("Rejeita", "Sem papel", &why)) << why.toStdString();
     ASSERT_TRUE(m_cups.addQueue("Removida", "A4", &why)) << why.toStdString();
     ASSERT_TRUE(m_cups.addQueue("Parada", "A4", &why)) << why.toStdString();
+    ASSERT_TRUE(m_cups.addQueue("Braille", "A4", &why, "application/vnd.test-braille"))
+        << why.toStdString();
     const ReportDocument doc = sixPages();
     const struct {
         const char *name;
@@ -396,6 +398,11 @@ TEST_F(ReportPrinting, AJobThePrintSystemDoesNotTakeIsSaid)
          [&] { ASSERT_TRUE(m_cups.removeQueue("Removida", &why)) << why.toStdString(); },
          "A impressora Removida não aceitou o trabalho de impressão.\nMotivo: A impressora ou "
          "classe não existe."},
+        {"a queue that cannot print a PDF",
+         "Braille",
+         {},
+         "A impressora Braille não aceitou o trabalho de impressão.\nMotivo: Não há suporte ao "
+         "document-format \"application/pdf\"."},
         {"a print system that stopped answering", "Parada", [&] { m_cups.stop(); },
          "A impressora Parada não aceitou o trabalho de impressão.\nMotivo: o serviço de "
          "impressão do sistema (CUPS, em " +
@@ -409,8 +416,9 @@ TEST_F(ReportPrinting, AJobThePrintSystemDoesNotTakeIsSaid)
                 dialog, {.printer = c.printer, .pages = c.pages, .beforePrinting = c.meanwhile});
         });
         EXPECT_FALSE(ReportViewer::print(doc));
-        EXPECT_EQ(m_recorder.texts(),
-                  QStringList{"Não foi possível imprimir o relatório.\n" + c.said});
+        EXPECT_EQ(m_recorder.texts().join('|').toStdString(),
+                  ("Não foi possível imprimir o relatório.\n" + c.said).toStdString());
         EXPECT_TRUE(m_cups.newJobs(2).isEmpty());
+        EXPECT_LE(m_cups.activeJobs(), 0); // no job left waiting for its document
     }
 }

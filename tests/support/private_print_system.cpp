@@ -43,7 +43,7 @@ const char kPrinterDescription[] = R"ppd(*PPD-Adobe: "4.3"
 *TTRasterizer: Type42
 *cupsVersion: 2.4
 *cupsManualCopies: True
-*cupsFilter2: "application/vnd.cups-pdf application/pdf 0 -"
+*cupsFilter2: "@FORMAT@ application/pdf 0 -"
 *OpenUI *PageSize/Media Size: PickOne
 *OrderDependency: 10 AnySetup *PageSize
 *DefaultPageSize: @PAPER@
@@ -230,11 +230,14 @@ bool PrivatePrintSystem::admin(const QString &program, const QStringList &argume
     return true;
 }
 
-bool PrivatePrintSystem::addQueue(const QString &name, const QString &paper, QString *why)
+bool PrivatePrintSystem::addQueue(const QString &name, const QString &paper, QString *why,
+                                  const QByteArray &format)
 {
     const QString description = m_dir.filePath(QStringLiteral("conf/%1.ppd").arg(name));
     if (!writeFile(description,
-                   QByteArray(kPrinterDescription).replace("@PAPER@", paper.toLatin1()),
+                   QByteArray(kPrinterDescription)
+                       .replace("@PAPER@", paper.toLatin1())
+                       .replace("@FORMAT@", format),
                    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)) {
         *why = QStringLiteral("cannot write the printer description");
         return false;
@@ -256,16 +259,20 @@ bool PrivatePrintSystem::removeQueue(const QString &name, QString *why)
     return admin("lpadmin", {"-x", name}, why);
 }
 
+int PrivatePrintSystem::activeJobs() const
+{
+    cups_job_t *jobs = nullptr;
+    const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(active, jobs);
+    return active;
+}
+
 QStringList PrivatePrintSystem::newJobs(int seconds)
 {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < seconds * 1000) {
-        cups_job_t *jobs = nullptr;
-        const int active =
-            cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
-        cupsFreeJobs(active, jobs);
-        if (active <= 0) // none left, or no scheduler to ask
+        if (activeJobs() <= 0) // none left, or no scheduler to ask
             break;
         QThread::msleep(100);
     }

@@ -31,12 +31,16 @@ public:
     QString socket() const;
 
     // A queue whose default paper is `paper` ("A4" or "Letter"); the first one added is
-    // the default queue.
-    bool addQueue(const QString &name, const QString &paper, QString *why);
+    // the default queue. The printer takes PDF, or the format given (one that nothing
+    // converts PDF to makes a queue that cannot print a PDF job).
+    bool addQueue(const QString &name, const QString &paper, QString *why,
+                  const QByteArray &format = "application/vnd.cups-pdf");
     // The queue refuses new jobs, with the reason an administrator gives.
     bool rejectJobs(const QString &name, const QString &reason, QString *why);
     bool removeQueue(const QString &name, QString *why);
 
+    // Jobs pending, held or printing; below zero when the scheduler cannot be asked.
+    int activeJobs() const;
     // Waits until no job is pending or printing (at most `seconds`) and returns the files
     // kept since the last call, in the order the jobs were made.
     QStringList newJobs(int seconds = 30);
