@@ -25,18 +25,19 @@ QList<std::pair<QString, QString>> systemOptions(const QPrinter &printer)
     return options;
 }
 
-// The pages of the document are exactly the pages to print: the print system must not pick
-// among them again.
-bool picksPages(const QString &name)
+// Chosen here from the document itself: its pages are exactly the pages to print (the print
+// system must not pick among them again) and its paper is the one it was laid on.
+bool decidedHere(const QString &name)
 {
-    return name == QLatin1String("page-ranges") || name == QLatin1String("page-set");
+    static const QStringList names{"page-ranges", "page-set", "media", "PageSize", "PageRegion"};
+    return names.contains(name);
 }
 
 print_spooler::Options jobOptions(const QPrinter &printer, const QPageLayout &pageLayout)
 {
     print_spooler::Options options;
     for (const auto &[name, value] : systemOptions(printer))
-        if (!picksPages(name))
+        if (!decidedHere(name))
             options.emplace_back(name.toUtf8(), value.toUtf8());
     // The paper the pages were laid on; each page carries its orientation.
     options.emplace_back("media", pageLayout.pageSize().key().toUtf8());
