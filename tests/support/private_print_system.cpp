@@ -90,9 +90,16 @@ QString cupsFolder(const char *option, const QString &fallback)
     return fallback;
 }
 
+// A socket's path holds at most 107 bytes: a deep temporary folder gives way to /tmp.
+QString folderTemplate()
+{
+    const QString usual = QDir::tempPath() + QStringLiteral("/print-system-XXXXXX");
+    return QFile::encodeName(usual).size() + 12 < 100 ? usual : QStringLiteral("/tmp/print-XXXXXX");
+}
+
 } // namespace
 
-PrivatePrintSystem::PrivatePrintSystem()
+PrivatePrintSystem::PrivatePrintSystem() : m_dir(folderTemplate())
 {
     m_hadServer = qEnvironmentVariableIsSet("CUPS_SERVER");
     m_savedServer = qgetenv("CUPS_SERVER");
