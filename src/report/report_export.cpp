@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <numeric>
 
 namespace {
 
@@ -121,7 +122,9 @@ bool ReportExport::writePdf(const ReportDocument &report, const QString &path, Q
     // Painted into memory and then put in place whole: an earlier file at the path is
     // replaced only by a complete PDF.
     QByteArray pdf;
-    if (!paintPdf(report, layout.pageSetup().pageLayout(), kPdfDpi, 1, layout.pageCount(), &pdf)) {
+    QList<int> pages(layout.pageCount());
+    std::iota(pages.begin(), pages.end(), 1);
+    if (!paintPdf(report, layout.pageSetup().pageLayout(), kPdfDpi, pages, &pdf)) {
         *error = QStringLiteral("Não foi possível gerar o PDF %1").arg(path);
         return false;
     }
@@ -129,7 +132,7 @@ bool ReportExport::writePdf(const ReportDocument &report, const QString &path, Q
 }
 
 bool ReportExport::paintPdf(const ReportDocument &report, const QPageLayout &pageLayout,
-                            int resolution, int first, int last, QByteArray *pdf)
+                            int resolution, const QList<int> &pages, QByteArray *pdf)
 {
     QBuffer buffer(pdf);
     buffer.open(QIODevice::WriteOnly);
@@ -141,11 +144,17 @@ bool ReportExport::paintPdf(const ReportDocument &report, const QPageLayout &pag
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
-    ReportPainter pages(painter);
-    for (int p = first; p <= last; ++p) {
-        if (p > first)
+    // Millimetres on the report's page to millimetres on the sheet, in the writer's pixels.
+    const QTransform mm = report.layout().pageSetup().placementOn(
+        pageLayout.fullRect(QPageLayout::Millimeter).size());
+    const double pixelsPerMm = resolution / 25.4;
+    painter.setWorldTransform(QTransform(mm.m11(), 0, 0, mm.m22(), mm.dx() * pixelsPerMm,
+                                         mm.dy() * pixelsPerMm));
+    ReportPainter painted(painter);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0)
             writer.newPage();
-        pages.paintPage(report.layout().pages().at(p - 1));
+        painted.paintPage(report.layout().pages().at(pages.at(i) - 1));
     }
     return painter.end();
 }

@@ -30,20 +30,26 @@ public:
     // written receives every file made.
     static bool write(const ReportDocument &report, Device device, const QString &path,
                       QString *error = nullptr, QStringList *written = nullptr);
-    // Paints every page (or pages from..to, from 1) onto a printer set up for the report;
-    // on failure returns false with the reason in error. A printer that is to write a file
-    // (a print to a file, a PDF) has the PDF made whole in memory and put in place as
-    // write() does: on a failure an earlier file of that name stays as it was.
-    static bool print(const ReportDocument &report, QPrinter &printer, int from = 0, int to = 0,
-                      QString *error = nullptr);
+    // Prints the pages the printer asks for (pagesToPrint) on the paper and orientation it
+    // is set to, each page fitted whole to that paper (ReportPageSetup::placementOn). A
+    // printer that is to write a file (a print to a file) has the PDF made whole in memory
+    // and put in place as write() does: on a failure an earlier file of that name stays as
+    // it was. A printer of the print system gets the pages as one PDF job that the system
+    // must accept (print_spooler). On failure returns false with the reason in error.
+    static bool print(const ReportDocument &report, QPrinter &printer, QString *error = nullptr);
+    // The pages a printer set up by the print dialog asks for, in the order they print, each
+    // once: every page or the pages typed (ranges, lists), then only the odd or even page
+    // numbers where asked, last first where asked. Copies are the print system's.
+    static QList<int> pagesToPrint(const QPrinter &printer, int pageCount);
     // Sets the printer's paper, orientation and document name from the report.
     static void setUpPrinter(const ReportDocument &report, QPrinter &printer);
 
 private:
     static bool writePdf(const ReportDocument &report, const QString &path, QString *error);
-    // Paints pages first..last (from 1) into a PDF in memory; false when the painter fails.
+    // Paints the pages (from 1, in the order given) into a PDF in memory, each fitted to the
+    // paper of pageLayout; false when the painter fails.
     static bool paintPdf(const ReportDocument &report, const QPageLayout &pageLayout,
-                         int resolution, int first, int last, QByteArray *pdf);
+                         int resolution, const QList<int> &pages, QByteArray *pdf);
     static bool writeXlsx(const ReportLayout &layout, const QString &title, const QString &path,
                           QString *error);
     static QStringList writeImages(const ReportDocument &report, const QString &path,

@@ -5,6 +5,8 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QSizeF>
+#include <QTransform>
+#include <algorithm>
 
 // Paper, orientation and margins of a report, in millimetres. The court's annexes print
 // on Letter or A4 with 6.35 mm on every side.
@@ -30,5 +32,19 @@ struct ReportPageSetup
     QPageLayout pageLayout() const
     {
         return QPageLayout(pageSize(), orientation, QMarginsF(), QPageLayout::Millimeter);
+    }
+    // Where a page goes on a sheet of paperMm (millimetres to millimetres): unchanged on its
+    // own paper; on another paper or orientation its body is scaled down just enough to fit
+    // inside the same margins of that sheet and centred there, never enlarged, never cut.
+    QTransform placementOn(const QSizeF &paperMm) const
+    {
+        const QRectF body = bodyMm();
+        const QRectF room = QRectF(QPointF(0, 0), paperMm).marginsRemoved(marginsMm);
+        if (body.isEmpty() || room.isEmpty())
+            return QTransform();
+        const double scale =
+            std::min({1.0, room.width() / body.width(), room.height() / body.height()});
+        const QPointF shift = room.center() - body.center() * scale;
+        return QTransform(scale, 0, 0, scale, shift.x(), shift.y());
     }
 };

@@ -2,6 +2,7 @@
 
 #include "widgets/file_chooser.h"
 #include "widgets/messages.h"
+#include "report_ui/print_dialog_paper.h"
 #include "report_ui/report_preview.h"
 
 #include <QDir>
@@ -64,12 +65,12 @@ bool ReportViewer::print(const ReportDocument &report, QWidget *parent)
         options |= QAbstractPrintDialog::PrintToFile;
     dialog.setOptions(options);
     dialog.setMinMax(1, report.pageCount());
+    const PrintDialogPaper paper(dialog, report.layout().pageSetup().pageLayout());
     if (messages::execDialog(dialog) != QDialog::Accepted)
         return false;
-    const bool range = printer.printRange() == QPrinter::PageRange;
+    paper.apply(printer);
     QString error;
-    if (ReportExport::print(report, printer, range ? printer.fromPage() : 0,
-                            range ? printer.toPage() : 0, &error))
+    if (ReportExport::print(report, printer, &error))
         return true;
     messages::error(QStringLiteral("Não foi possível imprimir o relatório.\n%1").arg(error));
     return false;

@@ -176,6 +176,49 @@ TEST(ReportLayout, PaperAndOrientation)
     EXPECT_NEAR(footer.first()->rectMm.top(), 210 - 6.35 - 2, 0.01);
 }
 
+// A page printed on another paper or orientation keeps its margins on that paper: its body
+// is scaled down just enough and centred, on its own paper it stays as it is.
+TEST(ReportLayout, APageOnAnotherPaperIsFittedInsideTheSameMargins)
+{
+    const QSizeF letter(215.9, 279.4), a4(210, 297);
+    const struct {
+        const char *name;
+        ReportPageSetup::Paper paper;
+        QPageLayout::Orientation orientation;
+        QSizeF sheet;
+        double scale;
+    } cases[] = {
+        {"Letter on Letter", ReportPageSetup::Paper::Letter, QPageLayout::Portrait, letter, 1},
+        {"Letter on A4", ReportPageSetup::Paper::Letter, QPageLayout::Portrait, a4,
+         (210 - 12.7) / (215.9 - 12.7)},
+        {"Letter on A4 landscape", ReportPageSetup::Paper::Letter, QPageLayout::Portrait,
+         a4.transposed(), (210 - 12.7) / (279.4 - 12.7)},
+        {"Letter landscape on A4 landscape", ReportPageSetup::Paper::Letter, QPageLayout::Landscape,
+         a4.transposed(), (210 - 12.7) / (215.9 - 12.7)},
+        {"A4 landscape on Letter", ReportPageSetup::Paper::A4, QPageLayout::Landscape, letter,
+         (215.9 - 12.7) / (297 - 12.7)},
+        {"Letter on a larger paper", ReportPageSetup::Paper::Letter, QPageLayout::Portrait,
+         QSizeF(297, 420), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportPageSetup page;
+        page.paper = c.paper;
+        page.orientation = c.orientation;
+        const QTransform placed = page.placementOn(c.sheet);
+        EXPECT_NEAR(placed.m11(), c.scale, 1e-9);
+        EXPECT_NEAR(placed.m22(), c.scale, 1e-9);
+        const QRectF body = placed.mapRect(page.bodyMm());
+        const QRectF room = QRectF(QPointF(0, 0), c.sheet).marginsRemoved(page.marginsMm);
+        EXPECT_GE(body.left(), room.left() - 1e-9);
+        EXPECT_GE(body.top(), room.top() - 1e-9);
+        EXPECT_LE(body.right(), room.right() + 1e-9);
+        EXPECT_LE(body.bottom(), room.bottom() + 1e-9);
+        EXPECT_NEAR(body.center().x(), room.center().x(), 1e-9);
+        EXPECT_NEAR(body.center().y(), room.center().y(), 1e-9);
+    }
+}
+
 TEST(ReportLayout, TwoColumnsPerPageFillTheLeftColumnFirst)
 {
     // Budget lines listed by unit, two columns a page.

@@ -122,7 +122,11 @@ TEST(ReportPreview, PrintingToAFileGivesEveryPageOrTheRangeAsked)
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString file = dir.filePath(QStringLiteral("print%1.pdf").arg(from));
         printer.setOutputFileName(file);
-        ASSERT_TRUE(ReportExport::print(doc, printer, from, to));
+        if (from > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+        }
+        ASSERT_TRUE(ReportExport::print(doc, printer));
         QProcess info;
         info.start("pdfinfo", {file});
         ASSERT_TRUE(info.waitForFinished());
