@@ -448,15 +448,6 @@ DbError::Conflict DbError::conflict() const
     return Conflict::None;
 }
 
-bool DbError::isDeadlock() const
-{
-    const bool coded = m_gdsCode != 0 || !m_gdsCodes.isEmpty();
-    const bool deadlock =
-        coded ? hasCode(isc_deadlock)
-              : m_message.contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
-    return deadlock && conflict() == Conflict::None;
-}
-
 QString DbError::conflictMessage(Conflict conflict)
 {
     switch (conflict) {
@@ -520,8 +511,7 @@ struct DbConnection::Impl
     bool lost = false; // the last error said the attachment is gone
 
     // Runs body; an error that says the connection was lost marks it for a new attachment.
-    template<typename Body>
-    auto watched(Body body) -> decltype(body())
+    template <typename Body> auto watched(Body body) -> decltype(body())
     {
         try {
             return body();
@@ -1212,23 +1202,25 @@ void DbQuery::open()
     close();
     DbConnection::Impl &conn = d->conn();
     conn.watched([&] { conn.reattachIfLost(); });
-    conn.watched([&] { guardedLockWait(conn.lockTimeout, [&] {
-        ITransaction *transaction = conn.transaction;
-        if (!transaction) {
-            d->ownTransaction = conn.start(false);
-            transaction = d->ownTransaction;
-        }
-        try {
-            d->run(transaction, true);
-        } catch (...) {
-            d->closeCursor();
-            abandon(d->ownTransaction);
-            throw;
-        }
-        if (!d->cursor)
-            commitOrAbandon(d->ownTransaction); // a non-select ran to its end already
-        d->open = true;
-    }); });
+    conn.watched([&] {
+        guardedLockWait(conn.lockTimeout, [&] {
+            ITransaction *transaction = conn.transaction;
+            if (!transaction) {
+                d->ownTransaction = conn.start(false);
+                transaction = d->ownTransaction;
+            }
+            try {
+                d->run(transaction, true);
+            } catch (...) {
+                d->closeCursor();
+                abandon(d->ownTransaction);
+                throw;
+            }
+            if (!d->cursor)
+                commitOrAbandon(d->ownTransaction); // a non-select ran to its end already
+            d->open = true;
+        });
+    });
 }
 
 bool DbQuery::next()
@@ -1236,7 +1228,8 @@ bool DbQuery::next()
     if (!d->open)
         return false;
     DbConnection::Impl &conn = d->conn();
-    return conn.watched([&] { return guardedLockWait(conn.lockTimeout, [&] { return d->next(); }); });
+    return conn.watched(
+        [&] { return guardedLockWait(conn.lockTimeout, [&] { return d->next(); }); });
 }
 
 bool DbQuery::isOpen() const
@@ -1256,20 +1249,22 @@ int DbQuery::exec()
     close();
     DbConnection::Impl &conn = d->conn();
     conn.watched([&] { conn.reattachIfLost(); });
-    return conn.watched([&] { return guardedLockWait(conn.lockTimeout, [&] {
-        if (conn.transaction)
-            return d->run(conn.transaction, false);
-        ITransaction *transaction = conn.start(false);
-        try {
-            const int affected = d->run(transaction, false);
-            Status st;
-            transaction->commit(&st);
-            return affected;
-        } catch (...) {
-            abandon(transaction);
-            throw;
-        }
-    }); });
+    return conn.watched([&] {
+        return guardedLockWait(conn.lockTimeout, [&] {
+            if (conn.transaction)
+                return d->run(conn.transaction, false);
+            ITransaction *transaction = conn.start(false);
+            try {
+                const int affected = d->run(transaction, false);
+                Status st;
+                transaction->commit(&st);
+                return affected;
+            } catch (...) {
+                abandon(transaction);
+                throw;
+            }
+        });
+    });
 }
 
 int DbQuery::columnCount() const

@@ -46,8 +46,6 @@ public:
     enum class Conflict { None, RowHeld, RowChanged, RowGone };
     Conflict conflict() const;
     void setRowGone(bool gone) { m_rowGone = gone; }
-    // A deadlock the engine reports that is no update conflict: nothing the user can redo.
-    bool isDeadlock() const;
     // What a save tells the user of a conflict, in Portuguese: nothing was saved and the
     // input was kept; empty for Conflict::None.
     static QString conflictMessage(Conflict conflict);

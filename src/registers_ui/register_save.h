@@ -20,8 +20,7 @@ namespace register_save
 // transaction was rolled back, the error was reported through the registers' error
 // reporter and the dataset keeps the user's input; conflito, when given, says what another
 // user's work did to the save (None for any other error).
-bool salva(CachedDataset &dataset, DbConnection &connection,
-           DbError::Conflict *conflito = nullptr);
+bool salva(CachedDataset &dataset, DbConnection &connection, DbError::Conflict *conflito = nullptr);
 
 // Throws away an edit in progress and every unsaved change (record_edit::discard); a
 // failure to end a transaction left open is reported.
