@@ -23,6 +23,14 @@ void setDbErrorReporter(ErrorReporter reporter)
 
 const QString kRecordInUse = DbError::conflictMessage(DbError::Conflict::RowHeld);
 
+namespace
+{
+bool lost(const DbError &error)
+{
+    return error.isConnectionLost() || error.needsReopen();
+}
+} // namespace
+
 QString lostConnectionMessage(const DbError &error)
 {
     if (error.needsReopen())
@@ -42,12 +50,21 @@ void reportDbError(const std::exception &error)
             messages::warning(DbError::conflictMessage(conflict));
             return;
         }
-        if (db->isConnectionLost() || db->needsReopen()) {
-            messages::error(lostConnectionMessage(*db));
+        if (lost(*db)) {
+            messages::error(db->userMessage());
             return;
         }
     }
     reportDbError(DatasetError::textOf(error));
+}
+
+void reportSaveError(const std::exception &error)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&error); db && lost(*db)) {
+        messages::error(lostConnectionMessage(*db));
+        return;
+    }
+    reportDbError(error);
 }
 
 void reportDbError(const QString &text)

@@ -20,9 +20,12 @@ void reportDbError(const QString &text);
 // As above for an error raised by a save or a read; another user's work gets its own
 // message instead (DbError::conflictMessage: a row held past the bounded lock wait,
 // kRecordInUse; a row another user's commit changed while the save waited; a row that is
-// gone), and so does a lost connection (lostConnectionMessage): nothing was saved, the
-// user's input is kept and a later try may succeed. None of them ends the program.
+// gone), and so does a lost connection (DbError::userMessage): a later try may succeed.
+// None of them ends the program.
 void reportDbError(const std::exception &error);
+// As reportDbError for an error raised by a save, whose lost connection is said with what
+// became of the input (lostConnectionMessage).
+void reportSaveError(const std::exception &error);
 
 extern const QString kRecordInUse;
 // What a save that lost its connection tells: nothing saved, the input kept and a new try

@@ -31,7 +31,7 @@ bool salva(CachedDataset &dataset, DbConnection &connection, DbError::Conflict *
     } catch (const std::exception &e) {
         if (const auto *db = dynamic_cast<const DbError *>(&e); db && conflito)
             *conflito = db->conflict();
-        registers::reportDbError(e);
+        registers::reportSaveError(e);
         return false;
     }
 }
