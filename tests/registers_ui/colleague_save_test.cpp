@@ -62,7 +62,9 @@ std::vector<ColleagueCase> manyRowCases()
     return cases;
 }
 
-constexpr int kLockWait = 2; // seconds: the form's bounded wait for a held row
+// Seconds: the form's bounded wait for a held row, shorter than the program's to keep the
+// cases short.
+constexpr int kLockWait = 2;
 
 // The year shared through the server, the form's connection and the colleague's.
 class TwoAccountants : public RegisterFixture
@@ -119,7 +121,9 @@ protected:
         switch (colleagueDoes) {
         case Colleague::CommitsAChange:
         case Colleague::DeletesDuringWait: {
-            // The colleague commits 300 ms into the wait.
+            // The colleague commits 300 ms into the wait, which is the program's own here,
+            // so that a busy machine does not take the commit for the wait running out.
+            connection->setLockTimeout(DbConnection::kDefaultLockTimeout);
             std::thread commitSoon([this] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 colleague.commit();
