@@ -969,34 +969,35 @@ void DbConnection::Impl::dropAttachment()
     provider = nullptr;
 }
 
-void DbConnection::Impl::open(const ConnectionParams &params)
+void DbConnection::Impl::open(const ConnectionParams &settings)
 {
-    if (const QString kind = nonFileAtDatabaseLocation(params.location); !kind.isEmpty())
+    if (const QString kind = nonFileAtDatabaseLocation(settings.location); !kind.isEmpty())
         throw DbError(QStringLiteral("A base de dados %1 não pode ser aberta: o caminho é %2, "
                                      "não um arquivo de banco de dados.")
-                          .arg(params.location, kind));
-    Impl *const d = this;
+                          .arg(settings.location, kind));
     guarded([&] {
         Status st;
         Ref<IXpbBuilder> dpb(master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
-        dpb->insertString(&st, isc_dpb_user_name, win1252::encode(params.user).constData());
-        if (!params.password.isEmpty())
-            dpb->insertString(&st, isc_dpb_password, win1252::encode(params.password).constData());
-        if (!params.role.isEmpty())
-            dpb->insertString(&st, isc_dpb_sql_role_name, win1252::encode(params.role).constData());
+        dpb->insertString(&st, isc_dpb_user_name, win1252::encode(settings.user).constData());
+        if (!settings.password.isEmpty())
+            dpb->insertString(&st, isc_dpb_password,
+                              win1252::encode(settings.password).constData());
+        if (!settings.role.isEmpty())
+            dpb->insertString(&st, isc_dpb_sql_role_name,
+                              win1252::encode(settings.role).constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "WIN1252");
         dpb->insertInt(&st, isc_dpb_sql_dialect, SQL_DIALECT_V6);
         IProvider *provider = master()->getDispatcher();
         try {
-            const QByteArray location = QFile::encodeName(params.location);
-            d->attachment = provider->attachDatabase(&st, location.constData(), dpb->getBufferLength(&st),
-                                                     dpb->getBuffer(&st));
+            const QByteArray location = QFile::encodeName(settings.location);
+            attachment = provider->attachDatabase(&st, location.constData(),
+                                                  dpb->getBufferLength(&st), dpb->getBuffer(&st));
         } catch (...) {
             provider->release();
             throw;
         }
-        d->provider = provider;
-        d->params = params;
+        this->provider = provider;
+        params = settings;
     });
 }
 
