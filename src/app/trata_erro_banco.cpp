@@ -93,7 +93,16 @@ bool TrataErroBanco(const QString &message)
     const QString upper = asciiUpper(message);
     bool shown = false;
 
-    if (upper.contains(QLatin1String("DEADLOCK"))) {
+    // Another user's ordinary save (a row held, changed while this one waited, or deleted)
+    // is said as such: the engine opens an update conflict with "deadlock", which must not
+    // end the program; only a deadlock that is no such conflict does.
+    const DbError::Conflict conflict = DbError(message).conflict();
+    if (conflict != DbError::Conflict::None) {
+        QCoreApplication::processEvents();
+        messages::show({QStringLiteral("Atenção"), DbError::conflictMessage(conflict),
+                        messages::Icon::Warning, messages::Buttons::Ok});
+        shown = true;
+    } else if (upper.contains(QLatin1String("DEADLOCK"))) {
         QCoreApplication::processEvents();
         messages::show({QStringLiteral("Atenção"),
                         QStringLiteral("Ocorreram Problemas e o sistema será finalizado!") + CR +

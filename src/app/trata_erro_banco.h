@@ -7,7 +7,9 @@
 // Turns a database error text into Portuguese message boxes that say what went wrong
 // (a dependent record, a duplicate key, a missing value, an unknown column, a database
 // locked for maintenance), one box per recognised fragment, or a general message.
-// A deadlock also ends the program. Returns true when a message was shown.
+// Another user's work (a row held, changed or deleted while saving) gets its own message;
+// a deadlock that is none of these also ends the program. Returns true when a message was
+// shown.
 bool TrataErroBanco(const QString &message);
 
 namespace trata_erro_banco

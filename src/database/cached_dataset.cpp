@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -837,8 +838,11 @@ int CachedDataset::applyOne(const Row &row, bool deletion, QVariantList *returne
             throw DbError(QStringLiteral("Insert affected %1 records").arg(affected));
         return 1;
     }
-    if (affected == 0)
-        throw DbError(QStringLiteral("Record not found or changed by another user"));
+    if (affected == 0) {
+        DbError gone(QStringLiteral("Record not found or changed by another user"));
+        gone.setRowGone(true);
+        throw gone;
+    }
     if (affected > 1)
         throw DbError(QStringLiteral("Update or delete affected %1 records; the key of table %2 "
                                      "does not identify one row")
@@ -883,9 +887,8 @@ int CachedDataset::applyUpdates()
     m_returnedKeys.clear();
     QStringList errors;
     std::vector<RowPtr> failedDeletions;
-    int sqlCode = 0;
-    long gdsCode = 0;
-    bool lockConflict = false;
+    // The error the whole apply is known by: the first, or the one that stopped it.
+    std::optional<DbError> decisive;
     int written = 0;
     for (const Change &change : changes) {
         try {
@@ -895,13 +898,15 @@ int CachedDataset::applyUpdates()
                 m_returnedKeys.insert(change.row.get(), keys);
         } catch (const DbError &e) {
             errors << e.message();
-            lockConflict = lockConflict || e.isLockConflict();
-            if (sqlCode == 0) {
-                sqlCode = e.sqlCode();
-                gdsCode = e.gdsCode();
-            }
             if (change.deletion)
                 failedDeletions.push_back(change.row);
+            // Another user's row or a lost connection refuses the whole save: the rows
+            // after it are not tried, so a save of many rows waits for one held row at most.
+            const bool stops = e.conflict() != DbError::Conflict::None || e.isConnectionLost();
+            if (!decisive || stops)
+                decisive = e;
+            if (stops)
+                break;
         }
     }
     if (!errors.isEmpty()) {
@@ -916,8 +921,10 @@ int CachedDataset::applyUpdates()
             }
             rebuildView(nullptr);
         }
-        ApplyUpdatesError error(errors, sqlCode, gdsCode);
-        error.setLockConflict(lockConflict);
+        ApplyUpdatesError error(errors, decisive->sqlCode(), decisive->gdsCode());
+        error.setGdsCodes(decisive->gdsCodes());
+        error.setLockConflict(decisive->isLockConflict());
+        error.setRowGone(decisive->conflict() == DbError::Conflict::RowGone);
         throw error;
     }
     if (transaction.owns()) {

@@ -412,7 +412,7 @@ bool DbError::isConnectionLost() const
 {
     for (long code : {isc_network_error, isc_net_read_err, isc_net_write_err,
                       isc_lost_db_connection, isc_att_shutdown, isc_shutdown})
-        if (m_gdsCode == code || m_gdsCodes.contains(code))
+        if (hasCode(code))
             return true;
     return connectionLostText(m_message);
 }
@@ -422,8 +422,63 @@ bool DbError::isWriteConflict() const
     return m_lockConflict || isConflictCode(m_gdsCode);
 }
 
+bool DbError::hasCode(long code) const
+{
+    return m_gdsCode == code || m_gdsCodes.contains(code);
+}
+
+DbError::Conflict DbError::conflict() const
+{
+    if (m_lockConflict)
+        return Conflict::RowHeld;
+    // Without codes (a text passed along) the server's own words tell.
+    const bool coded = m_gdsCode != 0 || !m_gdsCodes.isEmpty();
+    if (m_rowGone || hasCode(isc_no_cur_rec) ||
+        m_message.contains(QLatin1String("Record not found or changed by another user")) ||
+        m_message.contains(QLatin1String("cannot update erased record")) ||
+        m_message.contains(QLatin1String("cannot delete erased record")))
+        return Conflict::RowGone;
+    if (coded ? hasCode(isc_update_conflict)
+              : m_message.contains(QLatin1String("update conflicts with concurrent update")))
+        return Conflict::RowChanged;
+    if (coded ? hasCode(isc_lock_conflict) || hasCode(isc_lock_timeout)
+              : m_message.contains(QLatin1String("lock conflict on no wait transaction")) ||
+                    m_message.contains(QLatin1String("lock time-out on wait transaction")))
+        return Conflict::RowHeld;
+    return Conflict::None;
+}
+
+QString DbError::conflictMessage(Conflict conflict)
+{
+    switch (conflict) {
+    case Conflict::None:
+        break;
+    case Conflict::RowHeld:
+        return QStringLiteral(
+            "O registro está em uso por outro usuário e não pôde ser gravado agora.\n\n"
+            "O que você digitou foi mantido: aguarde alguns instantes e tente novamente.");
+    case Conflict::RowChanged:
+        return QStringLiteral(
+            "O registro foi alterado por outro usuário enquanto esta gravação esperava por ele, "
+            "e nada foi gravado.\n\nO que você digitou foi mantido: grave de novo para que "
+            "fique o que você digitou, ou desista da edição para ficar com a alteração do outro "
+            "usuário.");
+    case Conflict::RowGone:
+        return QStringLiteral(
+            "O registro não existe mais ou foi alterado por outro usuário, e nada foi "
+            "gravado.\n\nO que você digitou foi mantido. Atualize a lista para ver os "
+            "registros como estão gravados agora.");
+    }
+    return {};
+}
+
 QString DbError::userMessage() const
 {
+    if (m_needsReopen)
+        return QStringLiteral("A conexão com o banco de dados foi interrompida e não pôde ser "
+                              "refeita: feche o programa e abra-o de novo.\n\nMensagem do "
+                              "servidor: ") +
+               m_message;
     if (!isConnectionLost())
         return m_message;
     return QStringLiteral("A conexão com o banco de dados foi interrompida: o servidor do banco "
@@ -453,6 +508,42 @@ struct DbConnection::Impl
     std::set<DbQuery::Impl *> queries;
     int lockTimeout = DbConnection::kDefaultLockTimeout;
     std::function<void(const QString &)> statementHook;
+    bool lost = false; // the last error said the attachment is gone
+
+    // Runs body; an error that says the connection was lost marks it for a new attachment.
+    template <typename Body> auto watched(Body body) -> decltype(body())
+    {
+        try {
+            return body();
+        } catch (const DbError &error) {
+            if (error.isConnectionLost())
+                lost = true;
+            throw;
+        }
+    }
+
+    // Attaches anew with the same settings when the attachment was lost and no explicit
+    // transaction of the lost one is still to be ended. A server that does not answer yet
+    // keeps the connection lost for the next try; one that answers and refuses it needs a
+    // new start of the program.
+    void reattachIfLost()
+    {
+        if (!lost || transaction)
+            return;
+        dropAttachment();
+        try {
+            open(params);
+        } catch (DbError &error) {
+            if (!error.isConnectionLost())
+                error.setNeedsReopen(true);
+            throw;
+        }
+        lost = false;
+    }
+
+    void open(const ConnectionParams &settings);
+    // Gives back the attachment and everything of it, quietly: it may be gone already.
+    void dropAttachment();
 
     IAttachment *att() const
     {
@@ -864,43 +955,56 @@ QString nonFileAtDatabaseLocation(const QString &location)
 void DbConnection::attach(const ConnectionParams &params)
 {
     detach();
-    if (const QString kind = nonFileAtDatabaseLocation(params.location); !kind.isEmpty())
+    d->open(params);
+}
+
+void DbConnection::Impl::dropAttachment()
+{
+    if (!attachment)
+        return;
+    releaseQueries();
+    abandon(transaction);
+    finish(attachment, &IAttachment::detach<CheckStatusWrapper>);
+    provider->release();
+    provider = nullptr;
+}
+
+void DbConnection::Impl::open(const ConnectionParams &settings)
+{
+    if (const QString kind = nonFileAtDatabaseLocation(settings.location); !kind.isEmpty())
         throw DbError(QStringLiteral("A base de dados %1 não pode ser aberta: o caminho é %2, "
                                      "não um arquivo de banco de dados.")
-                          .arg(params.location, kind));
+                          .arg(settings.location, kind));
     guarded([&] {
         Status st;
         Ref<IXpbBuilder> dpb(master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
-        dpb->insertString(&st, isc_dpb_user_name, win1252::encode(params.user).constData());
-        if (!params.password.isEmpty())
-            dpb->insertString(&st, isc_dpb_password, win1252::encode(params.password).constData());
-        if (!params.role.isEmpty())
-            dpb->insertString(&st, isc_dpb_sql_role_name, win1252::encode(params.role).constData());
+        dpb->insertString(&st, isc_dpb_user_name, win1252::encode(settings.user).constData());
+        if (!settings.password.isEmpty())
+            dpb->insertString(&st, isc_dpb_password,
+                              win1252::encode(settings.password).constData());
+        if (!settings.role.isEmpty())
+            dpb->insertString(&st, isc_dpb_sql_role_name,
+                              win1252::encode(settings.role).constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "WIN1252");
         dpb->insertInt(&st, isc_dpb_sql_dialect, SQL_DIALECT_V6);
         IProvider *provider = master()->getDispatcher();
         try {
-            const QByteArray location = QFile::encodeName(params.location);
-            d->attachment = provider->attachDatabase(&st, location.constData(), dpb->getBufferLength(&st),
-                                                     dpb->getBuffer(&st));
+            const QByteArray location = QFile::encodeName(settings.location);
+            attachment = provider->attachDatabase(&st, location.constData(),
+                                                  dpb->getBufferLength(&st), dpb->getBuffer(&st));
         } catch (...) {
             provider->release();
             throw;
         }
-        d->provider = provider;
-        d->params = params;
+        this->provider = provider;
+        params = settings;
     });
 }
 
 void DbConnection::detach()
 {
-    if (!d->attachment)
-        return;
-    d->releaseQueries();
-    abandon(d->transaction);
-    finish(d->attachment, &IAttachment::detach<CheckStatusWrapper>);
-    d->provider->release();
-    d->provider = nullptr;
+    d->dropAttachment();
+    d->lost = false;
 }
 
 void DbConnection::setLockTimeout(int seconds)
@@ -916,6 +1020,11 @@ int DbConnection::lockTimeout() const
 bool DbConnection::isAttached() const
 {
     return d->attachment != nullptr;
+}
+
+bool DbConnection::isLost() const
+{
+    return d->lost;
 }
 
 const ConnectionParams &DbConnection::params() const
@@ -936,14 +1045,20 @@ void DbConnection::startTransaction()
 {
     if (d->transaction)
         throw DbError("Já existe uma transação ativa nesta conexão.");
-    d->transaction = guarded([&] { return d->start(false); });
+    d->transaction = d->watched([&] {
+        d->reattachIfLost();
+        return guarded([&] { return d->start(false); });
+    });
 }
 
 void DbConnection::startSnapshotTransaction(bool writable)
 {
     if (d->transaction)
         throw DbError("Já existe uma transação ativa nesta conexão.");
-    d->transaction = guarded([&] { return d->start(true, writable); });
+    d->transaction = d->watched([&] {
+        d->reattachIfLost();
+        return guarded([&] { return d->start(true, writable); });
+    });
 }
 
 void DbConnection::commit()
@@ -951,9 +1066,11 @@ void DbConnection::commit()
     if (!d->transaction)
         throw DbError("Não há transação ativa para confirmar.");
     d->closeCursorsIn(d->transaction);
-    guarded([&] {
-        Status st;
-        d->transaction->commit(&st);
+    d->watched([&] {
+        guarded([&] {
+            Status st;
+            d->transaction->commit(&st);
+        });
     });
     d->transaction = nullptr;
 }
@@ -965,15 +1082,24 @@ void DbConnection::rollback()
     d->closeCursorsIn(d->transaction);
     ITransaction *t = d->transaction;
     d->transaction = nullptr;
-    guarded([&] {
-        Status st;
-        try {
-            t->rollback(&st);
-        } catch (...) {
-            t->release();
+    try {
+        d->watched([&] {
+            guarded([&] {
+                Status st;
+                try {
+                    t->rollback(&st);
+                } catch (...) {
+                    t->release();
+                    throw;
+                }
+            });
+        });
+    } catch (const DbError &error) {
+        // The server rolls back the transactions of a lost attachment itself: nothing is
+        // left to undo here.
+        if (!error.isConnectionLost())
             throw;
-        }
-    });
+    }
 }
 
 bool DbConnection::inTransaction() const
@@ -1076,22 +1202,25 @@ void DbQuery::open()
 {
     close();
     DbConnection::Impl &conn = d->conn();
-    guardedLockWait(conn.lockTimeout, [&] {
-        ITransaction *transaction = conn.transaction;
-        if (!transaction) {
-            d->ownTransaction = conn.start(false);
-            transaction = d->ownTransaction;
-        }
-        try {
-            d->run(transaction, true);
-        } catch (...) {
-            d->closeCursor();
-            abandon(d->ownTransaction);
-            throw;
-        }
-        if (!d->cursor)
-            commitOrAbandon(d->ownTransaction); // a non-select ran to its end already
-        d->open = true;
+    conn.watched([&] { conn.reattachIfLost(); });
+    conn.watched([&] {
+        guardedLockWait(conn.lockTimeout, [&] {
+            ITransaction *transaction = conn.transaction;
+            if (!transaction) {
+                d->ownTransaction = conn.start(false);
+                transaction = d->ownTransaction;
+            }
+            try {
+                d->run(transaction, true);
+            } catch (...) {
+                d->closeCursor();
+                abandon(d->ownTransaction);
+                throw;
+            }
+            if (!d->cursor)
+                commitOrAbandon(d->ownTransaction); // a non-select ran to its end already
+            d->open = true;
+        });
     });
 }
 
@@ -1099,7 +1228,9 @@ bool DbQuery::next()
 {
     if (!d->open)
         return false;
-    return guardedLockWait(d->conn().lockTimeout, [&] { return d->next(); });
+    DbConnection::Impl &conn = d->conn();
+    return conn.watched(
+        [&] { return guardedLockWait(conn.lockTimeout, [&] { return d->next(); }); });
 }
 
 bool DbQuery::isOpen() const
@@ -1118,19 +1249,22 @@ int DbQuery::exec()
 {
     close();
     DbConnection::Impl &conn = d->conn();
-    return guardedLockWait(conn.lockTimeout, [&] {
-        if (conn.transaction)
-            return d->run(conn.transaction, false);
-        ITransaction *transaction = conn.start(false);
-        try {
-            const int affected = d->run(transaction, false);
-            Status st;
-            transaction->commit(&st);
-            return affected;
-        } catch (...) {
-            abandon(transaction);
-            throw;
-        }
+    conn.watched([&] { conn.reattachIfLost(); });
+    return conn.watched([&] {
+        return guardedLockWait(conn.lockTimeout, [&] {
+            if (conn.transaction)
+                return d->run(conn.transaction, false);
+            ITransaction *transaction = conn.start(false);
+            try {
+                const int affected = d->run(transaction, false);
+                Status st;
+                transaction->commit(&st);
+                return affected;
+            } catch (...) {
+                abandon(transaction);
+                throw;
+            }
+        });
     });
 }
 

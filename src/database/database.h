@@ -36,11 +36,29 @@ public:
     // engine found a deadlock, or (in a snapshot) the holder saved a change of the row.
     bool isWriteConflict() const;
 
+    // What another user's work did to a write, as a save tells the user:
+    //   RowHeld     the row stayed held past the bounded lock wait (isLockConflict);
+    //   RowChanged  another user's commit changed the row while the write waited for it (the
+    //               engine's "deadlock" opening an update conflict);
+    //   RowGone     the row is no longer there: another user deleted it, or a write located
+    //               by key found no row ("Record not found or changed by another user").
+    // Read from the error codes when the error has them, else from the server's words.
+    enum class Conflict { None, RowHeld, RowChanged, RowGone };
+    Conflict conflict() const;
+    void setRowGone(bool gone) { m_rowGone = gone; }
+    // What a save tells the user of a conflict, in Portuguese: nothing was saved and the
+    // input was kept; empty for Conflict::None.
+    static QString conflictMessage(Conflict conflict);
+
     // The connection to the database was lost (the server stopped, was shut down or the
     // network failed): nothing more can be done on it.
     bool isConnectionLost() const;
-    // What the user is told: a lost connection in Portuguese with the server's text after;
-    // any other error the server's text.
+    // A lost connection that could not be attached again although the server answered (the
+    // database refused it): only a new start of the program can go on.
+    bool needsReopen() const { return m_needsReopen; }
+    void setNeedsReopen(bool reopen) { m_needsReopen = reopen; }
+    // What the user is told: a lost connection in Portuguese with the server's text after
+    // (a later try attaches again: see DbConnection); any other error the server's text.
     QString userMessage() const;
     // True when a server's message text says that the connection was lost.
     static bool connectionLostText(const QString &serverMessage);
@@ -50,10 +68,14 @@ public:
     void setGdsCodes(const QList<long> &codes) { m_gdsCodes = codes; }
 
 private:
+    bool hasCode(long code) const;
+
     QString m_message;
     int m_sqlCode;
     long m_gdsCode;
     bool m_lockConflict = false;
+    bool m_rowGone = false;
+    bool m_needsReopen = false;
     QList<long> m_gdsCodes;
 };
 
@@ -85,6 +107,10 @@ class DbQuery;
 // Transactions are read committed, record version, wait on locks for a bounded time: a
 // write that meets a row another user holds fails after the lock timeout (an error that
 // isLockConflict recognises) instead of freezing the program until that user commits.
+// A connection that was lost (the server stopped, the network failed) attaches again with
+// the same settings at the next transaction or statement outside a transaction, so the
+// user's next try works once the server answers; the work of the lost transaction is gone
+// (the server rolled it back) and its rollback here does nothing.
 class DbConnection
 {
 public:
@@ -100,6 +126,8 @@ public:
     void attach(const ConnectionParams &params);
     void detach();                               // rolls back an open transaction
     bool isAttached() const;
+    // The last error of the attachment said it was lost; the next use attaches again.
+    bool isLost() const;
     const ConnectionParams &params() const;
     // Breaks off the statement that runs on this connection, called from another thread
     // (the watcher of a termination signal): the statement fails with the engine's

@@ -82,10 +82,13 @@ RegisterOutcome registerForUnits(DbConnection &connection, const QString &table,
                 q.setParams({assignment.agent, current->code, assignment.start, assignment.end,
                              assignment.changedKey});
                 // A record deleted meanwhile would otherwise count as registered.
-                if (q.exec() != 1)
-                    throw DbError(QStringLiteral("O registro %1 em alteração não existe mais "
-                                                 "no banco de dados.")
-                                      .arg(assignment.changedKey));
+                if (q.exec() != 1) {
+                    DbError gone(QStringLiteral("O registro %1 em alteração não existe mais "
+                                                "no banco de dados.")
+                                     .arg(assignment.changedKey));
+                    gone.setRowGone(true);
+                    throw gone;
+                }
             } else {
                 q.setSql(insert);
                 q.setParams({assignment.agent, current->code, assignment.start, assignment.end});

@@ -182,7 +182,14 @@ void RecordEditorForm::BitAlterarClick()
 
 bool RecordEditorForm::salvaRegistro()
 {
-    return register_save::salva(*m_registro, m_conexao);
+    DbError::Conflict conflito = DbError::Conflict::None;
+    if (register_save::salva(*m_registro, m_conexao, &conflito))
+        return true;
+    // Another user changed or deleted the record: the list shows how it is stored now,
+    // while the form keeps what was typed.
+    if (conflito == DbError::Conflict::RowChanged || conflito == DbError::Conflict::RowGone)
+        recarregaLista();
+    return false;
 }
 
 void RecordEditorForm::recarregaLista()

@@ -21,18 +21,50 @@ void setDbErrorReporter(ErrorReporter reporter)
     installed() = std::move(reporter);
 }
 
-const QString kRecordInUse =
-    QStringLiteral("O registro está em uso por outro usuário e não pôde ser gravado agora.\n\n"
-                   "O que você digitou foi mantido: aguarde alguns instantes e tente "
-                   "novamente.");
+const QString kRecordInUse = DbError::conflictMessage(DbError::Conflict::RowHeld);
+
+namespace
+{
+bool lost(const DbError &error)
+{
+    return error.isConnectionLost() || error.needsReopen();
+}
+} // namespace
+
+QString lostConnectionMessage(const DbError &error)
+{
+    if (error.needsReopen())
+        return QStringLiteral("Nada foi gravado.\n\n") + error.userMessage();
+    return QStringLiteral("Nada foi gravado e o que você digitou foi mantido: grave de novo "
+                          "quando o servidor voltar a responder, e a conexão será refeita.\n\n") +
+           error.userMessage();
+}
 
 void reportDbError(const std::exception &error)
 {
-    if (const auto *db = dynamic_cast<const DbError *>(&error); db && db->isLockConflict()) {
-        messages::warning(kRecordInUse);
-        return;
+    if (const auto *db = dynamic_cast<const DbError *>(&error)) {
+        // Another user's work and a lost connection are said in Portuguese here: none of
+        // them may reach the database-error messages, which end the program on a deadlock.
+        if (const DbError::Conflict conflict = db->conflict();
+            conflict != DbError::Conflict::None) {
+            messages::warning(DbError::conflictMessage(conflict));
+            return;
+        }
+        if (lost(*db)) {
+            messages::error(db->userMessage());
+            return;
+        }
     }
     reportDbError(DatasetError::textOf(error));
+}
+
+void reportSaveError(const std::exception &error)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&error); db && lost(*db)) {
+        messages::error(lostConnectionMessage(*db));
+        return;
+    }
+    reportDbError(error);
 }
 
 void reportDbError(const QString &text)

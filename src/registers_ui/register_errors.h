@@ -4,6 +4,8 @@
 #include <functional>
 #include <stdexcept>
 
+class DbError;
+
 // Where the registers report a database error raised while saving or reading: the program
 // installs its database-error messages (TrataErroBanco) at start-up; until then, and in
 // tests that install nothing, the text is shown in a plain error box.
@@ -15,11 +17,20 @@ using ErrorReporter = std::function<void(const QString &)>;
 // nullptr or an empty function puts the plain error box back.
 void setDbErrorReporter(ErrorReporter reporter);
 void reportDbError(const QString &text);
-// As above for an error raised by a save or a read; a row that another user holds until
-// the bounded lock wait ran out gets its own message instead (kRecordInUse): nothing was
-// saved, the user's input is kept and a later try may succeed.
+// As above for an error raised by a save or a read; another user's work gets its own
+// message instead (DbError::conflictMessage: a row held past the bounded lock wait,
+// kRecordInUse; a row another user's commit changed while the save waited; a row that is
+// gone), and so does a lost connection (DbError::userMessage): a later try may succeed.
+// None of them ends the program.
 void reportDbError(const std::exception &error);
+// As reportDbError for an error raised by a save, whose lost connection is said with what
+// became of the input (lostConnectionMessage).
+void reportSaveError(const std::exception &error);
 
 extern const QString kRecordInUse;
+// What a save that lost its connection tells: nothing saved, the input kept and a new try
+// attaching again; or, when the database refused the new attachment, that the program
+// must be started again.
+QString lostConnectionMessage(const DbError &error);
 
 } // namespace registers

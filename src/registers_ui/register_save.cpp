@@ -6,6 +6,7 @@
 #include "database/salvar_dataset.h"
 #include "registers/record_edit.h"
 #include "registers_ui/register_errors.h"
+#include "widgets/busy_cursor.h"
 #include "widgets/db_control.h"
 #include "widgets/db_date_edit.h"
 #include "widgets/messages.h"
@@ -17,13 +18,20 @@
 namespace register_save
 {
 
-bool salva(CachedDataset &dataset, DbConnection &connection)
+bool salva(CachedDataset &dataset, DbConnection &connection, DbError::Conflict *conflito)
 {
+    if (conflito)
+        *conflito = DbError::Conflict::None;
     try {
+        // A save may wait for a row another user holds: the wait shows, and ends before
+        // the box that may follow.
+        BusyCursor busy;
         salvarDataset(dataset, connection);
         return true;
     } catch (const std::exception &e) {
-        registers::reportDbError(e);
+        if (const auto *db = dynamic_cast<const DbError *>(&e); db && conflito)
+            *conflito = db->conflict();
+        registers::reportSaveError(e);
         return false;
     }
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "database/database.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
 
 class CachedDataset;
-class DbConnection;
 class QWidget;
 
 // The save and discard steps every register form runs on its dataset, and the checks
@@ -15,9 +16,11 @@ namespace register_save
 {
 
 // The save routine (salvarDataset): post, a transaction when none is active, apply,
-// commit. True when committed; otherwise the transaction was rolled back, the error was
-// reported through the registers' error reporter and the dataset keeps the user's input.
-bool salva(CachedDataset &dataset, DbConnection &connection);
+// commit, with the busy cursor while it runs. True when committed; otherwise the
+// transaction was rolled back, the error was reported through the registers' error
+// reporter and the dataset keeps the user's input; conflito, when given, says what another
+// user's work did to the save (None for any other error).
+bool salva(CachedDataset &dataset, DbConnection &connection, DbError::Conflict *conflito = nullptr);
 
 // Throws away an edit in progress and every unsaved change (record_edit::discard); a
 // failure to end a transaction left open is reported.

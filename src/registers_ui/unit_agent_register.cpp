@@ -9,6 +9,7 @@
 #include "registers_ui/register_errors.h"
 #include "registers_ui/register_save.h"
 #include "registers_ui/register_widgets.h"
+#include "widgets/busy_cursor.h"
 #include "widgets/dataset_table_model.h"
 #include "widgets/db_date_edit.h"
 #include "widgets/db_line_edit.h"
@@ -357,10 +358,13 @@ void UnitAgentRegister::btnPasta2Click()
     atribuicao.end = ds->value(kDtFim);
     atribuicao.changedKey =
         ds->state() == CachedDataset::State::Edit ? ds->value(QStringLiteral("CODIGO")).toInt() : 0;
-    const unit_agents::RegisterOutcome feito =
-        unit_agents::registerForUnits(conexao(), m_kind.table, atribuicao, unidades);
+    const unit_agents::RegisterOutcome feito = [&] {
+        // The save of every unit may wait for a row another user holds: the wait shows.
+        BusyCursor busy;
+        return unit_agents::registerForUnits(conexao(), m_kind.table, atribuicao, unidades);
+    }();
     if (feito.failed()) {
-        registers::reportDbError(*feito.error);
+        registers::reportSaveError(*feito.error);
         messages::error(QStringLiteral("Não foi possível cadastrar a Unidade Orçamentária %1 (%2); "
                                        "nenhuma unidade foi cadastrada.")
                             .arg(feito.failedUnit ? feito.failedUnit->name : QString(),

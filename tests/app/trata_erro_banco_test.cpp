@@ -125,7 +125,7 @@ TEST_F(TrataErroBancoTexts, EachRecognisedFragmentGivesItsMessageInOrder)
 
 TEST_F(TrataErroBancoTexts, DeadlockWarnsEndsTheProgramAndStillRunsTheOtherTests)
 {
-    const QString message = "deadlock update conflicts with concurrent update PK_TCEPI_GESTOR";
+    const QString message = "deadlock -concurrent transaction number is 7 PK_TCEPI_GESTOR";
     TrataErroBanco(message);
     ASSERT_EQ(recorder.boxes().size(), 2);
     const messages::Box &first = recorder.boxes().at(0);
@@ -138,6 +138,30 @@ TEST_F(TrataErroBancoTexts, DeadlockWarnsEndsTheProgramAndStillRunsTheOtherTests
     EXPECT_EQ(recorder.boxes().at(1).text,
               primaryKey(asciiUpper(message)));
     EXPECT_EQ(ends, 1);
+}
+
+// Another user's ordinary save is said as such and never ends the program, although the
+// engine opens an update conflict with "deadlock".
+TEST_F(TrataErroBancoTexts, AnotherUsersSaveIsSaidAndDoesNotEndTheProgram)
+{
+    using Conflict = DbError::Conflict;
+    const std::vector<std::pair<QString, Conflict>> cases = {
+        {"deadlock\n-update conflicts with concurrent update\n-concurrent transaction number "
+         "is 183",
+         Conflict::RowChanged},
+        {"Record not found or changed by another user", Conflict::RowGone},
+        {"cannot update erased record", Conflict::RowGone},
+        {"lock conflict on no wait transaction", Conflict::RowHeld},
+    };
+    for (const auto &[message, conflict] : cases) {
+        recorder.clear();
+        EXPECT_TRUE(TrataErroBanco(message));
+        ASSERT_EQ(recorder.boxes().size(), 1) << message.toStdString();
+        EXPECT_EQ(recorder.boxes().first().text, DbError::conflictMessage(conflict))
+            << message.toStdString();
+        EXPECT_EQ(recorder.boxes().first().icon, messages::Icon::Warning);
+    }
+    EXPECT_EQ(ends, 0);
 }
 
 TEST_F(TrataErroBancoTexts, LockMessagesFollowTheClientRecord)

@@ -482,3 +482,56 @@ TEST_F(AgentsDataset, WhereAllRefusesToOverwriteARowChangedMeanwhile)
 }
 
 } // namespace
+
+// A save of many rows that meets a row another user holds stops there: one lock wait for
+// the whole save, not one per held row; nothing is written and every change stays pending,
+// and the error says which conflict stopped it.
+TEST_F(AgentsDataset, ASaveOfManyRowsStopsAtTheFirstHeldRow)
+{
+    for (int codigo = 1; codigo <= 4; ++codigo)
+        addAgent(codigo, QStringLiteral("AGENTE %1").arg(codigo));
+    openAll();
+    for (int row = 1; row <= 4; ++row) {
+        ds.setRecNo(row);
+        ds.edit();
+        ds.setValue("NOME", QStringLiteral("NOVO %1").arg(row));
+        ds.post();
+    }
+    auto holder = db.connect();
+    holder->startTransaction();
+    holder->execute("UPDATE TCEPI_AGENTEPOLITICO SET NOME = NOME");
+    conn->setLockTimeout(1);
+    int writes = 0;
+    conn->setStatementHook([&](const QString &sql) { writes += sql.startsWith("UPDATE"); });
+    try {
+        salvarDataset(ds, *conn);
+        ADD_FAILURE() << "held rows were written";
+    } catch (const ApplyUpdatesError &e) {
+        EXPECT_EQ(e.conflict(), DbError::Conflict::RowHeld) << e.message().toStdString();
+        EXPECT_EQ(e.rowMessages().size(), 1);
+    }
+    conn->setStatementHook({});
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(ds.changeCount(), 4);
+    EXPECT_FALSE(conn->inTransaction());
+
+    holder->rollback();
+    EXPECT_EQ(save(), "");
+    EXPECT_EQ(nameInDatabase(4).toString(), "NOVO 4");
+}
+
+// A row deleted behind the dataset is said as gone, whichever way the save meets it.
+TEST_F(AgentsDataset, ARowDeletedMeanwhileIsGone)
+{
+    addAgent(1, "ANA");
+    openAll();
+    db.exec("DELETE FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = 1");
+    ds.edit();
+    ds.setValue("NOME", "ANA MARIA");
+    try {
+        salvarDataset(ds, *conn);
+        ADD_FAILURE() << "saved a row that is gone";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.conflict(), DbError::Conflict::RowGone);
+    }
+}

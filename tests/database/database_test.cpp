@@ -1,7 +1,8 @@
-#include "database/database.h"
 #include "core/decimal.h"
+#include "database/database.h"
 #include "database/fb_sqltext.h"
 #include "support/server_year.h"
+#include "support/tcp_relay.h"
 #include "support/test_database.h"
 
 #include <QDate>
@@ -450,6 +451,7 @@ TEST_F(Database, AWriteWaitsForAHeldRowOnlyUntilTheLockTimeout)
         ADD_FAILURE() << "the held row was written";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
+        EXPECT_EQ(e.conflict(), DbError::Conflict::RowHeld);
     }
     EXPECT_LT(waited.elapsed(), 4000);
 
@@ -473,6 +475,8 @@ TEST_F(Database, AWriteWaitsForAHeldRowOnlyUntilTheLockTimeout)
     } catch (const DbError &e) {
         EXPECT_FALSE(e.isLockConflict());
         EXPECT_TRUE(e.message().contains("deadlock")) << e.message().toStdString();
+        // The engine's "deadlock" opens an update conflict: the row was changed meanwhile.
+        EXPECT_EQ(e.conflict(), DbError::Conflict::RowChanged);
     }
     commitSoon.join();
     EXPECT_EQ(conn->scalar("SELECT W FROM T_TEXT WHERE ID = 1").toString(), "theirs");
@@ -492,4 +496,117 @@ TEST(DbErrorText, ALostConnectionIsSaidInPortugueseWithTheServersText)
     DbError other(QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint"));
     EXPECT_FALSE(other.isConnectionLost());
     EXPECT_EQ(other.userMessage(), other.message());
+}
+
+// What another user's work did to a write, from the error codes the engine gives, or from
+// the server's words when only a text is passed along.
+TEST(DbErrorText, ConflictsAreReadFromTheCodesOrTheServersWords)
+{
+    using Conflict = DbError::Conflict;
+    struct Case {
+        const char *name;
+        QString text;
+        QList<long> codes;
+        bool heldPastTheWait;
+        Conflict expected;
+    };
+    const QString updateConflict = "deadlock\n-update conflicts with concurrent update\n"
+                                   "-concurrent transaction number is 183";
+    const QList<long> updateCodes = {335544336L, 335544451L, 335544878L};
+    const std::vector<Case> cases = {
+        {"update conflict", updateConflict, updateCodes, false, Conflict::RowChanged},
+        {"update conflict past the wait", updateConflict, updateCodes, true, Conflict::RowHeld},
+        {"update conflict, text only", updateConflict, {}, false, Conflict::RowChanged},
+        {"deadlock alone", "deadlock", {335544336L}, false, Conflict::None},
+        {"deadlock alone, text only", "deadlock", {}, false, Conflict::None},
+        {"lock conflict",
+         "lock conflict on no wait transaction",
+         {335544345L},
+         false,
+         Conflict::RowHeld},
+        {"lock time-out",
+         "lock time-out on wait transaction",
+         {335544510L},
+         false,
+         Conflict::RowHeld},
+        {"erased during the wait",
+         "cannot update erased record",
+         {335544382L},
+         false,
+         Conflict::RowGone},
+        {"no row found by key",
+         "Record not found or changed by another user",
+         {},
+         false,
+         Conflict::RowGone},
+        {"no current record",
+         "no current record for fetch operation",
+         {335544348L},
+         false,
+         Conflict::RowGone},
+        {"primary key",
+         "violation of PRIMARY or UNIQUE KEY constraint",
+         {335544665L},
+         false,
+         Conflict::None},
+    };
+    for (const Case &c : cases) {
+        DbError error(c.text, 0, c.codes.value(0));
+        error.setGdsCodes(c.codes);
+        error.setLockConflict(c.heldPastTheWait);
+        EXPECT_EQ(error.conflict(), c.expected) << c.name;
+        EXPECT_EQ(DbError::conflictMessage(c.expected).isEmpty(), c.expected == Conflict::None)
+            << c.name;
+    }
+}
+
+// The network between the program and the server fails: the work of the lost transaction
+// is gone, its rollback does nothing, and the next transaction attaches again once the
+// server answers (and not while it does not).
+TEST(DatabaseServer, ALostConnectionAttachesAgainOnTheNextTry)
+{
+    TestDatabase db;
+    DbConnection direct;
+    DbConnection conn;
+    std::string why;
+    ASSERT_TRUE(shareYearThroughTheServer(db, {&direct}, why)) << why;
+    TcpRelay relay(3050);
+    ASSERT_TRUE(relay.start());
+    ConnectionParams params = direct.params();
+    params.location = QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(db.location());
+    conn.attach(params);
+    int statements = 0;
+    conn.setStatementHook([&](const QString &) { ++statements; });
+
+    conn.startTransaction();
+    conn.execute("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, 'PERDIDO')");
+    relay.stop();
+    try {
+        conn.execute("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, 'OUTRO')");
+        ADD_FAILURE() << "a statement ran without a connection";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isConnectionLost()) << e.message().toStdString();
+        EXPECT_FALSE(e.needsReopen());
+    }
+    EXPECT_TRUE(conn.isLost());
+    EXPECT_NO_THROW(conn.rollback());
+    EXPECT_FALSE(conn.inTransaction());
+
+    // No server yet: still lost, nothing run.
+    statements = 0;
+    EXPECT_THROW(conn.startTransaction(), DbError);
+    EXPECT_TRUE(conn.isLost());
+    EXPECT_EQ(statements, 0);
+
+    ASSERT_TRUE(relay.start());
+    conn.startTransaction();
+    EXPECT_FALSE(conn.isLost());
+    conn.execute("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, NOME) VALUES (0, 'GRAVADO')");
+    conn.commit();
+    EXPECT_EQ(direct.scalar("SELECT LIST(NOME) FROM TCEPI_AGENTEPOLITICO").toString(), "GRAVADO");
+    // A statement outside a transaction attaches again just the same.
+    relay.stop();
+    EXPECT_THROW(conn.scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO"), DbError);
+    ASSERT_TRUE(relay.start());
+    EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
 }

@@ -302,8 +302,9 @@ TEST_F(ExportDateForms, CashAccountIsSavedOnlyWhenItsRowIsWritten)
     db.exec("DELETE FROM CADCLI");
     form.DBEdit1->setText("31110102");
     EXPECT_FALSE(form.btnOKClick());
-    EXPECT_EQ(dbErrors.size(), 1);
-    EXPECT_FALSE(recorder.texts().contains("Alteração Salva Com Sucesso!"));
+    // The row is gone: said in Portuguese, not through the database-error messages.
+    EXPECT_TRUE(dbErrors.isEmpty());
+    EXPECT_EQ(recorder.texts(), QStringList{DbError::conflictMessage(DbError::Conflict::RowGone)});
 
     TFrmParamCaixa::setHelpMaker([](QWidget *parent) {
         auto help = std::make_unique<QDialog>(parent);

@@ -286,9 +286,10 @@ TEST_F(AgentRegister, ARowHeldByAnotherUserKeepsTheInputAndSaysItIsInUse)
 }
 
 // A conflict the engine reports itself before the wait runs out (here the other user
-// commits a change of the row meanwhile) still takes the database-error messages, whose
-// deadlock message ends the program.
-TEST_F(AgentRegister, AConflictTheEngineReportsKeepsTheDeadlockPath)
+// commits a change of the row meanwhile) is said as a change by another user, not through
+// the database-error messages, whose deadlock message would end the program; a second
+// "&Ok" writes what was typed.
+TEST_F(AgentRegister, AChangeCommittedDuringTheWaitIsSaidAndTheInputKept)
 {
     const int key = agente("ORIGINAL", kCpfValido);
     const auto otherUser = rowHeldByAnotherUser(key);
@@ -299,11 +300,19 @@ TEST_F(AgentRegister, AConflictTheEngineReportsKeepsTheDeadlockPath)
     });
     form->BitOk->click();
     commitSoon.join();
-    ASSERT_EQ(dbErrors.size(), 1);
-    EXPECT_TRUE(dbErrors.first().contains("deadlock")) << dbErrors.first().toStdString();
-    EXPECT_TRUE(recorder.texts().isEmpty());
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    EXPECT_EQ(recorder.texts(),
+              QStringList{DbError::conflictMessage(DbError::Conflict::RowChanged)});
     EXPECT_EQ(scalar("SELECT NOME FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = ?", {key}).toString(),
               QStringLiteral("OUTRO USUÁRIO"));
+    EXPECT_TRUE(form->emEdicao());
+    EXPECT_EQ(form->DBEdit2->text(), QStringLiteral("DIGITADO"));
+
+    form->BitOk->click();
+    EXPECT_EQ(recorder.texts().size(), 1);
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(scalar("SELECT NOME FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = ?", {key}).toString(),
+              QStringLiteral("DIGITADO"));
 }
 
 TEST_F(AgentRegister, ListSearchBindsTypedText)

@@ -417,8 +417,10 @@ TEST_F(RelationForms, EntitiesAndUnitsTakeTheCourtNumbers)
     typeCell(entities, 0, "CODAUDESP", "55");
     // Someone else relates the entity meanwhile: the save fails instead of overwriting.
     db.exec("UPDATE TABEMPRESA SET CODAUDESP = 77 WHERE EMPRESA = 1");
+    recorder.clear();
     EXPECT_FALSE(entities.btnOKClick());
-    EXPECT_EQ(dbErrors.size(), 1);
+    EXPECT_TRUE(dbErrors.isEmpty());
+    EXPECT_EQ(recorder.texts(), QStringList{DbError::conflictMessage(DbError::Conflict::RowGone)});
     EXPECT_EQ(scalar("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1").toInt(), 77);
 }
 

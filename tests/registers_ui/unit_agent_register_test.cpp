@@ -354,7 +354,10 @@ TEST_P(BothRegisters, FillAllOnARecordGoneMeanwhileFailsWhole)
     db.exec("DELETE FROM " + table()); // someone else deleted the record being changed
     recorder.answer(messages::mrYes);
     form->btnPasta2->click();
-    EXPECT_EQ(dbErrors.size(), 1);
+    // Said in Portuguese as a record gone, not through the database-error messages.
+    EXPECT_TRUE(dbErrors.isEmpty());
+    EXPECT_TRUE(recorder.texts().contains(DbError::conflictMessage(DbError::Conflict::RowGone)))
+        << recorder.texts().join('|').toStdString();
     EXPECT_EQ(count(), 0);
     for (const QString &text : recorder.texts())
         EXPECT_FALSE(text.contains("Com Sucesso")) << text.toStdString();
