@@ -285,6 +285,7 @@ void ReportLayoutBuilder::fitText(ReportDrawItem &out, const QRectF &rect, bool 
             out.lines << (cut ? ReportLayout::fitLine(paragraphs.at(l), out.font, width) : paragraphs.at(l));
     }
     out.shrunk = out.font.points < points;
+    out.cut = cut;
 }
 
 void ReportLayoutBuilder::startPage(bool withColumnHeader)
