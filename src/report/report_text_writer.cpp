@@ -52,6 +52,14 @@ QStringList wrapped(const QString &text, int width)
     return lines;
 }
 
+int longest(const QStringList &lines)
+{
+    qsizetype length = 0;
+    for (const QString &line : lines)
+        length = std::max(length, line.size());
+    return int(length);
+}
+
 int startIn(const Placed &p, int length)
 {
     if (p.alignment & Qt::AlignRight)
@@ -97,9 +105,10 @@ QString ReportTextWriter::toText(const ReportLayout &layout)
             placed.fixed = !cell.item->cut;
             placed.wraps = cell.item->wrap;
             placed.alignment = cell.item->alignment;
-            placed.lines = QStringList{cell.text};
+            // A text of several lines keeps them, one under the other.
+            placed.lines = cell.text.split(QLatin1Char('\n'));
             placed.centre = at(cell.item->rectMm.center().x());
-            placed.start = std::max(0, startIn(placed, int(cell.text.size())));
+            placed.start = std::max(0, startIn(placed, longest(placed.lines)));
             row << placed;
         }
         // Texts that print whole stand where their alignment puts them (one blank at least
@@ -110,7 +119,7 @@ QString ReportTextWriter::toText(const ReportLayout &layout)
             if (!p.fixed)
                 continue;
             p.start = std::max(p.start, end + 2);
-            end = p.start + int(p.lines.first().size()) - 1;
+            end = p.start + longest(p.lines) - 1;
         }
         end = -2;
         for (qsizetype i = 0; i < row.size(); ++i) {
@@ -124,7 +133,7 @@ QString ReportTextWriter::toText(const ReportLayout &layout)
                     }
                 const int from = std::max(p.left, end + 2);
                 const int width = last - from + 1;
-                const QString text = p.lines.first();
+                const QString text = p.lines.join(QLatin1Char(' '));
                 if (width <= 0) {
                     p.lines.clear();
                     continue;
@@ -148,7 +157,12 @@ QString ReportTextWriter::toText(const ReportLayout &layout)
             for (const Placed &p : std::as_const(row)) {
                 if (l >= p.lines.size())
                     continue;
-                const int start = std::max(p.start, line.isEmpty() ? 0 : int(line.size()) + 1);
+                // The lines of a text that prints whole align within the widest of them.
+                const int spare = p.fixed ? longest(p.lines) - int(p.lines.at(l).size()) : 0;
+                const int shift = p.alignment & Qt::AlignRight     ? spare
+                                  : p.alignment & Qt::AlignHCenter ? spare / 2
+                                                                   : 0;
+                const int start = std::max(p.start + shift, line.isEmpty() ? 0 : int(line.size()) + 1);
                 line = line.leftJustified(start, QLatin1Char(' ')) + p.lines.at(l);
             }
             out += line + QLatin1Char('\n');
