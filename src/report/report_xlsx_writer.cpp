@@ -210,10 +210,12 @@ bool ReportXlsxWriter::write(const ReportLayout &layout, const QString &sheetNam
             while (next < grid.columnCount() && !grid.cell(r, next).item)
                 ++next;
             const int last = std::min(next - 1, grid.lastColumnBefore(item.rectMm.right()));
-            // A string fills its columns as one cell, so it shows whole whatever its
-            // alignment (a centred title, a right-aligned total label).
-            const auto writeString = [&](int from, int to, const QString &text, lxw_format *format) {
-                if (to > from)
+            // A centred or right-aligned string (a title, a total's label) fills the columns
+            // of its box as one cell, so it shows whole; a left-aligned one runs on over the
+            // empty cells beside it as it is.
+            const auto writeString = [&](int from, int to, const QString &text, const ReportDrawItem &look) {
+                lxw_format *format = formats.get(look, QString());
+                if (to > from && (look.alignment & (Qt::AlignHCenter | Qt::AlignRight)))
                     worksheet_merge_range(sheet, r, from, r, to, text.toUtf8().constData(), format);
                 else
                     worksheet_write_string(sheet, r, from, text.toUtf8().constData(), format);
@@ -246,14 +248,14 @@ bool ReportXlsxWriter::write(const ReportLayout &layout, const QString &sheetNam
                 if (at <= last) {
                     ReportDrawItem left = item;
                     left.alignment = Qt::AlignLeft;
-                    writeString(c, at - 1, split.label, formats.get(left, QString()));
+                    writeString(c, at - 1, split.label, left);
                     worksheet_write_number(sheet, r, at, split.amount, formats.get(left, split.format));
                     showWhole(at, split.amountText, item);
                 } else {
-                    writeString(c, last, cell.text, formats.get(item, QString()));
+                    writeString(c, last, cell.text, item);
                 }
             } else {
-                writeString(c, last, cell.text, formats.get(item, QString()));
+                writeString(c, last, cell.text, item);
             }
         }
     }
