@@ -79,7 +79,7 @@ double mmPerCharacter(const ReportGrid &grid)
         for (int c = 0; c < grid.columnCount(); ++c) {
             const ReportGrid::Cell &cell = grid.cell(r, c);
             if (cell.item && !cell.item->cut && (cell.item->alignment & Qt::AlignRight))
-                mm = std::min(mm, cell.item->rectMm.width() / (cell.text.size() + 1));
+                mm = std::min(mm, cell.item->rectMm.width() / (longest(cell.text.split(QLatin1Char('\n'))) + 1));
         }
     return std::max(mm, kNarrowestMmPerCharacter);
 }
