@@ -5,7 +5,6 @@
 namespace {
 
 constexpr double kRowToleranceMm = 1.5;
-constexpr double kColumnToleranceMm = 1.0;
 
 bool repeatsOnEveryPage(ReportDrawItem::Band band)
 {
@@ -65,6 +64,13 @@ int ReportGrid::columnAt(double leftMm) const
 {
     const auto it = std::upper_bound(m_columnsMm.begin(), m_columnsMm.end(),
                                      leftMm + kColumnToleranceMm);
+    return std::max(0, int(it - m_columnsMm.begin()) - 1);
+}
+
+int ReportGrid::lastColumnBefore(double rightMm) const
+{
+    const auto it = std::lower_bound(m_columnsMm.begin(), m_columnsMm.end(),
+                                     rightMm - kColumnToleranceMm);
     return std::max(0, int(it - m_columnsMm.begin()) - 1);
 }
 

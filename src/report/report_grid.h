@@ -27,6 +27,12 @@ public:
     double columnWidthMm(int column) const;
     // The column a left edge falls in.
     int columnAt(double leftMm) const;
+    // The last column that starts before a right edge: a text whose box ends there covers
+    // the columns from its own to that one.
+    int lastColumnBefore(double rightMm) const;
+
+    // Left edges this close are one column.
+    static constexpr double kColumnToleranceMm = 1.0;
 
 private:
     QVector<double> m_columnsMm;

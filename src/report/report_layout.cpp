@@ -195,6 +195,16 @@ QFont ReportLayout::font(const ReportFont &font)
     return f;
 }
 
+double ReportLayout::ascentMm(const ReportFont &font)
+{
+    return QFontMetricsF(ReportLayout::font(font), &measuringDevice()).ascent() * 25.4 / kMeasureDpi;
+}
+
+double ReportLayout::descentMm(const ReportFont &font)
+{
+    return QFontMetricsF(ReportLayout::font(font), &measuringDevice()).descent() * 25.4 / kMeasureDpi;
+}
+
 double ReportLayout::lineSpacingMm(const ReportFont &font)
 {
     const QFontMetricsF metrics(ReportLayout::font(font), &measuringDevice());

@@ -54,6 +54,9 @@ public:
     // The resolution texts are measured at.
     static constexpr int kMeasureDpi = 1200;
     static double lineSpacingMm(const ReportFont &font);
+    // The height of the font above and below its baseline.
+    static double ascentMm(const ReportFont &font);
+    static double descentMm(const ReportFont &font);
     static double textHeightMm(const QString &text, const ReportFont &font, double widthMm);
 
 private:

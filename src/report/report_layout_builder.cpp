@@ -97,8 +97,7 @@ QVariant ReportLayoutBuilder::valueOf(const ReportItem &item, const ReportContex
     return QVariant();
 }
 
-QString ReportLayoutBuilder::textOf(const ReportItem &item, const ReportContext &ctx,
-                                    const QVariant &value) const
+QString ReportLayoutBuilder::textOf(const ReportItem &item, const QVariant &value) const
 {
     QString text;
     switch (item.kind) {
@@ -119,7 +118,7 @@ QString ReportLayoutBuilder::textOf(const ReportItem &item, const ReportContext 
         break;
     }
     // A name typed with a tab or a line break prints on its line, in every device alike.
-    return blankControlCharacters(item.textFor ? item.textFor(ctx, text) : text);
+    return blankControlCharacters(text);
 }
 
 ReportLayoutBuilder::Measured ReportLayoutBuilder::measure(const ReportBand &band,
@@ -136,7 +135,16 @@ ReportLayoutBuilder::Measured ReportLayoutBuilder::measure(const ReportBand &ban
         if (!item.isText() || (item.visibleWhen && !item.visibleWhen(ctx)))
             continue;
         m.values[i] = valueOf(item, ctx);
-        m.texts[i] = textOf(item, ctx, m.values.at(i));
+        m.texts[i] = textOf(item, m.values.at(i));
+        if (item.textFor) {
+            // A text the report's code puts in place of the value is what the page shows
+            // and so what every device writes: the value behind it goes, unless the code
+            // kept the value's own text.
+            const QString shown = blankControlCharacters(item.textFor(ctx, m.texts.at(i)));
+            if (shown != m.texts.at(i))
+                m.values[i] = QVariant();
+            m.texts[i] = shown;
+        }
         if (item.stretch) {
             const double width = ReportLayout::textArea(item.rect).width();
             const ReportFont font =
@@ -279,6 +287,7 @@ void ReportLayoutBuilder::fitText(ReportDrawItem &out, const QRectF &rect, bool 
             out.lines << (cut ? ReportLayout::fitLine(paragraphs.at(l), out.font, width) : paragraphs.at(l));
     }
     out.shrunk = out.font.points < points;
+    out.cut = cut;
 }
 
 void ReportLayoutBuilder::startPage(bool withColumnHeader)

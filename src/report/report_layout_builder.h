@@ -27,7 +27,8 @@ private:
     double height(const ReportBand &band, const ReportContext &ctx) const;
     Measured measure(const ReportBand &band, const ReportContext &ctx) const;
     QVariant valueOf(const ReportItem &item, const ReportContext &ctx) const;
-    QString textOf(const ReportItem &item, const ReportContext &ctx, const QVariant &value) const;
+    // The text of an item before the report's code replaces it.
+    QString textOf(const ReportItem &item, const QVariant &value) const;
 
     // Whether a text may be cut (or wrapped anywhere) to its box rather than printed whole.
     static bool mayCut(const ReportItem &item, const QVariant &value);

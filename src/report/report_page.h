@@ -7,7 +7,8 @@
 
 // One element placed on a page, in millimetres from the page's top-left corner: what the
 // painters draw and the exporters write. Texts keep the value they show, so a spreadsheet
-// gets numbers and dates rather than their formatted text.
+// gets numbers and dates rather than their formatted text; a text the report's code put in
+// place of its value keeps none.
 struct ReportDrawItem
 {
     enum class Kind { Text, Line, Box, Image };
@@ -29,6 +30,9 @@ struct ReportDrawItem
     double lineSpacingMm = 0;
     // Printed smaller than its item's size (font), so as to print whole.
     bool shrunk = false;
+    // A name, title or history the layout may cut (or wrap anywhere) to its box; any other
+    // text prints whole.
+    bool cut = false;
     double penMm = 0.2;
     QColor fill;
     QImage image;

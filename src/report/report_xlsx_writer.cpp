@@ -2,6 +2,7 @@
 
 #include "core/system_reason.h"
 #include "report/report_decimal.h"
+#include "report/report_format.h"
 #include "report/report_grid.h"
 
 #include <QBuffer>
@@ -62,19 +63,90 @@ private:
     QHash<QString, lxw_format *> m_formats;
 };
 
-// Amounts that reach the report as ready-made text ("1.234,56", set from code into a
-// label) still become numbers in the sheet; codes such as "0101" stay text.
-bool parseAmountText(const QString &text, double *value, QString *format)
+// A number or date that reaches the report as ready-made text (an amount "1.234,56" or a
+// date "15/12/2011" set from code into a label, a "0" an item prints for an empty amount):
+// the sheet still gets a number or date. Codes such as "0101" stay text.
+struct ShownValue
+{
+    double amount = 0;
+    QString format;
+    QDate date;
+    bool ok = false;
+    explicit operator bool() const { return ok; }
+};
+
+double amountOf(const QString &text)
+{
+    QString plain = text;
+    plain.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    return plain.toDouble();
+}
+
+ShownValue shownValue(const QString &text, const ReportDrawItem &item)
 {
     static const QRegularExpression amount(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,(\\d+)$"));
-    const QRegularExpressionMatch match = amount.match(text.trimmed());
+    static const QRegularExpression date(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
+    const QString trimmed = text.trimmed();
+    ShownValue shown;
+    if (const QRegularExpressionMatch match = amount.match(trimmed); match.hasMatch()) {
+        shown.amount = amountOf(trimmed);
+        shown.format = QStringLiteral("#,##0.") + QString(match.captured(2).size(), QLatin1Char('0'));
+        shown.ok = true;
+    } else if (date.match(trimmed).hasMatch()) {
+        shown.date = QDate::fromString(trimmed, QStringLiteral("dd/MM/yyyy"));
+        shown.ok = shown.date.isValid();
+    } else if (trimmed == QLatin1String("0") && !item.format.isEmpty()) {
+        // An item with a number picture that prints "0" for nothing.
+        shown.format = QStringLiteral("0");
+        shown.ok = true;
+    }
+    return shown;
+}
+
+// A label and an amount printed as one text ("SALDO INICIAL: 375.872,42").
+struct LabelledAmount
+{
+    QString label; // "SALDO INICIAL:"
+    QString amountText;
+    double amount = 0;
+    QString format;
+};
+
+bool splitLabel(const QString &text, LabelledAmount *split)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\S.*:)\\s*(?:R\\$\\s*)?(-?\\d{1,3}(?:\\.\\d{3})*,(\\d+))$"));
+    const QRegularExpressionMatch match = pattern.match(text.trimmed());
     if (!match.hasMatch())
         return false;
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    *value = plain.toDouble();
-    *format = QStringLiteral("#,##0.") + QString(match.captured(2).size(), QLatin1Char('0'));
+    split->label = match.captured(1);
+    split->amountText = match.captured(2);
+    split->amount = amountOf(split->amountText);
+    split->format = QStringLiteral("#,##0.") + QString(match.captured(3).size(), QLatin1Char('0'));
     return true;
+}
+
+void writeDate(lxw_worksheet *sheet, int row, int column, const QDate &d, lxw_format *format)
+{
+    lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
+    worksheet_write_datetime(sheet, lxw_row_t(row), lxw_col_t(column), &dt, format);
+}
+
+// The sheet prints as the report does: its paper, orientation and margins, the columns
+// fitted to the page's width as the report lays them across its page.
+void setUpPage(lxw_worksheet *sheet, const ReportPageSetup &setup)
+{
+    // Excel's paper numbers: 1 Letter, 9 A4.
+    worksheet_set_paper(sheet, setup.paper == ReportPageSetup::Paper::A4 ? 9 : 1);
+    if (setup.orientation == QPageLayout::Landscape)
+        worksheet_set_landscape(sheet);
+    else
+        worksheet_set_portrait(sheet);
+    const QMarginsF &m = setup.marginsMm;
+    constexpr double kMmPerInch = 25.4;
+    worksheet_set_margins(sheet, m.left() / kMmPerInch, m.right() / kMmPerInch,
+                          m.top() / kMmPerInch, m.bottom() / kMmPerInch);
+    worksheet_fit_to_pages(sheet, 1, 0);
 }
 
 // Why the workbook could not be written: for a failure of its files (the workbook, the
@@ -133,32 +205,61 @@ bool ReportXlsxWriter::write(const ReportLayout &layout, const QString &sheetNam
             if (!cell.item)
                 continue;
             const ReportDrawItem &item = *cell.item;
-            QString amountFormat;
+            // The columns the text's box covers on the page, up to the next text of its row.
+            int next = c + 1;
+            while (next < grid.columnCount() && !grid.cell(r, next).item)
+                ++next;
+            const int last = std::min(next - 1, grid.lastColumnBefore(item.rectMm.right()));
+            // A centred or right-aligned string (a title, a total's label) fills the columns
+            // of its box as one cell, so it shows whole; a left-aligned one runs on over the
+            // empty cells beside it as it is.
+            const auto writeString = [&](int from, int to, const QString &text, const ReportDrawItem &look) {
+                lxw_format *format = formats.get(look, QString());
+                if (to > from && (look.alignment & (Qt::AlignHCenter | Qt::AlignRight)))
+                    worksheet_merge_range(sheet, r, from, r, to, text.toUtf8().constData(), format);
+                else
+                    worksheet_write_string(sheet, r, from, text.toUtf8().constData(), format);
+            };
             const bool single = cell.text == item.text;
             const int type = item.value.metaType().id();
             bool numeric = false;
             const Decimal number = report_decimal::fromVariant(item.value, &numeric);
+            ShownValue shown;
             if (single && (type == QMetaType::QDate || type == QMetaType::QDateTime)) {
-                const QDate d = item.value.toDate();
-                lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
-                worksheet_write_datetime(sheet, r, c, &dt,
-                                         formats.get(item, item.format.isEmpty()
-                                                               ? QStringLiteral("dd/mm/yyyy")
-                                                               : item.format));
+                writeDate(sheet, r, c, item.value.toDate(),
+                          formats.get(item, item.format.isEmpty() ? report_format::kDate : item.format));
                 showWhole(c, cell.text, item);
             } else if (single && numeric && type != QMetaType::QString) {
                 worksheet_write_number(sheet, r, c, toDouble(number), formats.get(item, item.format));
                 showWhole(c, cell.text, item);
-            } else if (double amount = 0; single && !item.value.isValid() &&
-                       parseAmountText(cell.text, &amount, &amountFormat)) {
-                worksheet_write_number(sheet, r, c, amount, formats.get(item, amountFormat));
+            } else if (single && !item.value.isValid() && (shown = shownValue(cell.text, item))) {
+                if (shown.date.isValid())
+                    writeDate(sheet, r, c, shown.date, formats.get(item, report_format::kDate));
+                else
+                    worksheet_write_number(sheet, r, c, shown.amount, formats.get(item, shown.format));
                 showWhole(c, cell.text, item);
+            } else if (LabelledAmount split; single && splitLabel(cell.text, &split)) {
+                // The amount stands in a number cell where it prints, beside its label.
+                const double amountLeft = ReportLayout::textArea(item.rectMm).left() +
+                                          ReportLayout::textWidthMm(split.label + QLatin1Char(' '), item.font);
+                int at = c + 1;
+                while (at < last && grid.columnLeftMm(at) + ReportGrid::kColumnToleranceMm < amountLeft)
+                    ++at;
+                if (at <= last) {
+                    ReportDrawItem left = item;
+                    left.alignment = Qt::AlignLeft;
+                    writeString(c, at - 1, split.label, left);
+                    worksheet_write_number(sheet, r, at, split.amount, formats.get(left, split.format));
+                    showWhole(at, split.amountText, item);
+                } else {
+                    writeString(c, last, cell.text, item);
+                }
             } else {
-                worksheet_write_string(sheet, r, c, cell.text.toUtf8().constData(),
-                                       formats.get(item, QString()));
+                writeString(c, last, cell.text, item);
             }
         }
     }
+    setUpPage(sheet, layout.pageSetup());
     for (int c = 0; c < grid.columnCount(); ++c)
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[size_t(c)], nullptr);
     // Pictures of the first page's heading (the logo) float over the cells they stand on,

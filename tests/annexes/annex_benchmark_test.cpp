@@ -1,4 +1,5 @@
 #include "support/annex_fixture.h"
+#include "support/xlsx_reader.h"
 
 #include "annexes/annex_x.h"
 
@@ -91,6 +92,19 @@ TEST_F(AnnexProgramTest, AnnexXPrintsTheTotalTheWindowPrints)
     EXPECT_TRUE(text(file).contains(
         QString::fromUtf8("TOTAL SUPLEMENTADO SOBRE A LEI ORÇAMENTÁRIA: 1.000,00  ( 10,000% )")))
         << text(file).toStdString();
+}
+
+// The program's spreadsheet is the window's: annex X on A4 landscape, its law's date a date.
+TEST_F(AnnexProgramTest, AnnexXSpreadsheetPrintsOnTheAnnexsPaperWithTheLawsDateAsADate)
+{
+    const QString file = out.filePath("anexo10.xlsx");
+    const Run r = run({"--annex", "X", "--out", file});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString xml = XlsxSheet::unzip(file, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(xml.contains("paperSize=\"9\"")) << xml.left(2000).toStdString();
+    EXPECT_TRUE(xml.contains("orientation=\"landscape\""));
+    const double lawDate = double(QDate(1899, 12, 30).daysTo(QDate(2011, 12, 20)));
+    EXPECT_TRUE(XlsxSheet::read(file).numbers().contains(lawDate));
 }
 
 TEST_F(AnnexProgramTest, AnnexIIPrintsTheUnitsNameAsTheLookupDoes)

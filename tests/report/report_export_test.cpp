@@ -160,7 +160,7 @@ TEST_F(ReportExportTest, RtfTextAndPictures)
     EXPECT_TRUE(rtf.contains("\\paperw12240\\paperh15840"));
     EXPECT_TRUE(rtf.contains("CONCILIA\\u199?\\u195?O BANC\\u193?RIA"));
     EXPECT_TRUE(rtf.contains("1.234,56"));
-    EXPECT_EQ(rtf.count("\\page\n"), 1);
+    EXPECT_EQ(rtf.count("\\pagebb"), 1);
     EXPECT_EQ(rtf.count('{') , rtf.count('}'));
 
     const QString text = ReportTextWriter::toText(doc.layout());
