@@ -2,6 +2,7 @@
 #include "demo/demo_data_generator.h"
 #include "support/database_holder.h"
 #include "support/fifo_watchdog.h"
+#include "support/preload.h"
 #include "support/test_database.h"
 #include "support/unwritable_file.h"
 
@@ -293,7 +294,7 @@ struct MarchRuns {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert("TCEPI_HOME", home.path());
         if (signal != 0) {
-            e.insert("LD_PRELOAD", TCEPI_SIGNAL_AT_RENAME);
+            preload(e, TCEPI_SIGNAL_AT_RENAME);
             e.insert("SIGNAL_AT_RENAME_TARGET", target);
             e.insert("SIGNAL_AT_RENAME_NUMBER", QString::number(signal));
         }
