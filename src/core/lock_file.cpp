@@ -210,16 +210,16 @@ int writeNamed(int fd, bool kernelLock)
 }
 
 // A new lock beside `path`, under a hidden name, locked by the kernel where it can be, and
-// written whole. `unwritten` is the system's error when it could not be written (the file is
-// then empty): kept only when the kernel's lock holds it, else the file is removed and -1
-// returned with errno set.
+// written whole. `unwritten` is the system's error when it could not be written (a full disk;
+// the file is then empty): kept only when the kernel's lock holds it, else the file is
+// removed and -1 returned with errno set.
 struct Made {
     int fd = -1;
     QByteArray name;
     int unwritten = 0;
 };
 
-Made makeBeside(const QByteArray &path, bool unnamedAllowed)
+Made makeBeside(const QByteArray &path)
 {
     Made made;
     made.fd = raw_file::createBeside(path, made.name);
@@ -227,7 +227,7 @@ Made makeBeside(const QByteArray &path, bool unnamedAllowed)
         return made;
     const bool kernelLock = lockNow(made.fd, LOCK_EX) == 0;
     made.unwritten = writeNamed(made.fd, kernelLock);
-    if (made.unwritten != 0 && !(kernelLock && unnamedAllowed)) {
+    if (made.unwritten != 0 && !kernelLock) {
         ::unlink(made.name.constData());
         ::close(made.fd);
         made.fd = -1;
@@ -398,7 +398,7 @@ LockFile::Attempt LockFile::attempt(State &state)
 LockFile::Attempt LockFile::create(State &state)
 {
     const QByteArray native = QFile::encodeName(m_path);
-    const Made made = makeBeside(native, true);
+    const Made made = makeBeside(native);
     if (made.fd < 0) {
         state = fail(errno);
         return Attempt::Done;
@@ -424,7 +424,7 @@ LockFile::Attempt LockFile::breakStale(const struct stat &stale, State &state)
     QList<QPair<QByteArray, struct stat>> abandoned;
     for (int number = 1; number <= kBreakSeries; ++number) {
         const QByteArray breakPath = breakName(native, stale, number);
-        const Made made = makeBeside(breakPath, false);
+        const Made made = makeBeside(breakPath);
         if (made.fd < 0) {
             state = fail(errno);
             return Attempt::Done;
@@ -479,7 +479,7 @@ LockFile::Attempt LockFile::replaceStale(const struct stat &stale, State &state)
     };
     if (::lstat(native.constData(), &there) != 0 || !sameFile(there, stale))
         return Attempt::Retry;
-    const Made made = makeBeside(native, true);
+    const Made made = makeBeside(native);
     if (made.fd < 0) {
         state = fail(errno);
         return Attempt::Done;

@@ -479,32 +479,36 @@ TEST(RunLock, AFoundLockIsTakenOverUnlessAnotherMachinesRunMayHoldIt)
 }
 
 // A folder that takes no more bytes (a full disk; here the file size limit of the process,
-// which lets the empty file be made as a full disk does): the system's reason, never
-// "erro desconhecido", and no lock left behind.
-// A disk that takes no byte more: the lock is held all the same, unnamed, with the system's
-// reason, and a second taker is refused.
+// which lets the empty file be made as a full disk does): the lock is held all the same,
+// unnamed, with the system's reason, never "erro desconhecido", and a second taker is
+// refused; so is a stale lock a crash left there taken over. Nothing is left behind.
 TEST(RunLock, ALockThatCannotBeWrittenIsHeldUnnamedWithTheSystemsReason)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("LOG_ERROS.XML.lock"));
-    RunLock lock(path);
-    RunLock::State state;
-    {
-        const FileSizeLimit none(0);
-        ASSERT_TRUE(none.set());
-        state = lock.take();
+    for (const bool stale : {false, true}) {
+        SCOPED_TRACE(stale ? "over a stale lock" : "no lock");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LOG_ERROS.XML.lock"));
+        if (stale)
+            plant(path, lockOf(deadProcess(), QSysInfo::machineHostName()));
+        RunLock lock(path);
+        RunLock::State state;
+        {
+            const FileSizeLimit none(0);
+            ASSERT_TRUE(none.set());
+            state = lock.take();
+        }
+        EXPECT_EQ(state, RunLock::State::Taken);
+        EXPECT_TRUE(lock.unnamed());
+        EXPECT_EQ(lock.reason(), systemReason(EFBIG));
+        EXPECT_EQ(QFileInfo(path).size(), 0);
+        RunLock second(path);
+        EXPECT_EQ(second.take(), RunLock::State::Held);
+        EXPECT_TRUE(second.holder().isEmpty());
+        lock.release();
+        EXPECT_EQ(entriesOf(dir.path()), QStringList());
+        EXPECT_EQ(second.take(), RunLock::State::Taken);
+        EXPECT_FALSE(second.unnamed());
     }
-    EXPECT_EQ(state, RunLock::State::Taken);
-    EXPECT_TRUE(lock.unnamed());
-    EXPECT_EQ(lock.reason(), systemReason(EFBIG));
-    EXPECT_EQ(QFileInfo(path).size(), 0);
-    RunLock second(path);
-    EXPECT_EQ(second.take(), RunLock::State::Held);
-    EXPECT_TRUE(second.holder().isEmpty());
-    lock.release();
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(second.take(), RunLock::State::Taken);
-    EXPECT_FALSE(second.unnamed());
 }
 
 // Starters of two accounts on one lock in a folder both may write, each with the locks its
@@ -618,4 +622,32 @@ TEST(RunLock, ALockOfAnEarlierBootOrOfAnotherProgramIsStale)
         }
     running.kill();
     running.waitForFinished();
+}
+
+// A taker killed while it held the break file of a stale lock (named after that file, beside
+// it) leaves the break file behind: the next taker passes it over, takes the lock, and drops
+// it, on every kind of file system.
+TEST(RunLock, ABreakFileAKilledTakerLeftIsPassedOverAndDropped)
+{
+    for (const FileSystem &fileSystem : fileSystems()) {
+        SCOPED_TRACE(fileSystem.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("201001032012.lock"));
+        plant(path, lockOf(deadProcess(), QSysInfo::machineHostName()));
+        struct stat stale {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &stale), 0);
+        const QString breakFile = dir.filePath(QStringLiteral(".201001032012.lock.break-%1-%2.%3-1")
+                                                   .arg(quint64(stale.st_ino))
+                                                   .arg(qint64(stale.st_mtim.tv_sec))
+                                                   .arg(qint64(stale.st_mtim.tv_nsec)));
+        plant(breakFile, lockOf(deadProcess(), QSysInfo::machineHostName()));
+        Taker taker(path, -1, fileSystem.env);
+        ASSERT_TRUE(taker.ready());
+        EXPECT_EQ(taker.take(), "taken");
+        EXPECT_EQ(entriesOf(dir.path()), QStringList{"201001032012.lock"});
+        taker.release();
+        EXPECT_TRUE(taker.ended());
+        EXPECT_EQ(entriesOf(dir.path()), QStringList());
+    }
 }
