@@ -20,8 +20,8 @@
 #include <mutex>
 #include <pthread.h>
 #include <stdexcept>
-#include <thread>
 #include <sys/resource.h>
+#include <thread>
 
 namespace bench
 {
@@ -64,6 +64,8 @@ inline void attachYearDatabase(DbConnection &connection, const QHash<QString, QS
     QString location = args.value(QStringLiteral("--db"));
     if (args.contains(QStringLiteral("--install"))) {
         setExecutableFolder(args.value(QStringLiteral("--install")));
+        if (const std::optional<DatabaseProbe> unreadable = probeKebaIni())
+            throw DatabaseNotOpened(*unreadable);
         const KebaIni::Settings settings = KebaIni().settings();
         location = databaseLocation(settings, QStringLiteral("KEBA%1.FDB").arg(settings.ano),
                                     QStringLiteral("D"));

@@ -212,6 +212,17 @@ bool IniFile::valueExists(const QString &section, const QString &key) const
     return locate(bytes, splitLines(bytes), section, key).keyLine.has_value();
 }
 
+QString IniFile::unreadableReason() const
+{
+    QString reason;
+    try {
+        readBytes(&reason);
+    } catch (const IniFileError &) {
+        return reason;
+    }
+    return {};
+}
+
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     // What cannot be read cannot be kept (a folder in the file's place, no permission): the

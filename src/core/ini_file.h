@@ -40,6 +40,10 @@ public:
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
     bool sectionExists(const QString &section) const;
     bool valueExists(const QString &section, const QString &key) const;
+    // Why the file cannot be read when something is at its path that cannot be (a pipe, a
+    // folder, a file this user may not read), in Portuguese; empty when it reads or when
+    // nothing is there. The readers above take such a file for an empty one.
+    QString unreadableReason() const;
 
     // Creates the file, the section or the key as needed; throws IniFileError.
     void writeString(const QString &section, const QString &key, const QString &value);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QRegularExpression>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -21,25 +22,57 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The protocol, for every taker whatever locks its file system grants it:
+// - A lock file is only ever put at the path whole: written under a hidden name beside it and
+//   given the path's name only if nothing has it (a hard link, else a rename that replaces
+//   nothing). Its maker keeps the kernel's exclusive lock on it from before then, where it can
+//   take one, and writes a line saying so where it cannot.
+// - A file found at the path is held while the kernel says some process locks it (asked
+//   through a shared lock, which NFS grants through a descriptor that only reads); else by
+//   what it says: a process of another machine until the file is stale; of this machine only
+//   the very process named (same boot, same program, still running), and not at all once the
+//   kernel says no lock is on it where its maker said it kept one.
+// - A stale file is replaced by one taker only: the one that makes the break file named after
+//   the stale file (its inode and time) and, holding it, sees the path still name that file;
+//   it renames its own whole lock over it, so the path never goes empty. A stale file never
+//   comes back to the path, so a break file made after it left finds another file there and
+//   is dropped. A break file whose maker died is passed over for the next one of that series.
+// Failure cases: a holder of another machine still running after the stale time is taken
+// over; where a taker's kernel locks and its maker's do not meet (two machines on a file
+// system that does not share them), the file's own words decide; where no kernel lock tells,
+// a process of another account that got a dead holder's number since this boot counts as the
+// holder until it ends (its program file cannot be looked at); an unnamed lock (a disk
+// that took no byte) is seen only by takers with kernel locks; a taker killed between two
+// steps leaves its hidden file (a lock not yet named, a break file) behind, which later takers
+// pass over or drop.
+
 namespace
 {
 
-// A holder that is releasing removes its file between another taker's open and lock; the
-// taker then finds another file, or none, at the path and starts over. A taker that waits
-// for another one between two steps waits kWaitMs at a time, two seconds at most in all.
+// A taker that waits for another one between two steps waits kWaitMs at a time, two seconds
+// at most in all; one that finds the path changed meanwhile starts over at once.
 constexpr int kAttempts = 400;
 constexpr int kWaitMs = 5;
 // A file with two names is looked at again for 100 ms before it is called a hard link.
 constexpr int kLinkedChecks = 20;
+// A break file of another machine is judged abandoned after a minute.
 constexpr qint64 kBreakStaleMs = 60 * 1000;
+// Break files of one stale lock tried before the taker waits for the others.
+constexpr int kBreakSeries = 16;
+// The line a holder that keeps no kernel lock on its file adds after QLockFile's lines.
+constexpr char kNoKernelLock[] = "no kernel lock";
 
 struct Holder {
     qint64 pid = 0;
+    QString program;
     QString host;
+    QByteArray machine;
+    QByteArray boot;
+    bool keepsNoKernelLock = false;
 };
 
-// The process and host a lock file names; no process when it is empty, damaged or not yet
-// whole (its holder is just writing it).
+// The process a lock file names, with its program, host, machine and boot; no process when
+// the file is empty or damaged.
 Holder holderIn(const QByteArray &content)
 {
     const QList<QByteArray> lines = content.split('\n');
@@ -51,7 +84,11 @@ Holder holderIn(const QByteArray &content)
     if (!ok || pid <= 0)
         return holder;
     holder.pid = pid;
+    holder.program = QString::fromUtf8(lines.value(1).trimmed());
     holder.host = QString::fromUtf8(lines.value(2).trimmed());
+    holder.machine = lines.value(3).trimmed();
+    holder.boot = lines.value(4).trimmed();
+    holder.keepsNoKernelLock = lines.value(5).trimmed() == kNoKernelLock;
     return holder;
 }
 
@@ -76,10 +113,26 @@ bool processRunning(qint64 pid)
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
-// A file system that keeps no kernel locks (some network file systems).
-bool noKernelLocks(int error)
+int lockNow(int fd, int operation)
 {
-    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
+    int result;
+    do {
+        result = ::flock(fd, operation | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result;
+}
+
+// What the kernel says of the file open as `fd`: a process holds its exclusive lock, none
+// does, or it cannot say (no kernel locks here).
+enum class Kernel { Locked, Free, Silent };
+
+Kernel askKernel(int fd)
+{
+    if (lockNow(fd, LOCK_SH) == 0) {
+        ::flock(fd, LOCK_UN);
+        return Kernel::Free;
+    }
+    return errno == EWOULDBLOCK ? Kernel::Locked : Kernel::Silent;
 }
 
 qint64 ageMs(const struct stat &file)
@@ -88,24 +141,67 @@ qint64 ageMs(const struct stat &file)
     return qAbs(QDateTime::currentMSecsSinceEpoch() - modified);
 }
 
-// Whether the holder a lock file names may hold it still where no kernel lock says so: a
-// process of another machine until its file is stale, and without kernel locks a live
-// process of this one too.
-bool mayBeHeld(const Holder &holder, const struct stat &file, qint64 staleMs, bool kernelLock)
+// The file name a link in /proc names, without the mark of a program file replaced meanwhile.
+QString linkedName(const QByteArray &link)
 {
-    if (holder.pid <= 0)
-        return false;
-    const bool thisHost = holder.host.isEmpty() || holder.host == QSysInfo::machineHostName();
-    if (!thisHost)
-        return ageMs(file) < staleMs;
-    return !kernelLock && processRunning(holder.pid);
+    char target[4096];
+    const ssize_t size = ::readlink(link.constData(), target, sizeof target - 1);
+    if (size <= 0)
+        return {};
+    QString name = QFile::decodeName(QByteArray(target, qsizetype(size)));
+    name.remove(QRegularExpression(QStringLiteral(" \\(deleted\\)$")));
+    return QFileInfo(name).fileName();
 }
 
-// Writes this process's lines into the empty file `fd` for good: 0, or the system's error
-// (the file is then left empty).
-int writeNamed(int fd)
+// Whether the live process `pid` runs `program`, by its program file. A process of another
+// account, whose program file this one may not look at, may be running it.
+bool runsProgram(qint64 pid, const QString &program)
 {
-    if (raw_file::writeAll(fd, LockFile::contents()) && ::fsync(fd) == 0)
+    const QString running = linkedName("/proc/" + QByteArray::number(pid) + "/exe");
+    return program.isEmpty() || running.isEmpty() || running == program;
+}
+
+bool ofThisMachine(const Holder &holder)
+{
+    if (!holder.host.isEmpty() && holder.host != QSysInfo::machineHostName())
+        return false;
+    return holder.machine.isEmpty() || holder.machine == QSysInfo::machineUniqueId();
+}
+
+// Whether the holder a lock file names may hold it still, when the kernel says none does (or
+// cannot say): a process of another machine until its file is stale; a process of this one
+// that runs, since this boot, the program it wrote, unless it said it kept a kernel lock the
+// kernel now says is gone.
+bool mayBeHeld(const Holder &holder, const struct stat &file, qint64 staleMs, Kernel kernel)
+{
+    if (kernel == Kernel::Locked)
+        return true;
+    if (holder.pid <= 0)
+        return false;
+    if (!ofThisMachine(holder))
+        return ageMs(file) < staleMs;
+    if (kernel == Kernel::Free && !holder.keepsNoKernelLock)
+        return false;
+    if (!holder.boot.isEmpty() && holder.boot != QSysInfo::bootUniqueId())
+        return false;
+    return processRunning(holder.pid) && runsProgram(holder.pid, holder.program);
+}
+
+// The name of this process's program, as a lock file gives it.
+QString thisProgram()
+{
+    const QString program = linkedName("/proc/self/exe");
+    return program.isEmpty() ? QCoreApplication::applicationName() : program;
+}
+
+// Writes what the file of a live holder says into the empty file `fd` for good: 0, or the
+// system's error (the file is then left empty).
+int writeNamed(int fd, bool kernelLock)
+{
+    QByteArray content = LockFile::contents();
+    if (!kernelLock)
+        content += QByteArray(kNoKernelLock) + '\n';
+    if (raw_file::writeAll(fd, content) && ::fsync(fd) == 0)
         return 0;
     const int error = errno;
     const int emptied = ::ftruncate(fd, 0);
@@ -113,9 +209,36 @@ int writeNamed(int fd)
     return error;
 }
 
-// Gives the file `from` (open as `fd`, or -1) the name `to` only if nothing has it: 0, EEXIST
-// when something has, or the system's error. A hard link where the file system makes them
-// (NFS among them), else a rename that replaces nothing; the caller removes `from`.
+// A new lock beside `path`, under a hidden name, locked by the kernel where it can be, and
+// written whole. `unwritten` is the system's error when it could not be written (a full disk;
+// the file is then empty): kept only when the kernel's lock holds it, else the file is
+// removed and -1 returned with errno set.
+struct Made {
+    int fd = -1;
+    QByteArray name;
+    int unwritten = 0;
+};
+
+Made makeBeside(const QByteArray &path)
+{
+    Made made;
+    made.fd = raw_file::createBeside(path, made.name);
+    if (made.fd < 0)
+        return made;
+    const bool kernelLock = lockNow(made.fd, LOCK_EX) == 0;
+    made.unwritten = writeNamed(made.fd, kernelLock);
+    if (made.unwritten != 0 && !kernelLock) {
+        ::unlink(made.name.constData());
+        ::close(made.fd);
+        made.fd = -1;
+        errno = made.unwritten;
+    }
+    return made;
+}
+
+// Gives the file `from` (open as `fd`) the name `to` only if nothing has it: 0, EEXIST when
+// something has, or the system's error. A hard link where the file system makes them (NFS
+// among them), else a rename that replaces nothing; the caller removes `from`.
 int placeExclusively(const QByteArray &from, const QByteArray &to, int fd)
 {
     if (::link(from.constData(), to.constData()) == 0)
@@ -124,7 +247,7 @@ int placeExclusively(const QByteArray &from, const QByteArray &to, int fd)
     // Over NFS a link whose answer was lost reports a failure once it is made.
     struct stat made {
     };
-    if (fd >= 0 && ::fstat(fd, &made) == 0 && made.st_nlink == 2)
+    if (::fstat(fd, &made) == 0 && made.st_nlink == 2)
         return 0;
     if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK)
         return error;
@@ -133,45 +256,13 @@ int placeExclusively(const QByteArray &from, const QByteArray &to, int fd)
     return errno == EINVAL || errno == ENOSYS ? error : errno;
 }
 
-// Makes the file `path`, wholly written with this process's lines, only if nothing is there:
-// 0 with `fd` open on it, EEXIST when something is, or the system's error. A file that names
-// nobody would be judged stale at once: none is made.
-int makeExclusively(const QByteArray &path, int &fd)
+// Removes `path` when it still names the file `file`.
+void removeIfSame(const QByteArray &path, const struct stat &file)
 {
-    QByteArray temporary;
-    fd = raw_file::createBeside(path, temporary);
-    if (fd < 0)
-        return errno;
-    int error = writeNamed(fd);
-    if (error == 0)
-        error = placeExclusively(temporary, path, fd);
-    ::unlink(temporary.constData());
-    if (error != 0) {
-        ::close(fd);
-        fd = -1;
-    }
-    return error;
-}
-
-// Moves the file at `path` aside and removes it, when it is the file `expected` (kept open by
-// the caller, so that its inode number names no other file); another one found there instead
-// is put back unless something took the name meanwhile.
-void moveAside(const QByteArray &path, const struct stat &expected)
-{
-    QByteArray aside;
-    const int reserved = raw_file::createBeside(path, aside);
-    if (reserved < 0)
-        return;
-    ::close(reserved);
-    if (::rename(path.constData(), aside.constData()) != 0) {
-        ::unlink(aside.constData());
-        return;
-    }
-    struct stat moved {
+    struct stat there {
     };
-    if (::lstat(aside.constData(), &moved) == 0 && !sameFile(moved, expected))
-        placeExclusively(aside, path, -1);
-    ::unlink(aside.constData());
+    if (::lstat(path.constData(), &there) == 0 && sameFile(there, file))
+        ::unlink(path.constData());
 }
 
 // A hidden name made beside `path` (".<name>.<random>") that is the file `file` too: the
@@ -196,6 +287,17 @@ bool dropTemporaryName(const QByteArray &path, const struct stat &file)
     return false;
 }
 
+// The break file `number` of the stale lock `stale` at `path`: hidden beside it, named after
+// that very file (its inode and time), so that it means nothing once another file is there.
+QByteArray breakName(const QByteArray &path, const struct stat &stale, int number)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return path.left(slash + 1) + '.' + path.mid(slash + 1) + ".break-" +
+           QByteArray::number(quint64(stale.st_ino)) + '-' +
+           QByteArray::number(qint64(stale.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(stale.st_mtim.tv_nsec)) + '-' + QByteArray::number(number);
+}
+
 } // namespace
 
 LockFile::LockFile(const QString &path, qint64 staleMs) : m_path(path), m_staleMs(staleMs) {}
@@ -207,12 +309,8 @@ LockFile::~LockFile()
 
 QByteArray LockFile::contents()
 {
-    QString program =
-        QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName();
-    if (program.isEmpty())
-        program = QCoreApplication::applicationName();
-    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + program.toUtf8() + '\n' +
-           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + thisProgram().toUtf8() +
+           '\n' + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
            QSysInfo::bootUniqueId() + '\n';
 }
 
@@ -224,12 +322,10 @@ LockFile::State LockFile::take()
     m_holderHost.clear();
     m_kind.clear();
     m_reason.clear();
-    m_withoutKernelLocks = false;
     m_linkedChecks = 0;
     State state = State::Held;
     for (int i = 0; i < kAttempts; ++i) {
-        const Attempt step =
-            m_withoutKernelLocks ? attemptWithoutKernelLocks(state) : attempt(state);
+        const Attempt step = attempt(state);
         if (step == Attempt::Done)
             return state;
         if (step == Attempt::Wait)
@@ -242,188 +338,8 @@ LockFile::State LockFile::take()
 LockFile::Attempt LockFile::attempt(State &state)
 {
     const QByteArray native = QFile::encodeName(m_path);
-    // Only a regular file is opened: opening a pipe waits for a writer, a device may act.
-    struct stat there {
-    };
-    if (::lstat(native.constData(), &there) == 0) {
-        if (!S_ISREG(there.st_mode)) {
-            state = refuseKind(there.st_mode);
-            return Attempt::Done;
-        }
-        if (there.st_nlink > 1)
-            return linked(there, state);
-    }
-    // O_NONBLOCK and O_NOFOLLOW: a pipe or a link put there between the look and the open
-    // neither blocks nor leads elsewhere.
-    bool writable = true;
-    int fd =
-        ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EPERM) && ::lstat(native.constData(), &there) == 0 &&
-        S_ISREG(there.st_mode)) {
-        // Another account's file: locked through a descriptor that only reads.
-        writable = false;
-        fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT)
-            return Attempt::Retry;
-        if (fd < 0) {
-            state = failAtPath(errno);
-            return Attempt::Done;
-        }
-    }
-    if (fd < 0) {
-        const int error = errno;
-        if (::lstat(native.constData(), &there) == 0 && !S_ISREG(there.st_mode))
-            state = refuseKind(there.st_mode);
-        else
-            state = fail(error);
-        return Attempt::Done;
-    }
-    struct stat opened {
-    };
-    if (::fstat(fd, &opened) != 0) {
-        const int error = errno;
-        ::close(fd);
-        state = fail(error);
-        return Attempt::Done;
-    }
-    if (!S_ISREG(opened.st_mode)) {
-        ::close(fd);
-        state = refuseKind(opened.st_mode);
-        return Attempt::Done;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error == EINTR) {
-            ::close(fd);
-            return Attempt::Retry;
-        }
-        if (error == EWOULDBLOCK) {
-            const Holder holder = holderIn(readLock(fd));
-            ::close(fd);
-            // The name read must be of the file the path still names.
-            if (::lstat(native.constData(), &there) != 0 || !sameFile(there, opened))
-                return Attempt::Retry;
-            m_holderPid = holder.pid;
-            m_holderHost = holder.host;
-            state = State::Held;
-            return Attempt::Done;
-        }
-        ::close(fd);
-        // A file system whose kernel locks need a descriptor that writes (NFS) keeps none
-        // for this account's takers.
-        if (noKernelLocks(error) || (!writable && error == EBADF)) {
-            m_withoutKernelLocks = true;
-            return Attempt::Retry;
-        }
-        state = fail(error);
-        return Attempt::Done;
-    }
-    // The file locked must still be the one at the path (its holder may have just removed it
-    // or put a new one in its place), and have no other name.
-    if (::lstat(native.constData(), &there) != 0 || !sameFile(there, opened) ||
-        ::fstat(fd, &opened) != 0) {
-        ::close(fd);
-        return Attempt::Retry;
-    }
-    if (opened.st_nlink > 1) {
-        ::close(fd);
-        return linked(opened, state);
-    }
-    // No process of this machine holds it. One of another machine that shares the folder
-    // may, until its file is stale.
-    const Holder holder = holderIn(readLock(fd));
-    if (mayBeHeld(holder, opened, m_staleMs, true)) {
-        ::close(fd);
-        m_holderPid = holder.pid;
-        m_holderHost = holder.host;
-        state = State::Held;
-        return Attempt::Done;
-    }
-    if (!writable)
-        return replace(fd, opened, state);
-    // Every account that shares the folder reads who holds it.
-    if (opened.st_uid == ::geteuid() && (opened.st_mode & 0044) != 0044) {
-        const int readable = ::fchmod(fd, (opened.st_mode & 07777) | 0044);
-        Q_UNUSED(readable);
-    }
-    // Empty, damaged, or of a process that is gone: taken over under the kernel's lock. A
-    // full disk takes no name, but the kernel's lock on the file is held: the lock is this
-    // object's, unnamed (a part written is dropped, so the file names nobody).
-    if (const int error = ::ftruncate(fd, 0) == 0 ? writeNamed(fd) : errno)
-        m_reason = systemReason(error);
-    m_fd = fd;
-    state = State::Taken;
-    return Attempt::Done;
-}
-
-// Another account's stale lock, locked through `oldFd`: a new file, written and locked, is
-// put in its place. The old file's lock is kept until then, so every other taker either
-// waits for it or finds the new file at the path (and starts over, to find it held).
-LockFile::Attempt LockFile::replace(int oldFd, const struct stat &old, State &state)
-{
-    const QByteArray native = QFile::encodeName(m_path);
-    QByteArray temporary;
-    const int fd = raw_file::createBeside(native, temporary);
-    if (fd < 0) {
-        const int error = errno;
-        ::close(oldFd);
-        state = fail(error);
-        return Attempt::Done;
-    }
-    const int unwritten = writeNamed(fd);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        ::close(fd);
-        ::close(oldFd);
-        state = fail(error);
-        return Attempt::Done;
-    }
-    struct stat there {
-    };
-    if (::lstat(native.constData(), &there) != 0 || !sameFile(there, old)) {
-        ::unlink(temporary.constData());
-        ::close(fd);
-        ::close(oldFd);
-        return Attempt::Retry;
-    }
-    if (::rename(temporary.constData(), native.constData()) != 0) {
-        // A folder whose files only their owners may replace (the sticky bit), or a file
-        // made immutable.
-        const int error = errno;
-        ::unlink(temporary.constData());
-        ::close(fd);
-        ::close(oldFd);
-        state = failAtPath(error);
-        const QString sticky = otherAccountsFileInStickyFolder(m_path, error);
-        if (!sticky.isEmpty())
-            m_reason = QStringLiteral("%1 (%2)").arg(sticky, QDir::toNativeSeparators(m_path));
-        return Attempt::Done;
-    }
-    ::close(oldFd);
-    m_fd = fd;
-    // A full disk: held unnamed, as a file taken over in place.
-    if (unwritten != 0)
-        m_reason = systemReason(unwritten);
-    state = State::Taken;
-    return Attempt::Done;
-}
-
-// Without kernel locks the file itself is the lock: only a wholly written file is ever put at
-// the path, by exclusive creation, and it is judged by what it says (a process of this
-// machine that runs, or a file of another machine younger than the stale time, holds it).
-//
-// What stays unguarded: a stale lock judged so wrongly (a holder of another machine still
-// running after the stale time) is taken over; a break file abandoned by a killed taker is
-// moved aside by whoever finds it first, so two takers that find it at one instant and a
-// third that makes a new one in between may break a lock at once (the inode checks then
-// catch all but the narrowest of those interleavings); and on a file system whose kernel
-// locks need a descriptor that writes (NFS), a taker of another account breaks a stale lock
-// without the lock that the file's own account takes through the kernel. A taker killed
-// between making its file and giving it the lock's name leaves that hidden file behind.
-LockFile::Attempt LockFile::attemptWithoutKernelLocks(State &state)
-{
-    const QByteArray native = QFile::encodeName(m_path);
+    // Only a regular file is opened, and only for reading: opening a pipe waits for a
+    // writer, a device may act.
     struct stat there {
     };
     if (::lstat(native.constData(), &there) != 0) {
@@ -438,24 +354,39 @@ LockFile::Attempt LockFile::attemptWithoutKernelLocks(State &state)
     }
     if (there.st_nlink > 1)
         return linked(there, state);
+    // O_NONBLOCK and O_NOFOLLOW: a pipe or a link put there between the look and the open
+    // neither blocks nor leads elsewhere.
     const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT)
+        const int error = errno;
+        if (error == ENOENT)
             return Attempt::Retry;
-        state = failAtPath(errno);
+        if (::lstat(native.constData(), &there) == 0 && !S_ISREG(there.st_mode))
+            state = refuseKind(there.st_mode);
+        else
+            state = failAtPath(error);
         return Attempt::Done;
     }
     struct stat opened {
     };
-    const bool same = ::fstat(fd, &opened) == 0 && sameFile(opened, there);
+    if (::fstat(fd, &opened) != 0 || !sameFile(opened, there)) {
+        ::close(fd);
+        return Attempt::Retry;
+    }
+    const Kernel kernel = askKernel(fd);
     const Holder holder = holderIn(readLock(fd));
-    Attempt result = Attempt::Retry;
-    if (same && mayBeHeld(holder, opened, m_staleMs, false)) {
-        m_holderPid = holder.pid;
-        m_holderHost = holder.host;
-        state = State::Held;
-        result = Attempt::Done;
-    } else if (same) {
+    Attempt result;
+    if (mayBeHeld(holder, opened, m_staleMs, kernel)) {
+        // The name read must be of the file the path still names.
+        if (::lstat(native.constData(), &there) != 0 || !sameFile(there, opened)) {
+            result = Attempt::Retry;
+        } else {
+            m_holderPid = holder.pid;
+            m_holderHost = holder.host;
+            state = State::Held;
+            result = Attempt::Done;
+        }
+    } else {
         // Kept open meanwhile, so that no new file gets its inode number.
         result = breakStale(opened, state);
     }
@@ -463,75 +394,125 @@ LockFile::Attempt LockFile::attemptWithoutKernelLocks(State &state)
     return result;
 }
 
-// Without kernel locks: a new lock, wholly written, put at the path only if nothing is there.
+// Nothing at the path: a new lock, wholly written, put there only if nothing is there still.
 LockFile::Attempt LockFile::create(State &state)
 {
-    int fd = -1;
-    const int error = makeExclusively(QFile::encodeName(m_path), fd);
-    if (error == EEXIST)
-        return Attempt::Retry;
+    const QByteArray native = QFile::encodeName(m_path);
+    const Made made = makeBeside(native);
+    if (made.fd < 0) {
+        state = fail(errno);
+        return Attempt::Done;
+    }
+    const int error = placeExclusively(made.name, native, made.fd);
+    ::unlink(made.name.constData());
     if (error != 0) {
+        ::close(made.fd);
+        if (error == EEXIST)
+            return Attempt::Retry;
         state = fail(error);
         return Attempt::Done;
     }
+    return taken(made.fd, made.unwritten, state);
+}
+
+// The stale lock `stale` (kept open by the caller) is replaced by the one taker that holds a
+// break file of it and, holding it, sees the path still name that file. Break files of the
+// series whose makers died are passed over, and removed by the taker that replaces the lock.
+LockFile::Attempt LockFile::breakStale(const struct stat &stale, State &state)
+{
+    const QByteArray native = QFile::encodeName(m_path);
+    QList<QPair<QByteArray, struct stat>> abandoned;
+    for (int number = 1; number <= kBreakSeries; ++number) {
+        const QByteArray breakPath = breakName(native, stale, number);
+        const Made made = makeBeside(breakPath);
+        if (made.fd < 0) {
+            state = fail(errno);
+            return Attempt::Done;
+        }
+        const int error = placeExclusively(made.name, breakPath, made.fd);
+        ::unlink(made.name.constData());
+        if (error == EEXIST) {
+            ::close(made.fd);
+            const int fd =
+                ::open(breakPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            // Removed meanwhile: by the taker that replaced the lock, or by one that found it
+            // replaced.
+            if (fd < 0)
+                return errno == ENOENT ? Attempt::Retry : Attempt::Wait;
+            struct stat opened {
+            };
+            const bool regular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+            const Kernel kernel = askKernel(fd);
+            const Holder maker = holderIn(readLock(fd));
+            ::close(fd);
+            // A breaker needs a moment: one of another machine is given a minute at most.
+            if (regular && mayBeHeld(maker, opened, std::min(m_staleMs, kBreakStaleMs), kernel))
+                return Attempt::Wait;
+            abandoned.append({breakPath, opened});
+            continue;
+        }
+        if (error != 0) {
+            ::close(made.fd);
+            state = fail(error);
+            return Attempt::Done;
+        }
+        struct stat mine {
+        };
+        ::fstat(made.fd, &mine);
+        const Attempt result = replaceStale(stale, state);
+        if (result == Attempt::Done && state == State::Taken)
+            for (const auto &[name, file] : abandoned)
+                removeIfSame(name, file);
+        removeIfSame(breakPath, mine);
+        ::close(made.fd);
+        return result;
+    }
+    return Attempt::Wait;
+}
+
+// Holding a break file of the stale lock `stale`: a new lock, wholly written, renamed over
+// it if the path still names it (no other taker can then change the path).
+LockFile::Attempt LockFile::replaceStale(const struct stat &stale, State &state)
+{
+    const QByteArray native = QFile::encodeName(m_path);
+    struct stat there {
+    };
+    if (::lstat(native.constData(), &there) != 0 || !sameFile(there, stale))
+        return Attempt::Retry;
+    const Made made = makeBeside(native);
+    if (made.fd < 0) {
+        state = fail(errno);
+        return Attempt::Done;
+    }
+    if (::rename(made.name.constData(), native.constData()) != 0) {
+        // A folder whose files only their owners may replace (the sticky bit), or a file
+        // made immutable.
+        const int error = errno;
+        ::unlink(made.name.constData());
+        ::close(made.fd);
+        state = failAtPath(error);
+        const QString sticky = otherAccountsFileInStickyFolder(m_path, error);
+        if (!sticky.isEmpty())
+            m_reason = QStringLiteral("%1 (%2)").arg(sticky, QDir::toNativeSeparators(m_path));
+        return Attempt::Done;
+    }
+    return taken(made.fd, made.unwritten, state);
+}
+
+LockFile::Attempt LockFile::taken(int fd, int unwritten, State &state)
+{
     m_fd = fd;
+    // A full disk takes no name, but the kernel's lock on the file is held: the lock is this
+    // object's, unnamed.
+    if (unwritten != 0)
+        m_reason = systemReason(unwritten);
     state = State::Taken;
     return Attempt::Done;
 }
 
-// Without kernel locks: the stale lock `stale` (kept open by the caller) is moved aside by the
-// one taker that holds the break file beside it, once it has seen the path still name that
-// very file; then it takes the lock as any taker does.
-LockFile::Attempt LockFile::breakStale(const struct stat &stale, State &state)
-{
-    const QByteArray native = QFile::encodeName(m_path);
-    const QByteArray breakPath = native + ".break";
-    int breakFd = -1;
-    const int error = makeExclusively(breakPath, breakFd);
-    if (error == EEXIST)
-        return breakAbandoned(breakPath);
-    if (error != 0) {
-        state = fail(error);
-        return Attempt::Done;
-    }
-    struct stat there {
-    };
-    if (::lstat(native.constData(), &there) == 0 && sameFile(there, stale))
-        moveAside(native, stale);
-    // Nothing at the path now, or a lock just made by a taker that found nothing there.
-    const Attempt result = create(state);
-    struct stat mine {
-    };
-    if (::fstat(breakFd, &mine) == 0 && ::lstat(breakPath.constData(), &there) == 0 &&
-        sameFile(mine, there))
-        ::unlink(breakPath.constData());
-    ::close(breakFd);
-    return result;
-}
-
-// Without kernel locks: the break file of another taker. One that is breaking waits a moment;
-// one that a killed taker left is moved aside (when the path still names the file judged).
-LockFile::Attempt LockFile::breakAbandoned(const QByteArray &breakPath)
-{
-    const int fd = ::open(breakPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? Attempt::Retry : Attempt::Wait;
-    struct stat opened {
-    };
-    const bool regular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
-    const Holder holder = holderIn(readLock(fd));
-    // A breaker needs a moment: one of another machine is given a minute at most.
-    const bool breaking =
-        !regular || mayBeHeld(holder, opened, std::min(m_staleMs, kBreakStaleMs), false);
-    if (!breaking)
-        moveAside(breakPath, opened);
-    ::close(fd);
-    return breaking ? Attempt::Wait : Attempt::Retry;
-}
-
-// A file at the path with more than one name: a lock just made by a taker without kernel
-// locks has its temporary name as well for an instant (or for good, when the taker was
-// killed then), which is dropped; any other is a hard link to a file that is not a lock.
+// A file at the path with more than one name: a lock just made has its temporary name as well
+// for an instant (or for good, when its taker was killed then), which is dropped; any other
+// is a hard link to a file that is not a lock.
 LockFile::Attempt LockFile::linked(const struct stat &there, State &state)
 {
     if (dropTemporaryName(QFile::encodeName(m_path), there))
@@ -557,8 +538,7 @@ LockFile::State LockFile::fail(int error)
 
 LockFile::State LockFile::failAtPath(int error)
 {
-    m_reason =
-        QStringLiteral("%1 (%2)").arg(systemReason(error), QDir::toNativeSeparators(m_path));
+    m_reason = QStringLiteral("%1 (%2)").arg(systemReason(error), QDir::toNativeSeparators(m_path));
     return State::Failed;
 }
 
@@ -567,11 +547,10 @@ void LockFile::release()
     if (m_fd < 0)
         return;
     // Removed while still locked, and only when the path still names this lock's file.
-    const QByteArray native = QFile::encodeName(m_path);
-    struct stat mine, there;
-    if (::fstat(m_fd, &mine) == 0 && ::lstat(native.constData(), &there) == 0 &&
-        sameFile(mine, there))
-        ::unlink(native.constData());
+    struct stat mine {
+    };
+    if (::fstat(m_fd, &mine) == 0)
+        removeIfSame(QFile::encodeName(m_path), mine);
     ::close(m_fd);
     m_fd = -1;
 }

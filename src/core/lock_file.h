@@ -4,20 +4,21 @@
 
 struct stat;
 
-// A lock file held by one object at a time. The holder keeps the kernel's lock (flock) on
-// the open file for as long as it holds it: of any number of takers, in threads or
-// processes, exactly one gets it, and the system frees it when its process dies. The file
-// names the process and host that hold it (as QLockFile writes them: process id, program,
-// host, machine and boot ids, one a line), for the message of a taker that is refused and
-// for a machine that shares the folder without sharing the kernel's locks: a lock that names
-// a process of another host is taken over only when it is older than the stale time.
-// A lock file of another account (which this one may read but not write) is locked through
-// a read-only descriptor, and a stale one is taken over by putting a new file in its place.
-// Where the file system keeps no kernel locks, a lock is taken only by exclusive creation of
-// a wholly written file, and a stale one is broken by one taker at a time.
-// Nothing but a regular file with one name is ever opened for writing, read or waited on at
-// the path: a pipe, a folder, a link (symbolic or hard) or a device there refuses the lock
-// at once.
+// A lock file held by one object at a time: of any number of takers, in threads or processes,
+// of one account or several, exactly one gets it, whatever locks the file system grants each
+// of them (the kernel's flock, none at all, or, over NFS, none through a descriptor that only
+// reads). A lock file is put at its path only whole, by the one taker that gets it, which
+// keeps the kernel's lock on it where it can, so that the system frees it when its process
+// dies. The file names the process and host that hold it (as QLockFile writes them: process
+// id, program, host, machine and boot ids, one a line), for the message of a taker that is
+// refused and for a taker that the kernel cannot tell: a lock that names a process of this
+// machine is held only by that process, running since this boot the program it names; one
+// of another host is taken over only when it is older than the stale time. A stale lock is
+// replaced whole by one taker, so that a taker refused then is told the new holder.
+// The protocol and its failure cases are written down at the top of lock_file.cpp.
+// Nothing but a regular file with one name is ever read or waited on at the path, and the
+// file at the path is never written: a pipe, a folder, a link (symbolic or hard) or a device
+// there refuses the lock at once.
 class LockFile
 {
 public:
@@ -55,7 +56,8 @@ public:
     // and a taker is refused without a name.
     bool takenUnnamed() const { return m_fd >= 0 && !m_reason.isEmpty(); }
 
-    // What the file of a live holder says, as this process writes it.
+    // What the file of a live holder says, as this process writes it (a holder that keeps no
+    // kernel lock on it adds a line saying so).
     static QByteArray contents();
 
 private:
@@ -63,11 +65,10 @@ private:
     // between two steps).
     enum class Attempt { Done, Retry, Wait };
     Attempt attempt(State &state);
-    Attempt replace(int oldFd, const struct stat &old, State &state);
-    Attempt attemptWithoutKernelLocks(State &state);
     Attempt create(State &state);
     Attempt breakStale(const struct stat &stale, State &state);
-    Attempt breakAbandoned(const QByteArray &breakPath);
+    Attempt replaceStale(const struct stat &stale, State &state);
+    Attempt taken(int fd, int unwritten, State &state);
     Attempt linked(const struct stat &there, State &state);
     State refuseKind(unsigned mode);
     State fail(int error);
@@ -81,6 +82,5 @@ private:
     QString m_holderHost;
     QString m_kind;
     QString m_reason;
-    bool m_withoutKernelLocks = false;
     int m_linkedChecks = 0;
 };

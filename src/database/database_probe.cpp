@@ -5,6 +5,7 @@
 #include "database/database.h"
 #include "database/product_credentials.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -67,8 +68,20 @@ bool TestaConexaoBanco(const QString &fileName, const QString &code)
     return probeYearDatabase(fileName, code).access == DatabaseAccess::Opens;
 }
 
+std::optional<DatabaseProbe> probeKebaIni()
+{
+    const KebaIni keba;
+    const QString reason = keba.file().unreadableReason();
+    if (reason.isEmpty())
+        return std::nullopt;
+    return DatabaseProbe{DatabaseAccess::SettingsUnreadable,
+                         QDir::toNativeSeparators(keba.file().fileName()), reason};
+}
+
 DatabaseProbe probeYearDatabase(const QString &fileName, const QString &code)
 {
+    if (const std::optional<DatabaseProbe> settings = probeKebaIni())
+        return *settings;
     QString location;
     try {
         const KebaIni keba;
@@ -144,6 +157,13 @@ QString databaseOpenMessage(const DatabaseProbe &probe)
         return QStringLiteral("A Base de Dados do sistema não pode ser aberta:\n%1\nMotivo: o "
                               "caminho é %2, não um arquivo de banco de dados\n\nVerifique o "
                               "caminho da base de dados na configuração. O Sistema será "
+                              "finalizado.")
+            .arg(probe.location, probe.reason);
+    case DatabaseAccess::SettingsUnreadable:
+        return QStringLiteral("O arquivo de configuração do sistema não pode ser lido:\n%1\n"
+                              "Motivo: %2\n\nÉ nele que o sistema encontra a Base de Dados: "
+                              "ponha nesse caminho o arquivo de configuração da instalação (ou "
+                              "peça a quem cuida da instalação que o faça). O Sistema será "
                               "finalizado.")
             .arg(probe.location, probe.reason);
     case DatabaseAccess::Missing:

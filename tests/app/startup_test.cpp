@@ -48,6 +48,21 @@ protected:
                 "'PREFEITURA MUNICIPAL DE SÃO JOÃO')",
                 {year});
     }
+    // The start with a pipe at `pipe`: one error box, `text`, never waiting on the pipe, and
+    // the program ends unconnected.
+    void expectStartRefusedAtPipe(const QString &pipe, const QString &text)
+    {
+        FifoWatchdog watchdog(pipe, std::chrono::seconds(20));
+        TFrmPrincipalPI2012 window(arguments(launch_check::kLaunchToken));
+        window.show();
+        EXPECT_FALSE(watchdog.stop()) << "the start waited on the pipe";
+        ASSERT_EQ(recorder.boxes().size(), 1);
+        EXPECT_EQ(recorder.boxes().at(0).caption, "Erro na Base de Dados");
+        EXPECT_EQ(recorder.boxes().at(0).text, text);
+        EXPECT_EQ(recorder.boxes().at(0).icon, messages::Icon::Error);
+        EXPECT_EQ(endCodes.size(), 1u);
+        EXPECT_FALSE(module.connected());
+    }
 };
 
 TEST_F(Startup, WrongOrMissingLaunchTokenRefusesBeforeAnyWindow)
@@ -154,20 +169,27 @@ TEST_F(Startup, APipeAtTheDatabasesPathIsRefusedAtOnce)
     const QString pipe = base + "ARQ2012/KEBA2012.FDB";
     ASSERT_TRUE(plantReadablePipe(pipe));
     writeKebaIni(base, "2012");
-    FifoWatchdog watchdog(pipe, std::chrono::seconds(20));
-    TFrmPrincipalPI2012 window(arguments(launch_check::kLaunchToken));
-    window.show();
-    EXPECT_FALSE(watchdog.stop()) << "the start waited on the pipe";
-    ASSERT_EQ(recorder.boxes().size(), 1);
-    EXPECT_EQ(recorder.boxes().at(0).caption, "Erro na Base de Dados");
-    EXPECT_EQ(recorder.boxes().at(0).text,
-              "A Base de Dados do sistema não pode ser aberta:\n" + pipe +
+    expectStartRefusedAtPipe(
+        pipe, "A Base de Dados do sistema não pode ser aberta:\n" + pipe +
                   "\nMotivo: o caminho é um pipe (FIFO), não um arquivo de banco de dados\n\n"
                   "Verifique o caminho da base de dados na configuração. O Sistema será "
                   "finalizado.");
-    EXPECT_EQ(recorder.boxes().at(0).icon, messages::Icon::Error);
-    EXPECT_EQ(endCodes.size(), 1u);
-    EXPECT_FALSE(module.connected());
+}
+
+// A pipe at keba.ini's path is named, with why it cannot be read, instead of a database
+// said to be missing at a path keba.ini never gave; the start never waits on the pipe.
+TEST_F(Startup, APipeAtKebaIniIsNamedNotADatabase)
+{
+    insertClient("2012");
+    const QString keba = exeDir.path() + "/keba.ini";
+    ASSERT_TRUE(QFile::remove(keba));
+    ASSERT_TRUE(plantReadablePipe(keba));
+    expectStartRefusedAtPipe(
+        keba, "O arquivo de configuração do sistema não pode ser lido:\n" + keba +
+                  "\nMotivo: o caminho é um pipe (FIFO), não um arquivo comum\n\nÉ nele que o "
+                  "sistema encontra a Base de Dados: ponha nesse caminho o arquivo de "
+                  "configuração da instalação (ou peça a quem cuida da instalação que o faça). "
+                  "O Sistema será finalizado.");
 }
 
 TEST_F(Startup, StandardDialogsSpeakPortuguese)
@@ -191,9 +213,8 @@ TEST_F(Startup, StandardDialogsSpeakPortuguese)
     EXPECT_EQ(QFileIconProvider().type(QFileInfo(dir.path())), "Pasta");
     const struct {
         const char *english, *portuguese;
-    } cases[] = {{"Folder", "Pasta"},         {"File", "Arquivo"},
-                 {"pdf File", "Arquivo pdf"}, {"Drive", "Unidade"},
-                 {"Anexo VII", "Anexo VII"},  {"", ""}};
+    } cases[] = {{"Folder", "Pasta"},  {"File", "Arquivo"},        {"pdf File", "Arquivo pdf"},
+                 {"Drive", "Unidade"}, {"Anexo VII", "Anexo VII"}, {"", ""}};
     for (const auto &c : cases)
         EXPECT_EQ(qt_translations::fileKind(c.english), QString(c.portuguese)) << c.english;
 }

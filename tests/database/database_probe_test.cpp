@@ -1,7 +1,9 @@
 #include "core/product_paths.h"
+#include "core/system_reason.h"
 #include "database/database.h"
 #include "database/database_probe.h"
 #include "database/product_credentials.h"
+#include "support/as_account.h"
 #include "support/database_holder.h"
 #include "support/fifo_watchdog.h"
 #include "support/qstring_print.h"
@@ -10,9 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -200,4 +204,73 @@ TEST(ProbeDatabase, EachRefusalHasTheWindowsMessage)
     for (const auto &c : cases)
         EXPECT_EQ(databaseOpenMessage({c.access, "/d/K.FDB", c.reason}), QString::fromUtf8(c.said))
             << c.said;
+}
+
+// A keba.ini that is there but cannot be read (a pipe, a folder, a file this account may not
+// read) leaves the database's location unknown: the probe names keba.ini and why, never the
+// database as missing, and never waits on a pipe. A keba.ini that reads is no refusal.
+TEST(ProbeDatabase, AKebaIniThatCannotBeReadIsNamedWithWhy)
+{
+    enum class Put { Pipe, Folder, UnreadableFile, File };
+    const struct {
+        const char *name;
+        Put put;
+        QString reason;
+    } cases[] = {
+        {"pipe", Put::Pipe, QStringLiteral("o caminho é um pipe (FIFO), não um arquivo comum")},
+        {"folder", Put::Folder, systemReason(EISDIR)},
+        {"a file another account may not read", Put::UnreadableFile, systemReason(EACCES)},
+        {"a file that reads", Put::File, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir exeDir;
+        ASSERT_EQ(::chmod(QFile::encodeName(exeDir.path()).constData(), 0755), 0);
+        const QString keba = exeDir.filePath("keba.ini");
+        const QByteArray native = QFile::encodeName(keba);
+        switch (c.put) {
+        case Put::Pipe:
+            ASSERT_TRUE(plantReadablePipe(keba));
+            break;
+        case Put::Folder:
+            ASSERT_TRUE(QDir().mkdir(keba));
+            break;
+        case Put::UnreadableFile:
+        case Put::File: {
+            QFile file(keba);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[KEBA]\r\nAno=2012\r\nCaminho_Base_Dados=" +
+                       QFile::encodeName(exeDir.path()) + "/\r\n");
+            file.close();
+            ASSERT_EQ(::chmod(native.constData(), c.put == Put::File ? 0644 : 0600), 0);
+        }
+        }
+        setExecutableFolder(exeDir.path());
+        FifoWatchdog watchdog(keba, std::chrono::seconds(20));
+        // Probed as another account, which may not read a file of this one's that only its
+        // owner reads.
+        const QByteArray said = asAccount(65534, [] {
+            const DatabaseProbe probe = probeYearDatabase("KEBA2012.FDB", "D");
+            return (QByteArray::number(int(probe.access)) + '\n' + probe.location.toUtf8() + '\n' +
+                    databaseOpenMessage(probe).toUtf8());
+        });
+        EXPECT_FALSE(watchdog.stop()) << "the probe waited on the pipe";
+        setExecutableFolder({});
+        if (said == kCannotBecomeTheAccount)
+            GTEST_SKIP() << "needs root to probe as another account";
+        const QList<QByteArray> lines = said.split('\n');
+        ASSERT_GE(lines.size(), 3) << said.toStdString();
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(lines.at(0).toInt(), int(DatabaseAccess::Missing)) << said.toStdString();
+            continue;
+        }
+        EXPECT_EQ(lines.at(0).toInt(), int(DatabaseAccess::SettingsUnreadable));
+        EXPECT_EQ(QString::fromUtf8(lines.at(1)), keba);
+        EXPECT_EQ(QString::fromUtf8(said.mid(said.indexOf('\n', lines.at(0).size() + 1) + 1)),
+                  "O arquivo de configuração do sistema não pode ser lido:\n" + keba +
+                      "\nMotivo: " + c.reason +
+                      "\n\nÉ nele que o sistema encontra a Base de Dados: ponha nesse caminho o "
+                      "arquivo de configuração da instalação (ou peça a quem cuida da "
+                      "instalação que o faça). O Sistema será finalizado.");
+    }
 }

@@ -2,6 +2,7 @@
 #include "demo/demo_data_generator.h"
 #include "support/database_holder.h"
 #include "support/fifo_watchdog.h"
+#include "support/preload.h"
 #include "support/test_database.h"
 #include "support/unwritable_file.h"
 
@@ -66,12 +67,13 @@ QList<Program> programs()
     };
 }
 
-// Runs the program on the database with an output folder of its own, which it must leave
-// empty.
-Ended runOn(const Program &program, const QString &location)
+// Runs the program on the database (or, with "--install", the installation's) with an output
+// folder of its own, which it must leave empty.
+Ended runOn(const Program &program, const QString &location,
+            const QString &option = QStringLiteral("--db"))
 {
     QTemporaryDir out;
-    QStringList arguments{"--db", location};
+    QStringList arguments{option, location};
     for (const QString &argument : program.arguments)
         arguments << QString(argument).replace("%1", out.path());
     const Ended e = runProgram(program.path, arguments);
@@ -165,6 +167,29 @@ TEST(HeadlessPrograms, SomethingOtherThanAFileAtTheDatabasesPathIsRefusedAtOnce)
                                        ", não um arquivo de banco de dados\n"))
                 << e.err.toStdString();
         }
+    }
+    EXPECT_FALSE(watchdog.stop()) << "a program waited on the pipe";
+}
+
+// An installation whose keba.ini is a pipe: each headless program given it (--install) names
+// keba.ini and why it cannot be read, as the window does, at once, and ends with its code for
+// an error outside the run.
+TEST(HeadlessPrograms, AnInstallationWhoseKebaIniIsAPipeIsSaidSo)
+{
+    QTemporaryDir install;
+    const QString keba = install.filePath("keba.ini");
+    ASSERT_TRUE(plantReadablePipe(keba));
+    FifoWatchdog watchdog(keba, std::chrono::seconds(60));
+    for (const Program &program : programs()) {
+        SCOPED_TRACE(QFileInfo(program.path).fileName().toStdString());
+        const Ended e = runOn(program, install.path(), QStringLiteral("--install"));
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.exitCode, program.exitCode) << e.err.toStdString();
+        EXPECT_TRUE(e.err.contains("O arquivo de configuração do sistema não pode ser lido:\n" +
+                                   keba +
+                                   "\nMotivo: o caminho é um pipe (FIFO), não um arquivo comum\n"))
+            << e.err.toStdString();
+        EXPECT_FALSE(e.err.contains("não encontrada")) << e.err.toStdString();
     }
     EXPECT_FALSE(watchdog.stop()) << "a program waited on the pipe";
 }
@@ -293,7 +318,7 @@ struct MarchRuns {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert("TCEPI_HOME", home.path());
         if (signal != 0) {
-            e.insert("LD_PRELOAD", TCEPI_SIGNAL_AT_RENAME);
+            preload(e, TCEPI_SIGNAL_AT_RENAME);
             e.insert("SIGNAL_AT_RENAME_TARGET", target);
             e.insert("SIGNAL_AT_RENAME_NUMBER", QString::number(signal));
         }
