@@ -13,6 +13,7 @@
 #include "widgets/focus_navigator.h"
 #include "widgets/help_opener.h"
 #include "widgets/messages.h"
+#include "widgets/screen_fit.h"
 #include "widgets/widget_tag.h"
 
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -107,20 +109,28 @@ TFrmEstatisticas::TFrmEstatisticas(DbConnection &conexao, QWidget *parent)
         new QLabel(QStringLiteral("Selecione a Referência para Alterar o Dados:"), pagina1));
     escolha->addWidget(cboReferencia);
     escolha->addStretch();
-    // Two columns of counts: in one the form would be taller than a 768-line screen.
-    auto *contagens = new QHBoxLayout;
+    // Two columns of counts: in one the form would be taller than a 768-line screen. On a
+    // narrower screen the labels fold and what is still too tall scrolls.
+    auto *contagensBox = new QWidget;
+    contagensBox->setObjectName(QStringLiteral("contagens"));
+    auto *contagens = new QHBoxLayout(contagensBox);
+    contagens->setContentsMargins(0, 0, 0, 0);
     QFormLayout *coluna = nullptr;
     for (int i = 1; i <= 21; ++i) {
         if (i == 1 || i == 12) {
             coluna = new QFormLayout;
+            coluna->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             contagens->addLayout(coluna, 1);
         }
-        auto *edit = new DbLineEdit(pagina1);
+        auto *edit = new DbLineEdit(contagensBox);
         edit->setObjectName(QStringLiteral("DBEdit%1").arg(i));
         edit->setField(m_cdsESTAT, statistics::countField(i));
         edit->setMinimumWidth(80);
         edit->setMaximumWidth(120);
-        coluna->addRow(QString::fromUtf8(kRotulos[i - 1]), edit);
+        auto *rotulo = new QLabel(QString::fromUtf8(kRotulos[i - 1]), contagensBox);
+        rotulo->setWordWrap(true);
+        rotulo->setBuddy(edit);
+        coluna->addRow(rotulo, edit);
         m_campos << edit;
     }
     auto *nota = new QLabel(
@@ -135,9 +145,8 @@ TFrmEstatisticas::TFrmEstatisticas(DbConnection &conexao, QWidget *parent)
     auto *p1 = new QVBoxLayout(pagina1);
     p1->addWidget(titulo);
     p1->addLayout(escolha);
-    p1->addLayout(contagens);
+    p1->addWidget(scrollingBox(contagensBox, pagina1), 1);
     p1->addWidget(nota);
-    p1->addStretch();
 
     // Page 2: the copy between references.
     auto *painel =
