@@ -2,6 +2,7 @@
 
 #include "annexes_ui/tfrmpesquisavinculo.h"
 #include "database/database.h"
+#include "widgets/enter_key.h"
 #include "widgets/entity_combo_box.h"
 #include "widgets/flow_layout.h"
 #include "widgets/frmaguarde.h"
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,6 +147,19 @@ TfrmAnexosTCE::TfrmAnexosTCE(DbConnection &conexao, const QString &fiscalYear,
     connect(lstMunicipais, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
         lstMunicipaisClick(lstMunicipais->indexOfTopLevelItem(item));
     });
+    lstMunicipais->installEventFilter(this);
+}
+
+bool TfrmAnexosTCE::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstMunicipais && event->type() == QEvent::KeyPress) {
+        if (isEnterKey(*static_cast<QKeyEvent *>(event))) {
+            if (QTreeWidgetItem *item = lstMunicipais->currentItem(); item && item->isSelected())
+                lstMunicipaisClick(lstMunicipais->indexOfTopLevelItem(item));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmAnexosTCE::showEvent(QShowEvent *event)

@@ -6,6 +6,7 @@
 #include "app/group_bar.h"
 #include "app/launch_check.h"
 #include "app/managers_precheck.h"
+#include "app/side_bar_button.h"
 #include "app/program_end.h"
 #include "app/startup_fixups.h"
 #include "app/tdm.h"
@@ -31,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -157,7 +159,7 @@ QFrame *panel(QWidget *parent, const char *name, const QColor &colour)
 QToolButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                     TDMImg::List list, Picture picture)
 {
-    auto *b = new QToolButton(parent);
+    auto *b = new SideBarButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(caption);
     b->setToolTip(hint);
@@ -165,7 +167,6 @@ QToolButton *button(QWidget *parent, const char *name, const QString &caption, c
     b->setIconSize(TDMImg::imageSize(list));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus); // speed buttons never take the focus
     b->setProperty("tag", widget_tag::kLeftAlone);
     return b;
 }
@@ -174,7 +175,8 @@ QToolButton *button(QWidget *parent, const char *name, const QString &caption, c
 const char *const kDarkButtonStyle =
     "QToolButton { color: white; border: 1px solid transparent; border-radius: 3px; }"
     "QToolButton:hover { border-color: #7fbfbf; background: #1e3c3c; }"
-    "QToolButton:pressed { background: #2d5a5a; }";
+    "QToolButton:pressed { background: #2d5a5a; }"
+    "QToolButton:focus { border: 2px solid #ffd27f; }";
 
 // The banner picture: the court's emblem, its short name and its full name, white on the
 // banner's teal.
@@ -240,6 +242,7 @@ TFrmPrincipalPI2012::TFrmPrincipalPI2012(const QStringList &arguments, QWidget *
     setCentralWidget(central);
     buildStatusBar();
     buildMenu();
+    setSideBarTabOrder();
     FrmPrincipalPI2012 = this;
     FormCreate();
 }
@@ -360,6 +363,22 @@ void TFrmPrincipalPI2012::buildSideBar(QWidget *central)
     central->layout()->addWidget(body);
 }
 
+void TFrmPrincipalPI2012::setSideBarTabOrder()
+{
+    // Top to bottom as the bar shows them: each group's caption then its buttons, the help,
+    // and last "Sair", which stands in the banner above.
+    QList<QWidget *> order;
+    for (int i = 0; i < m_groupBar->count(); ++i) {
+        order << m_groupBar->captionButton(i);
+        for (QToolButton *b : m_groupBar->page(i)->findChildren<QToolButton *>())
+            order << b;
+    }
+    order << findChild<QToolButton *>(QStringLiteral("BitHelp"))
+          << findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
 int TFrmPrincipalPI2012::sideBarWidth(int designWidth) const
 {
     // Fonts differ from machine to machine: the bar widens rather than cut a caption.
@@ -387,6 +406,20 @@ void TFrmPrincipalPI2012::buildMenu()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
+    // The menu armed from the keyboard (Alt, F10) shows which menu Enter will open.
+    bar->setStyleSheet(QStringLiteral(
+        "QMenuBar::item:selected, QMenuBar::item:pressed { background: palette(highlight);"
+        " color: palette(highlighted-text); }"));
+    // F10 opens the first menu, as on the other desktops' windows.
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(QStringLiteral("menuShortcut"));
+    connect(f10, &QShortcut::activated, this, [bar] {
+        for (QAction *top : bar->actions())
+            if (top->isVisible() && top->isEnabled()) {
+                bar->setActiveAction(top);
+                return;
+            }
+    });
     for (const TopMenu &top : menuTable()) {
         QMenu *menu = bar->addMenu(QString::fromUtf8(top.caption));
         menu->setObjectName(QString::fromLatin1(top.name));

@@ -75,6 +75,7 @@ private:
     void buildSideBar(QWidget *central);
     void buildStatusBar();
     void buildMenu();
+    void setSideBarTabOrder();
     // The side bar's width: the design width, or what its captions need when wider.
     int sideBarWidth(int designWidth) const;
     // Covers the screen's available area (the maximised window's place).

@@ -29,6 +29,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -336,6 +337,16 @@ void TfrmGeraArquivoTXT::cboMesSAGRESChange()
 void TfrmGeraArquivoTXT::btnAbrirClick()
 {
     TfrmOpenDiretorio picker(this);
+    // The picker opens at the folder in the field, or at its nearest folder that exists.
+    QString folder = localPath(edCaminho->text().trimmed());
+    while (QDir::isAbsolutePath(folder)) {
+        if (picker.selecionaPasta(folder))
+            break;
+        const QString parent = QFileInfo(QDir::cleanPath(folder)).path();
+        if (parent == folder || parent == QDir::cleanPath(folder))
+            break;
+        folder = parent;
+    }
     MostraModalComFundo(picker);
     const QString chosen = picker.DiretorioSelecionado;
     if (!chosen.isEmpty() && QDir(localPath(chosen)).exists())

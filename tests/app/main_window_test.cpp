@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -417,6 +418,73 @@ TEST_F(MainWindow, SideBarAndBannerButtonsShowPicturesAndWholeCaptions)
     auto *banner = window->findChild<QLabel *>("Image1");
     ASSERT_NE(banner, nullptr);
     EXPECT_FALSE(banner->pixmap().isNull());
+}
+
+} // namespace
+
+namespace
+{
+
+// The side bar's buttons and group captions take the focus from the keyboard in the order the
+// bar shows them; Enter or Space presses them.
+TEST_F(MainWindow, SideBarButtonsTakeTheFocusInOrderAndPressByKey)
+{
+    registerChild("TfrmGeraArquivoTXT");
+    registerChild("TfrmAnexosTCE");
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto *first = window->findChild<QWidget *>("RzGroup4Caption");
+    ASSERT_NE(first, nullptr);
+    first->setFocus();
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+        order << window->focusWidget()->objectName();
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, (QStringList{"RzGroup4Caption", "SpeedButton3", "RzGroup2Caption", "BitHelp",
+                                  "SpeedButton1"}));
+
+    auto *gerar = window->findChild<QWidget *>("SpeedButton3");
+    gerar->setFocus();
+    QTest::keyClick(gerar, Qt::Key_Return);
+    EXPECT_EQ(children(), QStringList{"TfrmGeraArquivoTXT"});
+
+    // The municipal group opens by Space on its caption; Tab then reaches its button.
+    auto *municipal = window->findChild<QWidget *>("RzGroup2Caption");
+    municipal->setFocus();
+    QTest::keyClick(municipal, Qt::Key_Space);
+    auto *anexos = window->findChild<QWidget *>("SpeedButton2");
+    EXPECT_TRUE(anexos->isVisible());
+    QTest::keyClick(municipal, Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), anexos);
+    QTest::keyClick(anexos, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(children(), QStringList{"TfrmAnexosTCE"});
+    EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
+}
+
+// F10 opens the first menu; Alt arms the menu bar and the armed menu shows it.
+TEST_F(MainWindow, F10OpensTheMenuAndTheArmedMenuBarShowsIt)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QMenuBar *bar = window->menuBar();
+    QAction *cadastros = action("Cadastros1");
+    const QRect item = bar->actionGeometry(cadastros);
+    const QImage idle = bar->grab(item).toImage();
+
+    QTest::keyClick(window.get(), Qt::Key_F10);
+    EXPECT_EQ(bar->activeAction(), cadastros);
+    QTRY_VERIFY(window->findChild<QMenu *>("Cadastros1")->isVisible());
+    window->findChild<QMenu *>("Cadastros1")->close();
+    bar->setActiveAction(nullptr);
+    QApplication::processEvents();
+
+    QTest::keyPress(window.get(), Qt::Key_Alt);
+    QTest::keyRelease(window.get(), Qt::Key_Alt);
+    EXPECT_EQ(bar->activeAction(), cadastros);
+    EXPECT_NE(bar->grab(item).toImage(), idle);
 }
 
 } // namespace
