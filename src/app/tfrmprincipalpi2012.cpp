@@ -1,6 +1,7 @@
 #include "app/tfrmprincipalpi2012.h"
 #include "annexes/annex_request.h"
 
+#include "app/child_sub_window.h"
 #include "app/default_error.h"
 #include "app/form_slots.h"
 #include "app/group_bar.h"
@@ -363,6 +364,34 @@ void TFrmPrincipalPI2012::buildSideBar(QWidget *central)
     central->layout()->addWidget(body);
 }
 
+QWidget *TFrmPrincipalPI2012::sideBarEdge(bool first) const
+{
+    QWidget *edge = nullptr;
+    for (QWidget *w : m_sideBarOrder)
+        if (w->isVisible()) {
+            edge = w;
+            if (first)
+                break;
+        }
+    return edge;
+}
+
+void TFrmPrincipalPI2012::focusSideBar(bool first)
+{
+    if (QWidget *edge = sideBarEdge(first))
+        edge->setFocus(first ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool TFrmPrincipalPI2012::focusNextPrevChild(bool next)
+{
+    // Past the side bar's last control ("Sair"), or before its first, into the open child.
+    QWidget *current = focusWidget();
+    if (current && current == sideBarEdge(!next))
+        if (auto *child = qobject_cast<ChildSubWindow *>(visibleChild()); child && child->focusEdge(next))
+            return true;
+    return QMainWindow::focusNextPrevChild(next);
+}
+
 void TFrmPrincipalPI2012::setSideBarTabOrder()
 {
     // Top to bottom as the bar shows them: each group's caption then its buttons, the help,
@@ -377,6 +406,7 @@ void TFrmPrincipalPI2012::setSideBarTabOrder()
           << findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    m_sideBarOrder = order;
 }
 
 int TFrmPrincipalPI2012::sideBarWidth(int designWidth) const
@@ -569,7 +599,9 @@ bool TFrmPrincipalPI2012::openChild(const QString &className)
     if (!form)
         return true;
     setUpdatesEnabled(false);
-    QMdiSubWindow *sub = m_mdi->addSubWindow(form);
+    auto *sub = new ChildSubWindow([this](bool forward) { focusSideBar(forward); });
+    sub->setWidget(form);
+    m_mdi->addSubWindow(sub);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(className);
     sub->showMaximized();

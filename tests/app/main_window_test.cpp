@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -461,6 +462,43 @@ TEST_F(MainWindow, SideBarButtonsTakeTheFocusInOrderAndPressByKey)
     QTest::keyClick(anexos, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(children(), QStringList{"TfrmAnexosTCE"});
     EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
+}
+
+// With a child open, Tab past its last control and Shift+Tab before its first reach the
+// side bar, and Tab from "Sair" goes back into the child.
+TEST_F(MainWindow, TabLeavesTheChildForTheSideBarAndComesBack)
+{
+    form_slots::registerChild("TfrmAnexosTCE", [] {
+        auto *child = new QWidget;
+        auto *column = new QVBoxLayout(child);
+        for (const char *name : {"firstEdit", "lastEdit"}) {
+            auto *edit = new QLineEdit(child);
+            edit->setObjectName(name);
+            column->addWidget(edit);
+        }
+        return child;
+    });
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    click("SpeedButton2");
+    auto *first = window->findChild<QLineEdit *>("firstEdit");
+    auto *last = window->findChild<QLineEdit *>("lastEdit");
+    ASSERT_NE(last, nullptr);
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget()->objectName(), QString("RzGroup4Caption"));
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->focusWidget()->objectName(), QString("SpeedButton1"));
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), first);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), last);
+    auto *caption = window->findChild<QWidget *>("RzGroup4Caption");
+    caption->setFocus();
+    QTest::keyClick(caption, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->focusWidget(), last);
 }
 
 // F10 opens the first menu; Alt arms the menu bar and the armed menu shows it.
