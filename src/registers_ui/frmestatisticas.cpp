@@ -11,13 +11,13 @@
 #include "widgets/db_line_edit.h"
 #include "widgets/edit_mode.h"
 #include "widgets/focus_navigator.h"
+#include "widgets/form_columns.h"
 #include "widgets/help_opener.h"
 #include "widgets/messages.h"
 #include "widgets/screen_fit.h"
 #include "widgets/widget_tag.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,28 +109,17 @@ TFrmEstatisticas::TFrmEstatisticas(DbConnection &conexao, QWidget *parent)
         new QLabel(QStringLiteral("Selecione a Referência para Alterar o Dados:"), pagina1));
     escolha->addWidget(cboReferencia);
     escolha->addStretch();
-    // Two columns of counts: in one the form would be taller than a 768-line screen. On a
-    // narrower screen the labels fold and what is still too tall scrolls.
-    auto *contagensBox = new QWidget;
-    contagensBox->setObjectName(QStringLiteral("contagens"));
-    auto *contagens = new QHBoxLayout(contagensBox);
-    contagens->setContentsMargins(0, 0, 0, 0);
-    QFormLayout *coluna = nullptr;
+    // Two columns of counts: in one the form would be taller than a 768-line screen. Where
+    // two do not fit beside each other, one column, which scrolls.
+    auto *contagens = new FormColumns(2);
+    contagens->setObjectName(QStringLiteral("contagens"));
     for (int i = 1; i <= 21; ++i) {
-        if (i == 1 || i == 12) {
-            coluna = new QFormLayout;
-            coluna->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            contagens->addLayout(coluna, 1);
-        }
-        auto *edit = new DbLineEdit(contagensBox);
+        auto *edit = new DbLineEdit(contagens);
         edit->setObjectName(QStringLiteral("DBEdit%1").arg(i));
         edit->setField(m_cdsESTAT, statistics::countField(i));
         edit->setMinimumWidth(80);
         edit->setMaximumWidth(120);
-        auto *rotulo = new QLabel(QString::fromUtf8(kRotulos[i - 1]), contagensBox);
-        rotulo->setWordWrap(true);
-        rotulo->setBuddy(edit);
-        coluna->addRow(rotulo, edit);
+        contagens->addRow(new QLabel(QString::fromUtf8(kRotulos[i - 1])), edit);
         m_campos << edit;
     }
     auto *nota = new QLabel(
@@ -145,7 +134,7 @@ TFrmEstatisticas::TFrmEstatisticas(DbConnection &conexao, QWidget *parent)
     auto *p1 = new QVBoxLayout(pagina1);
     p1->addWidget(titulo);
     p1->addLayout(escolha);
-    p1->addWidget(scrollingBox(contagensBox, pagina1), 1);
+    p1->addWidget(scrollingBox(contagens, pagina1), 1);
     p1->addWidget(nota);
 
     // Page 2: the copy between references.
