@@ -522,6 +522,9 @@ void TFrmPrincipalPI2012::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        // The keyboard starts at the side bar's top, not at "Sair" in the banner, which
+        // Enter would press.
+        focusSideBar(true);
         FormShow();
     }
 }
@@ -707,9 +710,11 @@ void TFrmPrincipalPI2012::closeEvent(QCloseEvent *event)
 
 void TFrmPrincipalPI2012::keyPressEvent(QKeyEvent *event)
 {
-    // Only while the window itself has the focus: keys left over by a control do not count.
+    // Only while the window itself has the focus (the side bar's buttons are the window's
+    // own): keys left over by a child's control do not count.
     QWidget *focus = QApplication::focusWidget();
-    if (event->key() == Qt::Key_Escape && (focus == nullptr || focus == this)) {
+    if (event->key() == Qt::Key_Escape &&
+        (focus == nullptr || focus == this || m_sideBarOrder.contains(focus))) {
         close();
         return;
     }

@@ -64,7 +64,7 @@ void ScreenFitter::fit(QWidget &window, const QRect &area)
     // which its minimum size does not say.
     if (QLayout *layout = window.layout(); layout && layout->hasHeightForWidth())
         size.setHeight(qMax(size.height(),
-                            qMin(room.height(), layout->totalHeightForWidth(size.width()))));
+                            qMin(room.height(), layout->minimumHeightForWidth(size.width()))));
     QRect placed(QPoint(0, 0), size);
     placed.moveCenter(before.center());
     // Inside the room where it fits; a window larger than the room keeps its top left

@@ -389,6 +389,29 @@ TEST_F(MainWindow, EscClosesTheWindowWhenItHasTheFocus)
     EXPECT_FALSE(window->isVisible());
 }
 
+// Esc on the side bar, which is the window's own, closes the window as Esc on the window
+// does; Esc in a child's control does not.
+TEST_F(MainWindow, EscOnTheSideBarClosesTheWindowButNotInAChild)
+{
+    form_slots::registerChild("TfrmAnexosTCE", [] {
+        auto *child = new QWidget;
+        (new QVBoxLayout(child))->addWidget(new QLineEdit(child));
+        return child;
+    });
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    click("SpeedButton2");
+    auto *edit = window->findChild<QLineEdit *>();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    auto *help = window->findChild<QWidget *>("BitHelp");
+    help->setFocus();
+    QTest::keyClick(help, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(MainWindow, FillsTheScreensAvailableAreaEvenWithoutAWindowManager)
 {
     // Created maximised: the place is taken before showing, whatever the platform does with
@@ -435,9 +458,10 @@ TEST_F(MainWindow, SideBarButtonsTakeTheFocusInOrderAndPressByKey)
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // The keyboard starts at the side bar's top, not at "Sair".
     auto *first = window->findChild<QWidget *>("RzGroup4Caption");
     ASSERT_NE(first, nullptr);
-    first->setFocus();
+    EXPECT_EQ(window->focusWidget(), first);
     QStringList order;
     for (int i = 0; i < 5; ++i) {
         order << window->focusWidget()->objectName();
