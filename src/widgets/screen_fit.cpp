@@ -1,6 +1,7 @@
 #include "widgets/screen_fit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QLayout>
@@ -71,8 +72,9 @@ void ScreenFitter::fit(QWidget &window, const QRect &area)
     // corner (title bar and first fields) on the screen.
     placed.moveLeft(qMax(room.left(), qMin(placed.left(), room.right() - size.width() + 1)));
     placed.moveTop(qMax(room.top(), qMin(placed.top(), room.bottom() - size.height() + 1)));
-    if (placed != before)
-        window.setGeometry(placed);
+    // Set even when unchanged: a place the program gives is kept by the window manager,
+    // which would otherwise put a dialog where it likes instead of centred over its owner.
+    window.setGeometry(placed);
 }
 
 void ScreenFitter::fit(QWidget &window)
@@ -85,8 +87,21 @@ bool ScreenFitter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto *window = static_cast<QWidget *>(watched);
-        if (placedByUs(*window))
+        if (placedByUs(*window)) {
+            // A dialog not placed by its form opens centred over its owner, as it would
+            // place itself once shown (this comes before that, and a place given here is
+            // its place).
+            if (qobject_cast<QDialog *>(window) && !window->testAttribute(Qt::WA_Moved))
+                if (const QWidget *owner = window->parentWidget()
+                                               ? window->parentWidget()->window()
+                                               : QApplication::activeWindow();
+                    owner && owner != window && owner->isVisible()) {
+                    QRect centred = window->geometry();
+                    centred.moveCenter(owner->geometry().center());
+                    window->setGeometry(centred);
+                }
             fit(*window);
+        }
     }
     return false;
 }
