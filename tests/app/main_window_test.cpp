@@ -464,6 +464,7 @@ TEST_F(MainWindow, SideBarButtonsTakeTheFocusInOrderAndPressByKey)
     EXPECT_EQ(window->focusWidget(), first);
     QStringList order;
     for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(window->focusWidget(), nullptr);
         order << window->focusWidget()->objectName();
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
     }
@@ -538,7 +539,7 @@ TEST_F(MainWindow, F10OpensTheMenuAndTheArmedMenuBarShowsIt)
 
     QTest::keyClick(window.get(), Qt::Key_F10);
     EXPECT_EQ(bar->activeAction(), cadastros);
-    QTRY_VERIFY(window->findChild<QMenu *>("Cadastros1")->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->findChild<QMenu *>("Cadastros1")->isVisible(); }));
     window->findChild<QMenu *>("Cadastros1")->close();
     bar->setActiveAction(nullptr);
     QApplication::processEvents();

@@ -374,7 +374,7 @@ TEST_F(AgentRegister, SearchDialogOpensWithTheFocusInItsEdit)
     agente("MARIA SILVA");
     TFrmPesqAgentePublico search(*connection);
     search.show();
-    EXPECT_EQ(search.focusWidget(), search.MaskEdit1);
+    ASSERT_EQ(search.focusWidget(), search.MaskEdit1);
     QTest::keyClicks(search.focusWidget(), "MARIA");
     EXPECT_EQ(search.MaskEdit1->text(), QString("MARIA"));
 }

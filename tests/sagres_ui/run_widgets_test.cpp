@@ -127,7 +127,7 @@ TEST(StatusList, EnterOnARowOpensItsFile)
     QTest::keyClick(&list, Qt::Key_Return);
     QTest::keyClick(&list, Qt::Key_Enter, Qt::KeypadModifier);
     QFile opened(marker);
-    QTRY_VERIFY(opened.exists() && opened.size() >= 2 * (full.size() + 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.exists() && opened.size() >= 2 * (full.size() + 1); }));
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(opened.readAll()), full + '\n' + full + '\n');
 }
