@@ -126,5 +126,6 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
         }
         y += height + down;
     }
-    return y - down - area.top() + m.top() + m.bottom();
+    const int used = y > area.top() ? y - down - area.top() : 0;
+    return used + m.top() + m.bottom();
 }
