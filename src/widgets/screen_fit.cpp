@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
+#include <QInputDialog>
 #include <QLayout>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QWidget>
@@ -13,10 +15,13 @@ namespace
 {
 
 // The windows the fitter places: ordinary windows and dialogs. Menus, tool tips and combo
-// lists place themselves; a maximised or full-screen window already takes the area.
+// lists place themselves, and so do Qt's message and input boxes, which size themselves to
+// their text and the screen as they are shown; a maximised or full-screen window already
+// takes the area.
 bool placedByUs(const QWidget &w)
 {
-    if (!w.isWindow())
+    if (!w.isWindow() || qobject_cast<const QMessageBox *>(&w) ||
+        qobject_cast<const QInputDialog *>(&w))
         return false;
     const Qt::WindowType type = w.windowType();
     if (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool && type != Qt::Sheet)
@@ -88,18 +93,21 @@ bool ScreenFitter::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto *window = static_cast<QWidget *>(watched);
         if (placedByUs(*window)) {
-            // A dialog not placed by its form opens centred over its owner, as it would
-            // place itself once shown (this comes before that, and a place given here is
-            // its place).
-            if (qobject_cast<QDialog *>(window) && !window->testAttribute(Qt::WA_Moved))
-                if (const QWidget *owner = window->parentWidget()
-                                               ? window->parentWidget()->window()
-                                               : QApplication::activeWindow();
-                    owner && owner != window && owner->isVisible()) {
-                    QRect centred = window->geometry();
+            // A dialog not placed by its form opens centred over its owner (over the screen
+            // without one), as it would place itself once shown: this comes before that, and
+            // a place given here is its place.
+            if (qobject_cast<QDialog *>(window) && !window->testAttribute(Qt::WA_Moved)) {
+                const QWidget *owner = window->parentWidget() ? window->parentWidget()->window()
+                                                              : QApplication::activeWindow();
+                QScreen *screen = window->screen() ? window->screen()
+                                                   : QGuiApplication::primaryScreen();
+                QRect centred = window->geometry();
+                if (owner && owner != window && owner->isVisible())
                     centred.moveCenter(owner->geometry().center());
-                    window->setGeometry(centred);
-                }
+                else if (screen)
+                    centred.moveCenter(screen->availableGeometry().center());
+                window->setGeometry(centred);
+            }
             fit(*window);
         }
     }
