@@ -121,6 +121,8 @@ QScrollArea *scrollingBox(QWidget *content, QWidget *parent)
     box->setFrameShape(QFrame::NoFrame);
     box->setWidgetResizable(true);
     box->setWidget(content);
+    // Tab goes from control to control inside, never to the box itself.
+    box->setFocusPolicy(Qt::NoFocus);
     // The content's own ground, not the scroll area's.
     box->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);

@@ -56,7 +56,8 @@ TEST(ScreenFitter, WindowsOpenInsideTheScreen)
     EXPECT_LE((small.geometry().center() - owner.geometry().center()).manhattanLength(), 2);
 }
 
-// A scrolling box shrinks to little and scrolls what does not fit.
+// A scrolling box shrinks to little and scrolls what does not fit; Tab stops at its
+// controls, not at the box.
 TEST(ScreenFitter, ScrollingBoxShrinksAndScrolls)
 {
     auto *content = new QWidget;
@@ -68,5 +69,6 @@ TEST(ScreenFitter, ScrollingBoxShrinksAndScrolls)
     EXPECT_LT(box->minimumSizeHint().height(), 200);
     EXPECT_TRUE(box->verticalScrollBar()->isVisible());
     EXPECT_EQ(content->width(), 600);
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
     delete box;
 }
