@@ -70,6 +70,8 @@ TFrmParamCaixa::TFrmParamCaixa(DbConnection &conexao, QWidget *parent)
     QHBoxLayout *bottom = register_widgets::okVoltarBar(this, QStringLiteral("&Salvar"), &btnOK,
                                                         &btncancelar, BitBtn1);
     auto *layout = new QVBoxLayout(this);
+    // Narrow margins: the folded notes then fit the form's design height.
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(box);
     layout->addLayout(bottom);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });

@@ -139,6 +139,9 @@ const QMap<QString, QSize> &designSizes()
         {"TfrmContaContabilPI", {756, 448}},
         {"TfrmContaCorrentePI", {756, 448}},
         {"TfrmCosulta", {599, 351}},
+        {"TfrmAcerto", {513, 433}},
+        {"TFrmParamCaixa", {597, 206}},
+        {"TfrmCaminhoNotas", {542, 165}},
     };
     return sizes;
 }
