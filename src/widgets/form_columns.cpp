@@ -8,6 +8,8 @@ FormColumns::FormColumns(int mostColumns, QWidget *parent)
     : QWidget(parent), m_grid(new QGridLayout(this)), m_most(qMax(1, mostColumns))
 {
     m_grid->setContentsMargins(0, 0, 0, 0);
+    // The least size is one column's (minimumSizeHint), not that of the columns shown.
+    m_grid->setSizeConstraint(QLayout::SetNoConstraint);
 }
 
 void FormColumns::addRow(QLabel *label, QWidget *field)
@@ -19,37 +21,54 @@ void FormColumns::addRow(QLabel *label, QWidget *field)
     place(m_columns > 0 ? m_columns : m_most);
 }
 
-int FormColumns::columnWidth() const
+int FormColumns::widthOf(int columns) const
 {
-    int label = 0;
-    int field = 0;
-    for (const Row &row : m_rows) {
-        label = qMax(label, row.label->sizeHint().width());
-        field = qMax(field, row.field->minimumSizeHint().width());
-        field = qMax(field, row.field->minimumWidth());
+    // Each column of rows as wide as its own longest label and widest field.
+    const int perColumn = (int(m_rows.size()) + columns - 1) / columns;
+    int width = 0;
+    for (int first = 0; first < m_rows.size(); first += perColumn) {
+        int label = 0;
+        int field = 0;
+        for (int i = first; i < qMin(int(m_rows.size()), first + perColumn); ++i) {
+            label = qMax(label, m_rows.at(i).label->sizeHint().width());
+            field = qMax(field, qMax(m_rows.at(i).field->minimumSizeHint().width(),
+                                     m_rows.at(i).field->minimumWidth()));
+        }
+        if (width > 0)
+            width += m_grid->horizontalSpacing();
+        width += label + m_grid->horizontalSpacing() + field;
     }
-    return label + m_grid->horizontalSpacing() + field;
+    return width;
 }
 
 int FormColumns::columnsFor(int width) const
 {
-    const int column = columnWidth();
-    const int gap = 2 * m_grid->horizontalSpacing();
     int columns = 1;
-    while (columns < m_most && (columns + 1) * column + columns * gap <= width)
+    while (columns < m_most && widthOf(columns + 1) <= width)
         ++columns;
     return columns;
 }
 
+int FormColumns::heightOf(int columns) const
+{
+    // The tallest column of rows: the first, which holds the most.
+    const int perColumn = (int(m_rows.size()) + columns - 1) / columns;
+    int height = 0;
+    for (int i = 0; i < qMin(int(m_rows.size()), perColumn); ++i)
+        height += qMax(m_rows.at(i).label->sizeHint().height(),
+                       m_rows.at(i).field->sizeHint().height());
+    return height + qMax(0, perColumn - 1) * m_grid->verticalSpacing();
+}
+
+int FormColumns::heightForWidth(int width) const
+{
+    return heightOf(columnsFor(width));
+}
+
 QSize FormColumns::minimumSizeHint() const
 {
-    // One column, as tall as its rows.
-    const int rows = int(m_rows.size());
-    int height = 0;
-    for (const Row &row : m_rows)
-        height += qMax(row.label->sizeHint().height(), row.field->sizeHint().height());
-    height += qMax(0, rows - 1) * m_grid->verticalSpacing();
-    return QSize(columnWidth(), height);
+    // As narrow as one column, as tall as the columns shown.
+    return QSize(widthOf(1), heightOf(qMax(1, m_columns)));
 }
 
 QSize FormColumns::sizeHint() const

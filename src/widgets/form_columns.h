@@ -20,14 +20,18 @@ public:
     int columns() const { return m_columns; }
 
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The width one column of rows takes.
-    int columnWidth() const;
+    // The width the rows take in `columns` columns.
+    int widthOf(int columns) const;
+    // The height the rows take in `columns` columns.
+    int heightOf(int columns) const;
     // How many columns `width` holds.
     int columnsFor(int width) const;
     void place(int columns);
