@@ -52,6 +52,8 @@ TfrmAnexosEstaduais::TfrmAnexosEstaduais(DbConnection &conexao, QWidget *parent)
     titleFont.setPointSize(13);
     titleFont.setBold(true);
     title->setFont(titleFont);
+    // The resolution's title folds where the window is narrow, beside the month.
+    title->setWordWrap(true);
 
     auto *monthBox = new QGroupBox(QStringLiteral(" Selecione a Referência "));
     monthBox->setObjectName(QStringLiteral("GroupBox1"));

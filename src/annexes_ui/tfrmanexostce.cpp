@@ -2,7 +2,9 @@
 
 #include "annexes_ui/tfrmpesquisavinculo.h"
 #include "database/database.h"
+#include "widgets/enter_key.h"
 #include "widgets/entity_combo_box.h"
+#include "widgets/flow_layout.h"
 #include "widgets/frmaguarde.h"
 #include "widgets/messages.h"
 #include "widgets/modal_presenter.h"
@@ -14,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,13 +126,19 @@ TfrmAnexosTCE::TfrmAnexosTCE(DbConnection &conexao, const QString &fiscalYear,
         item->setIcon(0, rowIcon(row.image));
     }
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(referencia);
-    top->addWidget(entidade);
-    top->addWidget(GVin);
-    top->addStretch();
+    // The three choices side by side, folding onto a second line where the window is
+    // narrow (the child area of an 800-pixel screen).
+    auto *choices = new QWidget(this);
+    choices->setObjectName(QStringLiteral("choices"));
+    auto *top = new FlowLayout(choices);
+    top->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : {static_cast<QWidget *>(referencia), static_cast<QWidget *>(entidade),
+                       static_cast<QWidget *>(GVin)}) {
+        w->setParent(choices);
+        top->addWidget(w);
+    }
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addWidget(choices);
     layout->addWidget(lstMunicipais, 1);
 
     connect(CBMES, &QComboBox::currentTextChanged, this, [this] { CBMESChange(); });
@@ -138,6 +147,19 @@ TfrmAnexosTCE::TfrmAnexosTCE(DbConnection &conexao, const QString &fiscalYear,
     connect(lstMunicipais, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
         lstMunicipaisClick(lstMunicipais->indexOfTopLevelItem(item));
     });
+    lstMunicipais->installEventFilter(this);
+}
+
+bool TfrmAnexosTCE::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstMunicipais && event->type() == QEvent::KeyPress) {
+        if (isEnterKey(*static_cast<QKeyEvent *>(event))) {
+            if (QTreeWidgetItem *item = lstMunicipais->currentItem(); item && item->isSelected())
+                lstMunicipaisClick(lstMunicipais->indexOfTopLevelItem(item));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmAnexosTCE::showEvent(QShowEvent *event)

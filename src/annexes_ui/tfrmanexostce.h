@@ -71,6 +71,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Enter on the list's selected annex makes it, as a click does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     DbConnection &m_conexao;

@@ -1,5 +1,6 @@
 #include "app/group_bar.h"
 
+#include "app/side_bar_button.h"
 #include "widgets/widget_tag.h"
 
 #include <QToolButton>
@@ -16,10 +17,12 @@ const char *const kStyle =
     " stop:0 #2a9a9a, stop:1 #006666); }"
     "GroupBar > QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
     " stop:0 #3ab0b0, stop:1 #007a7a); }"
+    "GroupBar > QToolButton:focus { border: 2px solid #ffd27f; }"
     "GroupBar > QWidget QToolButton { border: 1px solid transparent; border-radius: 3px;"
     " padding: 3px 1px; }"
     "GroupBar > QWidget QToolButton:hover { border-color: #5fa9a9; background: #f4fafa; }"
-    "GroupBar > QWidget QToolButton:pressed { background: #c9e0e0; }";
+    "GroupBar > QWidget QToolButton:pressed { background: #c9e0e0; }"
+    "GroupBar > QWidget QToolButton:focus { border: 2px solid #2a8a8a; background: #f4fafa; }";
 
 } // namespace
 
@@ -49,12 +52,11 @@ void GroupBar::addButton(QWidget *page, QToolButton *button)
 
 int GroupBar::addGroup(QWidget *page, const QString &caption)
 {
-    auto *header = new QToolButton(this);
+    auto *header = new SideBarButton(this);
     header->setObjectName(page->objectName() + QStringLiteral("Caption"));
     header->setText(caption);
     header->setToolButtonStyle(Qt::ToolButtonTextOnly);
     header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    header->setFocusPolicy(Qt::NoFocus);
     header->setProperty("tag", widget_tag::kLeftAlone);
     page->setParent(this);
     const int index = int(m_groups.size());

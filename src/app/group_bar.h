@@ -23,6 +23,8 @@ public:
     int count() const { return int(m_groups.size()); }
     QWidget *page(int index) const { return m_groups.at(index).page; }
     QString caption(int index) const;
+    // The caption's button, which opens the group from the keyboard too.
+    QToolButton *captionButton(int index) const { return m_groups.at(index).header; }
 
     void setGroupVisible(int index, bool visible);
     bool isGroupVisible(int index) const { return m_groups.at(index).visible; }

@@ -7,6 +7,7 @@
 #include "widgets/dmimg.h"
 #include "widgets/focus_colourer.h"
 #include "widgets/picture_painter.h"
+#include "widgets/screen_fit.h"
 
 #include <QApplication>
 
@@ -31,6 +32,7 @@ bool ProgramStart::start()
     registerSystemForms();
     m_images = std::make_unique<TDMImg>();
     FocusColourer::install();
+    ScreenFitter::install();
     m_window = std::make_unique<TFrmPrincipalPI2012>(m_arguments);
     if (!m_window->launchAccepted())
         return false;

@@ -1,11 +1,13 @@
 #include "app/tfrmprincipalpi2012.h"
 #include "annexes/annex_request.h"
 
+#include "app/child_sub_window.h"
 #include "app/default_error.h"
 #include "app/form_slots.h"
 #include "app/group_bar.h"
 #include "app/launch_check.h"
 #include "app/managers_precheck.h"
+#include "app/side_bar_button.h"
 #include "app/program_end.h"
 #include "app/startup_fixups.h"
 #include "app/tdm.h"
@@ -31,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -157,7 +160,7 @@ QFrame *panel(QWidget *parent, const char *name, const QColor &colour)
 QToolButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint,
                     TDMImg::List list, Picture picture)
 {
-    auto *b = new QToolButton(parent);
+    auto *b = new SideBarButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(caption);
     b->setToolTip(hint);
@@ -165,7 +168,6 @@ QToolButton *button(QWidget *parent, const char *name, const QString &caption, c
     b->setIconSize(TDMImg::imageSize(list));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus); // speed buttons never take the focus
     b->setProperty("tag", widget_tag::kLeftAlone);
     return b;
 }
@@ -174,7 +176,8 @@ QToolButton *button(QWidget *parent, const char *name, const QString &caption, c
 const char *const kDarkButtonStyle =
     "QToolButton { color: white; border: 1px solid transparent; border-radius: 3px; }"
     "QToolButton:hover { border-color: #7fbfbf; background: #1e3c3c; }"
-    "QToolButton:pressed { background: #2d5a5a; }";
+    "QToolButton:pressed { background: #2d5a5a; }"
+    "QToolButton:focus { border: 2px solid #ffd27f; }";
 
 // The banner picture: the court's emblem, its short name and its full name, white on the
 // banner's teal.
@@ -240,6 +243,7 @@ TFrmPrincipalPI2012::TFrmPrincipalPI2012(const QStringList &arguments, QWidget *
     setCentralWidget(central);
     buildStatusBar();
     buildMenu();
+    setSideBarTabOrder();
     FrmPrincipalPI2012 = this;
     FormCreate();
 }
@@ -360,6 +364,51 @@ void TFrmPrincipalPI2012::buildSideBar(QWidget *central)
     central->layout()->addWidget(body);
 }
 
+QWidget *TFrmPrincipalPI2012::sideBarEdge(bool first) const
+{
+    QWidget *edge = nullptr;
+    for (QWidget *w : m_sideBarOrder)
+        if (w->isVisible()) {
+            edge = w;
+            if (first)
+                break;
+        }
+    return edge;
+}
+
+void TFrmPrincipalPI2012::focusSideBar(bool first)
+{
+    if (QWidget *edge = sideBarEdge(first))
+        edge->setFocus(first ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool TFrmPrincipalPI2012::focusNextPrevChild(bool next)
+{
+    // Past the side bar's last control ("Sair"), or before its first, into the open child.
+    QWidget *current = focusWidget();
+    if (current && current == sideBarEdge(!next))
+        if (auto *child = qobject_cast<ChildSubWindow *>(visibleChild()); child && child->focusEdge(next))
+            return true;
+    return QMainWindow::focusNextPrevChild(next);
+}
+
+void TFrmPrincipalPI2012::setSideBarTabOrder()
+{
+    // Top to bottom as the bar shows them: each group's caption then its buttons, the help,
+    // and last "Sair", which stands in the banner above.
+    QList<QWidget *> order;
+    for (int i = 0; i < m_groupBar->count(); ++i) {
+        order << m_groupBar->captionButton(i);
+        for (QToolButton *b : m_groupBar->page(i)->findChildren<QToolButton *>())
+            order << b;
+    }
+    order << findChild<QToolButton *>(QStringLiteral("BitHelp"))
+          << findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    m_sideBarOrder = order;
+}
+
 int TFrmPrincipalPI2012::sideBarWidth(int designWidth) const
 {
     // Fonts differ from machine to machine: the bar widens rather than cut a caption.
@@ -387,6 +436,20 @@ void TFrmPrincipalPI2012::buildMenu()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
+    // The menu armed from the keyboard (Alt, F10) shows which menu Enter will open.
+    bar->setStyleSheet(QStringLiteral(
+        "QMenuBar::item:selected, QMenuBar::item:pressed { background: palette(highlight);"
+        " color: palette(highlighted-text); }"));
+    // F10 opens the first menu, as on the other desktops' windows.
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(QStringLiteral("menuShortcut"));
+    connect(f10, &QShortcut::activated, this, [bar] {
+        for (QAction *top : bar->actions())
+            if (top->isVisible() && top->isEnabled()) {
+                bar->setActiveAction(top);
+                return;
+            }
+    });
     for (const TopMenu &top : menuTable()) {
         QMenu *menu = bar->addMenu(QString::fromUtf8(top.caption));
         menu->setObjectName(QString::fromLatin1(top.name));
@@ -459,6 +522,9 @@ void TFrmPrincipalPI2012::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        // The keyboard starts at the side bar's top, not at "Sair" in the banner, which
+        // Enter would press.
+        focusSideBar(true);
         FormShow();
     }
 }
@@ -536,7 +602,9 @@ bool TFrmPrincipalPI2012::openChild(const QString &className)
     if (!form)
         return true;
     setUpdatesEnabled(false);
-    QMdiSubWindow *sub = m_mdi->addSubWindow(form);
+    auto *sub = new ChildSubWindow([this](bool forward) { focusSideBar(forward); });
+    sub->setWidget(form);
+    m_mdi->addSubWindow(sub);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setObjectName(className);
     sub->showMaximized();
@@ -642,9 +710,11 @@ void TFrmPrincipalPI2012::closeEvent(QCloseEvent *event)
 
 void TFrmPrincipalPI2012::keyPressEvent(QKeyEvent *event)
 {
-    // Only while the window itself has the focus: keys left over by a control do not count.
+    // Only while the window itself has the focus (the side bar's buttons are the window's
+    // own): keys left over by a child's control do not count.
     QWidget *focus = QApplication::focusWidget();
-    if (event->key() == Qt::Key_Escape && (focus == nullptr || focus == this)) {
+    if (event->key() == Qt::Key_Escape &&
+        (focus == nullptr || focus == this || m_sideBarOrder.contains(focus))) {
         close();
         return;
     }

@@ -69,12 +69,19 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildBanner(QWidget *central);
     void buildSideBar(QWidget *central);
     void buildStatusBar();
     void buildMenu();
+    void setSideBarTabOrder();
+    // Gives the focus to the side bar's first control (Tab out of a child) or to its last
+    // ("Sair", Shift+Tab out of a child).
+    void focusSideBar(bool first);
+    // The side bar's first visible control, or its last ("Sair").
+    QWidget *sideBarEdge(bool first) const;
     // The side bar's width: the design width, or what its captions need when wider.
     int sideBarWidth(int designWidth) const;
     // Covers the screen's available area (the maximised window's place).
@@ -89,6 +96,8 @@ private:
     QWidget *m_barra = nullptr;
     GroupBar *m_groupBar = nullptr;
     QList<QLabel *> m_panels;
+    // The side bar's controls (and "Sair") in their Tab order.
+    QList<QWidget *> m_sideBarOrder;
 };
 
 // The program's main window while it exists.

@@ -4,12 +4,12 @@
 #include "database/field_def.h"
 #include "registers_ui/register_widgets.h"
 #include "widgets/edit_mask.h"
+#include "widgets/flow_layout.h"
 #include "widgets/messages.h"
 #include "widgets/widget_tag.h"
 
 #include <QDate>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,7 +19,7 @@ ExportDateGridForm::ExportDateGridForm(DbConnection &conexao, RelationDefinition
                                        const Options &options, QWidget *parent)
     : RelationGridForm(conexao, std::move(definition), options, parent)
 {
-    resize(780, 520);
+    resize(756, 448);
     edData = new QLineEdit(this);
     edData->setObjectName(QStringLiteral("edData"));
     edData->setProperty("tag", widget_tag::kLeftAlone);
@@ -33,14 +33,20 @@ ExportDateGridForm::ExportDateGridForm(DbConnection &conexao, RelationDefinition
                                            "Deseja que Conta seja Exportada para o SAGRES."),
                             this);
     note->setFrameShape(QFrame::Box);
-    auto *panel = new QHBoxLayout;
-    panel->addWidget(
-        new QLabel(QStringLiteral("Selecione a Referência que Deseja Importar no SAGRES"), this));
+    // One line where the form is wide enough, the note under the date otherwise.
+    auto *panelBox = new QWidget(this);
+    auto *panel = new FlowLayout(panelBox);
+    panel->setContentsMargins(0, 0, 0, 0);
+    panel->addWidget(new QLabel(
+        QStringLiteral("Selecione a Referência que Deseja Importar no SAGRES"), panelBox));
+    edData->setParent(panelBox);
+    BitAlterar->setParent(panelBox);
+    note->setParent(panelBox);
     panel->addWidget(edData);
     panel->addWidget(BitAlterar);
-    panel->addStretch();
     panel->addWidget(note);
-    body()->addLayout(panel);
+    panel->setAlignment(note, Qt::AlignRight);
+    body()->addWidget(panelBox);
     connect(BitAlterar, &QPushButton::clicked, this, &ExportDateGridForm::BitAlterarClick);
 }
 

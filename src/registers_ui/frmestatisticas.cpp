@@ -11,16 +11,18 @@
 #include "widgets/db_line_edit.h"
 #include "widgets/edit_mode.h"
 #include "widgets/focus_navigator.h"
+#include "widgets/form_columns.h"
 #include "widgets/help_opener.h"
 #include "widgets/messages.h"
+#include "widgets/screen_fit.h"
 #include "widgets/widget_tag.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -107,20 +109,17 @@ TFrmEstatisticas::TFrmEstatisticas(DbConnection &conexao, QWidget *parent)
         new QLabel(QStringLiteral("Selecione a Referência para Alterar o Dados:"), pagina1));
     escolha->addWidget(cboReferencia);
     escolha->addStretch();
-    // Two columns of counts: in one the form would be taller than a 768-line screen.
-    auto *contagens = new QHBoxLayout;
-    QFormLayout *coluna = nullptr;
+    // Two columns of counts: in one the form would be taller than a 768-line screen. Where
+    // two do not fit beside each other, one column, which scrolls.
+    auto *contagens = new FormColumns(2);
+    contagens->setObjectName(QStringLiteral("contagens"));
     for (int i = 1; i <= 21; ++i) {
-        if (i == 1 || i == 12) {
-            coluna = new QFormLayout;
-            contagens->addLayout(coluna, 1);
-        }
-        auto *edit = new DbLineEdit(pagina1);
+        auto *edit = new DbLineEdit(contagens);
         edit->setObjectName(QStringLiteral("DBEdit%1").arg(i));
         edit->setField(m_cdsESTAT, statistics::countField(i));
         edit->setMinimumWidth(80);
         edit->setMaximumWidth(120);
-        coluna->addRow(QString::fromUtf8(kRotulos[i - 1]), edit);
+        contagens->addRow(new QLabel(QString::fromUtf8(kRotulos[i - 1])), edit);
         m_campos << edit;
     }
     auto *nota = new QLabel(
@@ -135,9 +134,8 @@ TFrmEstatisticas::TFrmEstatisticas(DbConnection &conexao, QWidget *parent)
     auto *p1 = new QVBoxLayout(pagina1);
     p1->addWidget(titulo);
     p1->addLayout(escolha);
-    p1->addLayout(contagens);
+    p1->addWidget(scrollingBox(contagens, pagina1), 1);
     p1->addWidget(nota);
-    p1->addStretch();
 
     // Page 2: the copy between references.
     auto *painel =

@@ -6,8 +6,6 @@
 #include "registers/units_in_use.h"
 #include "registers_ui/register_errors.h"
 
-#include <QLineEdit>
-
 TFrmPesqUnidadeOrc::TFrmPesqUnidadeOrc(DbConnection &conexao, QWidget *parent)
     : SearchDialog(conexao, QStringLiteral("FrmPesqUnidadeOrc"),
                    QStringLiteral("Pesquisa Unidade Orçamentária"),
@@ -15,12 +13,6 @@ TFrmPesqUnidadeOrc::TFrmPesqUnidadeOrc(DbConnection &conexao, QWidget *parent)
                     {QStringLiteral("NOME"), QStringLiteral("DESCRIÇÃO DA UNIDADE")}},
                    parent)
 {
-}
-
-void TFrmPesqUnidadeOrc::showEvent(QShowEvent *event)
-{
-    SearchDialog::showEvent(event);
-    MaskEdit1->setFocus();
 }
 
 bool TFrmPesqUnidadeOrc::preparaConsulta(const QString &texto, Opcao opcao)

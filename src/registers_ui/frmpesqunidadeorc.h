@@ -16,5 +16,4 @@ protected:
     bool preparaConsulta(const QString &texto, Opcao opcao) override;
     // As every register says a database error.
     void reportError(const DbError &error) override;
-    void showEvent(QShowEvent *event) override;
 };

@@ -41,6 +41,8 @@ TfrmAcerto::TfrmAcerto(DbConnection &conexao, QWidget *parent)
     bold.setBold(true);
     title->setFont(bold);
     auto *layout = new QVBoxLayout(this);
+    // Narrow margins: the widest box caption then fits the form's design width.
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(title);
 
     struct Group {

@@ -42,11 +42,17 @@ TfrmCaminhoNotas::TfrmCaminhoNotas(QWidget *parent) : QDialog(parent)
         this);
     btnOK = register_widgets::button(this, QStringLiteral("btnOK"), QStringLiteral("&Salvar"),
                                      picture_painter::Picture::Ok);
+    // The button beside the note's last line, so the form keeps its design height.
+    note->setWordWrap(true);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(note, 1);
+    bottom->addWidget(btnOK, 0, Qt::AlignBottom);
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(2);
     layout->addWidget(title);
     layout->addWidget(box);
-    layout->addWidget(note);
-    layout->addWidget(btnOK, 0, Qt::AlignRight);
+    layout->addLayout(bottom);
     connect(btnAbrir, &QPushButton::clicked, this, &TfrmCaminhoNotas::btnAbrirClick);
     connect(btnOK, &QPushButton::clicked, this, &TfrmCaminhoNotas::btnOKClick);
 }

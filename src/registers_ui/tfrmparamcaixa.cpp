@@ -53,21 +53,25 @@ TFrmParamCaixa::TFrmParamCaixa(DbConnection &conexao, QWidget *parent)
     DBEdit1->setMaxLength(20);
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(DBEdit1);
-    boxLayout->addWidget(new QLabel(
-        QStringLiteral("Código da Conta Contábil (Balco) + 2 Digitos para Entidade -  Exemplo: "
-                       "31110101  = balco (311101) + entidade (01) "),
-        box));
-    boxLayout->addWidget(new QLabel(
-        QStringLiteral("Informe o Código da Conta do Elenco de Contábil que foi ou será "
-                       "Relacionado com a Conta CAIXA do Sagres.\nesse Código não deve ser "
-                       "utilizado em Nenhuma conta Bancário do KEBA, \npor isso Recomendamos a "
-                       "Criação de um Novo Código."),
-        box));
+    // The notes fold within the form's design width.
+    for (const QString &text :
+         {QStringLiteral("Código da Conta Contábil (Balco) + 2 Digitos para Entidade -  Exemplo: "
+                         "31110101  = balco (311101) + entidade (01) "),
+          QStringLiteral("Informe o Código da Conta do Elenco de Contábil que foi ou será "
+                         "Relacionado com a Conta CAIXA do Sagres.\nesse Código não deve ser "
+                         "utilizado em Nenhuma conta Bancário do KEBA, \npor isso Recomendamos a "
+                         "Criação de um Novo Código.")}) {
+        auto *note = new QLabel(text, box);
+        note->setWordWrap(true);
+        boxLayout->addWidget(note);
+    }
     BitBtn1 = register_widgets::button(this, QStringLiteral("BitBtn1"), QStringLiteral("Help"),
                                        picture_painter::Picture::Help);
     QHBoxLayout *bottom = register_widgets::okVoltarBar(this, QStringLiteral("&Salvar"), &btnOK,
                                                         &btncancelar, BitBtn1);
     auto *layout = new QVBoxLayout(this);
+    // Narrow margins: the folded notes then fit the form's design height.
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(box);
     layout->addLayout(bottom);
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });

@@ -141,8 +141,14 @@ UnitAgentRegister::UnitAgentRegister(DbConnection &conexao, const Kind &kind, QW
     navigator->add(DBEdit1);
     navigator->add(DBEdit2);
     navigator->add(DBDateEdit1);
-    QWidget::setTabOrder(DBEdit1, DBEdit2);
-    QWidget::setTabOrder(DBEdit2, DBDateEdit1);
+    // Tab reaches each search button right after the code it fills; Enter goes from field
+    // to field.
+    navigator->passOver(btnPasta);
+    navigator->passOver(btnPasta1);
+    QWidget::setTabOrder(DBEdit1, btnPasta);
+    QWidget::setTabOrder(btnPasta, DBEdit2);
+    QWidget::setTabOrder(DBEdit2, btnPasta1);
+    QWidget::setTabOrder(btnPasta1, DBDateEdit1);
     QWidget::setTabOrder(DBDateEdit1, DBDateEdit2);
 
     connect(btnPasta, &QPushButton::clicked, this, &UnitAgentRegister::btnPastaClick);

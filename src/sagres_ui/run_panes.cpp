@@ -5,6 +5,7 @@
 #include "sagres_ui/status_legend_widget.h"
 #include "sagres_ui/status_list_widget.h"
 
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -21,6 +22,13 @@ RunPanes::RunPanes(ErrorLog &log, QWidget *parent)
     layout->addWidget(new StatusLegendWidget(top));
     addWidget(top);
     addWidget(m_errors);
+    // Each pane keeps a few rows in sight however short the window: the window scrolls
+    // rather than leave a list without a row.
+    m_status->setMinimumHeight(m_status->header()->sizeHint().height() +
+                               kLeastRows * (qMax(m_status->fontMetrics().height(),
+                                              m_status->iconSize().height()) + 6) +
+                               2 * m_status->frameWidth());
+    m_errors->setMinimumHeight(m_errors->heightForRows(kLeastRows));
     setChildrenCollapsible(true);
     hideErrors();
     connect(&log, &ErrorLog::errorAdded, this, &RunPanes::openErrorPane);

@@ -34,6 +34,8 @@ public:
     // the status list keeps kStatusLeast percent.
     void openErrorPane();
     static constexpr int kOpeningRows = 4;
+    // The rows each pane shows at least (the error grid while it is open).
+    static constexpr int kLeastRows = 3;
     static constexpr int kStatusLeast = 40;
 
     // The share of the splitter's height the status list keeps when the error pane opens:

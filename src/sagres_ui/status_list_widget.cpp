@@ -5,9 +5,11 @@
 #include "core/program_runner.h"
 #include "records/status_entry.h"
 #include "sagres_ui/status_icons.h"
+#include "widgets/enter_key.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace
 {
@@ -105,6 +107,15 @@ void StatusListWidget::widenToFit(QTreeWidgetItem *item, int column)
     const int needed = sizeHintForIndex(indexFromItem(item, column)).width();
     if (needed > columnWidth(column))
         setColumnWidth(column, needed);
+}
+
+void StatusListWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (isEnterKey(*event)) {
+        lstStatusDblClick();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 bool StatusListWidget::lstStatusDblClick()

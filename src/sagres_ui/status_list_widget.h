@@ -9,7 +9,7 @@
 
 // The generator's status list (lstStatus): one row per file, added when the file starts and
 // completed with its line count, date, size, path and condition when it ends. A double
-// click opens the row's file in the configured text editor.
+// click, or Enter, opens the row's file in the configured text editor.
 class StatusListWidget : public QTreeWidget
 {
     Q_OBJECT
@@ -43,6 +43,10 @@ public:
     void setEditorPath(std::function<QString()> provider) { m_editorPath = std::move(provider); }
     // Opens the selected row's file in the editor; false when nothing was started.
     bool lstStatusDblClick();
+
+protected:
+    // Enter on a row opens its file, as a double click does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setCondition(QTreeWidgetItem *item, FileCondition condition);

@@ -19,14 +19,17 @@
 #include "widgets/dmimg.h"
 #include "widgets/frmaguarde.h"
 #include "widgets/help_opener.h"
+#include "widgets/flow_layout.h"
 #include "widgets/modal_presenter.h"
 #include "widgets/month_combo_box.h"
+#include "widgets/screen_fit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,6 +38,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -176,7 +180,10 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
                            "BitVerificacao");
     withPicture(BitVerificacao, Picture::Search);
     connect(BitVerificacao, &QPushButton::clicked, this, [this] { BitVerificacaoClick(); });
-    auto *options = new QHBoxLayout;
+    // The options fold onto a second line where the window is narrow.
+    auto *optionsBox = named(new QWidget, "optionsBox");
+    auto *options = new FlowLayout(optionsBox);
+    options->setContentsMargins(0, 0, 0, 0);
     for (QWidget *w : std::initializer_list<QWidget *>{chINICIAL, chConsolidado, chElenco,
                                                        chFORNECEDOR, chObra, chValidar})
         options->addWidget(w);
@@ -184,8 +191,8 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
     chFORNECEDOR->hide();
     chObra->hide();
     chValidar->hide();
-    options->addStretch();
     options->addWidget(BitVerificacao);
+    options->setAlignment(BitVerificacao, Qt::AlignRight);
 
     lblStatus = named(new QLabel(QStringLiteral("...")), "lblStatus");
     QFont statusFont = lblStatus->font();
@@ -235,12 +242,20 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(DbConnection &conexao, QWidget *parent)
     buttons->addWidget(btnVisualizar);
     buttons->addWidget(btnGeraArq);
 
+    // The choices and the lists scroll where the window is too short for them all, so the
+    // progress and the run's buttons stay in sight.
+    auto *upper = named(new QWidget, "upper");
+    auto *upperColumn = new QVBoxLayout(upper);
+    upperColumn->setContentsMargins(0, 0, 0, 0);
+    upperColumn->addLayout(choices);
+    upperColumn->addWidget(optionsBox);
+    upperColumn->addWidget(lblStatus);
+    upperColumn->addWidget(RzSplitter1, 1);
+    m_upper = scrollingBox(upper, this);
+
     auto *column = new QVBoxLayout(this);
     column->addWidget(titlePanel);
-    column->addLayout(choices);
-    column->addLayout(options);
-    column->addWidget(lblStatus);
-    column->addWidget(RzSplitter1, 1);
+    column->addWidget(m_upper, 1);
     column->addWidget(GTodos);
     column->addWidget(GParte);
     column->addLayout(buttons);
@@ -322,6 +337,16 @@ void TfrmGeraArquivoTXT::cboMesSAGRESChange()
 void TfrmGeraArquivoTXT::btnAbrirClick()
 {
     TfrmOpenDiretorio picker(this);
+    // The picker opens at the folder in the field, or at its nearest folder that exists.
+    QString folder = localPath(edCaminho->text().trimmed());
+    while (QDir::isAbsolutePath(folder)) {
+        if (picker.selecionaPasta(folder))
+            break;
+        const QString parent = QFileInfo(QDir::cleanPath(folder)).path();
+        if (parent == folder || parent == QDir::cleanPath(folder))
+            break;
+        folder = parent;
+    }
     MostraModalComFundo(picker);
     const QString chosen = picker.DiretorioSelecionado;
     if (!chosen.isEmpty() && QDir(localPath(chosen)).exists())
@@ -509,6 +534,8 @@ void TfrmGeraArquivoTXT::runStarting()
     setInputsEnabled(false);
     BitParar->setEnabled(true);
     m_partPending = m_totalPending = false;
+    // The status list comes into sight where the window scrolls.
+    m_upper->ensureWidgetVisible(RzSplitter1, 0, 0);
     repaint();
     m_eventClock.start();
 }

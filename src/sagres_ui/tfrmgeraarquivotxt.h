@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QScrollArea;
 class QPushButton;
 class QToolButton;
 class RunPanes;
@@ -152,6 +153,7 @@ private:
     void runStoppedByFile() override;
 
     DbConnection &m_conexao;
+    QScrollArea *m_upper = nullptr; // the choices, options and lists
     std::unique_ptr<ErrorLog> m_log;
     std::unique_ptr<WidgetRunReporter> m_reporter;
     RowSource *m_source = nullptr;

@@ -29,6 +29,13 @@ void FocusNavigator::add(QWidget *control)
     });
 }
 
+void FocusNavigator::passOver(QWidget *widget)
+{
+    m_passedOver.insert(widget);
+    connect(widget, &QObject::destroyed, this,
+            [this, widget] { m_passedOver.remove(widget); });
+}
+
 void FocusNavigator::setCheck(QWidget *control, std::function<bool()> check)
 {
     add(control);
@@ -60,5 +67,13 @@ bool FocusNavigator::eventFilter(QObject *watched, QEvent *event)
     QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
                   forward ? Qt::NoModifier : Qt::ShiftModifier);
     QApplication::sendEvent(watched, &tab);
+    QWidget *window = control->window();
+    for (int guard = 0; guard < m_passedOver.size(); ++guard) {
+        QWidget *reached = window->focusWidget();
+        if (!reached || !m_passedOver.contains(reached))
+            break;
+        QKeyEvent again(QEvent::KeyPress, tab.key(), tab.modifiers());
+        QApplication::sendEvent(reached, &again);
+    }
     return true;
 }

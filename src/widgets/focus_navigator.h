@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <functional>
 
 class QWidget;
@@ -24,6 +25,9 @@ public:
     void add(QWidget *control);
     // The check run before the focus leaves the control by one of these keys.
     void setCheck(QWidget *control, std::function<bool()> check);
+    // Enter and the arrows pass over `widget` (a search button beside the edit it fills,
+    // which Tab reaches), going on to the control after it.
+    void passOver(QWidget *widget);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -31,4 +35,5 @@ protected:
 private:
     QHash<QObject *, QWidget *> m_controls; // the widget that receives keys → the control
     QHash<QWidget *, std::function<bool()>> m_checks;
+    QSet<QObject *> m_passedOver;
 };

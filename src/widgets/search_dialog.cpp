@@ -123,6 +123,12 @@ SearchDialog::SearchDialog(DbConnection &conexao, const QString &name, const QSt
 
 SearchDialog::~SearchDialog() = default;
 
+void SearchDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    MaskEdit1->setFocus();
+}
+
 bool SearchDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {

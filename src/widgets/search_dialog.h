@@ -48,6 +48,10 @@ public:
     CachedDataset *Query1;
 
 protected:
+    // The search opens with the focus in its edit: what the user types first is the
+    // search text.
+    void showEvent(QShowEvent *event) override;
+
     struct Column {
         QString field;
         QString title;

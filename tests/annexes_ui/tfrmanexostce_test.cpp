@@ -110,6 +110,25 @@ TEST_F(SelectorTest, RowsXIAndXIIIOnlyTellAndRowIIHidesTheLink)
     EXPECT_EQ(recorder.dialogs().at(0).objectName, QString("FAnexo_II_Novo"));
 }
 
+// Enter on the selected annex makes it as a click does; without a selected annex it does
+// nothing.
+TEST_F(SelectorTest, EnterOnTheSelectedAnnexMakesIt)
+{
+    chooseMonth(3);
+    selector->lstMunicipais->setFocus();
+    selector->lstMunicipais->clearSelection();
+    QTest::keyClick(selector->lstMunicipais, Qt::Key_Return);
+    EXPECT_TRUE(recorder.boxes().isEmpty());
+    selector->lstMunicipais->setCurrentItem(selector->lstMunicipais->topLevelItem(10));
+    QTest::keyClick(selector->lstMunicipais, Qt::Key_Return);
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    EXPECT_TRUE(recorder.boxes().at(0).text.startsWith("Emitir Relatório pelo Módulo ::CONTAS::"));
+    selector->lstMunicipais->setCurrentItem(selector->lstMunicipais->topLevelItem(1));
+    QTest::keyClick(selector->lstMunicipais, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(recorder.dialogs().size(), 1);
+    EXPECT_EQ(recorder.dialogs().at(0).objectName, QString("FAnexo_II_Novo"));
+}
+
 TEST_F(SelectorTest, AnnexVIIPreviewsTheCashBookForTheChoices)
 {
     chooseMonth(3);

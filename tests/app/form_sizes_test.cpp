@@ -1,25 +1,5 @@
-#include "annexes_ui/tfanexo_ix.h"
-#include "annexes_ui/tfrmanexo_i_novo.h"
-#include "annexes_ui/tfrmanexo_vii_novo.h"
-#include "annexes_ui/tfrmanexostce.h"
-#include "annexes_ui/tfrmpesqconta.h"
-#include "annexes_ui/tfrmpesquisavinculo.h"
-#include "app/form_slots.h"
-#include "app/launch_check.h"
-#include "app/system_forms.h"
-#include "app/tfrmprincipalpi2012.h"
 #include "demo/demo_data_generator.h"
-#include "registers_ui/frmpesqagentepublico.h"
-#include "registers_ui/frmpesqunidadeorc.h"
-#include "registers_ui/tflistacatec.h"
-#include "registers_ui/tflunidades.h"
-#include "registers_ui/tfrmcosulta.h"
-#include "report_ui/report_preview.h"
-#include "sagres_ui/frmhelp.h"
-#include "sagres_ui/frmopendiretorio.h"
-#include "sagres_ui/frmpesquisaempresa.h"
-#include "support/report_demo_fixture.h"
-#include "widgets/frmaguarde.h"
+#include "support/program_forms.h"
 #include "widgets/grid_column_fitter.h"
 #include "year_fixture.h"
 
@@ -33,8 +13,9 @@
 namespace
 {
 
-// The smallest screen the program is used on; a window manager takes a title bar of up
-// to this height above a form.
+// A common office screen, where every form also opens at its design size (the smallest
+// screen, 800 x 600, has tests of its own); a window manager takes a title bar of up to this
+// height above a form.
 constexpr QSize kScreen(1024, 768);
 constexpr int kTitleBar = 32;
 
@@ -116,53 +97,9 @@ protected:
 TEST_F(FormSizes, EveryFormFitsA1024By768Screen)
 {
     DemoDataGenerator(db.connection(), DemoDataGenerator::Size::Small).generate();
-    DbConnection &conexao = module.Conexao();
-    form_slots::clear();
-    registerSystemForms();
-    QStringList opened;
-    for (const QString &name : form_slots::dialogNames()) {
-        const std::unique_ptr<QDialog> form = form_slots::dialog(name)(nullptr);
-        checkFits(name, *form);
-        opened << name;
-    }
-    for (const QString &name : form_slots::childNames()) {
-        const std::unique_ptr<QWidget> form(form_slots::child(name)());
-        checkFits(name, *form);
-        opened << name;
-    }
-    form_slots::clear();
+    const QStringList opened = forEachProgramForm(
+        module.Conexao(), [](const QString &name, QWidget &form) { checkFits(name, form); });
     // The registry holds the main window's forms; a few that must be there:
     for (const char *name : {"TFrmEstatisticas", "TFrmAgPolitico", "TfrmGeraArquivoTXT"})
         EXPECT_TRUE(opened.contains(QLatin1String(name))) << name;
-
-    TfrmAnexosTCE selector(conexao, QStringLiteral("2012"), QStringLiteral("Anexos"));
-    const ReportDocument report =
-        report_demo::document(report_demo::definition(), report_demo::data(1, 1));
-    const std::vector<std::pair<const char *, std::function<std::unique_ptr<QWidget>()>>> others = {
-        {"TFrmPesqAgentePublico", [&] { return std::make_unique<TFrmPesqAgentePublico>(conexao); }},
-        {"TFrmPesqUnidadeOrc", [&] { return std::make_unique<TFrmPesqUnidadeOrc>(conexao); }},
-        {"TFrmPesquisaEmpresa", [&] { return std::make_unique<TFrmPesquisaEmpresa>(conexao); }},
-        {"TfrmOpenDiretorio", [] { return std::make_unique<TfrmOpenDiretorio>(); }},
-        {"TFrmHelp", [] { return std::make_unique<TFrmHelp>(); }},
-        {"TFListaCATEC", [] { return std::make_unique<TFListaCATEC>(); }},
-        {"TFLUnidades", [&] { return std::make_unique<TFLUnidades>(conexao); }},
-        {"TfrmCosulta",
-         [&] { return std::make_unique<TfrmCosulta>(conexao, export_dates::Cadastro::Programa); }},
-        {"TFrmpesqconta", [&] { return std::make_unique<TFrmpesqconta>(conexao, "00"); }},
-        {"TFrmPesquisaVinculo", [&] { return std::make_unique<TFrmPesquisaVinculo>(conexao); }},
-        {"TfrmAnexo_I_Novo", [&] { return std::make_unique<TfrmAnexo_I_Novo>(selector); }},
-        {"TFrmAnexo_VII_novo", [&] { return std::make_unique<TFrmAnexo_VII_novo>(selector); }},
-        {"TFAnexo_IX", [&] { return std::make_unique<TFAnexo_IX>(selector); }},
-        {"Tfrmaguarde", [] { return std::make_unique<Tfrmaguarde>(); }},
-        {"ReportPreview", [&] { return std::make_unique<ReportPreview>(report); }},
-        {"TFrmPrincipalPI2012",
-         [] {
-             return std::make_unique<TFrmPrincipalPI2012>(
-                 QStringList{"tcepi", launch_check::kLaunchToken, "ANA"});
-         }},
-    };
-    for (const auto &[name, make] : others) {
-        const std::unique_ptr<QWidget> form = make();
-        checkFits(QLatin1String(name), *form);
-    }
 }

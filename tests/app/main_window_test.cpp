@@ -12,12 +12,14 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -387,6 +389,29 @@ TEST_F(MainWindow, EscClosesTheWindowWhenItHasTheFocus)
     EXPECT_FALSE(window->isVisible());
 }
 
+// Esc on the side bar, which is the window's own, closes the window as Esc on the window
+// does; Esc in a child's control does not.
+TEST_F(MainWindow, EscOnTheSideBarClosesTheWindowButNotInAChild)
+{
+    form_slots::registerChild("TfrmAnexosTCE", [] {
+        auto *child = new QWidget;
+        (new QVBoxLayout(child))->addWidget(new QLineEdit(child));
+        return child;
+    });
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    click("SpeedButton2");
+    auto *edit = window->findChild<QLineEdit *>();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    auto *help = window->findChild<QWidget *>("BitHelp");
+    help->setFocus();
+    QTest::keyClick(help, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(MainWindow, FillsTheScreensAvailableAreaEvenWithoutAWindowManager)
 {
     // Created maximised: the place is taken before showing, whatever the platform does with
@@ -417,6 +442,112 @@ TEST_F(MainWindow, SideBarAndBannerButtonsShowPicturesAndWholeCaptions)
     auto *banner = window->findChild<QLabel *>("Image1");
     ASSERT_NE(banner, nullptr);
     EXPECT_FALSE(banner->pixmap().isNull());
+}
+
+} // namespace
+
+namespace
+{
+
+// The side bar's buttons and group captions take the focus from the keyboard in the order the
+// bar shows them; Enter or Space presses them.
+TEST_F(MainWindow, SideBarButtonsTakeTheFocusInOrderAndPressByKey)
+{
+    registerChild("TfrmGeraArquivoTXT");
+    registerChild("TfrmAnexosTCE");
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // The keyboard starts at the side bar's top, not at "Sair".
+    auto *first = window->findChild<QWidget *>("RzGroup4Caption");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(window->focusWidget(), first);
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(window->focusWidget(), nullptr);
+        order << window->focusWidget()->objectName();
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, (QStringList{"RzGroup4Caption", "SpeedButton3", "RzGroup2Caption", "BitHelp",
+                                  "SpeedButton1"}));
+
+    auto *gerar = window->findChild<QWidget *>("SpeedButton3");
+    gerar->setFocus();
+    QTest::keyClick(gerar, Qt::Key_Return);
+    EXPECT_EQ(children(), QStringList{"TfrmGeraArquivoTXT"});
+
+    // The municipal group opens by Space on its caption; Tab then reaches its button.
+    auto *municipal = window->findChild<QWidget *>("RzGroup2Caption");
+    municipal->setFocus();
+    QTest::keyClick(municipal, Qt::Key_Space);
+    auto *anexos = window->findChild<QWidget *>("SpeedButton2");
+    EXPECT_TRUE(anexos->isVisible());
+    QTest::keyClick(municipal, Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), anexos);
+    QTest::keyClick(anexos, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(children(), QStringList{"TfrmAnexosTCE"});
+    EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
+}
+
+// With a child open, Tab past its last control and Shift+Tab before its first reach the
+// side bar, and Tab from "Sair" goes back into the child.
+TEST_F(MainWindow, TabLeavesTheChildForTheSideBarAndComesBack)
+{
+    form_slots::registerChild("TfrmAnexosTCE", [] {
+        auto *child = new QWidget;
+        auto *column = new QVBoxLayout(child);
+        for (const char *name : {"firstEdit", "lastEdit"}) {
+            auto *edit = new QLineEdit(child);
+            edit->setObjectName(name);
+            column->addWidget(edit);
+        }
+        return child;
+    });
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    click("SpeedButton2");
+    auto *first = window->findChild<QLineEdit *>("firstEdit");
+    auto *last = window->findChild<QLineEdit *>("lastEdit");
+    ASSERT_NE(last, nullptr);
+    last->setFocus();
+    QTest::keyClick(last, Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget()->objectName(), QString("RzGroup4Caption"));
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->focusWidget()->objectName(), QString("SpeedButton1"));
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), first);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), last);
+    auto *caption = window->findChild<QWidget *>("RzGroup4Caption");
+    caption->setFocus();
+    QTest::keyClick(caption, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->focusWidget(), last);
+}
+
+// F10 opens the first menu; Alt arms the menu bar and the armed menu shows it.
+TEST_F(MainWindow, F10OpensTheMenuAndTheArmedMenuBarShowsIt)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QMenuBar *bar = window->menuBar();
+    QAction *cadastros = action("Cadastros1");
+    const QRect item = bar->actionGeometry(cadastros);
+    const QImage idle = bar->grab(item).toImage();
+
+    QTest::keyClick(window.get(), Qt::Key_F10);
+    EXPECT_EQ(bar->activeAction(), cadastros);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->findChild<QMenu *>("Cadastros1")->isVisible(); }));
+    window->findChild<QMenu *>("Cadastros1")->close();
+    bar->setActiveAction(nullptr);
+    QApplication::processEvents();
+
+    QTest::keyPress(window.get(), Qt::Key_Alt);
+    QTest::keyRelease(window.get(), Qt::Key_Alt);
+    EXPECT_EQ(bar->activeAction(), cadastros);
+    EXPECT_NE(bar->grab(item).toImage(), idle);
 }
 
 } // namespace

@@ -377,6 +377,17 @@ TEST_F(AgentRegister, AgentInUseIsNotDeleted)
     EXPECT_EQ(form->DBEdit2->text(), QStringLiteral("GESTOR EM USO"));
 }
 
+// The search opens with the focus in its edit: what is typed first is the search text.
+TEST_F(AgentRegister, SearchDialogOpensWithTheFocusInItsEdit)
+{
+    agente("MARIA SILVA");
+    TFrmPesqAgentePublico search(*connection);
+    search.show();
+    ASSERT_EQ(search.focusWidget(), search.MaskEdit1);
+    QTest::keyClicks(search.focusWidget(), "MARIA");
+    EXPECT_EQ(search.MaskEdit1->text(), QString("MARIA"));
+}
+
 TEST_F(AgentRegister, SearchDialogFindsNamesWithApostrophes)
 {
     const int jose = agente("JOSÉ D'ÁVILA", kCpfValido);

@@ -1,10 +1,13 @@
 #include "database/cached_dataset.h"
 #include "widgets/db_line_edit.h"
+#include "widgets/form_columns.h"
 #include "widgets/modal_presenter.h"
 #include "register_fixture.h"
 #include "registers_ui/frmestatisticas.h"
 #include "registers_ui/registers_menu.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -179,4 +182,25 @@ TEST_F(StatisticsRegister, MenuEntryShowsTheForm)
     });
     MostraModalComFundo(*novoForm("TFrmEstatisticas", *connection, nullptr));
     EXPECT_EQ(caption, QStringLiteral("Cadastro das Estatísticas do Município"));
+}
+
+// At its design size the counts stand in two columns, the first eleven in the first, each
+// label whole; narrowed below that, in one column that scrolls.
+TEST_F(StatisticsRegister, CountsInTwoColumnsAtTheDesignSizeAndInOneWhenNarrow)
+{
+    auto *counts = form->findChild<FormColumns *>("contagens");
+    ASSERT_NE(counts, nullptr);
+    form->resize(900, 540);
+    QApplication::processEvents();
+    EXPECT_EQ(counts->columns(), 2);
+    auto *first = form->findChild<QWidget *>("DBEdit1");
+    auto *twelfth = form->findChild<QWidget *>("DBEdit12");
+    EXPECT_GT(twelfth->mapTo(form.get(), QPoint()).x(), first->mapTo(form.get(), QPoint()).x());
+    for (QLabel *label : counts->findChildren<QLabel *>())
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+
+    form->resize(700, 540);
+    QApplication::processEvents();
+    EXPECT_EQ(counts->columns(), 1);
+    EXPECT_EQ(twelfth->mapTo(form.get(), QPoint()).x(), first->mapTo(form.get(), QPoint()).x());
 }

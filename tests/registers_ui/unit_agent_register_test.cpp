@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace
 {
@@ -171,6 +172,41 @@ TEST_P(BothRegisters, ARowWithoutAgentUnitOrStartIsNotSaved)
 // The court's files of managers and authorisers select their rows by the period: a row
 // whose end comes before its start is refused, naming both dates, and the edit stays; so
 // is the fill-all action on such a period. A period of one day is a period.
+// Tab reaches each search button right after the code it fills; Enter goes on from field to
+// field past them.
+TEST_P(BothRegisters, SearchButtonsFollowTheFieldsTheyFillInTheTabOrder)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->BitInsirir->click();
+    form->DBEdit1->setFocus();
+    // The control that holds the focus (a date edit takes it in its own edit).
+    auto owner = [this]() -> QWidget * {
+        for (QWidget *w : {static_cast<QWidget *>(form->DBEdit1),
+                           static_cast<QWidget *>(form->btnPasta), static_cast<QWidget *>(form->DBEdit2),
+                           static_cast<QWidget *>(form->btnPasta1), static_cast<QWidget *>(form->DBDateEdit1),
+                           static_cast<QWidget *>(form->DBDateEdit2)})
+            if (form->focusWidget() == w || w->isAncestorOf(form->focusWidget()))
+                return w;
+        return form->focusWidget();
+    };
+    QList<QWidget *> order{owner()};
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+        order << owner();
+    }
+    EXPECT_EQ(order, (QList<QWidget *>{form->DBEdit1, form->btnPasta, form->DBEdit2,
+                                       form->btnPasta1, form->DBDateEdit1,
+                                       form->DBDateEdit2}));
+    form->DBEdit1->setFocus();
+    QTest::keyClick(form->DBEdit1, Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget(), form->DBEdit2);
+    QTest::keyClick(form->DBEdit2, Qt::Key_Return);
+    EXPECT_EQ(owner(), form->DBDateEdit1);
+    QTest::keyClick(form->focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(owner(), form->DBEdit2);
+}
+
 TEST_P(BothRegisters, APeriodEndingBeforeItStartsIsRefused)
 {
     form->BitInsirir->click();

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -100,6 +101,35 @@ TEST(StatusList, DoubleClickOpensOnlyAnExistingFileWithAnExistingEditor)
     EXPECT_FALSE(list.lstStatusDblClick());
     list.setEditorPath([] { return QStringLiteral("/bin/true"); });
     EXPECT_TRUE(list.lstStatusDblClick());
+}
+
+// Enter on a row opens its file as a double click does; Enter elsewhere in the list, or on
+// a row still being written, opens nothing.
+TEST(StatusList, EnterOnARowOpensItsFile)
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath("opened");
+    const QString editor = dir.filePath("editor.sh");
+    {
+        QFile script(editor);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(marker).toUtf8());
+    }
+    QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    StatusListWidget list;
+    list.setEditorPath([editor] { return editor; });
+    list.show();
+    const QString full = writeFile(dir, "a.txt", "x\r\n");
+    list.ESCREVE_ESTATUS("a.txt", full, FileCondition::Writing);
+    list.setCurrentItem(list.ilst());
+    QTest::keyClick(&list, Qt::Key_Return); // still being written: no path
+    list.ESCREVE_ESTATUS("a.txt", full, FileCondition::Written);
+    QTest::keyClick(&list, Qt::Key_Return);
+    QTest::keyClick(&list, Qt::Key_Enter, Qt::KeypadModifier);
+    QFile opened(marker);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.exists() && opened.size() >= 2 * (full.size() + 1); }));
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(opened.readAll()), full + '\n' + full + '\n');
 }
 
 TEST(RunPanes, TheFirstErrorOpensTheGridAtTheStoredShare)

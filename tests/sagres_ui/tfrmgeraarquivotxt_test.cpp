@@ -559,6 +559,33 @@ TEST(GeneratorWindow, EntityLookupAndFolderPickerFillTheirFields)
     EXPECT_EQ(w.edCaminho->text(), f.data.path() + '/');
 }
 
+// The folder picker opens at the folder in the output field, or at the nearest folder of it
+// that exists; a field without a folder leaves it at the home folder.
+TEST(GeneratorWindow, TheFolderPickerOpensAtTheFolderInTheField)
+{
+    GeneratorWindowFixture f;
+    QString opened;
+    f.recorder.setDialogHook([&opened](QDialog &dialog) {
+        opened = static_cast<TfrmOpenDiretorio &>(dialog).caminhoAtual();
+        return int(QDialog::Rejected);
+    });
+    TfrmGeraArquivoTXT &w = *f.window;
+    ASSERT_TRUE(QDir(f.out.path()).mkpath("mes/03"));
+    const QList<std::pair<QString, QString>> cases = {
+        {f.out.path() + "/mes/03/", f.out.path() + "/mes/03/"},
+        {f.out.path() + "/mes/03", f.out.path() + "/mes/03/"},
+        {f.out.path() + "/mes/04/novo/", f.out.path() + "/mes/"},
+        {QString(), QDir::homePath() + '/'},
+    };
+    for (const auto &[field, start] : cases) {
+        SCOPED_TRACE(field.toStdString());
+        w.edCaminho->setText(field);
+        w.btnAbrirClick();
+        EXPECT_EQ(opened, start);
+        EXPECT_EQ(w.edCaminho->text(), field); // left with "Sair": the field is kept
+    }
+}
+
 TEST(GeneratorWindow, ChecksShowTheirReportsInThePreviewBeforeAsking)
 {
     GeneratorWindowFixture f;

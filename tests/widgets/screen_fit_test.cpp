@@ -1,0 +1,74 @@
+#include "widgets/screen_fit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QRect area()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+QRect framed(const QWidget &w)
+{
+    return w.geometry().marginsAdded(ScreenFitter::kFrameAllowance);
+}
+
+} // namespace
+
+// A window larger than the screen opens as large as the screen allows, frame included; one
+// whose least size is wider keeps that width with its left edge on the screen; one that fits
+// keeps its size, centred over its owner when it is a dialog.
+TEST(ScreenFitter, WindowsOpenInsideTheScreen)
+{
+    ScreenFitter::install();
+    const QRect screen = area();
+
+    QDialog big;
+    big.resize(screen.width() + 300, screen.height() + 200);
+    big.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(framed(big)));
+    EXPECT_EQ(framed(big).size(), screen.size());
+
+    QDialog stiff;
+    stiff.setMinimumSize(screen.width() + 100, 100);
+    stiff.show();
+    QApplication::processEvents();
+    EXPECT_EQ(stiff.width(), screen.width() + 100);
+    EXPECT_EQ(framed(stiff).left(), screen.left());
+    EXPECT_GE(framed(stiff).top(), screen.top());
+
+    QWidget owner;
+    owner.setGeometry(screen.adjusted(40, 60, -100, -20));
+    owner.show();
+    QDialog small(&owner);
+    small.resize(300, 200);
+    small.show();
+    QApplication::processEvents();
+    EXPECT_EQ(small.size(), QSize(300, 200));
+    EXPECT_LE((small.geometry().center() - owner.geometry().center()).manhattanLength(), 2);
+}
+
+// A scrolling box shrinks to little and scrolls what does not fit; Tab stops at its
+// controls, not at the box.
+TEST(ScreenFitter, ScrollingBoxShrinksAndScrolls)
+{
+    auto *content = new QWidget;
+    content->setMinimumSize(600, 900);
+    QScrollArea *box = scrollingBox(content);
+    box->resize(300, 200);
+    box->show();
+    QApplication::processEvents();
+    EXPECT_LT(box->minimumSizeHint().height(), 200);
+    EXPECT_TRUE(box->verticalScrollBar()->isVisible());
+    EXPECT_EQ(content->width(), 600);
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+    delete box;
+}
