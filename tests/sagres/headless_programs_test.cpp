@@ -338,7 +338,10 @@ TEST(HeadlessPrograms, AKilledSwapIsPutBackByANextRunThatStopsAtACheck)
     const Ended killed = f.generate({}, kKilledAt, SIGKILL);
     ASSERT_FALSE(killed.finished);
     const QMap<QString, QByteArray> left = folderFiles(f.out.path());
-    ASSERT_TRUE(left.contains(".201001032012Orcamento.txt.anterior"))
+    ASSERT_EQ(names(left).filter(QRegularExpression("^\\.201001032012Orcamento\\.txt\\.[a-z0-9]{8}"
+                                                    "\\.anterior$"))
+                  .size(),
+              1)
         << names(left).join(' ').toStdString();
     ASSERT_TRUE(left.contains("201001032012Orcamento.txt"));
     ASSERT_FALSE(left.contains("201001032012Pagamentos.txt"));
@@ -378,7 +381,10 @@ TEST(HeadlessPrograms, AKilledSwapIsPutBackByANextRunThatStopsAtACheck)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        setFolderFiles(f.out.path(), left);
+        // The folder as a run killed at that rename leaves it (its files and record are the
+        // run's own: a copy of them would be other files).
+        setFolderFiles(f.out.path(), earlier);
+        ASSERT_FALSE(f.generate({}, kKilledAt, SIGKILL).finished);
         QStringList arguments = c.arguments;
         QMap<QString, QByteArray> expected = earlier;
         std::unique_ptr<QLockFile> other;
@@ -406,6 +412,90 @@ TEST(HeadlessPrograms, AKilledSwapIsPutBackByANextRunThatStopsAtACheck)
             expected.remove("201001032012.lock"), now.remove("201001032012.lock");
         EXPECT_EQ(names(now), names(expected));
         EXPECT_TRUE(now == expected);
+    }
+}
+
+// What a run finds in its folder that no killed run of its own left as it is: a record a
+// colleague planted naming the 43 files as new, a record and files brought back by a restore
+// of a copy taken while a run swapped, files the user copied in after a run was killed. A
+// next run that stops at a check (a damaged court table) deletes, moves or puts back none of
+// them: the folder ends with them byte for byte, and what the run says is true.
+TEST(HeadlessPrograms, ARunLeavesAloneWhatAKilledRunOfItsOwnDidNotLeave)
+{
+    MarchRuns f;
+    ASSERT_EQ(f.generate().exitCode, 0);
+    const QMap<QString, QByteArray> earlier = folderFiles(f.out.path());
+    ASSERT_EQ(earlier.size(), 43);
+    const QString record = f.out.filePath(".201001032012.troca");
+    QTemporaryDir damagedTables;
+    DemoCourtTables::writeTo(damagedTables.path());
+    damageCourtTable(damagedTables.path());
+    const struct {
+        const char *name;
+        std::function<void()> setUp;
+        QString said; // what the output says beside the failure
+    } cases[] = {
+        {"a record planted by a colleague naming the files as new",
+         [&] {
+             setFolderFiles(f.out.path(), earlier);
+             QByteArray lines;
+             for (const QString &name : earlier.keys())
+                 lines += "novo\t" + name.toUtf8() + '\n';
+             auto all = earlier;
+             all.insert(".201001032012.troca", lines);
+             setFolderFiles(f.out.path(), all);
+         },
+         GeneratorRun::kEarlierFilesKept + QStringLiteral("\nO arquivo %1 não é um registro que "
+                                                           "este programa tenha gravado")
+                                               .arg(record)},
+        {"a restore of a copy taken while a run swapped",
+         [&] {
+             setFolderFiles(f.out.path(), earlier);
+             ASSERT_FALSE(f.generate({}, kKilledAt, SIGKILL).finished);
+             setFolderFiles(f.out.path(), folderFiles(f.out.path()));
+         },
+         GeneratorRun::kEarlierFilesKept +
+             QStringLiteral("\nO registro %1 não corresponde aos arquivos da pasta").arg(record)},
+        {"files copied in after a run into an empty folder was killed",
+         [&] {
+             setFolderFiles(f.out.path(), {});
+             ASSERT_FALSE(f.generate({}, "/201001032012Programas.txt", SIGKILL).finished);
+             ASSERT_TRUE(QFile::exists(record));
+             for (auto it = earlier.cbegin(); it != earlier.cend(); ++it) {
+                 QFile file(f.out.filePath(it.key()));
+                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                 file.write(it.value());
+             }
+         },
+         GeneratorRun::kEarlierFilesKept},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp();
+        const QMap<QString, QByteArray> before = folderFiles(f.out.path());
+        QStringList arguments = f.arguments();
+        arguments[arguments.indexOf("--tables") + 1] = damagedTables.path();
+        const Ended e = runProgram(TCEPI_SAGRES_GENERATE, arguments, f.environment());
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.exitCode, 3) << e.out.toStdString() << e.err.toStdString();
+        EXPECT_TRUE(e.out.contains(c.said)) << e.out.toStdString();
+        EXPECT_FALSE(e.out.contains(GeneratorRun::kEarlierFilesPutBack)) << e.out.toStdString();
+        QMap<QString, QByteArray> now = folderFiles(f.out.path());
+        QMap<QString, QByteArray> expected = before;
+        // The killed run's lock, stale, is the run lock's to take over.
+        expected.remove("201001032012.lock");
+        if (QString(c.name).startsWith("files copied in")) {
+            // The killed run's own hidden files and record go; the copied files stay, and
+            // nothing was left alone to be said.
+            expected = earlier;
+            EXPECT_FALSE(e.out.contains("deixado como está")) << e.out.toStdString();
+        }
+        QStringList differing;
+        for (const QString &name : names(now) + names(expected))
+            if (now.value(name, "<none>") != expected.value(name, "<none>") &&
+                !differing.contains(name))
+                differing.append(name);
+        EXPECT_EQ(differing, QStringList());
     }
 }
 
@@ -484,11 +574,18 @@ TEST(HeadlessPrograms, ATerminationSignalDuringARunThatFailsOnItsOwnIsNoCancel)
         {"sagres_benchmark", TCEPI_SAGRES_BENCHMARK, {"--repeat", "1"}, ", outcome 3, "},
     };
     MarchRuns f;
-    damageCourtTable(f.tables.path());
+    QTemporaryDir damagedTables;
+    DemoCourtTables::writeTo(damagedTables.path());
+    damageCourtTable(damagedTables.path());
     for (const auto &p : programs) {
         SCOPED_TRACE(p.name);
-        setFolderFiles(f.out.path(), {{".201001032012Acao.txt.anterior", "earlier\r\n"}});
-        const Ended e = runProgram(p.program, f.arguments(p.more),
+        setFolderFiles(f.out.path(), {{"201001032012Acao.txt", "earlier\r\n"}});
+        // A run killed with Acao.txt aside, before its new file took the name.
+        ASSERT_FALSE(f.generate({}, "/201001032012Acao.txt", SIGKILL).finished);
+        ASSERT_FALSE(QFile::exists(f.out.filePath("201001032012Acao.txt")));
+        QStringList arguments = f.arguments(p.more);
+        arguments[arguments.indexOf("--tables") + 1] = damagedTables.path();
+        const Ended e = runProgram(p.program, arguments,
                                    f.environment("/201001032012Acao.txt", SIGTERM));
         ASSERT_TRUE(e.finished);
         EXPECT_EQ(e.exitCode, 3) << e.out.toStdString() << e.err.toStdString();
