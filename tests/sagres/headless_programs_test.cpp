@@ -17,6 +17,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 // The headless programs as a user runs them, where they refuse to work.
@@ -497,6 +500,62 @@ TEST(HeadlessPrograms, ARunLeavesAloneWhatAKilledRunOfItsOwnDidNotLeave)
                 differing.append(name);
         EXPECT_EQ(differing, QStringList());
     }
+}
+
+// Another account's run over the files of this one in a folder that lets each account
+// replace only its own files (the sticky bit, as a shared folder has): the run is refused
+// before it writes anything, saying why and whose files they are, and the folder keeps the
+// earlier files byte for byte and nothing of that run.
+TEST(HeadlessPrograms, AnotherAccountsRunOverFilesItMayNotReplaceStopsBeforeWriting)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the program as another account";
+    MarchRuns f;
+    ASSERT_EQ(f.generate().exitCode, 0);
+    const QMap<QString, QByteArray> earlier = folderFiles(f.out.path());
+    ASSERT_EQ(earlier.size(), 43);
+    ASSERT_EQ(::chmod(QFile::encodeName(f.out.path()).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(f.tables.path()).constData(), 0755), 0);
+    // The other account's own copy of the year, lock folder and home.
+    QTemporaryDir other;
+    const QDir own(other.path());
+    ASSERT_TRUE(own.mkdir("lock") && own.mkdir("home"));
+    ASSERT_TRUE(QFile::copy(f.db.location(), own.filePath("year.fdb")));
+    for (const QString &path : {own.path(), own.filePath("lock"), own.filePath("home"),
+                                own.filePath("year.fdb")})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    QStringList arguments = f.arguments();
+    arguments[arguments.indexOf("--db") + 1] = own.filePath("year.fdb");
+    QProcessEnvironment environment = f.environment();
+    environment.insert("TCEPI_HOME", own.filePath("home"));
+    environment.insert("FIREBIRD_LOCK", own.filePath("lock"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setChildProcessModifier([] {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+            ::setresuid(65534, 65534, 65534) != 0)
+            ::_exit(99);
+    });
+    process.start(TCEPI_SAGRES_GENERATE, arguments);
+    ASSERT_TRUE(process.waitForFinished(180000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 3) << out.toStdString() << err.toStdString();
+    const struct passwd *root = ::getpwuid(0);
+    EXPECT_TRUE(out.contains(
+        QStringLiteral("Não foi possível substituir o arquivo %1: a pasta só deixa cada usuário "
+                       "substituir ou apagar os próprios arquivos (bit sticky), e este é do "
+                       "usuário %2")
+            .arg(f.out.filePath("201001032012Orcamento.txt"),
+                 root ? QString::fromLocal8Bit(root->pw_name) : QStringLiteral("0"))))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(GeneratorRun::kEarlierFilesKept)) << out.toStdString();
+    // No file was written: no title of a file was shown.
+    EXPECT_FALSE(out.contains("1. ")) << out.toStdString();
+    QMap<QString, QByteArray> now = folderFiles(f.out.path());
+    now.remove("201001032012.lock");
+    EXPECT_EQ(names(now), names(earlier));
+    EXPECT_TRUE(now == earlier);
 }
 
 // A killed swap whose new set had names the earlier set lacked: the next run, stopped by a
