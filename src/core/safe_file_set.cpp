@@ -466,10 +466,10 @@ void SafeFileSet::fail(const QString &message, const QString &path, int error)
     throw SafeFileError(path, reason, message.arg(native(path), reason));
 }
 
-void SafeFileSet::openRecord()
+int SafeFileSet::openRecord()
 {
     if (m_record.isEmpty() || m_recordFd >= 0)
-        return;
+        return 0;
     // Under its own name when that is free; beside it when a record stays there (one this
     // account may not remove, or one that did not hold up): a record left there never stops
     // a later set.
@@ -484,10 +484,22 @@ void SafeFileSet::openRecord()
         path = beside;
     }
     if (fd < 0)
-        fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2"), m_record, errno);
+        return errno;
     m_recordFd = fd;
     m_recordWritten = path;
-    appendRecord(kRecordHeader + '\n', true);
+    if (!raw_file::writeAll(fd, kRecordHeader + '\n')) {
+        const int error = errno;
+        removeRecord();
+        return error;
+    }
+    return 0;
+}
+
+// The record made, or SafeFileError saying why a file of the set could not be written.
+void SafeFileSet::needRecord(const QString &path)
+{
+    if (const int error = openRecord())
+        throw SafeFileError(path, systemReason(error), QFileInfo::exists(path));
 }
 
 void SafeFileSet::appendRecord(const QByteArray &lines, bool flush)
@@ -526,7 +538,11 @@ void SafeFileSet::replaces(const QString &path)
 
 int SafeFileSet::create(const QString &path, QByteArray &hidden)
 {
-    openRecord();
+    // Said of the file the caller makes (errno): the record is the set's own business.
+    if (const int error = openRecord()) {
+        errno = error;
+        return -1;
+    }
     const int fd = raw_file::createBeside(QFile::encodeName(path), hidden, kNewKind, false);
     if (fd < 0)
         return -1;
@@ -586,20 +602,20 @@ QString SafeFileSet::folder(const QString &besidePath)
 {
     if (!m_folder.isEmpty())
         return m_folder;
-    openRecord();
+    needRecord(besidePath);
     // A hidden name reserved as a file, then a folder made under a name of the same kind.
     const QByteArray path = QFile::encodeName(besidePath);
     for (int tries = 0; tries < 100; ++tries) {
         QByteArray name;
         const int fd = raw_file::createBeside(path, name, kFolderKind);
         if (fd < 0)
-            fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2"), besidePath, errno);
+            throw SafeFileError(besidePath, systemReason(errno), QFileInfo::exists(besidePath));
         ::close(fd);
         ::unlink(name.constData());
         if (::mkdir(name.constData(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
-            fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2"), besidePath, errno);
+            throw SafeFileError(besidePath, systemReason(errno), QFileInfo::exists(besidePath));
         }
         m_folder = QFile::decodeName(name);
         appendRecord("pasta\t" + QFile::encodeName(QFileInfo(besidePath).fileName()) + '\t' +
@@ -632,7 +648,8 @@ void SafeFileSet::putInPlace()
 {
     m_notRestored.clear();
     try {
-        openRecord();
+        if (const int error = openRecord())
+            fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2"), m_record, error);
         // Each earlier file's hidden name reserved, and the whole plan on the disk, before
         // the first move.
         QByteArray plan;

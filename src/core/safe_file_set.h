@@ -128,8 +128,9 @@ private:
     };
 
     Entry &entry(const QString &path);
-    // Makes the record at its first use; throws SafeFileError.
-    void openRecord();
+    // Makes the record at its first use: 0, or the system's error.
+    int openRecord();
+    void needRecord(const QString &path);
     void appendRecord(const QByteArray &lines, bool flush);
     void removeRecord();
     void removeFolder();

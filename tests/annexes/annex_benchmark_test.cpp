@@ -1,11 +1,13 @@
 #include "support/annex_fixture.h"
 
 #include "annexes/annex_x.h"
+#include "report/report_page_file.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 
@@ -268,8 +270,10 @@ TEST_F(AnnexProgramTest, ATerminationSignalCancelsTheRun)
 }
 
 // An output of one file per page takes the place of the earlier pages of its name as one
-// set: the earlier pages beyond the new count go, other files stay; one that cannot be put
-// in place (a folder at its name) fails the run and leaves every earlier page as it was.
+// set: the pages beyond the new count that an earlier export of that name wrote go, and
+// nothing else does: files of the user that merely have a page's name stay byte for byte.
+// One that cannot be put in place (a folder at its name) fails the run and leaves every
+// earlier page as it was.
 TEST_F(AnnexProgramTest, APageSetOutputReplacesTheEarlierPagesWhole)
 {
     const auto plant = [this](const QString &name) {
@@ -277,32 +281,48 @@ TEST_F(AnnexProgramTest, APageSetOutputReplacesTheEarlierPagesWhole)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("earlier " + name.toUtf8());
     };
-    for (const char *name : {"anexo2.png", "anexo2_2.png", "anexo2_3.png", "anexo2_4.png",
-                             "anexo2_02.png", "anexo2_2.jpg", "outro_2.png"})
+    const QStringList users = {"anexo2_2012.png", "anexo2_9.png", "anexo2_02.png",
+                               "anexo2_2.jpg", "outro_2.png"};
+    for (const QString &name : users)
         plant(name);
+    // An earlier export of four pages of that name.
+    const QString path = out.filePath("anexo2.png");
+    ASSERT_EQ(report_page_file::writePages(
+                  path, 4, [](int p, QString *) { return "earlier page " + QByteArray::number(p); },
+                  nullptr)
+                  .size(),
+              4);
     const QStringList entries = {"--annex",   "II",    "--unidade",
-                                 "000000001", "--out", out.filePath("anexo2.png")};
+                                 "000000001", "--out", path};
     const Run r = run(entries);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const auto listing = [this] {
-        return QDir(out.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDir::Name);
+        return QDir(out.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                                          QDir::Name);
     };
-    EXPECT_EQ(listing(),
-              (QStringList{"anexo2.png", "anexo2_02.png", "anexo2_2.jpg", "outro_2.png"}));
-    EXPECT_TRUE(text(out.filePath("anexo2.png")).startsWith("\x89PNG"));
+    QStringList expected = users + QStringList{"anexo2.png"};
+    expected.sort();
+    EXPECT_EQ(listing(), expected);
+    EXPECT_TRUE(text(path).startsWith("\x89PNG"));
+    for (const QString &name : users)
+        EXPECT_EQ(text(out.filePath(name)), "earlier " + name) << name.toStdString();
+    // Nothing hidden is left but the export's list of its pages.
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Hidden | QDir::Files | QDir::Dirs |
+                                         QDir::NoDotAndDotDot)
+                  .filter(QRegularExpression("^\\.")),
+              QStringList{".anexo2.png.paginas"});
 
     // The earlier set again, with a folder where the new first page would go.
     for (const char *name : {"anexo2_2.png", "anexo2_3.png"})
         plant(name);
-    ASSERT_TRUE(QFile::remove(out.filePath("anexo2.png")));
+    ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir(out.path()).mkdir("anexo2.png"));
     const Run refused = run(entries);
     EXPECT_EQ(refused.exitCode, 1) << refused.err.toStdString();
-    EXPECT_TRUE(refused.err.contains(out.filePath("anexo2.png"))) << refused.err.toStdString();
-    EXPECT_EQ(listing(), (QStringList{"anexo2.png", "anexo2_02.png", "anexo2_2.jpg", "anexo2_2.png",
-                                      "anexo2_3.png", "outro_2.png"}));
+    EXPECT_TRUE(refused.err.contains(path)) << refused.err.toStdString();
+    expected << "anexo2_2.png" << "anexo2_3.png";
+    expected.sort();
+    EXPECT_EQ(listing(), expected);
     EXPECT_EQ(text(out.filePath("anexo2_2.png")), "earlier anexo2_2.png");
     EXPECT_EQ(text(out.filePath("anexo2_3.png")), "earlier anexo2_3.png");
 }
