@@ -146,15 +146,6 @@ bool isPageName(const QString &path, const QString &fileName)
     return pageNumber(path, fileName) > 0;
 }
 
-QStringList pagesBeyond(const QString &path, int count)
-{
-    QStringList pages;
-    for (const QString &page : earlierPages(path, {}))
-        if (pageNumber(path, page) > count)
-            pages.append(page);
-    return pages;
-}
-
 QStringList replaceExport(const QString &path, bool onePerPage, const Fill &fill, QString *error,
                           const std::function<bool()> &stillWanted)
 {

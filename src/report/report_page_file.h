@@ -18,17 +18,14 @@ QStringList pageFileNames(const QString &path, int count);
 // Whether a file name beside path is one a page of an export at path could have: the path's
 // own, or "name_N.ext" (N a number, no leading zero).
 bool isPageName(const QString &path, const QString &fileName);
-// The pages beside path that the last export of that name wrote and that are still as it
-// left them (its record, ".<name>.paginas", holds each page with its identity), beyond the
-// first count: the pages a shorter export of that name deletes. A file that merely has a
-// page's name is never among them.
-QStringList pagesBeyond(const QString &path, int count);
-
 // The export at path, of one file or one file per page, put in place as one set (SafeFileSet)
 // with its record beside it (".<name>.troca"): what a killed export of that name left is
 // first set right, `fill` then writes the new files into the set (set.write(), or
 // set.adopt() of files made in set.folder()) and returns them, and the earlier export's
-// pages beyond the new ones are deleted with it. Nothing is put in place when `stillWanted`
+// pages that the new one does not write are deleted with it: only those it listed, with each
+// file's identity, in ".<name>.paginas" beside them, and that are still as it left them. A
+// file that merely has a page's name is never touched. Each export of one file per page
+// lists its own pages there. Nothing is put in place when `stillWanted`
 // (if given) says no at that point: the earlier files stay and an empty list comes back
 // with no error. Returns the files written, or an empty list with the reason in *error; on
 // a failure the earlier files are as they were.
