@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
@@ -267,6 +268,47 @@ TEST_F(AnnexProgramTest, ATerminationSignalCancelsTheRun)
                   QStringList{"anexo3.pdf"});
         EXPECT_TRUE(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
+}
+
+// An annex export of one page over an earlier one of four, killed (SIGKILL) as its page took
+// its name, when every earlier page was aside and none of the new ones in: the next export of
+// that name puts back and clears what the killed one left (its pages aside, its hidden files
+// and folder, its record), then replaces the earlier pages as usual; the user's files that
+// merely have a page's name stay byte for byte throughout.
+TEST_F(AnnexProgramTest, AKilledPageExportIsSetRightByTheNextExportOfItsName)
+{
+    const QString path = out.filePath("anexo2.png");
+    const QMap<QString, QByteArray> users{{"anexo2_2012.png", "the user's 2012"},
+                                          {"anexo2_9.png", "the user's ninth"}};
+    for (auto it = users.cbegin(); it != users.cend(); ++it) {
+        QFile file(out.filePath(it.key()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(it.value());
+    }
+    ASSERT_EQ(report_page_file::writePages(
+                  path, 4, [](int p, QString *) { return "earlier page " + QByteArray::number(p); },
+                  nullptr)
+                  .size(),
+              4);
+    const QStringList entries = {"--annex", "II", "--unidade", "000000001", "--out", path};
+    QProcessEnvironment killing = QProcessEnvironment::systemEnvironment();
+    killing.insert("LD_PRELOAD", TCEPI_SIGNAL_AT_RENAME);
+    killing.insert("SIGNAL_AT_RENAME_TARGET", path); // not the page made in its hidden folder
+    killing.insert("SIGNAL_AT_RENAME_NUMBER", QString::number(SIGKILL));
+    const Run killed = run(entries, killing);
+    ASSERT_TRUE(killed.crashed) << killed.err.toStdString();
+    ASSERT_FALSE(QFile::exists(path)); // no page in place
+
+    const Run next = run(entries);
+    ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                             QDir::NoDotAndDotDot,
+                                         QDir::Name),
+              (QStringList{".anexo2.png.paginas", "anexo2.png", "anexo2_2012.png",
+                           "anexo2_9.png"}));
+    EXPECT_TRUE(text(path).startsWith("\x89PNG"));
+    for (auto it = users.cbegin(); it != users.cend(); ++it)
+        EXPECT_EQ(text(out.filePath(it.key())).toUtf8(), it.value());
 }
 
 // An output of one file per page takes the place of the earlier pages of its name as one
