@@ -1,10 +1,12 @@
 #include "demo/demo_court_tables.h"
 #include "demo/demo_data_generator.h"
+#include "support/as_account.h"
 #include "support/database_holder.h"
 #include "support/fifo_watchdog.h"
 #include "support/test_database.h"
 #include "support/unwritable_file.h"
 
+#include "core/file_identity.h"
 #include "database/court_table.h"
 #include "sagres/generator_run.h"
 #include "support/qstring_print.h"
@@ -502,6 +504,61 @@ TEST(HeadlessPrograms, ARunLeavesAloneWhatAKilledRunOfItsOwnDidNotLeave)
     }
 }
 
+// The headless generator run as another account (the tests run as root) over the folders
+// of a MarchRuns: that account's own copy of the year, lock folder and home.
+struct AccountRun {
+    const MarchRuns &f;
+    unsigned account;
+    QTemporaryDir own;
+
+    AccountRun(const MarchRuns &runs, unsigned id) : f(runs), account(id)
+    {
+        const QDir folder(own.path());
+        EXPECT_TRUE(folder.mkdir("lock") && folder.mkdir("home"));
+        EXPECT_TRUE(QFile::copy(f.db.location(), folder.filePath("year.fdb")));
+        for (const QString &path : {own.path(), folder.filePath("lock"), folder.filePath("home"),
+                                    folder.filePath("year.fdb")})
+            EXPECT_EQ(::chown(QFile::encodeName(path).constData(), id, id), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(f.out.path()).constData(), 01777), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(f.tables.path()).constData(), 0755), 0);
+    }
+
+    // As MarchRuns::generate(), with the court tables of `tables` when given.
+    Ended generate(const QString &tables = {}, const QString &target = {}, int signal = 0) const
+    {
+        QStringList arguments = f.arguments();
+        arguments[arguments.indexOf("--db") + 1] = QDir(own.path()).filePath("year.fdb");
+        if (!tables.isEmpty())
+            arguments[arguments.indexOf("--tables") + 1] = tables;
+        QProcessEnvironment environment = f.environment(target, signal);
+        environment.insert("TCEPI_HOME", QDir(own.path()).filePath("home"));
+        environment.insert("FIREBIRD_LOCK", QDir(own.path()).filePath("lock"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        const unsigned id = account;
+        process.setChildProcessModifier([id] {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(id, id, id) != 0 ||
+                ::setresuid(id, id, id) != 0)
+                ::_exit(99);
+        });
+        process.start(TCEPI_SAGRES_GENERATE, arguments);
+        Ended e;
+        if (!process.waitForFinished(180000))
+            return e;
+        e.finished = process.exitStatus() == QProcess::NormalExit;
+        e.exitCode = process.exitCode();
+        e.out = QString::fromUtf8(process.readAllStandardOutput());
+        e.err = QString::fromUtf8(process.readAllStandardError());
+        return e;
+    }
+};
+
+QString accountName(unsigned id)
+{
+    const struct passwd *owner = ::getpwuid(id);
+    return owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(id);
+}
+
 // Another account's run over the files of this one in a folder that lets each account
 // replace only its own files (the sticky bit, as a shared folder has): the run is refused
 // before it writes anything, saying why and whose files they are, and the folder keeps the
@@ -514,40 +571,15 @@ TEST(HeadlessPrograms, AnotherAccountsRunOverFilesItMayNotReplaceStopsBeforeWrit
     ASSERT_EQ(f.generate().exitCode, 0);
     const QMap<QString, QByteArray> earlier = folderFiles(f.out.path());
     ASSERT_EQ(earlier.size(), 43);
-    ASSERT_EQ(::chmod(QFile::encodeName(f.out.path()).constData(), 01777), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(f.tables.path()).constData(), 0755), 0);
-    // The other account's own copy of the year, lock folder and home.
-    QTemporaryDir other;
-    const QDir own(other.path());
-    ASSERT_TRUE(own.mkdir("lock") && own.mkdir("home"));
-    ASSERT_TRUE(QFile::copy(f.db.location(), own.filePath("year.fdb")));
-    for (const QString &path : {own.path(), own.filePath("lock"), own.filePath("home"),
-                                own.filePath("year.fdb")})
-        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
-    QStringList arguments = f.arguments();
-    arguments[arguments.indexOf("--db") + 1] = own.filePath("year.fdb");
-    QProcessEnvironment environment = f.environment();
-    environment.insert("TCEPI_HOME", own.filePath("home"));
-    environment.insert("FIREBIRD_LOCK", own.filePath("lock"));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setChildProcessModifier([] {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
-            ::setresuid(65534, 65534, 65534) != 0)
-            ::_exit(99);
-    });
-    process.start(TCEPI_SAGRES_GENERATE, arguments);
-    ASSERT_TRUE(process.waitForFinished(180000));
-    const QString out = QString::fromUtf8(process.readAllStandardOutput());
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    EXPECT_EQ(process.exitCode(), 3) << out.toStdString() << err.toStdString();
-    const struct passwd *root = ::getpwuid(0);
+    const AccountRun other(f, 65534);
+    const Ended e = other.generate();
+    const QString &out = e.out;
+    EXPECT_EQ(e.exitCode, 3) << out.toStdString() << e.err.toStdString();
     EXPECT_TRUE(out.contains(
         QStringLiteral("Não foi possível substituir o arquivo %1: a pasta só deixa cada usuário "
                        "substituir ou apagar os próprios arquivos (bit sticky), e este é do "
                        "usuário %2")
-            .arg(f.out.filePath("201001032012Orcamento.txt"),
-                 root ? QString::fromLocal8Bit(root->pw_name) : QStringLiteral("0"))))
+            .arg(f.out.filePath("201001032012Orcamento.txt"), accountName(0))))
         << out.toStdString();
     EXPECT_TRUE(out.contains(GeneratorRun::kEarlierFilesKept)) << out.toStdString();
     // No file was written: no title of a file was shown.
@@ -556,6 +588,84 @@ TEST(HeadlessPrograms, AnotherAccountsRunOverFilesItMayNotReplaceStopsBeforeWrit
     now.remove("201001032012.lock");
     EXPECT_EQ(names(now), names(earlier));
     EXPECT_TRUE(now == earlier);
+}
+
+// Two accounts of a folder with the sticky bit: what one of them (B) leaves there never makes
+// the runs of the other (A) touch A's files or stop for good. B's record naming A's 43 files
+// as new, with their true identities, and B's discard mark beside a killed run of A: A's next
+// run, stopped at a check (a damaged court table), leaves A's files (or puts A's earlier files
+// back, from A's own record) byte for byte and says what it left alone; A's run after it
+// writes its files.
+TEST(HeadlessPrograms, AnotherAccountsRecordOrMarkNeverMovesThisAccountsFiles)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the program as other accounts";
+    MarchRuns f;
+    QTemporaryDir damagedTables;
+    DemoCourtTables::writeTo(damagedTables.path());
+    damageCourtTable(damagedTables.path());
+    ASSERT_EQ(::chmod(QFile::encodeName(damagedTables.path()).constData(), 0755), 0);
+    const AccountRun a(f, 65533);
+    const QString record = f.out.filePath(".201001032012.troca");
+    const struct {
+        const char *name;
+        bool killA; // A's run killed at the rename of Pagamentos.txt first
+        std::function<void()> byB;
+        QString said;
+    } cases[] = {
+        {"B's record naming A's files as new", false,
+         [&] {
+             asAccount(65534, [&] {
+                 QByteArray lines = "tcepi-conjunto 1\n";
+                 for (const QString &name : QDir(f.out.path()).entryList({"*.txt"}, QDir::Files))
+                     lines += "troca\t" + name.toUtf8() + "\t-\t-\t-\t-\t" +
+                              FileIdentity::at(QFile::encodeName(f.out.filePath(name))).text() +
+                              '\n';
+                 QFile file(record);
+                 return QByteArray(file.open(QIODevice::WriteOnly) && file.write(lines) > 0
+                                       ? "written"
+                                       : "not written");
+             });
+         },
+         QStringLiteral("O arquivo %1, do usuário %2, foi deixado como está: o registro %3 é do "
+                        "usuário %4, que não poderia alterá-lo.")
+             .arg(f.out.filePath("201001032012Acao.txt"), accountName(65533), record,
+                  accountName(65534))},
+        {"B's discard mark beside A's killed run", true,
+         [&] {
+             asAccount(65534, [&] {
+                 QFile file(f.out.filePath(".201001032012Acao.txt.descartado"));
+                 return QByteArray(file.open(QIODevice::WriteOnly) ? "made" : "not made");
+             });
+         },
+         GeneratorRun::kEarlierFilesPutBack},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setFolderFiles(f.out.path(), {});
+        ASSERT_EQ(a.generate().exitCode, 0);
+        const QMap<QString, QByteArray> earlier = folderFiles(f.out.path());
+        ASSERT_EQ(earlier.size(), 43);
+        if (c.killA) {
+            ASSERT_FALSE(a.generate({}, kKilledAt, SIGKILL).finished);
+        }
+        c.byB();
+        QMap<QString, QByteArray> expected = earlier;
+        for (const QString &name : folderFiles(f.out.path()).keys())
+            if (QFileInfo(f.out.filePath(name)).ownerId() == 65534)
+                expected.insert(name, folderFiles(f.out.path()).value(name));
+        const Ended stopped = a.generate(damagedTables.path());
+        ASSERT_TRUE(stopped.finished);
+        EXPECT_EQ(stopped.exitCode, 3) << stopped.out.toStdString() << stopped.err.toStdString();
+        EXPECT_TRUE(stopped.out.contains(c.said)) << stopped.out.toStdString();
+        QMap<QString, QByteArray> now = folderFiles(f.out.path());
+        now.remove("201001032012.lock");
+        EXPECT_EQ(names(now), names(expected));
+        EXPECT_TRUE(now == expected);
+        // Nothing B left stops A's next run.
+        const Ended next = a.generate();
+        EXPECT_EQ(next.exitCode, 0) << next.out.toStdString() << next.err.toStdString();
+    }
 }
 
 // A killed swap whose new set had names the earlier set lacked: the next run, stopped by a
