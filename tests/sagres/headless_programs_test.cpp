@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -34,11 +35,16 @@ struct Ended {
     QString out, err;
 };
 
+// `inChild`, when given, runs in the child before the program starts (to become another
+// account).
 Ended runProgram(const QString &program, const QStringList &arguments,
-                 const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+                 const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                 const std::function<void()> &inChild = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     process.start(program, arguments);
     Ended e;
     if (!process.waitForFinished(180000))
@@ -533,23 +539,12 @@ struct AccountRun {
         QProcessEnvironment environment = f.environment(target, signal);
         environment.insert("TCEPI_HOME", QDir(own.path()).filePath("home"));
         environment.insert("FIREBIRD_LOCK", QDir(own.path()).filePath("lock"));
-        QProcess process;
-        process.setProcessEnvironment(environment);
         const unsigned id = account;
-        process.setChildProcessModifier([id] {
+        return runProgram(TCEPI_SAGRES_GENERATE, arguments, environment, [id] {
             if (::setgroups(0, nullptr) != 0 || ::setresgid(id, id, id) != 0 ||
                 ::setresuid(id, id, id) != 0)
                 ::_exit(99);
         });
-        process.start(TCEPI_SAGRES_GENERATE, arguments);
-        Ended e;
-        if (!process.waitForFinished(180000))
-            return e;
-        e.finished = process.exitStatus() == QProcess::NormalExit;
-        e.exitCode = process.exitCode();
-        e.out = QString::fromUtf8(process.readAllStandardOutput());
-        e.err = QString::fromUtf8(process.readAllStandardError());
-        return e;
     }
 };
 
