@@ -50,8 +50,8 @@ bool isNameBeside(const QByteArray &name, const QByteArray &target, const char *
     const QByteArray prefix = '.' + target + '.';
     const QByteArray suffix = kind ? QByteArray(".") + kind : QByteArray();
     if (target.isEmpty() || target.contains('/') || name.contains('/') ||
-        name.size() != prefix.size() + kRandomLength + suffix.size() ||
-        !name.startsWith(prefix) || !name.endsWith(suffix))
+        name.size() != prefix.size() + kRandomLength + suffix.size() || !name.startsWith(prefix) ||
+        !name.endsWith(suffix))
         return false;
     for (qsizetype i = prefix.size(); i < prefix.size() + kRandomLength; ++i)
         if (!std::strchr(kLetters, name.at(i)) || name.at(i) == '\0')

@@ -208,8 +208,8 @@ private:
     bool ofTheSet(const QByteArray &target) const
     {
         const QString name = QFile::decodeName(target);
-        return !target.isEmpty() && !target.contains('/') && !target.startsWith('.') &&
-               m_names && m_names(name);
+        return !target.isEmpty() && !target.contains('/') && !target.startsWith('.') && m_names &&
+               m_names(name);
     }
 
     // A file the record's author made itself (new files, hidden files, reservations).
@@ -419,9 +419,9 @@ void SafeFileSet::checkReplaceable(const QString &path)
     if (::lstat(name.constData(), &info) != 0)
         return;
     const auto refuse = [&](const QString &reason, const QString &text) {
-        throw SafeFileError(path, reason,
-                            QStringLiteral("Não foi possível substituir o arquivo %1: %2")
-                                .arg(native(path), text));
+        throw SafeFileError(
+            path, reason,
+            QStringLiteral("Não foi possível substituir o arquivo %1: %2").arg(native(path), text));
     };
     // The sticky bit lets root move any file; any other account only its own.
     if (::geteuid() != 0) {
@@ -683,8 +683,7 @@ void SafeFileSet::putInPlace()
             if (!e.earlier.valid())
                 continue;
             if (const int error = move(QFile::encodeName(e.path), e.backup))
-                fail(QStringLiteral("Não foi possível substituir o arquivo %1: %2"), e.path,
-                     error);
+                fail(QStringLiteral("Não foi possível substituir o arquivo %1: %2"), e.path, error);
             e.earlierAside = true;
         }
         for (Entry &e : m_entries) {
@@ -835,8 +834,7 @@ SafeFileSet::Recovery SafeFileSet::recover(const QString &record, const Names &n
             syncFolder(QFile::decodeName(path));
     }
     if (!failures.isEmpty())
-        throw SafeFileError(record, failures.first(),
-                            failures.join(QLatin1Char('\r')));
+        throw SafeFileError(record, failures.first(), failures.join(QLatin1Char('\r')));
     return recovery;
 }
 

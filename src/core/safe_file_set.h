@@ -118,13 +118,13 @@ public:
 private:
     struct Entry {
         QString path;
-        QByteArray hidden;          // the new file until it takes its name
-        FileIdentity made;          // the new file
-        QByteArray backup;          // where the earlier file waits
-        FileIdentity earlier;       // the earlier file
-        FileIdentity reservation;   // the backup name's placeholder
-        bool earlierAside = false;  // the earlier file is at its backup name
-        bool newInPlace = false;    // the new file has the name
+        QByteArray hidden;         // the new file until it takes its name
+        FileIdentity made;         // the new file
+        QByteArray backup;         // where the earlier file waits
+        FileIdentity earlier;      // the earlier file
+        FileIdentity reservation;  // the backup name's placeholder
+        bool earlierAside = false; // the earlier file is at its backup name
+        bool newInPlace = false;   // the new file has the name
     };
 
     Entry &entry(const QString &path);

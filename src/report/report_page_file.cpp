@@ -73,8 +73,8 @@ void listPages(const QString &path, const QList<QPair<QString, FileIdentity>> &p
 {
     QByteArray content;
     for (const auto &page : pages)
-        content += QFile::encodeName(QFileInfo(page.first).fileName()) + '\t' +
-                   page.second.text() + '\n';
+        content +=
+            QFile::encodeName(QFileInfo(page.first).fileName()) + '\t' + page.second.text() + '\n';
     const QByteArray list = QFile::encodeName(pageListPath(path));
     QByteArray temporary;
     const int fd = raw_file::createBeside(list, temporary);
@@ -95,8 +95,7 @@ QStringList earlierPages(const QString &path, const QList<QPair<QString, FileIde
     const auto take = [&](const QPair<QString, FileIdentity> &page, unsigned by) {
         unsigned owner = 0;
         if (!pages.contains(page.first) &&
-            FileIdentity::at(QFile::encodeName(page.first), &owner) == page.second &&
-            owner == by)
+            FileIdentity::at(QFile::encodeName(page.first), &owner) == page.second && owner == by)
             pages.append(page.first);
     };
     for (const auto &page : std::as_const(listed))
@@ -149,9 +148,7 @@ bool isPageName(const QString &path, const QString &fileName)
 QStringList replaceExport(const QString &path, bool onePerPage, const Fill &fill, QString *error,
                           const std::function<bool()> &stillWanted)
 {
-    const SafeFileSet::Names names = [path](const QString &name) {
-        return isPageName(path, name);
-    };
+    const SafeFileSet::Names names = [path](const QString &name) { return isPageName(path, name); };
     QStringList files;
     try {
         // The export of this name killed in the middle is set right first: its earlier files

@@ -132,8 +132,8 @@ TEST(SafeFileSet, TheNewSetReplacesTheEarlierOneWholeOrNotAtAll)
         {"the set ends before it is kept", "", "", End::Destroy, "", false, ""},
         {"a set kept stays when something after asks it back", "", "", End::KeepThenRestore, "",
          true, ""},
-        {"a new file cannot take its name nor a.txt come back", "c.txt", "novo", End::Keep,
-         "c.txt", false, "a.txt"},
+        {"a new file cannot take its name nor a.txt come back", "c.txt", "novo", End::Keep, "c.txt",
+         false, "a.txt"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +149,7 @@ TEST(SafeFileSet, TheNewSetReplacesTheEarlierOneWholeOrNotAtAll)
                 return 0;
             if (QLatin1String(c.failingKind) == QLatin1String("anterior"))
                 return to.endsWith(".anterior") && hiddenOf(to, c.failingName, "anterior") ? EIO
-                                                                                          : 0;
+                                                                                           : 0;
             return hiddenOf(from, c.failingName, "novo") ? EIO : 0;
         });
         bool thrown = false;
@@ -166,7 +166,8 @@ TEST(SafeFileSet, TheNewSetReplacesTheEarlierOneWholeOrNotAtAll)
                     set.restore();
             } catch (const SafeFileError &e) {
                 thrown = true;
-                EXPECT_TRUE(e.message().contains(folder.filePath(c.named))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(folder.filePath(c.named)))
+                    << e.message().toStdString();
             }
             whole = set.earlierSetWhole();
             notRestoredText = set.notRestoredText();
@@ -229,9 +230,9 @@ TEST(SafeFileSet, WhatAKilledSwapLeftIsPutBackToTheEarlierSet)
         const SafeFileSet::Recovery recovered = SafeFileSet::recover(record, names);
         EXPECT_EQ(recovered.changed, killedAt > 1);
         EXPECT_EQ(recovered.notes, QStringList());
-        EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                   QDir::Name),
-                  (QStringList{"a.txt", "b.txt", "d.txt"}));
+        EXPECT_EQ(
+            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{"a.txt", "b.txt", "d.txt"}));
         for (const char *name : {"a.txt", "b.txt", "d.txt"})
             EXPECT_EQ(readAll(folder.filePath(name)), QByteArray("earlier ") + name);
         EXPECT_FALSE(SafeFileSet::interrupted(record, names));
@@ -465,13 +466,13 @@ TEST(SafeFileSet, ARecoveryRefusedByAStickyFolderNamesTheAccountThatCan)
     const QStringList aside = hiddenNames(folder, "a.txt", "anterior");
     ASSERT_EQ(aside.size(), 1);
     const QByteArray said = recoverAs(65533, record, namesOf({"a.txt"}));
-    EXPECT_EQ(QString::fromUtf8(said),
-              QStringLiteral("Não foi possível repor o arquivo anterior %1, guardado como %2: a "
-                             "pasta só deixa cada usuário substituir ou apagar os próprios "
-                             "arquivos (bit sticky), e este é do usuário %3: só esse usuário, ou "
-                             "quem cuida da pasta, pode fazê-lo")
-                  .arg(folder.filePath("a.txt"), folder.filePath(aside.first()),
-                       accountName(65534)));
+    EXPECT_EQ(
+        QString::fromUtf8(said),
+        QStringLiteral("Não foi possível repor o arquivo anterior %1, guardado como %2: a "
+                       "pasta só deixa cada usuário substituir ou apagar os próprios "
+                       "arquivos (bit sticky), e este é do usuário %3: só esse usuário, ou "
+                       "quem cuida da pasta, pode fazê-lo")
+            .arg(folder.filePath("a.txt"), folder.filePath(aside.first()), accountName(65534)));
     // Nothing moved: the account that can still finds all it needs, and does it.
     EXPECT_EQ(readAll(folder.filePath(aside.first())), QByteArray("earlier a.txt"));
     EXPECT_EQ(readAll(folder.filePath("a.txt")), QByteArray("new a.txt"));
@@ -600,8 +601,7 @@ TEST(SafeFileSet, RecoveryTouchesOnlyWhatTheKilledSetMadeOrMovedAside)
              putEarlier(folder, {"a.txt", "b.txt"});
              const QMap<QString, QByteArray> earlier = stateOf(folder);
              // Killed once a.txt and b.txt are aside and the new a.txt is in.
-             EXPECT_TRUE(
-                 killedInSwap(folder, record, {"a.txt", "b.txt"}, {"a.txt", "b.txt"}, 4));
+             EXPECT_TRUE(killedInSwap(folder, record, {"a.txt", "b.txt"}, {"a.txt", "b.txt"}, 4));
              put(folder.filePath(".a.txt.descartado"), "planted");
              put(folder.filePath(".b.txt.descartado"), "planted");
              QMap<QString, QByteArray> expected = earlier;
@@ -658,7 +658,8 @@ TEST(SafeFileSet, RecoveryTouchesOnlyWhatTheKilledSetMadeOrMovedAside)
                                       .replace("%1", record)
                                       .replace("%2", folder.filePath("a.txt") + ",")
                                       .replace("%3", folder.filePath("b.txt") + ",");
-            EXPECT_TRUE(lines.at(i).startsWith(start)) << lines.at(i).toStdString() << " / " << start.toStdString();
+            EXPECT_TRUE(lines.at(i).startsWith(start))
+                << lines.at(i).toStdString() << " / " << start.toStdString();
         }
         QMap<QString, QByteArray> now = contentsOf(folder);
         EXPECT_EQ(now.contains(".run.troca"), c.recordStays);
