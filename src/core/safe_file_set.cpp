@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSysInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/ioctl.h>
@@ -32,6 +34,17 @@ const QByteArray kRecordHeader = QByteArrayLiteral("tcepi-conjunto 1");
 const char kNewKind[] = "novo";
 const char kEarlierKind[] = "anterior";
 const char kFolderKind[] = "pasta";
+
+// Which process writes a record: its number, this boot of the machine and the machine, so
+// that a record of a set still being put in place by a live process (two exports of one name
+// at once) is never taken for one a kill left.
+QByteArray processLine()
+{
+    QFile boot(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    const QByteArray bootId = boot.open(QIODevice::ReadOnly) ? boot.readAll().trimmed() : "-";
+    return "processo\t" + QByteArray::number(qint64(::getpid())) + '\t' + bootId + '\t' +
+           QSysInfo::machineHostName().toUtf8() + '\n';
+}
 
 QString native(const QString &path)
 {
@@ -132,6 +145,23 @@ ReadRecord readRecord(const QByteArray &path)
         for (qsizetype i = 1; i < lines.size(); ++i)
             r.lines.append(lines.at(i).split('\t'));
     return r;
+}
+
+// Whether the record's process is alive on this machine since the same boot, and is not
+// this one: its set is being put in place now, not left by a kill.
+bool writtenByALiveProcess(const ReadRecord &record)
+{
+    for (const QList<QByteArray> &line : record.lines) {
+        if (line.value(0) != "processo" || line.size() != 4)
+            continue;
+        const QList<QByteArray> mine = processLine().trimmed().split('\t');
+        const qint64 pid = line.at(1).toLongLong();
+        if (pid <= 0 || pid == qint64(::getpid()) || line.at(2) != mine.value(2) ||
+            line.at(3) != mine.value(3))
+            return false;
+        return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    }
+    return false;
 }
 
 // The records of a set beside `record`: the record itself and those written beside it when
@@ -487,7 +517,7 @@ int SafeFileSet::openRecord()
         return errno;
     m_recordFd = fd;
     m_recordWritten = path;
-    if (!raw_file::writeAll(fd, kRecordHeader + '\n')) {
+    if (!raw_file::writeAll(fd, kRecordHeader + '\n' + processLine())) {
         const int error = errno;
         removeRecord();
         return error;
@@ -807,6 +837,8 @@ SafeFileSet::Recovery SafeFileSet::recover(const QString &record, const Names &n
                                       .arg(native(path), why));
             continue;
         }
+        if (writtenByALiveProcess(read))
+            continue; // its own process sets it right, or keeps it
         RecordRecovery one(read, names, false);
         one.run();
         recovery.changed = recovery.changed || one.result.changed;
@@ -843,6 +875,8 @@ bool SafeFileSet::interrupted(const QString &record, const Names &names)
     for (const QByteArray &path : recordsOf(record)) {
         const ReadRecord read = readRecord(path);
         if (!read.regular || !read.header)
+            continue;
+        if (writtenByALiveProcess(read))
             continue;
         RecordRecovery one(read, names, true);
         one.run();

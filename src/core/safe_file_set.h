@@ -35,9 +35,10 @@
 // - a record of another account is never acted on beyond what that account could have
 //   done: only files it made itself are deleted, and in a folder that lets each account
 //   change only its own files (the sticky bit) only its own files are moved.
-// A record that stays (not this account's, not holding up, or naming what could not be put
-// back) never stops a later set: that one writes its record under another hidden name beside
-// it, and every record of the set's name is read at the next recovery.
+// A record whose process still runs on this machine (since the same boot) is a set being put
+// in place now, and is left to it. A record that stays (not this account's, not holding up,
+// or naming what could not be put back) never stops a later set: that one writes its record under
+// another hidden name beside it, and every record of the set's name is read at the next recovery.
 class SafeFileSet
 {
 public:

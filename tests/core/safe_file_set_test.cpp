@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -681,4 +682,58 @@ TEST(SafeFileSet, RecoveryTouchesOnlyWhatTheKilledSetMadeOrMovedAside)
         });
         EXPECT_EQ(next, "new a.txt");
     }
+}
+
+// A set being put in place by a live process (another export of the same name at the same
+// moment) is no set a kill left: a recovery meanwhile leaves its files and its record alone;
+// once that process is killed, the next recovery puts the earlier set back.
+TEST(SafeFileSet, ARecordOfALiveProcessIsLeftToIt)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    putEarlier(folder, {"a.txt", "b.txt"});
+    const QString record = folder.filePath(".run.troca");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        // Stopped in the middle: a.txt and b.txt aside, the new a.txt in.
+        int renames = 0;
+        SafeFileSet::setFault([&](const QString &, const QString &) {
+            if (++renames == 4) {
+                const ssize_t said = ::write(ready[1], "x", 1);
+                Q_UNUSED(said);
+                for (;;)
+                    ::pause();
+            }
+            return 0;
+        });
+        SafeFileSet set(record);
+        stage(set, folder, {"a.txt", "b.txt"}, {"a.txt", "b.txt"});
+        set.putInPlace();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    const QMap<QString, QByteArray> midway = contentsOf(folder);
+    const auto names = namesOf({"a.txt", "b.txt"});
+    EXPECT_FALSE(SafeFileSet::interrupted(record, names));
+    const SafeFileSet::Recovery meanwhile = SafeFileSet::recover(record, names);
+    EXPECT_FALSE(meanwhile.changed);
+    EXPECT_EQ(meanwhile.notes, QStringList());
+    EXPECT_TRUE(contentsOf(folder) == midway);
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(SafeFileSet::interrupted(record, names));
+    EXPECT_TRUE(SafeFileSet::recover(record, names).changed);
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"a.txt", "b.txt"}));
+    for (const char *name : {"a.txt", "b.txt"})
+        EXPECT_EQ(readAll(folder.filePath(name)), QByteArray("earlier ") + name);
 }
