@@ -30,7 +30,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -80,45 +79,37 @@ int cancelled()
     return 5;
 }
 
-// Writes the report into a folder of its own beside the output and moves each file it made
-// to its place only when the run was not cancelled meanwhile: a cancelled run leaves the
-// earlier output as it was and no file of its own. Returns the exit code: 0 written, 1 not
-// written (the reason on the error output), 5 cancelled.
+// Writes the report as the window's "Salvar" puts it in place (report_page_file's one set,
+// with its record beside the output), its files made in a hidden folder of the set's own and
+// taken into the set, which puts them in place only when the run was not cancelled
+// meanwhile: a cancelled run leaves the earlier output as it was and no file of its own, and
+// a run killed meanwhile leaves what the next export of that name clears. Returns the exit
+// code: 0 written, 1 not written (the reason on the error output), 5 cancelled.
 int writeOutput(const ReportDocument &document, const QString &out)
 {
     const QFileInfo target(out);
-    QTemporaryDir folder(target.absoluteDir().filePath(QStringLiteral(".annex-XXXXXX")));
+    const ReportExport::Device device = ReportExport::deviceForFile(out);
     QString error;
-    QStringList written;
-    bool ok = false;
-    if (!folder.isValid())
-        error = QStringLiteral("Não foi possível gravar o arquivo %1\nMotivo: %2")
-                    .arg(out, systemReasonOfText(folder.errorString()));
-    else
-        ok = ReportExport::write(document, ReportExport::deviceForFile(out),
-                                 folder.filePath(target.fileName()), &error, &written);
+    const QStringList placed = report_page_file::replaceExport(
+        target.absoluteFilePath(), ReportExport::onePerPage(device),
+        [&](SafeFileSet &set, QString *reason) -> QStringList {
+            const QString folder = set.folder(target.absoluteFilePath());
+            QStringList written;
+            if (!ReportExport::write(document, device, QDir(folder).filePath(target.fileName()),
+                                     reason, &written))
+                return {};
+            QStringList places;
+            for (const QString &file : std::as_const(written)) {
+                places << target.absoluteDir().filePath(QFileInfo(file).fileName());
+                set.adopt(places.last(), file);
+            }
+            return places;
+        },
+        &error, [] { return !bench::terminationRequested(); });
     if (bench::terminationRequested())
         return cancelled();
-    if (!ok) {
+    if (placed.isEmpty()) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(out), qPrintable(error));
-        return 1;
-    }
-    // The files take their places as one set: a page set of the output's name is replaced
-    // whole (its pages beyond the new count deleted) or, on a failure, left as it was.
-    QStringList places;
-    for (const QString &file : std::as_const(written))
-        places << target.absoluteDir().filePath(QFileInfo(file).fileName());
-    const ReportExport::Device device = ReportExport::deviceForFile(out);
-    try {
-        SafeFileSet set(places, ReportExport::onePerPage(device)
-                                    ? report_page_file::pagesBeyond(out, int(places.size()))
-                                    : QStringList());
-        set.checkReplaceable();
-        for (int i = 0; i < written.size(); ++i)
-            set.adopt(i, written.at(i));
-        set.commit();
-    } catch (const SafeFileError &e) {
-        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(e.path()), qPrintable(e.reason()));
         return 1;
     }
     return 0;

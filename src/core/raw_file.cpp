@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,20 +11,31 @@
 namespace raw_file
 {
 
-int createBeside(const QByteArray &path, QByteArray &name)
+namespace
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr int kRandomLength = 8;
+
+} // namespace
+
+int createBeside(const QByteArray &path, QByteArray &name, const char *kind, bool everyoneReads)
+{
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray prefix = path.left(slash + 1) + '.' + path.mid(slash + 1) + '.';
+    const QByteArray suffix = kind ? QByteArray(".") + kind : QByteArray();
     for (int tries = 0; tries < 100; ++tries) {
         name = prefix;
-        for (int i = 0; i < 8; ++i)
-            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-        const int fd =
-            ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        for (int i = 0; i < kRandomLength; ++i)
+            name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        name += suffix;
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              everyoneReads ? 0644 : 0666);
         if (fd >= 0) {
-            const int readable = ::fchmod(fd, 0644);
-            Q_UNUSED(readable);
+            if (everyoneReads) {
+                const int readable = ::fchmod(fd, 0644);
+                Q_UNUSED(readable);
+            }
             return fd;
         }
         if (errno != EEXIST)
@@ -31,6 +43,20 @@ int createBeside(const QByteArray &path, QByteArray &name)
     }
     errno = EEXIST;
     return -1;
+}
+
+bool isNameBeside(const QByteArray &name, const QByteArray &target, const char *kind)
+{
+    const QByteArray prefix = '.' + target + '.';
+    const QByteArray suffix = kind ? QByteArray(".") + kind : QByteArray();
+    if (target.isEmpty() || target.contains('/') || name.contains('/') ||
+        name.size() != prefix.size() + kRandomLength + suffix.size() || !name.startsWith(prefix) ||
+        !name.endsWith(suffix))
+        return false;
+    for (qsizetype i = prefix.size(); i < prefix.size() + kRandomLength; ++i)
+        if (!std::strchr(kLetters, name.at(i)) || name.at(i) == '\0')
+            return false;
+    return true;
 }
 
 bool writeAll(int fd, const QByteArray &content)

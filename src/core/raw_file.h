@@ -4,15 +4,23 @@
 
 // Files handled through the system's descriptors where QFile cannot say enough: a new
 // hidden file made beside another with no race over its name, and a whole write that says
-// why it stopped. For the lock files and the record of a run's swap, which several accounts
-// that share a folder read.
+// why it stopped. The one way the program names its hidden files: the lock files, the files
+// of a set written before they take their names (SafeFileSet), its earlier files moved aside
+// and its record.
 namespace raw_file
 {
 
-// A new, empty file beside `path` under a hidden name of its own (".<name>.<random>"),
-// readable by every account whatever the umask; -1 with errno set when it cannot be made.
-// Its name is set in `name`.
-int createBeside(const QByteArray &path, QByteArray &name);
+// A new, empty file beside `path` under a hidden name of its own (".<name>.<random>", or
+// ".<name>.<random>.<kind>" when a kind is given), readable by every account whatever the
+// umask (everyoneReads), or with the permissions a new file gets under the umask, as a file
+// written in place would have; -1 with errno set when it cannot be made. Its name is set in
+// `name`.
+int createBeside(const QByteArray &path, QByteArray &name, const char *kind = nullptr,
+                 bool everyoneReads = true);
+
+// Whether `name` (a file name, no folder) is one createBeside() could have given beside a
+// file named `target` with that kind.
+bool isNameBeside(const QByteArray &name, const QByteArray &target, const char *kind = nullptr);
 
 // False with errno set when not all of `content` could be written to `fd`.
 bool writeAll(int fd, const QByteArray &content);

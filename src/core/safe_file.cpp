@@ -19,6 +19,11 @@ SafeFileError::SafeFileError(const QString &path, const QString &reason, bool ol
         m_message += QStringLiteral("\nO arquivo anterior foi mantido sem alteração.");
 }
 
+SafeFileError::SafeFileError(const QString &path, const QString &reason, const QString &message)
+    : std::runtime_error(message.toStdString()), m_path(path), m_reason(reason), m_message(message)
+{
+}
+
 namespace safe_file
 {
 
@@ -39,10 +44,10 @@ QString reasonOf(const QFileDevice &file)
 
 } // namespace
 
-QString writeWhole(QFileDevice &file, const QByteArray &content)
+QString writeWhole(QFileDevice &file, const QByteArray &content, const QString &name)
 {
     if (installedFault()) {
-        const QString reason = installedFault()(file.fileName());
+        const QString reason = installedFault()(name.isEmpty() ? file.fileName() : name);
         if (!reason.isEmpty()) {
             file.write(content.left(content.size() / 2));
             file.flush();

@@ -13,6 +13,8 @@ class SafeFileError : public std::runtime_error
 {
 public:
     SafeFileError(const QString &path, const QString &reason, bool oldFileKept);
+    // With the whole text for the user already made (a set of files, its recovery).
+    SafeFileError(const QString &path, const QString &reason, const QString &message);
     const QString &path() const { return m_path; }
     const QString &reason() const { return m_reason; }
     // The Portuguese text for the user: the path, the reason and what became of the old file.
@@ -40,7 +42,9 @@ bool replace(const QString &path, const QByteArray &content, QString *error);
 // Writes everything to a file open for writing, checked as replace() checks its write
 // (the count, the flush, the device's error, the sync to disk; the fault below applies);
 // returns the reason it could not, or an empty text.
-QString writeWhole(QFileDevice &file, const QByteArray &content);
+// `name` is the file's path for the fault below when the file was opened on a descriptor
+// (which has none of its own).
+QString writeWhole(QFileDevice &file, const QByteArray &content, const QString &name = {});
 
 // For tests: a fault the writes meet. It receives the path being written and returns the
 // reason the write fails with, or an empty text to let it pass; a failing write has put

@@ -1,14 +1,25 @@
 #include "core/safe_file_set.h"
 
+#include "core/file_kind.h"
+#include "core/raw_file.h"
 #include "core/system_reason.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QSet>
+#include <QSysInfo>
 
 #include <cerrno>
-#include <cstdio>
+#include <csignal>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
 
 namespace
 {
@@ -19,173 +30,860 @@ SafeFileSet::Fault &installedFault()
     return fault;
 }
 
-// Something is at the path, whatever it is (a link counts, even one that leads nowhere).
-bool occupied(const QString &path)
+const QByteArray kRecordHeader = QByteArrayLiteral("tcepi-conjunto 1");
+const char kNewKind[] = "novo";
+const char kEarlierKind[] = "anterior";
+const char kFolderKind[] = "pasta";
+
+// Which process writes a record: its number, this boot of the machine and the machine, so
+// that a record of a set still being put in place by a live process (two exports of one name
+// at once) is never taken for one a kill left.
+QByteArray processLine()
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    QFile boot(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    const QByteArray bootId = boot.open(QIODevice::ReadOnly) ? boot.readAll().trimmed() : "-";
+    return "processo\t" + QByteArray::number(qint64(::getpid())) + '\t' + bootId + '\t' +
+           QSysInfo::machineHostName().toUtf8() + '\n';
 }
 
-// A name beside path that nothing holds now: ".<name>.<random>.<kind>", hidden.
-QString freeNameBeside(const QString &path, const char *kind)
+QString native(const QString &path)
 {
-    const QFileInfo info(path);
-    for (;;) {
-        const QString name =
-            QStringLiteral(".%1.%2.%3")
-                .arg(info.fileName())
-                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-                .arg(QLatin1String(kind));
-        const QString candidate = info.dir().filePath(name);
-        if (!occupied(candidate))
-            return candidate;
-    }
+    return QDir::toNativeSeparators(path);
 }
 
-// Renames or returns the system's error number (0 when done).
-int renameFile(const QString &from, const QString &to)
+QString native(const QByteArray &path)
+{
+    return native(QFile::decodeName(path));
+}
+
+// 0, or the system's error number.
+int move(const QByteArray &from, const QByteArray &to)
 {
     if (installedFault())
-        if (const int error = installedFault()(from, to))
+        if (const int error = installedFault()(QFile::decodeName(from), QFile::decodeName(to)))
             return error;
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
-               ? 0
-               : errno;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
+
+// The renames reach the disk with the folder's entry list (a failure here only loses the
+// head start; the files themselves were flushed).
+void syncFolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Why the file at `path` could not be moved or deleted: another account's file in a folder
+// that lets each account change only its own is said so, with that account.
+QString refusal(const QString &path, int error)
+{
+    const QString sticky = otherAccountsFileInStickyFolder(path, error);
+    return sticky.isEmpty() ? systemReason(error) : sticky;
+}
+
+QString accountName(unsigned id)
+{
+    const struct passwd *owner = ::getpwuid(id);
+    return owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(id);
+}
+
+bool sameInode(const FileIdentity &a, const FileIdentity &b)
+{
+    return a.valid() && b.valid() && a.device == b.device && a.inode == b.inode;
+}
+
+// A record as it was read: its author (the account that owns it) and its lines.
+struct ReadRecord {
+    QByteArray path;
+    bool regular = false;
+    int unreadable = 0;
+    unsigned author = 0;
+    QList<QList<QByteArray>> lines; // the complete lines, split at tabs
+    bool header = false;
+};
+
+// Read without following a link and without waiting (a pipe there would block for good);
+// only a regular file's lines are taken, and only whole ones (a line cut by a kill is none).
+ReadRecord readRecord(const QByteArray &path)
+{
+    ReadRecord r;
+    r.path = path;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        r.unreadable = errno;
+        return r;
+    }
+    struct stat info {
+    };
+    QByteArray content;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        r.regular = true;
+        r.author = info.st_uid;
+        // A record names a run's files: some kilobytes.
+        content.resize(1024 * 1024);
+        qsizetype done = 0;
+        while (done < content.size()) {
+            const ssize_t count = ::read(fd, content.data() + done, size_t(content.size() - done));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            done += count;
+        }
+        content.truncate(done);
+    }
+    ::close(fd);
+    const qsizetype end = content.lastIndexOf('\n');
+    content.truncate(end < 0 ? 0 : end);
+    const QList<QByteArray> lines = content.split('\n');
+    r.header = !lines.isEmpty() && lines.first() == kRecordHeader;
+    if (r.header)
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            r.lines.append(lines.at(i).split('\t'));
+    return r;
+}
+
+// Whether the record's process is alive on this machine since the same boot, and is not
+// this one: its set is being put in place now, not left by a kill.
+bool writtenByALiveProcess(const ReadRecord &record)
+{
+    for (const QList<QByteArray> &line : record.lines) {
+        if (line.value(0) != "processo" || line.size() != 4)
+            continue;
+        const QList<QByteArray> mine = processLine().trimmed().split('\t');
+        const qint64 pid = line.at(1).toLongLong();
+        if (pid <= 0 || pid == qint64(::getpid()) || line.at(2) != mine.value(2) ||
+            line.at(3) != mine.value(3))
+            return false;
+        return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    }
+    return false;
+}
+
+// The records of a set beside `record`: the record itself and those written beside it when
+// its name was taken.
+QList<QByteArray> recordsOf(const QString &record)
+{
+    const QFileInfo info(record);
+    const QByteArray base = QFile::encodeName(info.fileName());
+    QList<QByteArray> found;
+    struct stat there {
+    };
+    if (::lstat(QFile::encodeName(record).constData(), &there) == 0)
+        found.append(QFile::encodeName(record));
+    const QDir folder = info.dir();
+    for (const QString &name :
+         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (raw_file::isNameBeside(QFile::encodeName(name), base))
+            found.append(QFile::encodeName(folder.filePath(name)));
+    return found;
+}
+
+// One record's recovery (or, dry, whether it would put anything back).
+class RecordRecovery
+{
+public:
+    RecordRecovery(const ReadRecord &record, const SafeFileSet::Names &names, bool dry)
+        : m_record(record), m_names(names), m_dry(dry)
+    {
+        m_folder = QFileInfo(QFile::decodeName(record.path)).absolutePath();
+        struct stat folder {
+        };
+        if (::stat(QFile::encodeName(m_folder).constData(), &folder) == 0) {
+            m_sticky = (folder.st_mode & S_ISVTX) != 0;
+            m_folderOwner = folder.st_uid;
+        }
+    }
+
+    SafeFileSet::Recovery result;
+    QStringList failures;
+    bool wouldPutBack = false;
+
+    void run()
+    {
+        for (const QList<QByteArray> &line : m_record.lines)
+            if (line.value(0) == "mantido")
+                m_kept = true;
+        result.kept = m_kept;
+        // A hidden file the plan names is known by its whole identity there; its line of
+        // creation gave only its device and inode, which a file made later may reuse.
+        for (const QList<QByteArray> &line : m_record.lines)
+            if (line.value(0) == "troca" && line.size() == 7)
+                m_planned.insert(line.at(5));
+        for (const QList<QByteArray> &line : m_record.lines) {
+            if (line.value(0) == "criado" && line.size() == 4)
+                created(line);
+            else if (line.value(0) == kFolderKind && line.size() == 4)
+                folder(line);
+            else if (line.value(0) == "troca" && line.size() == 7)
+                swapped(line);
+        }
+    }
+
+    // Whether any file the record names is what it says.
+    bool holdsUp() const { return m_holds; }
+    bool unresolved() const { return m_unresolved; }
+
+private:
+    QByteArray inFolder(const QByteArray &name) const
+    {
+        return QFile::encodeName(m_folder) + '/' + name;
+    }
+
+    // A name of the set, as the record gives it.
+    bool ofTheSet(const QByteArray &target) const
+    {
+        const QString name = QFile::decodeName(target);
+        return !target.isEmpty() && !target.contains('/') && !target.startsWith('.') && m_names &&
+               m_names(name);
+    }
+
+    // A file the record's author made itself (new files, hidden files, reservations).
+    bool madeByAuthor(unsigned owner) const { return owner == m_record.author; }
+    // A file the record's author could have moved: in a folder that lets each account change
+    // only its own files, only its own.
+    bool movableByAuthor(unsigned owner) const
+    {
+        return !m_sticky || m_folderOwner == m_record.author || owner == m_record.author;
+    }
+
+    void leftAlone(const QByteArray &path, unsigned owner)
+    {
+        m_unresolved = true;
+        result.notes.append(QStringLiteral("O arquivo %1, do usuário %2, foi deixado como está: "
+                                           "o registro %3 é do usuário %4, que não poderia "
+                                           "alterá-lo.")
+                                .arg(native(path), accountName(owner), native(m_record.path),
+                                     accountName(m_record.author)));
+    }
+
+    void remove(const QByteArray &path, bool visible)
+    {
+        if (m_dry)
+            return;
+        if (::unlink(path.constData()) == 0) {
+            if (visible)
+                result.changed = true;
+            return;
+        }
+        if (errno == ENOENT)
+            return;
+        const int error = errno;
+        failures.append(QStringLiteral("Não foi possível apagar o arquivo %1, deixado por uma "
+                                       "gravação interrompida: %2")
+                            .arg(native(path), refusal(QFile::decodeName(path), error)));
+    }
+
+    // The hidden file of a line of creation ("criado", "pasta") when it is still the one the
+    // record's author made (same device and inode); empty otherwise.
+    QByteArray madeThere(const QList<QByteArray> &line, const char *kind) const
+    {
+        const QByteArray &target = line.at(1);
+        const QByteArray &hidden = line.at(2);
+        if (!ofTheSet(target) || !raw_file::isNameBeside(hidden, target, kind))
+            return {};
+        unsigned owner = 0;
+        const QByteArray path = inFolder(hidden);
+        const FileIdentity there = FileIdentity::at(path, &owner);
+        if (!sameInode(there, FileIdentity::parse(line.at(3))) || !madeByAuthor(owner))
+            return {};
+        return path;
+    }
+
+    void created(const QList<QByteArray> &line)
+    {
+        if (m_planned.contains(line.at(2)))
+            return;
+        const QByteArray path = madeThere(line, kNewKind);
+        if (path.isEmpty())
+            return;
+        m_holds = true;
+        remove(path, false);
+    }
+
+    void folder(const QList<QByteArray> &line)
+    {
+        const QByteArray path = madeThere(line, kFolderKind);
+        if (path.isEmpty())
+            return;
+        m_holds = true;
+        // Open to its author alone: everything in it is that run's.
+        if (!m_dry && !QDir(QFile::decodeName(path)).removeRecursively())
+            failures.append(QStringLiteral("Não foi possível apagar a pasta %1, deixada por uma "
+                                           "gravação interrompida.")
+                                .arg(native(path)));
+    }
+
+    void swapped(const QList<QByteArray> &line)
+    {
+        const QByteArray &target = line.at(1);
+        if (!ofTheSet(target))
+            return;
+        const FileIdentity earlier = FileIdentity::parse(line.at(2));
+        const QByteArray backupName = line.at(3);
+        const bool hasBackup = raw_file::isNameBeside(backupName, target, kEarlierKind);
+        const FileIdentity reservation = FileIdentity::parse(line.at(4));
+        const QByteArray hiddenName = line.at(5);
+        const bool hasHidden = raw_file::isNameBeside(hiddenName, target, kNewKind);
+        const FileIdentity made = FileIdentity::parse(line.at(6));
+
+        const QByteArray path = inFolder(target);
+        const QByteArray backup = hasBackup ? inFolder(backupName) : QByteArray();
+        const QByteArray hidden = hasHidden ? inFolder(hiddenName) : QByteArray();
+        unsigned pathOwner = 0, backupOwner = 0, hiddenOwner = 0;
+        const FileIdentity atPath = FileIdentity::at(path, &pathOwner);
+        const FileIdentity atBackup =
+            hasBackup ? FileIdentity::at(backup, &backupOwner) : FileIdentity();
+        const FileIdentity atHidden =
+            hasHidden ? FileIdentity::at(hidden, &hiddenOwner) : FileIdentity();
+        const bool newInPlace = made.valid() && atPath == made;
+        const bool earlierAside = earlier.valid() && atBackup == earlier;
+        const bool reserved = reservation.valid() && atBackup == reservation;
+        if (newInPlace || earlierAside || reserved || (made.valid() && atHidden == made) ||
+            (earlier.valid() && atPath == earlier))
+            m_holds = true;
+
+        if (atHidden.valid() && atHidden == made) {
+            if (madeByAuthor(hiddenOwner))
+                remove(hidden, false);
+        }
+        if (reserved && madeByAuthor(backupOwner))
+            remove(backup, false);
+
+        if (m_kept) {
+            if (newInPlace)
+                result.keptFiles.append({QFile::decodeName(path), made});
+            if (earlierAside) {
+                if (movableByAuthor(backupOwner))
+                    remove(backup, false);
+                else
+                    leftAlone(backup, backupOwner);
+            }
+            return;
+        }
+
+        if (earlierAside) {
+            if (atPath.valid() && !newInPlace) {
+                // A file the killed run did not put there now has the name (a copy, a
+                // restore): it stays, and so does the earlier file aside.
+                m_unresolved = true;
+                result.notes.append(
+                    QStringLiteral("O arquivo anterior %1 ficou guardado como %2: o arquivo que "
+                                   "está agora com esse nome não foi gravado pela gravação "
+                                   "interrompida e foi mantido.")
+                        .arg(native(path), native(backup)));
+                return;
+            }
+            if (!movableByAuthor(backupOwner)) {
+                leftAlone(backup, backupOwner);
+                return;
+            }
+            if (newInPlace && !madeByAuthor(pathOwner)) {
+                leftAlone(path, pathOwner);
+                return;
+            }
+            wouldPutBack = true;
+            if (m_dry)
+                return;
+            // Over the new file the killed set had put there.
+            if (const int error = move(backup, path))
+                failures.append(QStringLiteral("Não foi possível repor o arquivo anterior %1, "
+                                               "guardado como %2: %3")
+                                    .arg(native(path), native(backup),
+                                         refusal(QFile::decodeName(backup), error)));
+            else
+                result.changed = true;
+            return;
+        }
+        if (!newInPlace)
+            return;
+        if (earlier.valid()) {
+            // The earlier file is gone from where the set had put it: the new one stays.
+            m_unresolved = true;
+            result.notes.append(QStringLiteral("O arquivo anterior %1 não está mais guardado "
+                                               "como %2: o arquivo novo ficou com esse nome.")
+                                    .arg(native(path), native(backup)));
+            return;
+        }
+        if (!madeByAuthor(pathOwner)) {
+            leftAlone(path, pathOwner);
+            return;
+        }
+        wouldPutBack = true;
+        remove(path, true);
+    }
+
+    const ReadRecord &m_record;
+    SafeFileSet::Names m_names;
+    bool m_dry;
+    QString m_folder;
+    bool m_sticky = false;
+    unsigned m_folderOwner = 0;
+    bool m_kept = false;
+    QSet<QByteArray> m_planned;
+    bool m_holds = false;
+    bool m_unresolved = false;
+};
 
 } // namespace
 
-SafeFileSet::SafeFileSet(const QStringList &targets, const QStringList &earlierOnly)
-    : m_targets(int(targets.size()))
-{
-    for (const QString &path : targets + earlierOnly) {
-        Entry e;
-        e.path = path;
-        m_entries.append(e);
-    }
-}
+SafeFileSet::SafeFileSet(const QString &record) : m_record(record) {}
 
 SafeFileSet::~SafeFileSet()
 {
-    removeTemporaries();
+    if (!m_kept)
+        rollBack();
+    if (m_recordFd >= 0)
+        ::close(m_recordFd);
 }
 
-void SafeFileSet::checkReplaceable() const
+void SafeFileSet::checkReplaceable(const QString &path)
 {
-    for (const Entry &e : m_entries) {
-        const QFileInfo info(e.path);
-        if (info.isSymLink() || !info.exists() || info.isFile())
-            continue;
-        throw SafeFileError(e.path,
-                            info.isDir() ? QStringLiteral("já existe uma pasta com esse nome")
-                                         : QStringLiteral("o que existe com esse nome não é um "
-                                                          "arquivo comum"),
-                            false);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {
+    };
+    if (::lstat(name.constData(), &info) != 0)
+        return;
+    const auto refuse = [&](const QString &reason, const QString &text) {
+        throw SafeFileError(
+            path, reason,
+            QStringLiteral("Não foi possível substituir o arquivo %1: %2").arg(native(path), text));
+    };
+    // The sticky bit lets root move any file; any other account only its own.
+    if (::geteuid() != 0) {
+        const QString sticky = otherAccountsFileInStickyFolder(path, EPERM);
+        if (!sticky.isEmpty())
+            refuse(sticky, sticky + QLatin1Char('.'));
     }
+    if (S_ISLNK(info.st_mode))
+        return;
+    if (!S_ISREG(info.st_mode))
+        refuse(fileKindName(info.st_mode),
+               QStringLiteral("não é um arquivo, mas uma pasta ou outro tipo de entrada."));
+#ifdef __linux__
+    // Such a file would refuse its move only once every new file is written.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    int flags = 0;
+    const bool kept = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                      (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+    ::close(fd);
+    if (kept)
+        refuse(systemReason(EPERM),
+               QStringLiteral("o sistema o protege contra alterações (atributo imutável ou "
+                              "somente acréscimo). Retire a proteção do arquivo e gere os "
+                              "arquivos novamente."));
+#endif
 }
 
-void SafeFileSet::write(int index, const QByteArray &content)
+SafeFileSet::Entry &SafeFileSet::entry(const QString &path)
 {
-    Entry &e = m_entries[index];
-    const bool existed = occupied(e.path);
-    if (!e.temporary.isEmpty())
-        QFile::remove(e.temporary);
-    e.temporary.clear();
-    // A new name of its own (never a file or link someone left there), made with the
-    // permissions a new file gets, as the file written in place would have.
-    QFile file;
-    for (;;) {
-        file.setFileName(freeNameBeside(e.path, "novo"));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-            break;
-        if (!occupied(file.fileName()))
-            throw SafeFileError(e.path, systemReasonOfText(file.errorString()), existed);
-    }
-    e.temporary = file.fileName();
-    const QString reason = safe_file::writeWhole(file, content);
-    file.close();
-    if (!reason.isEmpty() || file.error() != QFileDevice::NoError) {
-        const QString shown = reason.isEmpty() ? systemReasonOfText(file.errorString()) : reason;
-        QFile::remove(e.temporary);
-        e.temporary.clear();
-        throw SafeFileError(e.path, shown, existed);
-    }
+    for (Entry &e : m_entries)
+        if (e.path == path)
+            return e;
+    m_entries.append(Entry{path, {}, {}, {}, {}, {}, false, false});
+    return m_entries.last();
 }
 
-void SafeFileSet::adopt(int index, const QString &writtenFile)
+void SafeFileSet::fail(const QString &message, const QString &path, int error)
 {
-    m_entries[index].temporary = writtenFile;
+    const QString reason = refusal(path, error);
+    throw SafeFileError(path, reason, message.arg(native(path), reason));
 }
 
-void SafeFileSet::commit()
+int SafeFileSet::openRecord()
+{
+    if (m_record.isEmpty() || m_recordFd >= 0)
+        return 0;
+    // Under its own name when that is free; beside it when a record stays there (one this
+    // account may not remove, or one that did not hold up): a record left there never stops
+    // a later set.
+    QByteArray path = QFile::encodeName(m_record);
+    int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        const int readable = ::fchmod(fd, 0644); // every account that shares the folder reads it
+        Q_UNUSED(readable);
+    } else if (errno == EEXIST) {
+        QByteArray beside;
+        fd = raw_file::createBeside(path, beside);
+        path = beside;
+    }
+    if (fd < 0)
+        return errno;
+    m_recordFd = fd;
+    m_recordWritten = path;
+    if (!raw_file::writeAll(fd, kRecordHeader + '\n' + processLine())) {
+        const int error = errno;
+        removeRecord();
+        return error;
+    }
+    return 0;
+}
+
+// The record made, or SafeFileError saying why a file of the set could not be written.
+void SafeFileSet::needRecord(const QString &path)
+{
+    if (const int error = openRecord())
+        throw SafeFileError(path, systemReason(error), QFileInfo::exists(path));
+}
+
+void SafeFileSet::appendRecord(const QByteArray &lines, bool flush)
+{
+    if (m_recordFd < 0)
+        return;
+    if (!raw_file::writeAll(m_recordFd, lines) || (flush && ::fsync(m_recordFd) != 0))
+        fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2"),
+             QFile::decodeName(m_recordWritten), errno);
+    if (flush)
+        syncFolder(QFile::decodeName(m_recordWritten));
+}
+
+void SafeFileSet::removeRecord()
+{
+    if (m_recordFd < 0)
+        return;
+    ::close(m_recordFd);
+    m_recordFd = -1;
+    ::unlink(m_recordWritten.constData());
+    syncFolder(QFile::decodeName(m_recordWritten));
+    m_recordWritten.clear();
+}
+
+void SafeFileSet::removeFolder()
+{
+    if (!m_folder.isEmpty())
+        QDir(m_folder).removeRecursively();
+    m_folder.clear();
+}
+
+void SafeFileSet::replaces(const QString &path)
+{
+    entry(path);
+}
+
+int SafeFileSet::create(const QString &path, QByteArray &hidden)
+{
+    // Said of the file the caller makes (errno): the record is the set's own business.
+    if (const int error = openRecord()) {
+        errno = error;
+        return -1;
+    }
+    const int fd = raw_file::createBeside(QFile::encodeName(path), hidden, kNewKind, false);
+    if (fd < 0)
+        return -1;
+    struct stat info {
+    };
+    const FileIdentity made = ::fstat(fd, &info) == 0 ? FileIdentity::of(info) : FileIdentity();
+    // Not flushed: a line lost with a power cut leaves a hidden file, never a wrong deletion.
+    try {
+        appendRecord("criado\t" + QFile::encodeName(QFileInfo(path).fileName()) + '\t' +
+                         hidden.mid(hidden.lastIndexOf('/') + 1) + '\t' + made.text() + '\n',
+                     false);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(hidden.constData());
+        throw;
+    }
+    return fd;
+}
+
+void SafeFileSet::add(const QString &path, const QByteArray &hidden)
+{
+    Entry &e = entry(path);
+    if (!e.hidden.isEmpty() && e.hidden != hidden)
+        ::unlink(e.hidden.constData());
+    e.hidden = hidden;
+    e.made = FileIdentity::at(hidden);
+}
+
+void SafeFileSet::write(const QString &path, const QByteArray &content)
+{
+    const bool existed = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    QByteArray hidden;
+    const int fd = create(path, hidden);
+    if (fd < 0) {
+        const QString reason = systemReason(errno);
+        throw SafeFileError(path, reason, existed);
+    }
+    QString reason;
+    {
+        QFile file;
+        if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                       QFileDevice::DontCloseHandle))
+            reason = systemReasonOfText(file.errorString());
+        else
+            reason = safe_file::writeWhole(file, content, QFile::decodeName(hidden));
+    }
+    if (::close(fd) != 0 && reason.isEmpty())
+        reason = systemReason(errno);
+    if (!reason.isEmpty()) {
+        ::unlink(hidden.constData());
+        throw SafeFileError(path, reason, existed);
+    }
+    add(path, hidden);
+}
+
+QString SafeFileSet::folder(const QString &besidePath)
+{
+    if (!m_folder.isEmpty())
+        return m_folder;
+    needRecord(besidePath);
+    // A hidden name reserved as a file, then a folder made under a name of the same kind.
+    const QByteArray path = QFile::encodeName(besidePath);
+    for (int tries = 0; tries < 100; ++tries) {
+        QByteArray name;
+        const int fd = raw_file::createBeside(path, name, kFolderKind);
+        if (fd < 0)
+            throw SafeFileError(besidePath, systemReason(errno), QFileInfo::exists(besidePath));
+        ::close(fd);
+        ::unlink(name.constData());
+        if (::mkdir(name.constData(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
+            throw SafeFileError(besidePath, systemReason(errno), QFileInfo::exists(besidePath));
+        }
+        m_folder = QFile::decodeName(name);
+        appendRecord("pasta\t" + QFile::encodeName(QFileInfo(besidePath).fileName()) + '\t' +
+                         name.mid(name.lastIndexOf('/') + 1) + '\t' +
+                         FileIdentity::at(name).text() + '\n',
+                     false);
+        return m_folder;
+    }
+    fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2"), besidePath, EEXIST);
+}
+
+void SafeFileSet::adopt(const QString &path, const QString &writtenFile)
+{
+    // Moved to a hidden name of its own beside path, reserved first, so the move never
+    // replaces anything but that reservation.
+    QByteArray hidden;
+    const int fd = create(path, hidden);
+    if (fd < 0)
+        fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2"), path, errno);
+    ::close(fd);
+    if (::rename(QFile::encodeName(writtenFile).constData(), hidden.constData()) != 0) {
+        const int error = errno;
+        ::unlink(hidden.constData());
+        fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2"), path, error);
+    }
+    add(path, hidden);
+}
+
+void SafeFileSet::putInPlace()
 {
     m_notRestored.clear();
-    for (Entry &e : m_entries)
-        e.hadEarlier = occupied(e.path);
-    const auto fail = [this](int index, int error) {
+    try {
+        if (const int error = openRecord())
+            fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2"), m_record, error);
+        // Each earlier file's hidden name reserved, and the whole plan on the disk, before
+        // the first move.
+        QByteArray plan;
+        for (Entry &e : m_entries) {
+            const QByteArray path = QFile::encodeName(e.path);
+            e.earlier = FileIdentity::at(path);
+            if (e.earlier.valid()) {
+                const int fd = raw_file::createBeside(path, e.backup, kEarlierKind);
+                if (fd < 0)
+                    fail(QStringLiteral("Não foi possível substituir o arquivo %1: %2"), e.path,
+                         errno);
+                struct stat info {
+                };
+                if (::fstat(fd, &info) == 0)
+                    e.reservation = FileIdentity::of(info);
+                ::close(fd);
+            }
+            if (!e.earlier.valid() && e.hidden.isEmpty())
+                continue;
+            const auto nameOf = [](const QByteArray &p) {
+                return p.isEmpty() ? QByteArrayLiteral("-") : p.mid(p.lastIndexOf('/') + 1);
+            };
+            plan += "troca\t" + QFile::encodeName(QFileInfo(e.path).fileName()) + '\t' +
+                    e.earlier.text() + '\t' + nameOf(e.backup) + '\t' + e.reservation.text() +
+                    '\t' + nameOf(e.hidden) + '\t' + e.made.text() + '\n';
+        }
+        appendRecord(plan, true);
+        // First every earlier file aside, so that no earlier file is ever written over: a
+        // failure in either step finds each earlier file whole, under its name or aside.
+        for (Entry &e : m_entries) {
+            if (!e.earlier.valid())
+                continue;
+            if (const int error = move(QFile::encodeName(e.path), e.backup))
+                fail(QStringLiteral("Não foi possível substituir o arquivo %1: %2"), e.path, error);
+            e.earlierAside = true;
+        }
+        for (Entry &e : m_entries) {
+            if (e.hidden.isEmpty())
+                continue;
+            if (const int error = move(e.hidden, QFile::encodeName(e.path)))
+                fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2"), e.path, error);
+            e.hidden.clear();
+            e.newInPlace = true;
+        }
+    } catch (const SafeFileError &e) {
         rollBack();
-        const Entry &e = m_entries.at(index);
-        QString reason = systemReason(error);
-        if (!m_notRestored.isEmpty())
-            reason += QStringLiteral("\nArquivos anteriores que não puderam voltar ao lugar: ") +
-                      m_notRestored.join(QStringLiteral(", "));
-        throw SafeFileError(e.path, reason, e.hadEarlier && m_notRestored.isEmpty());
-    };
-    for (int i = 0; i < m_targets; ++i)
-        if (m_entries.at(i).temporary.isEmpty())
-            fail(i, ENOENT);
-    // The earlier files aside first: until every one is, nothing of the earlier set is lost.
-    for (int i = 0; i < m_entries.size(); ++i) {
-        Entry &e = m_entries[i];
-        if (!e.hadEarlier)
-            continue;
-        const QString backup = freeNameBeside(e.path, "anterior");
-        if (const int error = renameFile(e.path, backup))
-            fail(i, error);
-        e.backup = backup;
+        if (m_notRestored.isEmpty())
+            throw;
+        throw SafeFileError(e.path(), e.reason(),
+                            e.message() + QLatin1Char('\r') + notRestoredText());
     }
-    for (int i = 0; i < m_targets; ++i) {
-        Entry &e = m_entries[i];
-        if (const int error = renameFile(e.temporary, e.path))
-            fail(i, error);
-        e.newInPlace = true;
-        e.temporary.clear();
+    if (!m_entries.isEmpty())
+        syncFolder(m_entries.first().path);
+}
+
+void SafeFileSet::keep()
+{
+    // From this line on the set is kept: a recovery deletes what is aside, never puts it back.
+    try {
+        appendRecord("mantido\n", true);
+    } catch (const SafeFileError &) {
+        // Unflushed, the record still says what was done; the files are in place.
     }
-    // The new set is in place: the earlier files go. One that cannot be deleted stays under
-    // its hidden name, which no page of a set ever takes.
     for (Entry &e : m_entries) {
-        if (!e.backup.isEmpty())
-            QFile::remove(e.backup);
+        if (e.earlierAside || !e.backup.isEmpty())
+            ::unlink(e.backup.constData());
         e.backup.clear();
-        e.newInPlace = false;
+        e.earlierAside = false;
     }
+    removeRecord();
+    removeFolder();
+    m_kept = true;
+}
+
+void SafeFileSet::restore()
+{
+    // A set kept is the folder's: nothing after it takes its files away.
+    if (!m_kept)
+        rollBack();
 }
 
 void SafeFileSet::rollBack()
 {
     for (Entry &e : m_entries) {
-        if (e.newInPlace && e.backup.isEmpty())
-            QFile::remove(e.path); // no earlier file had the name
-        if (!e.backup.isEmpty()) {
-            // Renamed over the new file, when that already took the name; past the test
-            // fault of renameFile(), so that a set failed on purpose is still put back.
-            if (std::rename(QFile::encodeName(e.backup).constData(),
-                            QFile::encodeName(e.path).constData()) != 0)
-                m_notRestored << e.backup;
+        if (!e.hidden.isEmpty()) {
+            ::unlink(e.hidden.constData());
+            e.hidden.clear();
+        }
+        if (e.newInPlace) {
+            const QByteArray path = QFile::encodeName(e.path);
+            if (FileIdentity::at(path) == e.made)
+                ::unlink(path.constData());
+            e.newInPlace = false;
+        }
+    }
+    for (Entry &e : m_entries) {
+        if (e.earlierAside) {
+            // Tried once: one that stays aside is named to the user, and the next recovery
+            // puts it back.
+            e.earlierAside = false;
+            if (move(e.backup, QFile::encodeName(e.path)) != 0)
+                m_notRestored.append(QStringLiteral("O arquivo anterior %1 ficou guardado como %2.")
+                                         .arg(native(e.path), native(e.backup)));
+        } else if (!e.backup.isEmpty()) {
+            ::unlink(e.backup.constData()); // its reservation, never used
         }
         e.backup.clear();
-        e.newInPlace = false;
     }
-    removeTemporaries();
+    if (!m_entries.isEmpty())
+        syncFolder(m_entries.first().path);
+    removeFolder();
+    // An earlier file still aside keeps the record for the next recovery.
+    if (m_notRestored.isEmpty())
+        removeRecord();
 }
 
-void SafeFileSet::removeTemporaries()
+QString SafeFileSet::notRestoredText() const
 {
-    for (Entry &e : m_entries) {
-        if (!e.temporary.isEmpty())
-            QFile::remove(e.temporary);
-        e.temporary.clear();
+    return m_notRestored.join(QLatin1Char('\r'));
+}
+
+QList<QPair<QString, FileIdentity>> SafeFileSet::keptFiles() const
+{
+    QList<QPair<QString, FileIdentity>> files;
+    if (m_kept)
+        for (const Entry &e : m_entries)
+            if (e.made.valid())
+                files.append({e.path, e.made});
+    return files;
+}
+
+SafeFileSet::Names SafeFileSet::namesOf(const QStringList &paths)
+{
+    QStringList names;
+    for (const QString &path : paths)
+        names.append(QFileInfo(path).fileName());
+    return [names](const QString &name) { return names.contains(name); };
+}
+
+SafeFileSet::Recovery SafeFileSet::recover(const QString &record, const Names &names)
+{
+    Recovery recovery;
+    QStringList failures;
+    for (const QByteArray &path : recordsOf(record)) {
+        const ReadRecord read = readRecord(path);
+        if (!read.regular || !read.header) {
+            // Not one of this program's records (a link, a pipe, a folder, a record of an
+            // older version, text put there by hand): nothing is done because of it.
+            const QString why =
+                read.unreadable == EACCES || read.unreadable == EPERM
+                    ? QStringLiteral("não pôde ser lido (%1)").arg(systemReason(read.unreadable))
+                    : QStringLiteral("não é um registro que este programa tenha gravado");
+            recovery.notes.append(QStringLiteral("O arquivo %1 %2 e foi deixado como está: "
+                                                 "nenhum arquivo foi alterado por causa dele.")
+                                      .arg(native(path), why));
+            continue;
+        }
+        if (writtenByALiveProcess(read))
+            continue; // its own process sets it right, or keeps it
+        RecordRecovery one(read, names, false);
+        one.run();
+        recovery.changed = recovery.changed || one.result.changed;
+        recovery.kept = recovery.kept || one.result.kept;
+        recovery.notes += one.result.notes;
+        recovery.keptFiles += one.result.keptFiles;
+        failures += one.failures;
+        if (!one.failures.isEmpty())
+            continue; // kept for the next try
+        if (!one.holdsUp() && !read.lines.isEmpty()) {
+            recovery.notes.append(
+                QStringLiteral("O registro %1 não corresponde aos arquivos da pasta (foi "
+                               "copiado, restaurado ou deixado por outro usuário) e foi deixado "
+                               "como está: nenhum arquivo foi alterado por causa dele.")
+                    .arg(native(path)));
+            continue;
+        }
+        if (one.unresolved()) {
+            recovery.notes.append(
+                QStringLiteral("O registro %1 foi mantido: ele diz o que ficou à parte.")
+                    .arg(native(path)));
+            continue;
+        }
+        if (::unlink(path.constData()) == 0)
+            syncFolder(QFile::decodeName(path));
     }
+    if (!failures.isEmpty())
+        throw SafeFileError(record, failures.first(), failures.join(QLatin1Char('\r')));
+    return recovery;
+}
+
+bool SafeFileSet::interrupted(const QString &record, const Names &names)
+{
+    for (const QByteArray &path : recordsOf(record)) {
+        const ReadRecord read = readRecord(path);
+        if (!read.regular || !read.header)
+            continue;
+        if (writtenByALiveProcess(read))
+            continue;
+        RecordRecovery one(read, names, true);
+        one.run();
+        if (!one.result.kept && one.wouldPutBack)
+            return true;
+    }
+    return false;
 }
 
 void SafeFileSet::setFault(Fault fault)

@@ -1,44 +1,114 @@
 #pragma once
 
+#include "core/file_identity.h"
 #include "core/safe_file.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
-// Files that replace an earlier set of files whole or not at all (a report saved one file
-// per page), as safe_file::replace replaces one file: each new file is written whole under
-// a temporary name in its folder and checked, and only when all are written are they put
-// in place together, the earlier files of the set that no new file takes deleted. On any
-// failure the earlier set is as it was and no temporary file is left. A process killed
-// while the set is put in place loses nothing but leaves a mixed set: the earlier files
-// not yet back wait under hidden names beside it (".<name>.<random>.anterior"), the new
-// ones not yet in place under ".<name>.<random>.novo"; nothing puts them back.
+// The one step that replaces a set of files whole or not at all (the 43 SAGRES files of a
+// run, the pages of a report saved one file per page, a single file): each new file is
+// written whole under a hidden name beside its own, and only when all are written are the
+// earlier files moved aside and the new ones put in, all together; keep() then deletes the
+// earlier files, restore() puts them back. Every hidden name is raw_file's
+// (".<name>.<random>.novo" for a new file, ".<name>.<random>.anterior" for an earlier one
+// aside, reserved before the move so nothing else is ever written over).
+//
+// Its record (a hidden file in the set's folder, given to the constructor) is a journal the
+// set writes itself, one line a step, flushed to the disk before each step it makes possible
+// to undo: the new files it made ("criado"), then before the first move every name of the
+// set with the identity (device, inode, size, time) of its earlier file, the hidden name that
+// file goes to and the identity of the new file ("troca"), and last, once the set is kept,
+// "mantido". The record goes when the set ends well or the earlier set is back whole.
+//
+// What a process killed in the middle left is set right by recover() from that record
+// alone, and only for files that are still what the record says (same identity):
+// - a set not kept: each earlier file aside goes back under its name, unless something that
+//   the killed run did not put there now has the name (a copy, a restore: it stays, and the
+//   earlier file stays aside, named); its new files and hidden files are deleted;
+// - a set kept: the earlier files still aside are deleted;
+// - a record that does not hold up (no file is what it says: copied, restored, planted, of
+//   an older version, not a file) is left alone and named; nothing is done because of it;
+// - a record of another account is never acted on beyond what that account could have
+//   done: only files it made itself are deleted, and in a folder that lets each account
+//   change only its own files (the sticky bit) only its own files are moved.
+// A record whose process still runs on this machine (since the same boot) is a set being put
+// in place now, and is left to it. A record that stays (not this account's, not holding up,
+// or naming what could not be put back) never stops a later set: that one writes its record under
+// another hidden name beside it, and every record of the set's name is read at the next recovery.
 class SafeFileSet
 {
 public:
-    // targets: the new set's files; earlierOnly: files of the earlier set that no new file
-    // replaces (deleted when the new set is put in place).
-    explicit SafeFileSet(const QStringList &targets, const QStringList &earlierOnly = {});
+    // record: the set's hidden record (empty: a set with no record, undone only by the
+    // process itself).
+    explicit SafeFileSet(const QString &record = {});
     ~SafeFileSet();
     SafeFileSet(const SafeFileSet &) = delete;
     SafeFileSet &operator=(const SafeFileSet &) = delete;
 
-    // Throws SafeFileError naming the first name of the set that cannot be replaced:
-    // something there that is neither a file nor a link (a folder, a pipe). Call it before
-    // anything is written.
-    void checkReplaceable() const;
-    // Writes the new content of targets[index] under a temporary name in its folder.
-    // Throws SafeFileError.
-    void write(int index, const QByteArray &content);
-    // A file already written whole elsewhere on the same file system becomes the new
-    // content of targets[index]; it is moved only when the set is put in place, and removed
-    // with the set's temporary files when it is not.
-    void adopt(int index, const QString &writtenFile);
-    // Moves the earlier files aside, the new ones in, then deletes the earlier ones. Throws
-    // SafeFileError naming the file and the reason; the earlier set is then back in place.
-    void commit();
+    // Throws SafeFileError, naming the path, when what is there could not be moved aside for
+    // a new file: no file (a folder, a pipe), a file the system keeps from any change
+    // (immutable or append-only), or another account's file in a folder that lets each
+    // account change only its own (the sticky bit). Nothing there, a file or a link passes.
+    // Call it for every name before anything is written.
+    static void checkReplaceable(const QString &path);
+
+    // A name of the earlier set: the new file of that name replaces its file, and without a
+    // new one its file is deleted with the others when the set is kept.
+    void replaces(const QString &path);
+    // A new hidden file beside path for its new content, recorded; the descriptor (open for
+    // writing) or -1 with errno set. Its name is set in `hidden`; add() once it is written.
+    int create(const QString &path, QByteArray &hidden);
+    // The file create() made is written whole and flushed: it is the new file of path.
+    void add(const QString &path, const QByteArray &hidden);
+    // create(), the content written and flushed, add(). Throws SafeFileError.
+    void write(const QString &path, const QByteArray &content);
+    // A hidden folder of the set's own beside the first name (".<name>.<random>.pasta", open
+    // to this account alone), for writers that make their files themselves; removed with
+    // everything in it when the set ends, or by the recovery of a killed set.
+    QString folder(const QString &besidePath);
+    // A file written whole in folder() becomes the new file of path. Throws SafeFileError.
+    void adopt(const QString &path, const QString &writtenFile);
+
+    // Moves the earlier files aside and the new ones in. Throws SafeFileError naming the
+    // file and the system's reason; the earlier set is then back in place unless
+    // earlierSetWhole() says otherwise.
+    void putInPlace();
+    // The new set stays: the earlier files moved aside are deleted.
+    void keep();
+    // The new files go and the earlier files come back (before putInPlace() only the hidden
+    // files are removed; after keep() nothing happens).
+    void restore();
+
+    // False when an earlier file could not be put back from its hidden name.
+    bool earlierSetWhole() const { return m_notRestored.isEmpty(); }
+    // For each earlier file not put back: where it is now.
+    QString notRestoredText() const;
+    // After keep(): each name the set put a new file in, with that file's identity.
+    QList<QPair<QString, FileIdentity>> keptFiles() const;
+
+    // Which names of the record's folder belong to the set (the file name alone).
+    using Names = std::function<bool(const QString &fileName)>;
+    // The names of these paths.
+    static Names namesOf(const QStringList &paths);
+
+    struct Recovery {
+        bool changed = false; // an earlier file was put back, or a new one deleted
+        bool kept = false;    // a killed set had been kept (its new files stay)
+        // What was left alone and why, one sentence each, for the user.
+        QStringList notes;
+        // The files a kept set put in place, still as it left them.
+        QList<QPair<QString, FileIdentity>> keptFiles;
+    };
+    // Sets right what a set killed in the middle left (see the class). Throws SafeFileError
+    // naming each file that could not be put back or deleted, the record kept for a next try.
+    static Recovery recover(const QString &record, const Names &names);
+    // Whether a set killed in the middle, and not kept, left its earlier set not whole: an
+    // earlier file aside, or a new file in place that the earlier set did not have.
+    static bool interrupted(const QString &record, const Names &names);
 
     // For tests: a fault that the set's renames meet. It receives the rename's source and
     // target and returns the system's error number to fail with, or 0 to let it pass. An
@@ -49,16 +119,30 @@ public:
 private:
     struct Entry {
         QString path;
-        QString temporary;       // the new file until it takes its name (none: earlier only)
-        QString backup;          // where the earlier file waits while the set is put in place
-        bool hadEarlier = false; // an earlier file had the name when the set was put in place
-        bool newInPlace = false; // the new file has the name
+        QByteArray hidden;         // the new file until it takes its name
+        FileIdentity made;         // the new file
+        QByteArray backup;         // where the earlier file waits
+        FileIdentity earlier;      // the earlier file
+        FileIdentity reservation;  // the backup name's placeholder
+        bool earlierAside = false; // the earlier file is at its backup name
+        bool newInPlace = false;   // the new file has the name
     };
 
+    Entry &entry(const QString &path);
+    // Makes the record at its first use: 0, or the system's error.
+    int openRecord();
+    void needRecord(const QString &path);
+    void appendRecord(const QByteArray &lines, bool flush);
+    void removeRecord();
+    void removeFolder();
     void rollBack();
-    void removeTemporaries();
+    [[noreturn]] void fail(const QString &message, const QString &path, int error);
 
     QList<Entry> m_entries;
-    int m_targets = 0;
+    QString m_record;
+    QByteArray m_recordWritten; // the path the record was made at
+    int m_recordFd = -1;
+    QString m_folder;
+    bool m_kept = false;
     QStringList m_notRestored;
 };

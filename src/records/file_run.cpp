@@ -41,11 +41,6 @@ QList<QueryRow> FileRun::rows(const SqlStatement &statement)
     return out;
 }
 
-int FileRun::showBox(const messages::Box &box)
-{
-    return m_reporter ? m_reporter->showBox(box) : int(messages::mrOk);
-}
-
 bool FileRun::addItem(QSet<QString> &set, const QString &item)
 {
     const qsizetype before = set.size();

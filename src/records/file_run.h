@@ -54,11 +54,9 @@ public:
     // Every row of a small query (a court table's codes, the accounts of an entity).
     QList<QueryRow> rows(const SqlStatement &statement);
 
-    // A box or a question through the run's view (the window's message service, the test
-    // double, the headless program's answer); returns the button pressed (messages::Result).
-    // Without a view it answers mrOk. It is shown in the middle of the run, its transaction
-    // open: a box that ends the run goes through stopRun(box) instead.
-    int showBox(const messages::Box &box);
+    // A file never shows a box while it is written (its run's transaction is open, and a
+    // January run's dated rows held, for as long as a box would stay open): the one box a
+    // file has, the one that ends the run, goes through stopRun().
     // The file stops the whole run (files 8 to 10: lines without a court code): nothing
     // more of this file is written, the file stays created and empty when no record was
     // written yet (in a staged run no file of the run stays), no later file is written and

@@ -42,7 +42,7 @@ public:
     // The program is ending (SIGTERM): the run stops at the next record, the file being
     // written is dropped, and no box is shown. Asked for every record: keep it cheap.
     virtual bool abortRequested() { return false; }
-    // A box or a question of the run or of a file (FileRun::showBox); returns the button
+    // A box or a question of the run (a file's stop, once the run has ended); returns the button
     // pressed (messages::Result). Without a user the first button is pressed.
     virtual int showBox(const messages::Box &box)
     {

@@ -1,15 +1,15 @@
 #include "records/sagres_file_writer.h"
 
+#include "core/raw_file.h"
+#include "core/safe_file_set.h"
 #include "records/error_log.h"
 #include "records/record_builder.h"
 #include "records/run_reporter.h"
 #include "records/sagres_write_error.h"
-#include "records/staged_file_set.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -27,16 +27,15 @@ namespace
 class RecordFile
 {
 public:
-    explicit RecordFile(const QString &path) : m_path(path)
+    // With a set, the hidden file is the set's (recorded, so that a run killed meanwhile
+    // leaves nothing the next one cannot tell from a file it did not make).
+    RecordFile(const QString &path, SafeFileSet *set) : m_path(path)
     {
-        const QFileInfo info(path);
-        const QByteArray folder = QFile::encodeName(info.absolutePath());
-        for (int attempt = 0; m_fd < 0; ++attempt) {
-            m_temp = folder + "/." + QFile::encodeName(info.fileName()) + "." +
-                     QByteArray::number(QRandomGenerator::global()->generate(), 36);
-            m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd < 0 && (errno != EEXIST || attempt > 100))
-                fail(QStringLiteral("Não foi possível criar o arquivo %1: %2"), errno);
+        m_fd = set ? set->create(path, m_temp)
+                   : raw_file::createBeside(QFile::encodeName(path), m_temp, "novo", false);
+        if (m_fd < 0) {
+            m_temp.clear();
+            fail(QStringLiteral("Não foi possível criar o arquivo %1: %2"), errno);
         }
         m_buffer.reserve(kBufferSize);
     }
@@ -52,7 +51,7 @@ public:
 
     // Writes and flushes the records and gives the file its own name, or hands it to the
     // staged set under its temporary name.
-    void commit(StagedFileSet *staged)
+    void commit(SafeFileSet *staged)
     {
         writeBuffer();
         if (::fdatasync(m_fd) != 0)
@@ -141,7 +140,7 @@ QString SagresFileWriter::record(const FileDeclaration &file, const QueryRow &ro
 SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
                                                   const RunContext &context, RowSource &source,
                                                   ErrorLog &log, RunReporter &reporter,
-                                                  StagedFileSet *staged)
+                                                  SafeFileSet *staged)
 {
     const QString arq = context.outputPrefix() + file.name;
     const QString path = context.filePath(file.name);
@@ -150,7 +149,7 @@ SagresFileWriter::Outcome SagresFileWriter::write(const FileDeclaration &file,
     qint64 bytes = 0;
     try {
         FileRun run(context, source, log, file.seq, file.errorTipo, &reporter);
-        RecordFile out(path);
+        RecordFile out(path, staged);
         reporter.progressTitle(file.title);
         if (file.slowQuery)
             reporter.slowQueryStarting();

@@ -5,7 +5,7 @@
 
 class ErrorLog;
 class RunReporter;
-class StagedFileSet;
+class SafeFileSet;
 
 // The record frame every SAGRES file shares: status row "2", the file written under a
 // temporary name in its folder, the preparation step, the query, one Windows-1252 record
@@ -29,7 +29,7 @@ public:
     // the status row shows the error state and the temporary file is removed), and
     // whatever the row source or the file's rules throw.
     static Outcome write(const FileDeclaration &file, const RunContext &context, RowSource &source,
-                         ErrorLog &log, RunReporter &reporter, StagedFileSet *staged = nullptr);
+                         ErrorLog &log, RunReporter &reporter, SafeFileSet *staged = nullptr);
 
     // The record of one row, without line end.
     static QString record(const FileDeclaration &file, const QueryRow &row,

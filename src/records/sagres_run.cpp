@@ -81,7 +81,7 @@ SagresRun::Result SagresRun::writeFiles(const QList<FileDeclaration> &files,
 SagresRun::Result SagresRun::writeStaged(const QList<FileDeclaration> &files,
                                          const RunContext &context, RowSource &source,
                                          ErrorLog &log, RunReporter &reporter,
-                                         StagedFileSet &staged, int totalFiles, int filesBefore)
+                                         SafeFileSet &staged, int totalFiles, int filesBefore)
 {
     return write(files, context, source, log, reporter, totalFiles, filesBefore, &staged);
 }
@@ -96,7 +96,7 @@ void SagresRun::showStop(const Result &result, RunReporter &reporter)
 
 SagresRun::Result SagresRun::write(const QList<FileDeclaration> &files, const RunContext &context,
                                    RowSource &source, ErrorLog &log, RunReporter &reporter,
-                                   int totalFiles, int filesBefore, StagedFileSet *staged)
+                                   int totalFiles, int filesBefore, SafeFileSet *staged)
 {
     Result result;
     try {

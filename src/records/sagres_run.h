@@ -7,7 +7,7 @@
 
 class ErrorLog;
 class RunReporter;
-class StagedFileSet;
+class SafeFileSet;
 
 // Writes a sequence of SAGRES files in order, with the cancel test before the first file
 // and after each, and ends the run at the first error, which the reporter shows, or when a
@@ -54,7 +54,7 @@ public:
     // showStop().
     static Result writeStaged(const QList<FileDeclaration> &files, const RunContext &context,
                               RowSource &source, ErrorLog &log, RunReporter &reporter,
-                              StagedFileSet &staged, int totalFiles, int filesBefore = 0);
+                              SafeFileSet &staged, int totalFiles, int filesBefore = 0);
     // What the user sees of a file that stopped the run: the file's box, then the status
     // list emptied, both bars at 0 (RunReporter::runStoppedByFile). Nothing for another
     // outcome.
@@ -67,5 +67,5 @@ public:
 private:
     static Result write(const QList<FileDeclaration> &files, const RunContext &context,
                         RowSource &source, ErrorLog &log, RunReporter &reporter, int totalFiles,
-                        int filesBefore, StagedFileSet *staged);
+                        int filesBefore, SafeFileSet *staged);
 };

@@ -1,13 +1,126 @@
 #include "report/report_page_file.h"
 
+#include "core/file_identity.h"
+#include "core/raw_file.h"
 #include "core/safe_file_set.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace report_page_file
 {
+
+namespace
+{
+
+QString besidePath(const QString &path, const char *kind)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1Char('.') +
+                               QLatin1String(kind));
+}
+
+QString recordPath(const QString &path)
+{
+    return besidePath(path, "troca");
+}
+
+QString pageListPath(const QString &path)
+{
+    return besidePath(path, "paginas");
+}
+
+// The pages an earlier export listed, with their identities, and the account that listed them
+// (only a regular file is read, never through a link and never waiting on a pipe).
+QList<QPair<QString, FileIdentity>> listedPages(const QString &path, unsigned *author)
+{
+    QList<QPair<QString, FileIdentity>> pages;
+    const int fd = ::open(QFile::encodeName(pageListPath(path)).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return pages;
+    struct stat info {
+    };
+    QByteArray content;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size < 1024 * 1024) {
+        *author = info.st_uid;
+        content.resize(info.st_size);
+        const ssize_t count = ::read(fd, content.data(), size_t(content.size()));
+        content.truncate(count < 0 ? 0 : count);
+    }
+    ::close(fd);
+    const QDir folder = QFileInfo(path).dir();
+    for (const QByteArray &line : content.split('\n')) {
+        const QList<QByteArray> parts = line.split('\t');
+        const QString name = QFile::decodeName(parts.value(0));
+        if (parts.size() != 2 || !isPageName(path, name))
+            continue;
+        pages.append({folder.filePath(name), FileIdentity::parse(parts.at(1))});
+    }
+    return pages;
+}
+
+// The list of the pages just put in place, over the earlier list; one that cannot be written
+// (another account's list in a folder that keeps each account's files) is no failure: the
+// next export then deletes no earlier page.
+void listPages(const QString &path, const QList<QPair<QString, FileIdentity>> &pages)
+{
+    QByteArray content;
+    for (const auto &page : pages)
+        content +=
+            QFile::encodeName(QFileInfo(page.first).fileName()) + '\t' + page.second.text() + '\n';
+    const QByteArray list = QFile::encodeName(pageListPath(path));
+    QByteArray temporary;
+    const int fd = raw_file::createBeside(list, temporary);
+    if (fd < 0)
+        return;
+    const bool written = raw_file::writeAll(fd, content) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || ::rename(temporary.constData(), list.constData()) != 0)
+        ::unlink(temporary.constData());
+}
+
+// The pages of the earlier export still as it left them: listed by it (or kept by a killed
+// one), made by the account that listed them, and of the same identity.
+QStringList earlierPages(const QString &path, const QList<QPair<QString, FileIdentity>> &kept)
+{
+    unsigned author = ::geteuid();
+    QList<QPair<QString, FileIdentity>> listed = listedPages(path, &author);
+    QStringList pages;
+    const auto take = [&](const QPair<QString, FileIdentity> &page, unsigned by) {
+        unsigned owner = 0;
+        if (!pages.contains(page.first) &&
+            FileIdentity::at(QFile::encodeName(page.first), &owner) == page.second && owner == by)
+            pages.append(page.first);
+    };
+    for (const auto &page : std::as_const(listed))
+        take(page, author);
+    for (const auto &page : kept)
+        take(page, ::geteuid());
+    return pages;
+}
+
+int pageNumber(const QString &path, const QString &file)
+{
+    if (QFileInfo(file).fileName() == QFileInfo(path).fileName())
+        return 1;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty()
+                               ? QString()
+                               : QStringLiteral("\\.") + QRegularExpression::escape(info.suffix());
+    const QRegularExpression pattern(
+        QStringLiteral("^") + QRegularExpression::escape(info.completeBaseName()) +
+        QStringLiteral("_([1-9][0-9]{0,8})") + suffix + QStringLiteral("$"));
+    const QRegularExpressionMatch match = pattern.match(QFileInfo(file).fileName());
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+} // namespace
 
 QString pageFileName(const QString &path, int page)
 {
@@ -27,24 +140,49 @@ QStringList pageFileNames(const QString &path, int count)
     return files;
 }
 
-QStringList pagesBeyond(const QString &path, int count)
+bool isPageName(const QString &path, const QString &fileName)
 {
-    const QFileInfo info(path);
-    const QString suffix = info.suffix().isEmpty()
-                               ? QString()
-                               : QStringLiteral("\\.") + QRegularExpression::escape(info.suffix());
-    const QRegularExpression pattern(
-        QStringLiteral("^") + QRegularExpression::escape(info.completeBaseName()) +
-        QStringLiteral("_([1-9][0-9]{0,8})") + suffix + QStringLiteral("$"));
-    QStringList pages;
-    const QDir folder = info.dir();
-    for (const QString &name :
-         folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        const QRegularExpressionMatch match = pattern.match(name);
-        if (match.hasMatch() && match.captured(1).toInt() > count)
-            pages << folder.filePath(name);
+    return pageNumber(path, fileName) > 0;
+}
+
+QStringList replaceExport(const QString &path, bool onePerPage, const Fill &fill, QString *error,
+                          const std::function<bool()> &stillWanted)
+{
+    const SafeFileSet::Names names = [path](const QString &name) { return isPageName(path, name); };
+    QStringList files;
+    try {
+        // The export of this name killed in the middle is set right first: its earlier files
+        // back, or, had it kept its files, those it had not yet deleted gone.
+        const SafeFileSet::Recovery recovered = SafeFileSet::recover(recordPath(path), names);
+        QStringList beyond;
+        if (onePerPage)
+            beyond = earlierPages(path, recovered.keptFiles);
+        SafeFileSet set(recordPath(path));
+        files = fill(set, error);
+        if (files.isEmpty())
+            return {};
+        for (const QString &earlier : std::as_const(beyond))
+            if (!files.contains(earlier))
+                set.replaces(earlier);
+        for (const QString &file : std::as_const(files))
+            SafeFileSet::checkReplaceable(file);
+        for (const QString &earlier : std::as_const(beyond))
+            SafeFileSet::checkReplaceable(earlier);
+        if (stillWanted && !stillWanted()) {
+            if (error)
+                error->clear();
+            return {};
+        }
+        set.putInPlace();
+        set.keep();
+        if (onePerPage)
+            listPages(path, set.keptFiles());
+    } catch (const SafeFileError &e) {
+        if (error)
+            *error = e.message();
+        return {};
     }
-    return pages;
+    return files;
 }
 
 QStringList writePages(const QString &path, int count, const PageContent &page, QString *error)
@@ -52,26 +190,27 @@ QStringList writePages(const QString &path, int count, const PageContent &page, 
     if (count <= 0)
         return {}; // nothing to save: the earlier set stays
     const QStringList files = pageFileNames(path, count);
-    QString reason;
-    try {
-        SafeFileSet set(files, pagesBeyond(path, count));
-        set.checkReplaceable();
-        for (int p = 0; p < count; ++p) {
-            const QByteArray content = page(p, &reason);
-            if (content.isEmpty()) {
-                if (error)
-                    *error = reason;
-                return {};
-            }
-            set.write(p, content);
+    for (const QString &file : files) {
+        try {
+            SafeFileSet::checkReplaceable(file);
+        } catch (const SafeFileError &e) {
+            if (error)
+                *error = e.message();
+            return {};
         }
-        set.commit();
-    } catch (const SafeFileError &e) {
-        if (error)
-            *error = e.message();
-        return {};
     }
-    return files;
+    return replaceExport(
+        path, true,
+        [&](SafeFileSet &set, QString *reason) -> QStringList {
+            for (int p = 0; p < count; ++p) {
+                const QByteArray content = page(p, reason);
+                if (content.isEmpty())
+                    return {};
+                set.write(files.at(p), content);
+            }
+            return files;
+        },
+        error);
 }
 
 } // namespace report_page_file

@@ -2,6 +2,7 @@
 
 #include "core/product_paths.h"
 #include "core/safe_file.h"
+#include "core/safe_file_set.h"
 #include "core/tcepi_params.h"
 #include "database/database.h"
 #include "database/db_transaction.h"
@@ -9,7 +10,6 @@
 #include "records/error_log.h"
 #include "records/sagres_run.h"
 #include "records/sagres_write_error.h"
-#include "records/staged_file_set.h"
 #include "records/status_entry.h"
 #include "sagres/generator_view.h"
 #include "sagres/run_order.h"
@@ -73,27 +73,14 @@ QString GeneratorRun::swapRecordPath(const RunContext &context)
         .filePath(QLatin1Char('.') + context.outputPrefix() + QStringLiteral(".troca"));
 }
 
-bool GeneratorRun::recoverOutput(const RunContext &context, const QList<FileDeclaration> &files)
+SafeFileSet::Recovery GeneratorRun::recoverOutput(const RunContext &context,
+                                                  const QList<FileDeclaration> &files)
 {
-    const QString record = swapRecordPath(context);
-    const bool changed = StagedFileSet::recover(record, outputPaths(context, files));
-    // The new files a killed run left under a temporary name (".<prefix><file>.<random>", and
-    // its record's, ".<record>.<random>", while it was written; no run of them is writing:
-    // this one holds their lock), matched by that exact beginning, never by a pattern:
-    // nothing of another unit or month.
-    QStringList temporaries{QLatin1Char('.') + QFileInfo(record).fileName() + QLatin1Char('.')};
-    for (const FileDeclaration &file : files)
-        temporaries.append(QLatin1Char('.') + context.outputPrefix() + file.name +
-                           QLatin1Char('.'));
-    const QDir folder(context.outputFolder);
-    for (const QString &left : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        for (const QString &temporary : std::as_const(temporaries))
-            if (left.startsWith(temporary))
-                QFile::remove(folder.filePath(left));
-    return changed;
+    return SafeFileSet::recover(swapRecordPath(context),
+                                SafeFileSet::namesOf(outputPaths(context, files)));
 }
 
-QString GeneratorRun::notKeptNote(const StagedFileSet &staged)
+QString GeneratorRun::notKeptNote(const SafeFileSet &staged)
 {
     return staged.earlierSetWhole() ? StatusEntry::kNotKept : StatusEntry::kNotKeptEarlierAside;
 }
@@ -108,30 +95,42 @@ GeneratorRun::Earlier GeneratorRun::earlierBeforeRecovery(const RunContext &cont
 {
     // Until a run has set right what a killed run of the folder, unit and month left, the
     // earlier files are in place only if that run left none aside.
-    return StagedFileSet::interrupted(swapRecordPath(context), outputPaths(context, files))
+    return SafeFileSet::interrupted(swapRecordPath(context),
+                                    SafeFileSet::namesOf(outputPaths(context, files)))
                ? Earlier::Aside
                : Earlier::Untouched;
 }
 
 QString GeneratorRun::earlierFilesKept() const
 {
+    QString said = kEarlierFilesKept;
     switch (m_earlier) {
     case Earlier::Untouched:
         break;
     case Earlier::PutBack:
-        return kEarlierFilesPutBack;
+        said = kEarlierFilesPutBack;
+        break;
     case Earlier::Aside:
-        return kEarlierFilesAside;
+        said = kEarlierFilesAside;
+        break;
     }
-    return kEarlierFilesKept;
+    return withRecoveryNotes(said);
 }
 
-QString GeneratorRun::earlierFiles(const StagedFileSet &staged) const
+QString GeneratorRun::withRecoveryNotes(const QString &text) const
 {
-    return staged.earlierSetWhole() ? earlierFilesKept() : staged.notRestoredText();
+    return m_recoveryNotes.isEmpty()
+               ? text
+               : text + QLatin1Char('\r') + m_recoveryNotes.join(QLatin1Char('\r'));
 }
 
-QString GeneratorRun::withEarlierFiles(const QString &text, const StagedFileSet &staged) const
+QString GeneratorRun::earlierFiles(const SafeFileSet &staged) const
+{
+    return staged.earlierSetWhole() ? earlierFilesKept()
+                                    : withRecoveryNotes(staged.notRestoredText());
+}
+
+QString GeneratorRun::withEarlierFiles(const QString &text, const SafeFileSet &staged) const
 {
     return text + QLatin1Char('\r') + earlierFiles(staged);
 }
@@ -153,6 +152,7 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
 {
     Result result;
     m_earlier = Earlier::Untouched;
+    m_recoveryNotes.clear();
     try {
         // The error log is this run's alone until it ends: a second run of the same program
         // folder would empty it and write over this run's rows.
@@ -211,10 +211,9 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
             return result;
         }
         // Whatever stops the run, the folder then holds the earlier set, as its message says.
-        if (recoverOutput(context, files))
-            m_earlier = Earlier::PutBack;
-        else
-            m_earlier = Earlier::Untouched;
+        const SafeFileSet::Recovery recovered = recoverOutput(context, files);
+        m_recoveryNotes = recovered.notes;
+        m_earlier = recovered.changed ? Earlier::PutBack : Earlier::Untouched;
         // An entity that does not exist would write empty files over good ones.
         if (!context.consolidated && !entityExists(context.entity)) {
             notify(kUnknownEntity, messages::Icon::Information, QStringLiteral("Atenção"));
@@ -294,7 +293,7 @@ bool GeneratorRun::prepareOutput(const GeneratorRequest &request, const RunConte
         params.setUnidade(request.unit);
     }
     for (const QString &path : outputPaths(context, files))
-        StagedFileSet::checkReplaceable(path);
+        SafeFileSet::checkReplaceable(path);
     return stillWanted(result);
 }
 
@@ -392,8 +391,7 @@ GeneratorRun::Result GeneratorRun::write(const GeneratorRequest &request, const 
 {
     Result result;
     result.context = chosen;
-    StagedFileSet staged;
-    staged.setRecord(swapRecordPath(chosen));
+    SafeFileSet staged(swapRecordPath(chosen));
     try {
         if (prepareOutput(request, chosen, files, result))
             writeStaged(chosen, files, staged, result);
@@ -409,7 +407,7 @@ GeneratorRun::Result GeneratorRun::write(const GeneratorRequest &request, const 
 }
 
 void GeneratorRun::writeStaged(const RunContext &chosen, const QList<FileDeclaration> &files,
-                               StagedFileSet &staged, Result &result)
+                               SafeFileSet &staged, Result &result)
 {
     RunContext context = chosen;
     SagresRun::Result written;
@@ -463,7 +461,7 @@ void GeneratorRun::writeStaged(const RunContext &chosen, const QList<FileDeclara
 }
 
 void GeneratorRun::endMessages(const RunContext &context, const SagresRun::Result &written,
-                               StagedFileSet &staged, Result &result)
+                               SafeFileSet &staged, Result &result)
 {
     if (written.outcome != SagresRun::Outcome::Completed) {
         staged.restore(); // the new files go before the message is shown
@@ -508,6 +506,10 @@ void GeneratorRun::endMessages(const RunContext &context, const SagresRun::Resul
             notify(kCashReminder);
             m_view.showCashHelp();
         }
+        // What the recovery before the run left alone, said once the files are in place.
+        if (!m_recoveryNotes.isEmpty())
+            notify(m_recoveryNotes.join(QLatin1Char('\r')), messages::Icon::Information,
+                   QStringLiteral("Atenção"));
         break;
     }
     if (!written.logNotSaved.isEmpty()) {

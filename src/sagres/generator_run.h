@@ -6,6 +6,7 @@
 #include "records/sagres_run.h"
 #include "sagres/generator_request.h"
 #include "sagres/run_lock.h"
+#include "core/safe_file_set.h"
 
 #include <QList>
 #include <functional>
@@ -15,7 +16,7 @@ class DbConnection;
 class ErrorLog;
 class GeneratorView;
 class RowSource;
-class StagedFileSet;
+class SafeFileSet;
 
 // One monthly run of the SAGRES generator, apart from any window: the error log emptied,
 // the inputs checked, the court tables the files read checked, the database checks, the
@@ -43,8 +44,8 @@ public:
     // before, or putting them back failed).
     static inline const QString kEarlierFilesAside = QStringLiteral(
         "Os arquivos anteriores não estão todos no lugar: uma geração interrompida os deixou "
-        "guardados à parte (.<arquivo>.anterior). A próxima geração desta pasta, unidade e mês "
-        "os repõe antes de qualquer outra coisa");
+        "guardados à parte (.<arquivo>.<código>.anterior). A próxima geração desta pasta, "
+        "unidade e mês os repõe antes de qualquer outra coisa");
     // The January update met a row another user or another January run holds (after the
     // lock timeout), or one that was saved while the run waited for it.
     static inline const QString kExportDatesInUseText =
@@ -135,21 +136,22 @@ public:
     // The client number format of the commitment numbers ('P' when none is stored).
     static QString readNumberFormat(DbConnection &connection);
     // What a killed run of the same folder, unit and month left in the folder (under its
-    // lock): its new files under temporary names are deleted, the earlier files it had moved
-    // aside are put back and its new files under names the earlier set did not have (its
-    // record says which) are deleted; a run killed once its set was kept has the earlier
-    // files it had not yet deleted deleted. True when a file of the folder was put back or
-    // deleted. Throws SagresWriteError naming what could not be put back or deleted.
-    static bool recoverOutput(const RunContext &context, const QList<FileDeclaration> &files);
+    // lock), from its record alone and only for the files still as it left them (see
+    // SafeFileSet): its new and hidden files are deleted and the earlier files it had moved
+    // aside are put back, or, had it kept its files, the earlier files still aside are
+    // deleted. What was left alone is in the notes. Throws SafeFileError naming what could
+    // not be put back or deleted.
+    static SafeFileSet::Recovery recoverOutput(const RunContext &context,
+                                               const QList<FileDeclaration> &files);
     // The hidden record of a run's swap, ".<prefix>.troca" in its output folder.
     static QString swapRecordPath(const RunContext &context);
     // What became of the earlier files of a run that did not keep its files: kept (or put
     // back from what a killed run left), or where those not put back are.
-    QString earlierFiles(const StagedFileSet &staged) const;
+    QString earlierFiles(const SafeFileSet &staged) const;
     // The text of a run's failure or cancel followed by earlierFiles().
-    QString withEarlierFiles(const QString &text, const StagedFileSet &staged) const;
+    QString withEarlierFiles(const QString &text, const SafeFileSet &staged) const;
     // What the status rows of a run that did not keep its files show in place of a path.
-    static QString notKeptNote(const StagedFileSet &staged);
+    static QString notKeptNote(const SafeFileSet &staged);
     // The lock file a run takes in its output folder for its prefix ("201001032012.lock"),
     // so that two runs of one folder, unit and month never write at once.
     static QString lockPath(const RunContext &context);
@@ -166,6 +168,8 @@ private:
                                          const QList<FileDeclaration> &files);
     // What a message of a run ended before its own set says of the earlier files.
     QString earlierFilesKept() const;
+    // The text followed by what the recovery before the run left alone, and why.
+    QString withRecoveryNotes(const QString &text) const;
     // The files a run writes: those given to setFiles(), else every file of the run.
     QList<FileDeclaration> runFiles() const;
     static QStringList outputPaths(const RunContext &context, const QList<FileDeclaration> &files);
@@ -190,9 +194,9 @@ private:
     // the January update committed; then the run's end messages, once its transaction has
     // ended (committed with the files, or rolled back): no box of a run holds a row.
     void writeStaged(const RunContext &chosen, const QList<FileDeclaration> &files,
-                     StagedFileSet &staged, Result &result);
+                     SafeFileSet &staged, Result &result);
     void endMessages(const RunContext &context, const SagresRun::Result &written,
-                     StagedFileSet &staged, Result &result);
+                     SafeFileSet &staged, Result &result);
     int notify(const QString &text, messages::Icon icon = messages::Icon::None,
                const QString &caption = messages::kAppTitle);
 
@@ -207,4 +211,6 @@ private:
     QString m_tableFolder;
     int m_exportDatesWaitMs = kExportDatesWaitMs;
     Earlier m_earlier = Earlier::Untouched;
+    // What the recovery of what a killed run left did not touch, and why.
+    QStringList m_recoveryNotes;
 };

@@ -2,11 +2,14 @@
 #include "support/xlsx_reader.h"
 
 #include "annexes/annex_x.h"
+#include "report/report_page_file.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 
@@ -281,9 +284,52 @@ TEST_F(AnnexProgramTest, ATerminationSignalCancelsTheRun)
     }
 }
 
+// An annex export of one page over an earlier one of four, killed (SIGKILL) as its page took
+// its name, when every earlier page was aside and none of the new ones in: the next export of
+// that name puts back and clears what the killed one left (its pages aside, its hidden files
+// and folder, its record), then replaces the earlier pages as usual; the user's files that
+// merely have a page's name stay byte for byte throughout.
+TEST_F(AnnexProgramTest, AKilledPageExportIsSetRightByTheNextExportOfItsName)
+{
+    const QString path = out.filePath("anexo2.png");
+    const QMap<QString, QByteArray> users{{"anexo2_2012.png", "the user's 2012"},
+                                          {"anexo2_9.png", "the user's ninth"}};
+    for (auto it = users.cbegin(); it != users.cend(); ++it) {
+        QFile file(out.filePath(it.key()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(it.value());
+    }
+    ASSERT_EQ(report_page_file::writePages(
+                  path, 4, [](int p, QString *) { return "earlier page " + QByteArray::number(p); },
+                  nullptr)
+                  .size(),
+              4);
+    const QStringList entries = {"--annex", "II", "--unidade", "000000001", "--out", path};
+    QProcessEnvironment killing = QProcessEnvironment::systemEnvironment();
+    killing.insert("LD_PRELOAD", TCEPI_SIGNAL_AT_RENAME);
+    killing.insert("SIGNAL_AT_RENAME_TARGET", path); // not the page made in its hidden folder
+    killing.insert("SIGNAL_AT_RENAME_NUMBER", QString::number(SIGKILL));
+    const Run killed = run(entries, killing);
+    ASSERT_TRUE(killed.crashed) << killed.err.toStdString();
+    ASSERT_FALSE(QFile::exists(path)); // no page in place
+
+    const Run next = run(entries);
+    ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                             QDir::NoDotAndDotDot,
+                                         QDir::Name),
+              (QStringList{".anexo2.png.paginas", "anexo2.png", "anexo2_2012.png",
+                           "anexo2_9.png"}));
+    EXPECT_TRUE(text(path).startsWith("\x89PNG"));
+    for (auto it = users.cbegin(); it != users.cend(); ++it)
+        EXPECT_EQ(text(out.filePath(it.key())).toUtf8(), it.value());
+}
+
 // An output of one file per page takes the place of the earlier pages of its name as one
-// set: the earlier pages beyond the new count go, other files stay; one that cannot be put
-// in place (a folder at its name) fails the run and leaves every earlier page as it was.
+// set: the pages beyond the new count that an earlier export of that name wrote go, and
+// nothing else does: files of the user that merely have a page's name stay byte for byte.
+// One that cannot be put in place (a folder at its name) fails the run and leaves every
+// earlier page as it was.
 TEST_F(AnnexProgramTest, APageSetOutputReplacesTheEarlierPagesWhole)
 {
     const auto plant = [this](const QString &name) {
@@ -291,32 +337,48 @@ TEST_F(AnnexProgramTest, APageSetOutputReplacesTheEarlierPagesWhole)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("earlier " + name.toUtf8());
     };
-    for (const char *name : {"anexo2.png", "anexo2_2.png", "anexo2_3.png", "anexo2_4.png",
-                             "anexo2_02.png", "anexo2_2.jpg", "outro_2.png"})
+    const QStringList users = {"anexo2_2012.png", "anexo2_9.png", "anexo2_02.png",
+                               "anexo2_2.jpg", "outro_2.png"};
+    for (const QString &name : users)
         plant(name);
+    // An earlier export of four pages of that name.
+    const QString path = out.filePath("anexo2.png");
+    ASSERT_EQ(report_page_file::writePages(
+                  path, 4, [](int p, QString *) { return "earlier page " + QByteArray::number(p); },
+                  nullptr)
+                  .size(),
+              4);
     const QStringList entries = {"--annex",   "II",    "--unidade",
-                                 "000000001", "--out", out.filePath("anexo2.png")};
+                                 "000000001", "--out", path};
     const Run r = run(entries);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const auto listing = [this] {
-        return QDir(out.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDir::Name);
+        return QDir(out.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                                          QDir::Name);
     };
-    EXPECT_EQ(listing(),
-              (QStringList{"anexo2.png", "anexo2_02.png", "anexo2_2.jpg", "outro_2.png"}));
-    EXPECT_TRUE(text(out.filePath("anexo2.png")).startsWith("\x89PNG"));
+    QStringList expected = users + QStringList{"anexo2.png"};
+    expected.sort();
+    EXPECT_EQ(listing(), expected);
+    EXPECT_TRUE(text(path).startsWith("\x89PNG"));
+    for (const QString &name : users)
+        EXPECT_EQ(text(out.filePath(name)), "earlier " + name) << name.toStdString();
+    // Nothing hidden is left but the export's list of its pages.
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Hidden | QDir::Files | QDir::Dirs |
+                                         QDir::NoDotAndDotDot)
+                  .filter(QRegularExpression("^\\.")),
+              QStringList{".anexo2.png.paginas"});
 
     // The earlier set again, with a folder where the new first page would go.
     for (const char *name : {"anexo2_2.png", "anexo2_3.png"})
         plant(name);
-    ASSERT_TRUE(QFile::remove(out.filePath("anexo2.png")));
+    ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir(out.path()).mkdir("anexo2.png"));
     const Run refused = run(entries);
     EXPECT_EQ(refused.exitCode, 1) << refused.err.toStdString();
-    EXPECT_TRUE(refused.err.contains(out.filePath("anexo2.png"))) << refused.err.toStdString();
-    EXPECT_EQ(listing(), (QStringList{"anexo2.png", "anexo2_02.png", "anexo2_2.jpg", "anexo2_2.png",
-                                      "anexo2_3.png", "outro_2.png"}));
+    EXPECT_TRUE(refused.err.contains(path)) << refused.err.toStdString();
+    expected << "anexo2_2.png" << "anexo2_3.png";
+    expected.sort();
+    EXPECT_EQ(listing(), expected);
     EXPECT_EQ(text(out.filePath("anexo2_2.png")), "earlier anexo2_2.png");
     EXPECT_EQ(text(out.filePath("anexo2_3.png")), "earlier anexo2_3.png");
 }

@@ -1,6 +1,6 @@
 #include "app/program_end.h"
 #include "app/termination_signals.h"
-#include "records/staged_file_set.h"
+#include "core/safe_file_set.h"
 #include "sagres/generator_run.h"
 #include "support/generator_window_fixture.h"
 #include "support/qstring_print.h"
@@ -77,7 +77,7 @@ TEST(GeneratorSignals, ATerminationSignalDuringTheSwapKeepsTheFiles)
     termination_signals::listen();
     frmGeraArquivoTXT = f.window.get();
     bool raised = false;
-    StagedFileSet::setFault([&](const QString &, const QString &to) {
+    SafeFileSet::setFault([&](const QString &, const QString &to) {
         if (!raised && to.endsWith("/201001032012Programas.txt")) {
             raised = true;
             std::raise(SIGTERM);
@@ -86,7 +86,7 @@ TEST(GeneratorSignals, ATerminationSignalDuringTheSwapKeepsTheFiles)
         return 0;
     });
     f.generate(3);
-    StagedFileSet::setFault({});
+    SafeFileSet::setFault({});
     frmGeraArquivoTXT = nullptr;
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();

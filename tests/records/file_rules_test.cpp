@@ -107,23 +107,6 @@ TEST(FileRules, AStopAfterRecordsLeavesNoIncompleteFile)
     EXPECT_TRUE(QDir(r.dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST(FileRules, TheFilesBoxAndQuestionAreAnsweredByTheView)
-{
-    FileFixture r;
-    r.source.answer("FROM CODIGOS", {codeRow("1", "um")});
-    r.reporter.answers = {messages::mrNo};
-    FileDeclaration f = codeFile();
-    int answer = 0;
-    f.prepare = [&](FileRun &run) {
-        messages::Box question{QStringLiteral("Atenção"), QStringLiteral("Deseja continuar?"),
-                               messages::Icon::Question, messages::Buttons::YesNo};
-        answer = run.showBox(question);
-    };
-    r.write(f);
-    EXPECT_EQ(answer, messages::mrNo);
-    EXPECT_EQ(r.reporter.boxes, QStringList{"[Atenção] Deseja continuar?"});
-}
-
 // What the code file of the next test gathers while it is written.
 struct CodeFileState {
     FileRun::ValueMap courtCodes;

@@ -1,4 +1,5 @@
 #include "support/file_size_limit.h"
+#include "support/killed_at_rename.h"
 #include "support/pdf_word_boxes.h"
 #include "support/qstring_print.h"
 #include "support/report_demo_fixture.h"
@@ -26,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -336,8 +338,12 @@ TEST_F(ReportExportTest, APageSetReplacesTheEarlierSetWholeOrNotAtAll)
             std::unique_ptr<UnwritableFile> locked;
             if (c.obstacle == Obstacle::UnwritableFolder) {
                 locked = std::make_unique<UnwritableFile>(folder.path());
-                if (!locked->made())
-                    GTEST_SKIP() << "no folder can be made unwritable here";
+                // Only this case cannot run here; the others still do.
+                if (!locked->made()) {
+                    std::printf("skipped (no folder can be made unwritable here): %s\n",
+                                c.name);
+                    continue;
+                }
             }
             if (c.obstacle == Obstacle::FullDiskOnPage3)
                 safe_file::setFault([](const QString &path) {
@@ -346,8 +352,11 @@ TEST_F(ReportExportTest, APageSetReplacesTheEarlierSetWholeOrNotAtAll)
                                : QString();
                 });
             if (c.obstacle == Obstacle::RenameOfPage2)
-                SafeFileSet::setFault([](const QString &, const QString &to) {
-                    return QFileInfo(to).fileName().startsWith("Anexo_2.") ? EACCES : 0;
+                SafeFileSet::setFault([](const QString &from, const QString &to) {
+                    return QFileInfo(to).fileName().startsWith("Anexo_2.") &&
+                                   from.endsWith(".novo")
+                               ? EACCES
+                               : 0;
                 });
             QString error;
             QStringList written;
@@ -362,8 +371,13 @@ TEST_F(ReportExportTest, APageSetReplacesTheEarlierSetWholeOrNotAtAll)
                 QMap<QString, QByteArray> expected = setOf(c.newPages);
                 for (const QString &stranger : strangers)
                     expected.insert(stranger.arg(ext), "not a page");
-                EXPECT_EQ(contentsOf(folder.path()).keys(), expected.keys());
-                EXPECT_TRUE(contentsOf(folder.path()) == expected);
+                // The list of the pages written names each page by its file's identity.
+                QMap<QString, QByteArray> now = contentsOf(folder.path());
+                const QString list = ".Anexo." + ext + ".paginas";
+                EXPECT_EQ(now.take(list).count('\n'), c.newPages);
+                expected.remove(list);
+                EXPECT_EQ(now.keys(), expected.keys());
+                EXPECT_TRUE(now == expected);
             } else {
                 EXPECT_FALSE(ok);
                 EXPECT_TRUE(written.isEmpty());
@@ -372,6 +386,111 @@ TEST_F(ReportExportTest, APageSetReplacesTheEarlierSetWholeOrNotAtAll)
                 EXPECT_TRUE(contentsOf(folder.path()) == before);
             }
         }
+    }
+}
+
+namespace
+{
+
+// The files of a folder that are no part of an export at `out`: neither a page of it, nor
+// its list of pages, nor anything hidden of its own.
+QMap<QString, QByteArray> exportFiles(const QString &folder, const QString &out)
+{
+    QMap<QString, QByteArray> files = contentsOf(folder);
+    files.remove("." + QFileInfo(out).fileName() + ".paginas");
+    return files;
+}
+
+// An export of `pages` pages at out, in a process killed (ended at once) at its rename
+// number `killedAt`, or after its last rename before its set is kept: true when it ended so.
+bool killedExport(const QString &out, int pages, int killedAt)
+{
+    return killedAtRename(killedAt, [&] {
+        report_page_file::replaceExport(
+            out, true,
+            [&](SafeFileSet &set, QString *) {
+                const QStringList files = report_page_file::pageFileNames(out, pages);
+                for (int p = 0; p < pages; ++p)
+                    set.write(files.at(p), "killed export page " + QByteArray::number(p + 1));
+                return files;
+            },
+            nullptr);
+        ::_exit(3); // kept: the kill came too late
+    });
+}
+
+} // namespace
+
+// A page export deletes only the pages an earlier export of its name wrote and that are still
+// as it left them: the user's own files named like pages ("Anexo_2013.html", "Anexo_9.html"),
+// a page the user changed since, and every page when no earlier export is known, stay byte
+// for byte. An export killed at any rename of its swap is resolved by the next export of that
+// name, which then leaves exactly its pages beside the user's files and nothing hidden but
+// its list of pages.
+TEST_F(ReportExportTest, APageExportTouchesOnlyThePagesAnEarlierExportWrote)
+{
+    const ReportExport::Device device = ReportExport::Device::Html;
+    const struct {
+        const char *name;
+        int earlierPages; // 0: no earlier export (the pages were copied in)
+        bool userChangesPage3;
+        int killedPages;  // an export of so many pages killed...
+        int killedAt;     // ...at this rename (0: none)
+        int newPages;
+    } cases[] = {
+        {"the user's files beside a first export", 0, false, 0, 0, 2},
+        {"pages copied in, no earlier export known", 0, false, 0, 0, 1},
+        {"a shorter export over a longer one", 4, false, 0, 0, 1},
+        {"a page the user changed since the earlier export", 4, true, 0, 0, 1},
+        {"1 page over 3, killed at the 2nd rename", 3, false, 1, 2, 2},
+        {"1 page over 3, killed at the 4th rename", 3, false, 1, 4, 1},
+        {"1 page over 5, killed at its last rename (no page in place)", 5, false, 1, 6, 2},
+        {"3 pages over 1, killed at the 3rd rename", 1, false, 3, 3, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString out = folder.filePath("Anexo.html");
+        QMap<QString, QByteArray> users;
+        users.insert("Anexo_2013.html", "the user's report of 2013");
+        users.insert("Anexo_9.html", "the user's ninth");
+        users.insert("anexo_3.html", "another name");
+        if (c.earlierPages == 0 && c.newPages == 1) {
+            users.insert("Anexo_2.html", "a copy the user made");
+            users.insert("Anexo_3.html", "another copy");
+        }
+        for (auto it = users.cbegin(); it != users.cend(); ++it) {
+            QFile file(folder.filePath(it.key()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(it.value());
+        }
+        if (c.earlierPages > 0) {
+            ASSERT_TRUE(ReportExport::write(documentOfPages(c.earlierPages), device, out));
+        }
+        if (c.userChangesPage3) {
+            QFile page(folder.filePath("Anexo_3.html"));
+            ASSERT_TRUE(page.open(QIODevice::Append));
+            page.write("<!-- the user's note -->");
+            page.close();
+            users.insert("Anexo_3.html", readBytes(page.fileName()));
+        }
+        if (c.killedAt > 0) {
+            ASSERT_TRUE(killedExport(out, c.killedPages, c.killedAt));
+        }
+        QString error;
+        ASSERT_TRUE(ReportExport::write(documentOfPages(c.newPages), device, out, &error))
+            << error.toStdString();
+        // What the export alone makes, in a folder of its own.
+        QTemporaryDir clean;
+        ASSERT_TRUE(
+            ReportExport::write(documentOfPages(c.newPages), device, clean.filePath("Anexo.html")));
+        QMap<QString, QByteArray> expected = exportFiles(clean.path(), out);
+        for (auto it = users.cbegin(); it != users.cend(); ++it)
+            if (!expected.contains(it.key()))
+                expected.insert(it.key(), it.value());
+        const QMap<QString, QByteArray> now = exportFiles(folder.path(), out);
+        EXPECT_EQ(now.keys(), expected.keys());
+        EXPECT_TRUE(now == expected);
     }
 }
 

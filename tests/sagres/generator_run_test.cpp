@@ -1,10 +1,10 @@
 #include "core/ini_file.h"
 #include "core/safe_file.h"
+#include "core/safe_file_set.h"
 #include "core/system_reason.h"
 #include "database/court_table.h"
 #include "demo/demo_data_generator.h"
 #include "records/error_log.h"
-#include "records/staged_file_set.h"
 #include "records/status_entry.h"
 #include "sagres/generator_run.h"
 #include "sagres/relation_files.h"
@@ -230,10 +230,17 @@ TEST(GeneratorRun, CancelWhileFile3IsWritten)
     QFile february(f.path("Empenhos.txt", "201001022012"));
     ASSERT_TRUE(february.open(QIODevice::WriteOnly));
     february.close();
-    // A killed run's temporary file of the same month goes too.
-    QFile killed(f.out.filePath(".201001032012Empenhos.txt.k1ll3d"));
-    ASSERT_TRUE(killed.open(QIODevice::WriteOnly));
-    killed.close();
+    // A killed run's hidden file of the same month goes too (its record says it made it);
+    // a file that merely has such a name stays.
+    auto *killedRun = new SafeFileSet(f.out.filePath(".201001032012.troca"));
+    QByteArray hidden;
+    const int fd = killedRun->create(f.path("Empenhos.txt"), hidden);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    QFile killed(QFile::decodeName(hidden));
+    QFile lookalike(f.out.filePath(".201001032012Empenhos.txt.k1ll3d"));
+    ASSERT_TRUE(lookalike.open(QIODevice::WriteOnly));
+    lookalike.close();
 
     f.view.onTitle = [&](const QString &title) {
         if (title == "3. PROGRAMAS")
@@ -250,6 +257,7 @@ TEST(GeneratorRun, CancelWhileFile3IsWritten)
     EXPECT_EQ(readAll(f.path("Empenhos.txt")), "000000 of an earlier run\r\n");
     EXPECT_TRUE(QFile::exists(f.path("Empenhos.txt", "201001022012")));
     EXPECT_FALSE(QFile::exists(killed.fileName()));
+    EXPECT_TRUE(QFile::exists(lookalike.fileName()));
     EXPECT_EQ(f.view.boxes,
               QStringList{GeneratorRun::kCancelled + '\r' + GeneratorRun::kEarlierFilesKept});
     EXPECT_FALSE(f.view.running);
@@ -646,21 +654,31 @@ TEST(GeneratorRun, AManagingUnitThatIsNotACourtCodeIsRefused)
     }
 }
 
-// The stale temporaries a run deletes are its own files' by their exact names: another
-// unit's or month's file being written stays.
+// The stale hidden files a run deletes are those its record says a killed run of the same
+// folder, unit and month made: another unit's or month's file being written stays, and so
+// does any file that merely has the name of one of its own.
 TEST(GeneratorRun, OnlyTheRunsOwnStaleTemporariesAreDeleted)
 {
     RunFixture f;
     const QStringList others{".2010010320121Empenhos.txt.a1", ".201001042012Empenhos.txt.b2",
-                             ".20100032012Empenhos.txt.c3", ".201001032012Outro.txt.d4"};
-    for (const QString &name : others + QStringList{".201001032012Empenhos.txt.k1ll"}) {
+                             ".20100032012Empenhos.txt.c3", ".201001032012Outro.txt.d4",
+                             ".201001032012Empenhos.txt.k1ll",
+                             ".201001032012Empenhos.txt.abcd1234.novo"};
+    for (const QString &name : others) {
         QFile file(f.out.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
+    // A run killed while it wrote Empenhos.txt: its hidden file, in its record.
+    auto *killed = new SafeFileSet(f.out.filePath(".201001032012.troca"));
+    QByteArray hidden;
+    const int fd = killed->create(f.out.filePath("201001032012Empenhos.txt"), hidden);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Completed);
     for (const QString &name : others)
         EXPECT_TRUE(QFile::exists(f.out.filePath(name))) << name.toStdString();
-    EXPECT_FALSE(QFile::exists(f.out.filePath(".201001032012Empenhos.txt.k1ll")));
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(hidden)));
+    EXPECT_FALSE(QFile::exists(f.out.filePath(".201001032012.troca")));
 }
 
 // A lock file that names no process (empty, or damaged) is taken over at once; one that a
@@ -998,17 +1016,19 @@ struct JanuaryOverEarlierFiles : RunFixture {
         }
     }
 
-    // What a run killed in its swap leaves of the budget file: the earlier file at its
-    // backup name and the killed run's file under its name. Returns the backup's path.
+    // What a run killed in its swap leaves of the budget file: the earlier file moved aside,
+    // the killed run's file under its name and the record that says so (the set is left as
+    // a kill leaves it: never ended). Returns the path the earlier file waits at.
     QString leaveKilledSwap()
     {
         const QString name = QStringLiteral("201001012012Orcamento.txt");
-        const QString aside = out.filePath("." + name + ".anterior");
-        EXPECT_TRUE(QFile::rename(out.filePath(name), aside));
-        QFile killed(out.filePath(name));
-        EXPECT_TRUE(killed.open(QIODevice::WriteOnly));
-        killed.write("000000 of the killed run\r\n");
-        return aside;
+        auto *killed = new SafeFileSet(out.filePath(".201001012012.troca"));
+        killed->write(out.filePath(name), "000000 of the killed run\r\n");
+        killed->putInPlace();
+        const QStringList aside =
+            QDir(out.path()).entryList({"." + name + ".*.anterior"}, QDir::Files | QDir::Hidden);
+        EXPECT_EQ(aside.size(), 1);
+        return out.filePath(aside.value(0));
     }
 
     QDate exportDate(const char *table)
@@ -1064,18 +1084,18 @@ TEST(GeneratorRun, AJanuaryRunThatDoesNotEndWrittenKeepsTheEarlierFilesAndDates)
     };
     const auto failRename = [](const char *fragment, const char *target, int error) {
         return [=](JanuaryOverEarlierFiles &, std::vector<std::function<void()>> &undo) {
-            StagedFileSet::setFault([=](const QString &from, const QString &to) {
+            SafeFileSet::setFault([=](const QString &from, const QString &to) {
                 return from.contains(QLatin1String(fragment)) && !from.endsWith(".anterior") &&
                                to.endsWith(QLatin1String(target))
                            ? error
                            : 0;
             });
-            undo.push_back([] { StagedFileSet::setFault({}); });
+            undo.push_back([] { SafeFileSet::setFault({}); });
         };
     };
     const Case cases[] = {
         {"an earlier file that cannot be moved aside",
-         failRename("/201001012012Pagamentos.txt", "Pagamentos.txt.anterior", EPERM),
+         failRename("/201001012012Pagamentos.txt", ".anterior", EPERM),
          GeneratorRun::Outcome::Failed, "201001012012Pagamentos.txt", true},
         {"a new file that cannot take its name, after others took theirs",
          failRename("/.201001012012Fornecedores.txt.", "/201001012012Fornecedores.txt", EIO),
@@ -1212,14 +1232,14 @@ TEST(GeneratorRun, AJanuaryRunShowsItsBoxesWithoutHoldingRows)
          {"ATENÇÃO", "Atenção"}},
         {"a new file that cannot take its name",
          [](JanuaryOverEarlierFiles &, std::vector<std::function<void()>> &undo) {
-             StagedFileSet::setFault([](const QString &from, const QString &to) {
+             SafeFileSet::setFault([](const QString &from, const QString &to) {
                  return from.contains("/.201001012012Fornecedores.txt.") &&
                                 !from.endsWith(".anterior") &&
                                 to.endsWith("/201001012012Fornecedores.txt")
                             ? EIO
                             : 0;
              });
-             undo.push_back([] { StagedFileSet::setFault({}); });
+             undo.push_back([] { SafeFileSet::setFault({}); });
          },
          GeneratorRun::Outcome::Failed,
          {"Erro"}},
@@ -1351,21 +1371,28 @@ TEST(GeneratorRun, ARunsSnapshotEndsBeforeItsBoxes)
 TEST(GeneratorRun, AnEarlierFileThatCannotBePutBackIsNotSaidToBeKept)
 {
     JanuaryOverEarlierFiles f;
-    StagedFileSet::setFault([](const QString &from, const QString &to) {
+    SafeFileSet::setFault([](const QString &from, const QString &to) {
         if (from.contains("/.201001012012Fornecedores.txt.") && !from.endsWith(".anterior") &&
             to.endsWith("/201001012012Fornecedores.txt"))
             return EIO;
-        return from.endsWith("/.201001012012Pagamentos.txt.anterior") ? EIO : 0;
+        return from.contains("/.201001012012Pagamentos.txt.") && from.endsWith(".anterior") ? EIO
+                                                                                         : 0;
     });
     const GeneratorRun::Result r = f.run();
-    StagedFileSet::setFault({});
+    SafeFileSet::setFault({});
     EXPECT_EQ(r.outcome, GeneratorRun::Outcome::Failed);
     ASSERT_EQ(f.view.boxes.size(), 1);
-    EXPECT_TRUE(f.view.boxes[0].contains(".201001012012Pagamentos.txt.anterior"))
+    const QStringList aside = QDir(f.out.path())
+                                  .entryList({".201001012012Pagamentos.txt.*.anterior"},
+                                             QDir::Files | QDir::Hidden);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(f.view.boxes[0].contains(
+        QStringLiteral("O arquivo anterior %1 ficou guardado como %2.")
+            .arg(f.path("Pagamentos.txt", "201001012012"), f.out.filePath(aside.first()))))
         << f.view.boxes[0].toStdString();
     EXPECT_FALSE(f.view.boxes[0].contains(GeneratorRun::kEarlierFilesKept));
     EXPECT_EQ(f.view.notKeptNote, StatusEntry::kNotKeptEarlierAside);
-    EXPECT_EQ(readAll(f.out.filePath(".201001012012Pagamentos.txt.anterior")),
+    EXPECT_EQ(readAll(f.out.filePath(aside.first())),
               f.earlier.value("201001012012Pagamentos.txt"));
 }
 
@@ -1418,19 +1445,24 @@ TEST(GeneratorRun, AHeldRowAfterARecoverySaysTheEarlierFilesWerePutBack)
 TEST(GeneratorRun, EarlierFilesAKilledRunWasDeletingStayDeleted)
 {
     JanuaryOverEarlierFiles f;
-    const QString kept = QStringLiteral("000000 of the kept run\r\n");
-    int discarded = 0;
+    const QByteArray kept = "000000 of the kept run\r\n";
+    const QString record = f.out.filePath(".201001012012.troca");
+    // The set as a run killed in keep() leaves it: its record says it was kept, and the
+    // first earlier file is already deleted, the others still aside.
+    auto *killed = new SafeFileSet(record);
     for (auto it = f.earlier.begin(); it != f.earlier.end(); ++it) {
-        const QString name = it.key();
-        // The first earlier file is at its discard name, the others still aside.
-        const QString aside =
-            f.out.filePath("." + name + (discarded++ == 0 ? ".descartado" : ".anterior"));
-        ASSERT_TRUE(QFile::rename(f.out.filePath(name), aside));
-        QFile file(f.out.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kept.toUtf8());
-        it.value() = kept.toUtf8();
+        killed->write(f.out.filePath(it.key()), kept);
+        it.value() = kept;
     }
+    killed->putInPlace();
+    QFile journal(record);
+    ASSERT_TRUE(journal.open(QIODevice::Append));
+    journal.write("mantido\n");
+    journal.close();
+    const QStringList aside =
+        QDir(f.out.path()).entryList({"*.anterior"}, QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_EQ(aside.size(), f.earlier.size());
+    ASSERT_TRUE(QFile::remove(f.out.filePath(aside.first())));
     f.view.cancel = true;
     EXPECT_EQ(f.run().outcome, GeneratorRun::Outcome::Cancelled);
     // Nothing beside the kept files (now the set the folder holds), each as left.
@@ -1476,10 +1508,10 @@ TEST(GeneratorRun, AnEarlierFileARecoveryCannotPutBackIsNotSaidToBeKept)
     JanuaryOverEarlierFiles f;
     const QString name = QStringLiteral("201001012012Orcamento.txt");
     const QString aside = f.leaveKilledSwap();
-    StagedFileSet::setFault(
+    SafeFileSet::setFault(
         [](const QString &from, const QString &) { return from.endsWith(".anterior") ? EIO : 0; });
     const GeneratorRun::Result r = f.run();
-    StagedFileSet::setFault({});
+    SafeFileSet::setFault({});
     EXPECT_EQ(r.outcome, GeneratorRun::Outcome::Failed);
     EXPECT_EQ(f.view.started, 0);
     ASSERT_EQ(f.view.boxes.size(), 1);

@@ -1,11 +1,13 @@
 #include "demo/demo_court_tables.h"
 #include "demo/demo_data_generator.h"
+#include "support/as_account.h"
 #include "support/database_holder.h"
 #include "support/fifo_watchdog.h"
 #include "support/preload.h"
 #include "support/test_database.h"
 #include "support/unwritable_file.h"
 
+#include "core/file_identity.h"
 #include "database/court_table.h"
 #include "sagres/generator_run.h"
 #include "support/qstring_print.h"
@@ -18,6 +20,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 // The headless programs as a user runs them, where they refuse to work.
@@ -30,11 +36,16 @@ struct Ended {
     QString out, err;
 };
 
+// `inChild`, when given, runs in the child before the program starts (to become another
+// account).
 Ended runProgram(const QString &program, const QStringList &arguments,
-                 const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+                 const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                 const std::function<void()> &inChild = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     process.start(program, arguments);
     Ended e;
     if (!process.waitForFinished(180000))
@@ -363,7 +374,10 @@ TEST(HeadlessPrograms, AKilledSwapIsPutBackByANextRunThatStopsAtACheck)
     const Ended killed = f.generate({}, kKilledAt, SIGKILL);
     ASSERT_FALSE(killed.finished);
     const QMap<QString, QByteArray> left = folderFiles(f.out.path());
-    ASSERT_TRUE(left.contains(".201001032012Orcamento.txt.anterior"))
+    ASSERT_EQ(names(left).filter(QRegularExpression("^\\.201001032012Orcamento\\.txt\\.[a-z0-9]{8}"
+                                                    "\\.anterior$"))
+                  .size(),
+              1)
         << names(left).join(' ').toStdString();
     ASSERT_TRUE(left.contains("201001032012Orcamento.txt"));
     ASSERT_FALSE(left.contains("201001032012Pagamentos.txt"));
@@ -403,7 +417,10 @@ TEST(HeadlessPrograms, AKilledSwapIsPutBackByANextRunThatStopsAtACheck)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        setFolderFiles(f.out.path(), left);
+        // The folder as a run killed at that rename leaves it (its files and record are the
+        // run's own: a copy of them would be other files).
+        setFolderFiles(f.out.path(), earlier);
+        ASSERT_FALSE(f.generate({}, kKilledAt, SIGKILL).finished);
         QStringList arguments = c.arguments;
         QMap<QString, QByteArray> expected = earlier;
         std::unique_ptr<QLockFile> other;
@@ -431,6 +448,243 @@ TEST(HeadlessPrograms, AKilledSwapIsPutBackByANextRunThatStopsAtACheck)
             expected.remove("201001032012.lock"), now.remove("201001032012.lock");
         EXPECT_EQ(names(now), names(expected));
         EXPECT_TRUE(now == expected);
+    }
+}
+
+// What a run finds in its folder that no killed run of its own left as it is: a record a
+// colleague planted naming the 43 files as new, a record and files brought back by a restore
+// of a copy taken while a run swapped, files the user copied in after a run was killed. A
+// next run that stops at a check (a damaged court table) deletes, moves or puts back none of
+// them: the folder ends with them byte for byte, and what the run says is true.
+TEST(HeadlessPrograms, ARunLeavesAloneWhatAKilledRunOfItsOwnDidNotLeave)
+{
+    MarchRuns f;
+    ASSERT_EQ(f.generate().exitCode, 0);
+    const QMap<QString, QByteArray> earlier = folderFiles(f.out.path());
+    ASSERT_EQ(earlier.size(), 43);
+    const QString record = f.out.filePath(".201001032012.troca");
+    QTemporaryDir damagedTables;
+    DemoCourtTables::writeTo(damagedTables.path());
+    damageCourtTable(damagedTables.path());
+    const struct {
+        const char *name;
+        std::function<void()> setUp;
+        QString said; // what the output says beside the failure
+    } cases[] = {
+        {"a record planted by a colleague naming the files as new",
+         [&] {
+             setFolderFiles(f.out.path(), earlier);
+             QByteArray lines;
+             for (const QString &name : earlier.keys())
+                 lines += "novo\t" + name.toUtf8() + '\n';
+             auto all = earlier;
+             all.insert(".201001032012.troca", lines);
+             setFolderFiles(f.out.path(), all);
+         },
+         GeneratorRun::kEarlierFilesKept + QStringLiteral("\nO arquivo %1 não é um registro que "
+                                                           "este programa tenha gravado")
+                                               .arg(record)},
+        {"a restore of a copy taken while a run swapped",
+         [&] {
+             setFolderFiles(f.out.path(), earlier);
+             ASSERT_FALSE(f.generate({}, kKilledAt, SIGKILL).finished);
+             setFolderFiles(f.out.path(), folderFiles(f.out.path()));
+         },
+         GeneratorRun::kEarlierFilesKept +
+             QStringLiteral("\nO registro %1 não corresponde aos arquivos da pasta").arg(record)},
+        {"files copied in after a run into an empty folder was killed",
+         [&] {
+             setFolderFiles(f.out.path(), {});
+             ASSERT_FALSE(f.generate({}, "/201001032012Programas.txt", SIGKILL).finished);
+             ASSERT_TRUE(QFile::exists(record));
+             for (auto it = earlier.cbegin(); it != earlier.cend(); ++it) {
+                 QFile file(f.out.filePath(it.key()));
+                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                 file.write(it.value());
+             }
+         },
+         GeneratorRun::kEarlierFilesKept},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp();
+        const QMap<QString, QByteArray> before = folderFiles(f.out.path());
+        QStringList arguments = f.arguments();
+        arguments[arguments.indexOf("--tables") + 1] = damagedTables.path();
+        const Ended e = runProgram(TCEPI_SAGRES_GENERATE, arguments, f.environment());
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.exitCode, 3) << e.out.toStdString() << e.err.toStdString();
+        EXPECT_TRUE(e.out.contains(c.said)) << e.out.toStdString();
+        EXPECT_FALSE(e.out.contains(GeneratorRun::kEarlierFilesPutBack)) << e.out.toStdString();
+        QMap<QString, QByteArray> now = folderFiles(f.out.path());
+        QMap<QString, QByteArray> expected = before;
+        // The killed run's lock, stale, is the run lock's to take over.
+        expected.remove("201001032012.lock");
+        if (QString(c.name).startsWith("files copied in")) {
+            // The killed run's own hidden files and record go; the copied files stay, and
+            // nothing was left alone to be said.
+            expected = earlier;
+            EXPECT_FALSE(e.out.contains("deixado como está")) << e.out.toStdString();
+        }
+        QStringList differing;
+        for (const QString &name : names(now) + names(expected))
+            if (now.value(name, "<none>") != expected.value(name, "<none>") &&
+                !differing.contains(name))
+                differing.append(name);
+        EXPECT_EQ(differing, QStringList());
+    }
+}
+
+// The headless generator run as another account (the tests run as root) over the folders
+// of a MarchRuns: that account's own copy of the year, lock folder and home.
+struct AccountRun {
+    const MarchRuns &f;
+    unsigned account;
+    QTemporaryDir own;
+
+    AccountRun(const MarchRuns &runs, unsigned id) : f(runs), account(id)
+    {
+        const QDir folder(own.path());
+        EXPECT_TRUE(folder.mkdir("lock") && folder.mkdir("home"));
+        EXPECT_TRUE(QFile::copy(f.db.location(), folder.filePath("year.fdb")));
+        for (const QString &path : {own.path(), folder.filePath("lock"), folder.filePath("home"),
+                                    folder.filePath("year.fdb")})
+            EXPECT_EQ(::chown(QFile::encodeName(path).constData(), id, id), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(f.out.path()).constData(), 01777), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(f.tables.path()).constData(), 0755), 0);
+    }
+
+    // As MarchRuns::generate(), with the court tables of `tables` when given.
+    Ended generate(const QString &tables = {}, const QString &target = {}, int signal = 0) const
+    {
+        QStringList arguments = f.arguments();
+        arguments[arguments.indexOf("--db") + 1] = QDir(own.path()).filePath("year.fdb");
+        if (!tables.isEmpty())
+            arguments[arguments.indexOf("--tables") + 1] = tables;
+        QProcessEnvironment environment = f.environment(target, signal);
+        environment.insert("TCEPI_HOME", QDir(own.path()).filePath("home"));
+        environment.insert("FIREBIRD_LOCK", QDir(own.path()).filePath("lock"));
+        const unsigned id = account;
+        return runProgram(TCEPI_SAGRES_GENERATE, arguments, environment, [id] {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(id, id, id) != 0 ||
+                ::setresuid(id, id, id) != 0)
+                ::_exit(99);
+        });
+    }
+};
+
+QString accountName(unsigned id)
+{
+    const struct passwd *owner = ::getpwuid(id);
+    return owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(id);
+}
+
+// Another account's run over the files of this one in a folder that lets each account
+// replace only its own files (the sticky bit, as a shared folder has): the run is refused
+// before it writes anything, saying why and whose files they are, and the folder keeps the
+// earlier files byte for byte and nothing of that run.
+TEST(HeadlessPrograms, AnotherAccountsRunOverFilesItMayNotReplaceStopsBeforeWriting)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the program as another account";
+    MarchRuns f;
+    ASSERT_EQ(f.generate().exitCode, 0);
+    const QMap<QString, QByteArray> earlier = folderFiles(f.out.path());
+    ASSERT_EQ(earlier.size(), 43);
+    const AccountRun other(f, 65534);
+    const Ended e = other.generate();
+    const QString &out = e.out;
+    EXPECT_EQ(e.exitCode, 3) << out.toStdString() << e.err.toStdString();
+    EXPECT_TRUE(out.contains(
+        QStringLiteral("Não foi possível substituir o arquivo %1: a pasta só deixa cada usuário "
+                       "substituir ou apagar os próprios arquivos (bit sticky), e este é do "
+                       "usuário %2")
+            .arg(f.out.filePath("201001032012Orcamento.txt"), accountName(0))))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(GeneratorRun::kEarlierFilesKept)) << out.toStdString();
+    // No file was written: no title of a file was shown.
+    EXPECT_FALSE(out.contains("1. ")) << out.toStdString();
+    QMap<QString, QByteArray> now = folderFiles(f.out.path());
+    now.remove("201001032012.lock");
+    EXPECT_EQ(names(now), names(earlier));
+    EXPECT_TRUE(now == earlier);
+}
+
+// Two accounts of a folder with the sticky bit: what one of them (B) leaves there never makes
+// the runs of the other (A) touch A's files or stop for good. B's record naming A's 43 files
+// as new, with their true identities, and B's discard mark beside a killed run of A: A's next
+// run, stopped at a check (a damaged court table), leaves A's files (or puts A's earlier files
+// back, from A's own record) byte for byte and says what it left alone; A's run after it
+// writes its files.
+TEST(HeadlessPrograms, AnotherAccountsRecordOrMarkNeverMovesThisAccountsFiles)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the program as other accounts";
+    MarchRuns f;
+    QTemporaryDir damagedTables;
+    DemoCourtTables::writeTo(damagedTables.path());
+    damageCourtTable(damagedTables.path());
+    ASSERT_EQ(::chmod(QFile::encodeName(damagedTables.path()).constData(), 0755), 0);
+    const AccountRun a(f, 65533);
+    const QString record = f.out.filePath(".201001032012.troca");
+    const struct {
+        const char *name;
+        bool killA; // A's run killed at the rename of Pagamentos.txt first
+        std::function<void()> byB;
+        QString said;
+    } cases[] = {
+        {"B's record naming A's files as new", false,
+         [&] {
+             asAccount(65534, [&] {
+                 QByteArray lines = "tcepi-conjunto 1\n";
+                 for (const QString &name : QDir(f.out.path()).entryList({"*.txt"}, QDir::Files))
+                     lines += "troca\t" + name.toUtf8() + "\t-\t-\t-\t-\t" +
+                              FileIdentity::at(QFile::encodeName(f.out.filePath(name))).text() +
+                              '\n';
+                 QFile file(record);
+                 return QByteArray(file.open(QIODevice::WriteOnly) && file.write(lines) > 0
+                                       ? "written"
+                                       : "not written");
+             });
+         },
+         QStringLiteral("O arquivo %1, do usuário %2, foi deixado como está: o registro %3 é do "
+                        "usuário %4, que não poderia alterá-lo.")
+             .arg(f.out.filePath("201001032012Acao.txt"), accountName(65533), record,
+                  accountName(65534))},
+        {"B's discard mark beside A's killed run", true,
+         [&] {
+             asAccount(65534, [&] {
+                 QFile file(f.out.filePath(".201001032012Acao.txt.descartado"));
+                 return QByteArray(file.open(QIODevice::WriteOnly) ? "made" : "not made");
+             });
+         },
+         GeneratorRun::kEarlierFilesPutBack},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setFolderFiles(f.out.path(), {});
+        ASSERT_EQ(a.generate().exitCode, 0);
+        const QMap<QString, QByteArray> earlier = folderFiles(f.out.path());
+        ASSERT_EQ(earlier.size(), 43);
+        if (c.killA) {
+            ASSERT_FALSE(a.generate({}, kKilledAt, SIGKILL).finished);
+        }
+        c.byB();
+        QMap<QString, QByteArray> expected = earlier;
+        for (const QString &name : folderFiles(f.out.path()).keys())
+            if (QFileInfo(f.out.filePath(name)).ownerId() == 65534)
+                expected.insert(name, folderFiles(f.out.path()).value(name));
+        const Ended stopped = a.generate(damagedTables.path());
+        ASSERT_TRUE(stopped.finished);
+        EXPECT_EQ(stopped.exitCode, 3) << stopped.out.toStdString() << stopped.err.toStdString();
+        EXPECT_TRUE(stopped.out.contains(c.said)) << stopped.out.toStdString();
+        QMap<QString, QByteArray> now = folderFiles(f.out.path());
+        now.remove("201001032012.lock");
+        EXPECT_EQ(names(now), names(expected));
+        EXPECT_TRUE(now == expected);
+        // Nothing B left stops A's next run.
+        const Ended next = a.generate();
+        EXPECT_EQ(next.exitCode, 0) << next.out.toStdString() << next.err.toStdString();
     }
 }
 
@@ -509,11 +763,18 @@ TEST(HeadlessPrograms, ATerminationSignalDuringARunThatFailsOnItsOwnIsNoCancel)
         {"sagres_benchmark", TCEPI_SAGRES_BENCHMARK, {"--repeat", "1"}, ", outcome 3, "},
     };
     MarchRuns f;
-    damageCourtTable(f.tables.path());
+    QTemporaryDir damagedTables;
+    DemoCourtTables::writeTo(damagedTables.path());
+    damageCourtTable(damagedTables.path());
     for (const auto &p : programs) {
         SCOPED_TRACE(p.name);
-        setFolderFiles(f.out.path(), {{".201001032012Acao.txt.anterior", "earlier\r\n"}});
-        const Ended e = runProgram(p.program, f.arguments(p.more),
+        setFolderFiles(f.out.path(), {{"201001032012Acao.txt", "earlier\r\n"}});
+        // A run killed with Acao.txt aside, before its new file took the name.
+        ASSERT_FALSE(f.generate({}, "/201001032012Acao.txt", SIGKILL).finished);
+        ASSERT_FALSE(QFile::exists(f.out.filePath("201001032012Acao.txt")));
+        QStringList arguments = f.arguments(p.more);
+        arguments[arguments.indexOf("--tables") + 1] = damagedTables.path();
+        const Ended e = runProgram(p.program, arguments,
                                    f.environment("/201001032012Acao.txt", SIGTERM));
         ASSERT_TRUE(e.finished);
         EXPECT_EQ(e.exitCode, 3) << e.out.toStdString() << e.err.toStdString();

@@ -1,0 +1,35 @@
+#pragma once
+
+// Runs a piece of a test in a child process that is killed (ends at once, as a power cut or
+// `kill -9` would leave it) at its rename number `killedAt` through SafeFileSet, or, when
+// the work ends first, right after it: whatever a set was doing is left as it stood.
+
+#include "core/safe_file_set.h"
+
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// True when the child ended so (killed, or its work done without an exception).
+inline bool killedAtRename(int killedAt, const std::function<void()> &work)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        int renames = 0;
+        SafeFileSet::setFault([&](const QString &, const QString &) {
+            if (++renames == killedAt)
+                ::_exit(0);
+            return 0;
+        });
+        try {
+            work();
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
