@@ -95,7 +95,14 @@ RecordEditorForm::RecordEditorForm(DbConnection &conexao, CachedDataset *registr
     connect(DBGrid1, &QTableView::doubleClicked, this, &RecordEditorForm::DBGrid1DblClick);
 }
 
-RecordEditorForm::~RecordEditorForm() = default;
+RecordEditorForm::~RecordEditorForm()
+{
+    // The controls and the datasets are deleted after this, by the widget: a control that
+    // loses the focus or a dataset that leaves its edit then must not call into a form that
+    // is no longer whole (a register's own slots are already gone).
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void RecordEditorForm::showEvent(QShowEvent *event)
 {

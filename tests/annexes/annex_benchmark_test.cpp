@@ -1,4 +1,5 @@
 #include "support/annex_fixture.h"
+#include "support/preload.h"
 #include "support/xlsx_reader.h"
 
 #include "annexes/annex_x.h"
@@ -306,7 +307,7 @@ TEST_F(AnnexProgramTest, AKilledPageExportIsSetRightByTheNextExportOfItsName)
               4);
     const QStringList entries = {"--annex", "II", "--unidade", "000000001", "--out", path};
     QProcessEnvironment killing = QProcessEnvironment::systemEnvironment();
-    killing.insert("LD_PRELOAD", TCEPI_SIGNAL_AT_RENAME);
+    preload(killing, TCEPI_SIGNAL_AT_RENAME);
     killing.insert("SIGNAL_AT_RENAME_TARGET", path); // not the page made in its hidden folder
     killing.insert("SIGNAL_AT_RENAME_NUMBER", QString::number(SIGKILL));
     const Run killed = run(entries, killing);

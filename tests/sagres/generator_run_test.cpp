@@ -32,12 +32,22 @@
 #include <memory>
 #include <sys/ioctl.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include <sys/stat.h>
 
 namespace
 {
+
+// A set as a kill leaves it: never ended nor destroyed, since its destructor would put the
+// folder back. It stays reachable to the end of the program, where a kill's would be gone,
+// so that the leak checker takes it for what it is.
+SafeFileSet *setLeftAsKilled(const QString &record)
+{
+    static auto *left = new std::vector<std::unique_ptr<SafeFileSet>>;
+    return left->emplace_back(std::make_unique<SafeFileSet>(record)).get();
+}
 
 // A run of March 2012 (or another month) of managing unit 201001 on a private database,
 // its files and error log in temporary folders.
@@ -232,7 +242,7 @@ TEST(GeneratorRun, CancelWhileFile3IsWritten)
     february.close();
     // A killed run's hidden file of the same month goes too (its record says it made it);
     // a file that merely has such a name stays.
-    auto *killedRun = new SafeFileSet(f.out.filePath(".201001032012.troca"));
+    auto *killedRun = setLeftAsKilled(f.out.filePath(".201001032012.troca"));
     QByteArray hidden;
     const int fd = killedRun->create(f.path("Empenhos.txt"), hidden);
     ASSERT_GE(fd, 0);
@@ -669,7 +679,7 @@ TEST(GeneratorRun, OnlyTheRunsOwnStaleTemporariesAreDeleted)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     // A run killed while it wrote Empenhos.txt: its hidden file, in its record.
-    auto *killed = new SafeFileSet(f.out.filePath(".201001032012.troca"));
+    auto *killed = setLeftAsKilled(f.out.filePath(".201001032012.troca"));
     QByteArray hidden;
     const int fd = killed->create(f.out.filePath("201001032012Empenhos.txt"), hidden);
     ASSERT_GE(fd, 0);
@@ -1022,7 +1032,7 @@ struct JanuaryOverEarlierFiles : RunFixture {
     QString leaveKilledSwap()
     {
         const QString name = QStringLiteral("201001012012Orcamento.txt");
-        auto *killed = new SafeFileSet(out.filePath(".201001012012.troca"));
+        auto *killed = setLeftAsKilled(out.filePath(".201001012012.troca"));
         killed->write(out.filePath(name), "000000 of the killed run\r\n");
         killed->putInPlace();
         const QStringList aside =
@@ -1449,7 +1459,7 @@ TEST(GeneratorRun, EarlierFilesAKilledRunWasDeletingStayDeleted)
     const QString record = f.out.filePath(".201001012012.troca");
     // The set as a run killed in keep() leaves it: its record says it was kept, and the
     // first earlier file is already deleted, the others still aside.
-    auto *killed = new SafeFileSet(record);
+    auto *killed = setLeftAsKilled(record);
     for (auto it = f.earlier.begin(); it != f.earlier.end(); ++it) {
         killed->write(f.out.filePath(it.key()), kept);
         it.value() = kept;
