@@ -32,8 +32,8 @@
 #include <memory>
 #include <sys/ioctl.h>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -670,10 +670,10 @@ TEST(GeneratorRun, AManagingUnitThatIsNotACourtCodeIsRefused)
 TEST(GeneratorRun, OnlyTheRunsOwnStaleTemporariesAreDeleted)
 {
     RunFixture f;
-    const QStringList others{".2010010320121Empenhos.txt.a1", ".201001042012Empenhos.txt.b2",
-                             ".20100032012Empenhos.txt.c3", ".201001032012Outro.txt.d4",
-                             ".201001032012Empenhos.txt.k1ll",
-                             ".201001032012Empenhos.txt.abcd1234.novo"};
+    const QStringList others{
+        ".2010010320121Empenhos.txt.a1",  ".201001042012Empenhos.txt.b2",
+        ".20100032012Empenhos.txt.c3",    ".201001032012Outro.txt.d4",
+        ".201001032012Empenhos.txt.k1ll", ".201001032012Empenhos.txt.abcd1234.novo"};
     for (const QString &name : others) {
         QFile file(f.out.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -1386,15 +1386,15 @@ TEST(GeneratorRun, AnEarlierFileThatCannotBePutBackIsNotSaidToBeKept)
             to.endsWith("/201001012012Fornecedores.txt"))
             return EIO;
         return from.contains("/.201001012012Pagamentos.txt.") && from.endsWith(".anterior") ? EIO
-                                                                                         : 0;
+                                                                                            : 0;
     });
     const GeneratorRun::Result r = f.run();
     SafeFileSet::setFault({});
     EXPECT_EQ(r.outcome, GeneratorRun::Outcome::Failed);
     ASSERT_EQ(f.view.boxes.size(), 1);
-    const QStringList aside = QDir(f.out.path())
-                                  .entryList({".201001012012Pagamentos.txt.*.anterior"},
-                                             QDir::Files | QDir::Hidden);
+    const QStringList aside =
+        QDir(f.out.path())
+            .entryList({".201001012012Pagamentos.txt.*.anterior"}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_TRUE(f.view.boxes[0].contains(
         QStringLiteral("O arquivo anterior %1 ficou guardado como %2.")
@@ -1527,8 +1527,7 @@ TEST(GeneratorRun, AnEarlierFileARecoveryCannotPutBackIsNotSaidToBeKept)
     ASSERT_EQ(f.view.boxes.size(), 1);
     EXPECT_EQ(f.view.boxes[0], QStringLiteral("Não foi possível repor o arquivo anterior %1, "
                                               "guardado como %2: %3\r")
-                                       .arg(f.out.filePath(name), aside,
-                                            systemReason(EIO)) +
+                                       .arg(f.out.filePath(name), aside, systemReason(EIO)) +
                                    GeneratorRun::kEarlierFilesAside);
     EXPECT_EQ(readAll(aside), f.earlier.value(name));
 
