@@ -5,9 +5,12 @@
 #include "register_fixture.h"
 #include "registers_ui/frmagpoliticogestorunidade.h"
 #include "registers_ui/tfm9.h"
+#include "registers_ui/frmagpolitico.h"
+#include "registers_ui/register_errors.h"
 #include "support/server_year.h"
 #include "support/tcp_relay.h"
 #include "widgets/db_date_edit.h"
+#include "widgets/db_line_edit.h"
 
 #include <QCursor>
 #include <QDir>
@@ -446,4 +449,63 @@ TEST_F(DroppedConnection, ARetryTheServerRefusesSaysToReopenTheProgram)
     QFile::rename(db.location() + ".moved", db.location());
 }
 
+// ---------------------------------------------------------------------------------------
+// A deletion in a register: the political agents, record loaded, "&Excluir". Nothing was
+// typed: the message says what became of the deletion, and the form shows the record as it
+// is stored now.
+
+struct DeletionCase {
+    const char *name;
+    Colleague colleague;
+    Conflict said;
+    int left;          // agents stored after the refused deletion
+    const char *shown; // the name the form shows afterwards
+};
+
+void PrintTo(const DeletionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AgentDeletion : public TwoAccountants, public ::testing::WithParamInterface<DeletionCase>
+{
+protected:
+    AgentDeletion() { key = agente("JOSÉ D'ÁVILA", "529.982.247-25"); }
+    void expectInputKept() override {}
+    int key = 0;
+};
+
+TEST_P(AgentDeletion, TheColleaguesWorkIsSaidAsWhatBecameOfTheDeletion)
+{
+    const DeletionCase &c = GetParam();
+    ASSERT_TRUE(share());
+    TFrmAgPolitico form(*connection);
+    form.show();
+    form.spFirst->click();
+    recorder.clear();
+    saveAsTheColleagueActs(c.colleague,
+                           {"UPDATE TCEPI_AGENTEPOLITICO SET NOME = 'JOÃO' WHERE CODIGO = ?",
+                            "DELETE FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = ?",
+                            QString(),
+                            {key}},
+                           [&] { form.BitExcluir->click(); });
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    EXPECT_EQ(recorder.texts(), QStringList{registers::deletionConflictMessage(c.said)});
+    EXPECT_FALSE(connection->inTransaction());
+    EXPECT_FALSE(form.emEdicao());
+    EXPECT_EQ(read("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), c.left);
+    EXPECT_EQ(form.DBEdit2->text(), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colleague, AgentDeletion,
+    ::testing::Values(
+        DeletionCase{"CommitsAChange", Colleague::CommitsAChange, Conflict::RowChanged, 1, "JOÃO"},
+        DeletionCase{"HoldsPastTheWait", Colleague::HoldsPastTheWait, Conflict::RowHeld, 1,
+                     "JOSÉ D'ÁVILA"},
+        DeletionCase{"DeletedBeforeTheDeletion", Colleague::DeletedBeforeSave, Conflict::RowGone,
+                     0, ""}),
+    [](const ::testing::TestParamInfo<DeletionCase> &info) { return info.param.name; });
+
 } // namespace
+
