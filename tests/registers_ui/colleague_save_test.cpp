@@ -356,8 +356,16 @@ TEST_P(RevenueRelation, TheColleaguesSaveIsSaidAndEveryUntickKept)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(stored("N"), 0);
 
-    if (c.said == Conflict::RowGone)
+    if (c.said == Conflict::RowGone) {
+        // The deleted line left the list with its untick; a second "Salvar" writes the
+        // others.
+        EXPECT_EQ(form->dataset()->recordCount(), kLines - 1);
+        recorder.clear();
+        form->btnOK->click();
+        EXPECT_EQ(recorder.texts(), QStringList{"Informações Salvas Com Sucesso!"});
+        EXPECT_EQ(stored("N"), kLines - 1);
         return;
+    }
     // A second "Salvar" writes every untick.
     recorder.clear();
     form->btnOK->click();
