@@ -6,6 +6,7 @@
 #include "registers_ui/frmagpoliticogestorunidade.h"
 #include "registers_ui/tfm9.h"
 #include "registers_ui/frmagpolitico.h"
+#include "registers_ui/frmestatisticas.h"
 #include "registers_ui/register_errors.h"
 #include "support/server_year.h"
 #include "support/tcp_relay.h"
@@ -514,6 +515,49 @@ INSTANTIATE_TEST_SUITE_P(
         DeletionCase{"DeletedBeforeTheDeletion", Colleague::DeletedBeforeSave, Conflict::RowGone,
                      0, ""}),
     [](const ::testing::TestParamInfo<DeletionCase> &info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------
+// The statistics register: a reference's counts typed while the colleague deletes it.
+
+class StatisticsDeleted : public TwoAccountants
+{
+protected:
+    StatisticsDeleted()
+    {
+        db.exec("INSERT INTO TCEPI_ESTATISTICA (REFERENCIA, CAMPO_01) VALUES ('03/2012', 5)");
+    }
+    void expectInputKept() override
+    {
+        EXPECT_TRUE(form->emEdicao());
+        EXPECT_EQ(form->campo(1)->text(), "120");
+    }
+    std::unique_ptr<TFrmEstatisticas> form;
+};
+
+TEST_F(StatisticsDeleted, TheTypedCountsAreStoredByTheNextOk)
+{
+    ASSERT_TRUE(share());
+    form = std::make_unique<TFrmEstatisticas>(*connection);
+    form->show();
+    form->cboReferencia->setCurrentIndex(form->cboReferencia->findText("03/2012"));
+    ASSERT_TRUE(form->emEdicao());
+    type(form->campo(1), "120");
+    recorder.clear();
+    statements.clear();
+    busy.clear();
+    saveAsTheColleagueActs(Colleague::DeletesDuringWait,
+                           {QString(), "DELETE FROM TCEPI_ESTATISTICA WHERE REFERENCIA = '03/2012'",
+                            QString(), {}},
+                           [&] { form->BitOk->click(); });
+    expectRefused(Conflict::RowGone);
+    // The next "Ok" stores the reference with what was typed.
+    recorder.clear();
+    form->BitOk->click();
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(read("SELECT CAMPO_01 FROM TCEPI_ESTATISTICA WHERE REFERENCIA = '03/2012'").toInt(),
+              120);
+}
 
 } // namespace
 
