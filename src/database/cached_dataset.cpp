@@ -982,9 +982,8 @@ int CachedDataset::forgetRowsGone()
             }
         }
         return m_connection
-                   ->scalar(QStringLiteral("SELECT COUNT(*) FROM ") +
-                                quoteIdentifier(m_tableName) + QStringLiteral(" WHERE ") +
-                                terms.join(QStringLiteral(" AND ")),
+                   ->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(m_tableName) +
+                                QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")),
                             params)
                    .toInt() > 0;
     };

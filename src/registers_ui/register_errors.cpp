@@ -89,7 +89,8 @@ QString deletionConflictMessage(DbError::Conflict conflict)
 void reportDeletionError(const std::exception &error)
 {
     if (const auto *db = dynamic_cast<const DbError *>(&error)) {
-        if (const DbError::Conflict conflict = db->conflict(); conflict != DbError::Conflict::None) {
+        if (const DbError::Conflict conflict = db->conflict();
+            conflict != DbError::Conflict::None) {
             messages::warning(deletionConflictMessage(conflict));
             return;
         }

@@ -3,11 +3,11 @@
 // the save waits for, or the network between the form and the server fails.
 #include "database/cached_dataset.h"
 #include "register_fixture.h"
-#include "registers_ui/frmagpoliticogestorunidade.h"
-#include "registers_ui/tfm9.h"
 #include "registers_ui/frmagpolitico.h"
+#include "registers_ui/frmagpoliticogestorunidade.h"
 #include "registers_ui/frmestatisticas.h"
 #include "registers_ui/register_errors.h"
+#include "registers_ui/tfm9.h"
 #include "support/server_year.h"
 #include "support/tcp_relay.h"
 #include "widgets/db_date_edit.h"
@@ -508,12 +508,12 @@ TEST_P(AgentDeletion, TheColleaguesWorkIsSaidAsWhatBecameOfTheDeletion)
 
 INSTANTIATE_TEST_SUITE_P(
     Colleague, AgentDeletion,
-    ::testing::Values(
-        DeletionCase{"CommitsAChange", Colleague::CommitsAChange, Conflict::RowChanged, 1, "JOÃO"},
-        DeletionCase{"HoldsPastTheWait", Colleague::HoldsPastTheWait, Conflict::RowHeld, 1,
-                     "JOSÉ D'ÁVILA"},
-        DeletionCase{"DeletedBeforeTheDeletion", Colleague::DeletedBeforeSave, Conflict::RowGone,
-                     0, ""}),
+    ::testing::Values(DeletionCase{"CommitsAChange", Colleague::CommitsAChange,
+                                   Conflict::RowChanged, 1, "JOÃO"},
+                      DeletionCase{"HoldsPastTheWait", Colleague::HoldsPastTheWait,
+                                   Conflict::RowHeld, 1, "JOSÉ D'ÁVILA"},
+                      DeletionCase{"DeletedBeforeTheDeletion", Colleague::DeletedBeforeSave,
+                                   Conflict::RowGone, 0, ""}),
     [](const ::testing::TestParamInfo<DeletionCase> &info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------
@@ -545,10 +545,10 @@ TEST_F(StatisticsDeleted, TheTypedCountsAreStoredByTheNextOk)
     recorder.clear();
     statements.clear();
     busy.clear();
-    saveAsTheColleagueActs(Colleague::DeletesDuringWait,
-                           {QString(), "DELETE FROM TCEPI_ESTATISTICA WHERE REFERENCIA = '03/2012'",
-                            QString(), {}},
-                           [&] { form->BitOk->click(); });
+    saveAsTheColleagueActs(
+        Colleague::DeletesDuringWait,
+        {QString(), "DELETE FROM TCEPI_ESTATISTICA WHERE REFERENCIA = '03/2012'", QString(), {}},
+        [&] { form->BitOk->click(); });
     expectRefused(Conflict::RowGone);
     // The next "Ok" stores the reference with what was typed.
     recorder.clear();
@@ -560,4 +560,3 @@ TEST_F(StatisticsDeleted, TheTypedCountsAreStoredByTheNextOk)
 }
 
 } // namespace
-
