@@ -202,10 +202,11 @@ QVector<AnnexQuery> AnnexIII::queries(const AnnexRequest &request) const
     const QString amounts =
         m_options.negatives == Negatives::Show
             ? QStringLiteral("DEBIT, CREDI")
-            : QStringLiteral("CASE WHEN (DEBIT > 0) THEN DEBIT WHEN (DEBIT = 0 AND CREDI < 0) THEN CREDI * -1"
-                             " WHEN (DEBIT < 0) THEN 0 END AS DEBIT,"
-                             " CASE WHEN (CREDI > 0) THEN CREDI WHEN (CREDI = 0 AND DEBIT < 0) THEN DEBIT * -1"
-                             " WHEN (CREDI < 0) THEN 0 END AS CREDI");
+            // A NULL side is the zero it stands for.
+            : QStringLiteral("CASE WHEN (DEBIT > 0) THEN DEBIT WHEN (COALESCE(DEBIT, 0) = 0 AND CREDI < 0)"
+                             " THEN CREDI * -1 WHEN (DEBIT < 0) THEN 0 END AS DEBIT,"
+                             " CASE WHEN (CREDI > 0) THEN CREDI WHEN (COALESCE(CREDI, 0) = 0 AND DEBIT < 0)"
+                             " THEN DEBIT * -1 WHEN (CREDI < 0) THEN 0 END AS CREDI");
     AnnexQuery ledger{QStringLiteral("SELECT SEQUENCIA, BALCO, TITCO, DATAE, HISTO, ") + amounts +
                           QStringLiteral(", SALDO, IE, DISCRI, IMP, SEQ, TIPO, VINGRUPO, VINCODIGO, AUTOMA,"
                                          " COALESCE(EMPRESA, 0) AS EMPRESA, TIPO_FINAL FROM CONDIA"

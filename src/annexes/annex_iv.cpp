@@ -102,10 +102,11 @@ public:
                                .arg(i);
         }
         return add(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                   // A movement's unused side may be NULL: it counts as zero, as a stored 0 does.
                    QStringLiteral(" FROM (SELECT O.CONTA,"
-                                  " SUM(CASE WHEN O.DTLAN < :INI THEN O.CREDI END) AS C_ANT,"
-                                  " SUM(CASE WHEN O.DTLAN < :INI THEN O.DEBIT END) AS D_ANT,"
-                                  " SUM(O.CREDI) AS C_FIM, SUM(O.DEBIT) AS D_FIM"
+                                  " SUM(CASE WHEN O.DTLAN < :INI THEN COALESCE(O.CREDI, 0) END) AS C_ANT,"
+                                  " SUM(CASE WHEN O.DTLAN < :INI THEN COALESCE(O.DEBIT, 0) END) AS D_ANT,"
+                                  " SUM(COALESCE(O.CREDI, 0)) AS C_FIM, SUM(COALESCE(O.DEBIT, 0)) AS D_FIM"
                                   " FROM ORDCAI O WHERE O.DTLAN < :NEXT GROUP BY O.CONTA) T"));
     }
     Recipe cash(const QStringList &prefixes, bool receipts)

@@ -85,7 +85,7 @@ QVector<AnnexQuery> AnnexIX::queries(const AnnexRequest &request) const
     return {{QStringLiteral("SELECT DP.NEMPG, DP.DATAE, RP.DTLAN AS DTPAG, RP.CONTA, "
                             "RP.CHEQN AS NROCHEQUE, DP.PROC, DF.NOME, SUM(RP.VALOR) AS VAPAG, "
                             "CASE WHEN UPPER(RP.CHEQN) LIKE 'DESCON%' THEN 0 "
-                            "ELSE SUM(RP.DESCO) END AS DESCO "
+                            "ELSE COALESCE(SUM(RP.DESCO), 0) END AS DESCO "
                             "FROM RATEIO_PAGAMENTO RP "
                             "INNER JOIN DESPES DP ON DP.PKEMP = RP.PKEMP "
                             "INNER JOIN DESDIS DD ON DD.FICHA = DP.FICHA "

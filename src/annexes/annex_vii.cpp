@@ -71,7 +71,7 @@ QVector<AnnexQuery> AnnexVII::queries(const AnnexRequest &request) const
     // the database whose rows lie in another order) gives the same book and balances.
     AnnexQuery movements{
         QStringLiteral("SELECT O.DTLAN, O.ORDCRE AS ORDEM, Q.ORDPG, O.NTRANSF, O.CHEQN, O.CONTA, "
-                       "O.NOME AS HISTORICO, O.DEBIT AS CREDITO, O.CREDI AS DEBITO "
+                       "O.NOME AS HISTORICO, COALESCE(O.DEBIT, 0) AS CREDITO, COALESCE(O.CREDI, 0) AS DEBITO "
                        "FROM ORDCAI O LEFT JOIN CHEQORD Q ON Q.CHEQORD = O.CHEQORD "
                        "WHERE O.DTLAN >= :INI AND O.DTLAN < :SEGUINTE AND ") +
             accounts +

@@ -960,6 +960,48 @@ void CachedDataset::mergeChangeLog()
         rebuildView(nullptr);
 }
 
+int CachedDataset::forgetRowsGone()
+{
+    if (!isActive() || !m_connection || m_tableName.isEmpty())
+        return 0;
+    checkBrowseMode();
+    ensureKeyFields();
+    // The row as read is looked for by its key, as a save would write it.
+    const auto stored = [this](const Row &row) {
+        QStringList terms;
+        QVariantList params;
+        for (int f = 0; f < fieldCount(); ++f) {
+            if (!m_fields[f].key)
+                continue;
+            const QVariant &value = row.original.isEmpty() ? row.values[f] : row.original[f];
+            if (isNullValue(value)) {
+                terms << quoteIdentifier(m_fields[f].name) + QStringLiteral(" IS NULL");
+            } else {
+                terms << quoteIdentifier(m_fields[f].name) + QStringLiteral(" = ?");
+                params << value;
+            }
+        }
+        return m_connection
+                   ->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(m_tableName) +
+                                QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")),
+                            params)
+                   .toInt() > 0;
+    };
+    const auto gone = [&](const RowPtr &row) {
+        return row->status == RowStatus::Modified && !stored(*row);
+    };
+    const qsizetype before = m_rows.size();
+    const Row *keep = m_current >= 0 ? m_view[m_current] : nullptr;
+    std::erase_if(m_rows, gone);
+    const int left = int(before - m_rows.size());
+    if (left > 0)
+        rebuildView(std::any_of(m_rows.begin(), m_rows.end(),
+                                [keep](const RowPtr &row) { return row.get() == keep; })
+                        ? keep
+                        : nullptr);
+    return left;
+}
+
 void CachedDataset::cancelUpdates()
 {
     if (!isActive())

@@ -152,6 +152,10 @@ public:
     void mergeChangeLog();
     // Throws away every unsaved change (and an insert or edit in progress).
     void cancelUpdates();
+    // After a save refused because another user deleted a row it changed: every changed row
+    // whose key no longer finds a row of the table leaves the dataset with its change, so
+    // that the other changes can be saved. Returns how many rows left.
+    int forgetRowsGone();
 
     // ---- sorting and filtering
     // Ascending sort by fields joined by ";" (empty: the order read); clears indexName.

@@ -291,10 +291,33 @@ void TFrmEstatisticas::BitAlterarClick()
 
 bool TFrmEstatisticas::BitOkClick()
 {
-    if (!register_save::salva(*m_cdsESTAT, m_conexao))
+    DbError::Conflict conflito = DbError::Conflict::None;
+    if (!register_save::salva(*m_cdsESTAT, m_conexao, &conflito)) {
+        if (conflito == DbError::Conflict::RowGone)
+            recadastraDigitado();
         return false;
+    }
     modoNavegacao();
     return true;
+}
+
+void TFrmEstatisticas::recadastraDigitado()
+{
+    // Another user deleted the reference being changed: what was typed becomes the
+    // reference's new row, which the next "Ok" stores.
+    QVariantList digitado;
+    for (int f = 0; f < m_cdsESTAT->fieldCount(); ++f)
+        digitado << m_cdsESTAT->value(f);
+    try {
+        m_cdsESTAT->forgetRowsGone();
+    } catch (const DbError &e) {
+        registers::reportDbError(e);
+        return;
+    }
+    m_cdsESTAT->append();
+    for (int f = 0; f < m_cdsESTAT->fieldCount(); ++f)
+        if (m_cdsESTAT->field(f).isWritable())
+            m_cdsESTAT->setValue(f, digitado.at(f));
 }
 
 void TFrmEstatisticas::BitCancelarClick()

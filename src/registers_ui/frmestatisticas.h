@@ -66,6 +66,7 @@ private:
     void abreReferencia(const QString &referencia);
     void modoNavegacao();
     void modoEdicao();
+    void recadastraDigitado();
 
     DbConnection &m_conexao;
     CachedDataset *m_cdsESTAT;

@@ -229,12 +229,24 @@ void RecordEditorForm::BitExcluirClick()
 {
     if (!m_registro->isActive() || m_registro->isEmpty() || !podeExcluir())
         return;
+    const QVariant codigo = m_registro->value(kCodigo);
     m_registro->remove();
-    // A refused deletion is undone: the record shows again as it is stored.
-    if (!salvaRegistro())
-        m_registro->cancelUpdates();
-    else
+    DbError::Conflict conflito = DbError::Conflict::None;
+    if (register_save::exclui(*m_registro, m_conexao, &conflito)) {
         recarregaLista();
+    } else {
+        // A refused deletion is undone. When another user changed or deleted the record
+        // meanwhile, the list and the record show how it is stored now.
+        m_registro->cancelUpdates();
+        if (conflito == DbError::Conflict::RowChanged || conflito == DbError::Conflict::RowGone) {
+            recarregaLista();
+            try {
+                carregaRegistro(codigo);
+            } catch (const DbError &e) {
+                registers::reportDbError(e);
+            }
+        }
+    }
     modoNavegacao();
 }
 

@@ -67,6 +67,38 @@ void reportSaveError(const std::exception &error)
     reportDbError(error);
 }
 
+QString deletionConflictMessage(DbError::Conflict conflict)
+{
+    switch (conflict) {
+    case DbError::Conflict::None:
+        break;
+    case DbError::Conflict::RowHeld:
+        return QStringLiteral("O registro está em uso por outro usuário e não pôde ser excluído "
+                              "agora.\n\nAguarde alguns instantes e tente novamente.");
+    case DbError::Conflict::RowChanged:
+        return QStringLiteral("O registro foi alterado por outro usuário enquanto esta exclusão "
+                              "esperava por ele, e não foi excluído.\n\nO registro é mostrado "
+                              "como está gravado agora: exclua-o de novo se ainda quiser.");
+    case DbError::Conflict::RowGone:
+        return QStringLiteral("O registro já tinha sido excluído por outro usuário.\n\nA lista "
+                              "mostra os registros como estão gravados agora.");
+    }
+    return {};
+}
+
+void reportDeletionError(const std::exception &error)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&error)) {
+        if (const DbError::Conflict conflict = db->conflict();
+            conflict != DbError::Conflict::None) {
+            messages::warning(deletionConflictMessage(conflict));
+            return;
+        }
+    }
+    // A lost connection is said as such (a new try attaches again), with nothing typed to keep.
+    reportDbError(error);
+}
+
 void reportDbError(const QString &text)
 {
     if (installed())

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "database/database.h"
+
 #include <QString>
 #include <functional>
 #include <stdexcept>
-
-class DbError;
 
 // Where the registers report a database error raised while saving or reading: the program
 // installs its database-error messages (TrataErroBanco) at start-up; until then, and in
@@ -26,6 +26,11 @@ void reportDbError(const std::exception &error);
 // As reportDbError for an error raised by a save, whose lost connection is said with what
 // became of the input (lostConnectionMessage).
 void reportSaveError(const std::exception &error);
+// As reportDbError for an error raised by a deletion: another user's work is said with
+// deletionConflictMessage (the record was not deleted, or was already gone).
+void reportDeletionError(const std::exception &error);
+// What a deletion tells of another user's work, in Portuguese; empty for Conflict::None.
+QString deletionConflictMessage(DbError::Conflict conflict);
 
 extern const QString kRecordInUse;
 // What a save that lost its connection tells: nothing saved, the input kept and a new try

@@ -18,7 +18,11 @@
 namespace register_save
 {
 
-bool salva(CachedDataset &dataset, DbConnection &connection, DbError::Conflict *conflito)
+namespace
+{
+// Runs the save routine; a failure is said by report.
+bool aplica(CachedDataset &dataset, DbConnection &connection, DbError::Conflict *conflito,
+            void (*report)(const std::exception &))
 {
     if (conflito)
         *conflito = DbError::Conflict::None;
@@ -31,9 +35,20 @@ bool salva(CachedDataset &dataset, DbConnection &connection, DbError::Conflict *
     } catch (const std::exception &e) {
         if (const auto *db = dynamic_cast<const DbError *>(&e); db && conflito)
             *conflito = db->conflict();
-        registers::reportSaveError(e);
+        report(e);
         return false;
     }
+}
+} // namespace
+
+bool salva(CachedDataset &dataset, DbConnection &connection, DbError::Conflict *conflito)
+{
+    return aplica(dataset, connection, conflito, registers::reportSaveError);
+}
+
+bool exclui(CachedDataset &dataset, DbConnection &connection, DbError::Conflict *conflito)
+{
+    return aplica(dataset, connection, conflito, registers::reportDeletionError);
 }
 
 void descarta(CachedDataset &dataset, DbConnection &connection)

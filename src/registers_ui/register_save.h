@@ -21,6 +21,10 @@ namespace register_save
 // reporter and the dataset keeps the user's input; conflito, when given, says what another
 // user's work did to the save (None for any other error).
 bool salva(CachedDataset &dataset, DbConnection &connection, DbError::Conflict *conflito = nullptr);
+// As salva for a deletion pending in the dataset: another user's work is said as what became
+// of the deletion (registers::reportDeletionError), since nothing was typed.
+bool exclui(CachedDataset &dataset, DbConnection &connection,
+            DbError::Conflict *conflito = nullptr);
 
 // Throws away an edit in progress and every unsaved change (record_edit::discard); a
 // failure to end a transaction left open is reported.

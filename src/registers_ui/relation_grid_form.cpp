@@ -228,8 +228,19 @@ bool RelationGridForm::salva()
 {
     if (!m_dataset->isActive())
         return false;
-    if (!register_save::salva(*m_dataset, m_conexao))
+    DbError::Conflict conflito = DbError::Conflict::None;
+    if (!register_save::salva(*m_dataset, m_conexao, &conflito)) {
+        // Lines another user deleted leave the list with their changes; the changes of the
+        // other lines stay, and the next save writes them.
+        if (conflito == DbError::Conflict::RowGone) {
+            try {
+                m_dataset->forgetRowsGone();
+            } catch (const DbError &e) {
+                registers::reportDbError(e);
+            }
+        }
         return false;
+    }
     messages::information(m_definition.savedMessage);
     return true;
 }

@@ -251,6 +251,22 @@ TEST_F(AnnexIIITest, NegativeBalancesShownOrInverted)
     expectBalanceIdentity(inverted, "inverted");
 }
 
+// A posting whose unused side is NULL instead of zero moves its negative amount into the
+// other column just the same.
+TEST_F(AnnexIIITest, ANullUnusedSideInvertsAsAZeroDoes)
+{
+    post(3, 25, 1, "111102", "0", "-350");
+    post(3, 26, 1, "111101", "-10", "0");
+    const ReportData zeros = make(request(3), AnnexIII::Negatives::Invert).data;
+    db.exec("UPDATE CONDIA SET DEBIT = NULL WHERE DEBIT = 0");
+    db.exec("UPDATE CONDIA SET CREDI = NULL WHERE CREDI = 0");
+    const ReportData nulls = make(request(3), AnnexIII::Negatives::Invert).data;
+    ASSERT_EQ(nulls.rowCount(), zeros.rowCount());
+    for (const char *field : {"DEVANT", "CREANT", "DEVMOV", "CREMOV", "DEVSAL", "CRESAL"})
+        for (int r = 0; r < zeros.rowCount(); ++r)
+            EXPECT_EQ(money(nulls, r, field), money(zeros, r, field)) << field << r;
+}
+
 TEST_F(AnnexIIITest, JanuaryEntityAndLink)
 {
     // January starts on the 2nd: the opening entries of the 1st are previous balance.

@@ -146,6 +146,23 @@ TEST_F(AnnexIVTest, MarchByCommitments)
     expectTotals(content, "commitments");
 }
 
+// A cash movement whose unused side is NULL instead of zero gives the same balances.
+TEST_F(AnnexIVTest, ANullUnusedSideOfACashMovementCountsAsZero)
+{
+    const QString balances[][2] = {{"R_", "SALDO MES ANTERIOR"},
+                                   {"R_", "  Caixa"},
+                                   {"R_", "  Bancos e Correspondentes"},
+                                   {"D_", "SALDO PARA O MES SEGUINTE"}};
+    const ReportData zeros = make(request(3)).data;
+    db.exec("UPDATE ORDCAI SET DEBIT = NULL WHERE DEBIT = 0");
+    db.exec("UPDATE ORDCAI SET CREDI = NULL WHERE CREDI = 0");
+    const ReportData nulls = make(request(3)).data;
+    for (const auto &[side, title] : balances) {
+        EXPECT_NE(row(zeros, side, title), "") << title.toStdString();
+        EXPECT_EQ(row(nulls, side, title), row(zeros, side, title)) << title.toStdString();
+    }
+}
+
 TEST_F(AnnexIVTest, PaymentsEntityAndLink)
 {
     const AnnexContent paid = make(request(3), true);

@@ -4,6 +4,7 @@
 #include "annexes/annex_ix.h"
 #include "annexes/annex_vii.h"
 #include "annexes/annex_x.h"
+#include "report/report_format.h"
 #include "report/report_text_writer.h"
 
 // What a municipality's database holds and a demo year does not: time stamps late on the
@@ -61,6 +62,9 @@ TEST_F(AnnexUnusualData, CashBookTakesTheWholeLastDay)
     const AnnexContent march = AnnexVII().make(db.connection(), request(3));
     ASSERT_EQ(march.data.rowCount(), 1);
     EXPECT_EQ(march.data.value(0, "HISTORICO").toString(), QString("RECEITA TARDIA"));
+    // The NULL side prints as the zero it counts as.
+    EXPECT_EQ(report_format::formatValue(march.data.value(0, "CREDITO"), report_format::kMoney),
+              QString("0,00"));
     EXPECT_EQ(march.texts.value("SALDO_ANTERIOR"), QString("1.000,00"));
     EXPECT_EQ(march.texts.value("SALDO_SEGUINTE"), QString("1.070,00"));
 }

@@ -3,11 +3,15 @@
 // the save waits for, or the network between the form and the server fails.
 #include "database/cached_dataset.h"
 #include "register_fixture.h"
+#include "registers_ui/frmagpolitico.h"
 #include "registers_ui/frmagpoliticogestorunidade.h"
+#include "registers_ui/frmestatisticas.h"
+#include "registers_ui/register_errors.h"
 #include "registers_ui/tfm9.h"
 #include "support/server_year.h"
 #include "support/tcp_relay.h"
 #include "widgets/db_date_edit.h"
+#include "widgets/db_line_edit.h"
 
 #include <QCursor>
 #include <QDir>
@@ -353,8 +357,16 @@ TEST_P(RevenueRelation, TheColleaguesSaveIsSaidAndEveryUntickKept)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(stored("N"), 0);
 
-    if (c.said == Conflict::RowGone)
+    if (c.said == Conflict::RowGone) {
+        // The deleted line left the list with its untick; a second "Salvar" writes the
+        // others.
+        EXPECT_EQ(form->dataset()->recordCount(), kLines - 1);
+        recorder.clear();
+        form->btnOK->click();
+        EXPECT_EQ(recorder.texts(), QStringList{"Informações Salvas Com Sucesso!"});
+        EXPECT_EQ(stored("N"), kLines - 1);
         return;
+    }
     // A second "Salvar" writes every untick.
     recorder.clear();
     form->btnOK->click();
@@ -444,6 +456,107 @@ TEST_F(DroppedConnection, ARetryTheServerRefusesSaysToReopenTheProgram)
     EXPECT_TRUE(dbErrors.isEmpty());
     EXPECT_TRUE(form->emEdicao());
     QFile::rename(db.location() + ".moved", db.location());
+}
+
+// ---------------------------------------------------------------------------------------
+// A deletion in a register: the political agents, record loaded, "&Excluir". Nothing was
+// typed: the message says what became of the deletion, and the form shows the record as it
+// is stored now.
+
+struct DeletionCase {
+    const char *name;
+    Colleague colleague;
+    Conflict said;
+    int left;          // agents stored after the refused deletion
+    const char *shown; // the name the form shows afterwards
+};
+
+void PrintTo(const DeletionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AgentDeletion : public TwoAccountants, public ::testing::WithParamInterface<DeletionCase>
+{
+protected:
+    AgentDeletion() { key = agente("JOSÉ D'ÁVILA", "529.982.247-25"); }
+    void expectInputKept() override {}
+    int key = 0;
+};
+
+TEST_P(AgentDeletion, TheColleaguesWorkIsSaidAsWhatBecameOfTheDeletion)
+{
+    const DeletionCase &c = GetParam();
+    ASSERT_TRUE(share());
+    TFrmAgPolitico form(*connection);
+    form.show();
+    form.spFirst->click();
+    recorder.clear();
+    saveAsTheColleagueActs(c.colleague,
+                           {"UPDATE TCEPI_AGENTEPOLITICO SET NOME = 'JOÃO' WHERE CODIGO = ?",
+                            "DELETE FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = ?",
+                            QString(),
+                            {key}},
+                           [&] { form.BitExcluir->click(); });
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    EXPECT_EQ(recorder.texts(), QStringList{registers::deletionConflictMessage(c.said)});
+    EXPECT_FALSE(connection->inTransaction());
+    EXPECT_FALSE(form.emEdicao());
+    EXPECT_EQ(read("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), c.left);
+    EXPECT_EQ(form.DBEdit2->text(), QString::fromUtf8(c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colleague, AgentDeletion,
+    ::testing::Values(DeletionCase{"CommitsAChange", Colleague::CommitsAChange,
+                                   Conflict::RowChanged, 1, "JOÃO"},
+                      DeletionCase{"HoldsPastTheWait", Colleague::HoldsPastTheWait,
+                                   Conflict::RowHeld, 1, "JOSÉ D'ÁVILA"},
+                      DeletionCase{"DeletedBeforeTheDeletion", Colleague::DeletedBeforeSave,
+                                   Conflict::RowGone, 0, ""}),
+    [](const ::testing::TestParamInfo<DeletionCase> &info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------
+// The statistics register: a reference's counts typed while the colleague deletes it.
+
+class StatisticsDeleted : public TwoAccountants
+{
+protected:
+    StatisticsDeleted()
+    {
+        db.exec("INSERT INTO TCEPI_ESTATISTICA (REFERENCIA, CAMPO_01) VALUES ('03/2012', 5)");
+    }
+    void expectInputKept() override
+    {
+        EXPECT_TRUE(form->emEdicao());
+        EXPECT_EQ(form->campo(1)->text(), "120");
+    }
+    std::unique_ptr<TFrmEstatisticas> form;
+};
+
+TEST_F(StatisticsDeleted, TheTypedCountsAreStoredByTheNextOk)
+{
+    ASSERT_TRUE(share());
+    form = std::make_unique<TFrmEstatisticas>(*connection);
+    form->show();
+    form->cboReferencia->setCurrentIndex(form->cboReferencia->findText("03/2012"));
+    ASSERT_TRUE(form->emEdicao());
+    type(form->campo(1), "120");
+    recorder.clear();
+    statements.clear();
+    busy.clear();
+    saveAsTheColleagueActs(
+        Colleague::DeletesDuringWait,
+        {QString(), "DELETE FROM TCEPI_ESTATISTICA WHERE REFERENCIA = '03/2012'", QString(), {}},
+        [&] { form->BitOk->click(); });
+    expectRefused(Conflict::RowGone);
+    // The next "Ok" stores the reference with what was typed.
+    recorder.clear();
+    form->BitOk->click();
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(read("SELECT CAMPO_01 FROM TCEPI_ESTATISTICA WHERE REFERENCIA = '03/2012'").toInt(),
+              120);
 }
 
 } // namespace
