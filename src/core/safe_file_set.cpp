@@ -435,7 +435,7 @@ private:
                                     .arg(native(path), native(backup),
                                          refusal(QFile::decodeName(backup), error)));
             else
-                result.changed = true;
+                result.changed = result.putBack = true;
             return;
         }
         if (!newInPlace)
@@ -887,6 +887,7 @@ SafeFileSet::Recovery SafeFileSet::recover(const QString &record, const Names &n
         RecordRecovery one(read, names, false);
         one.run();
         recovery.changed = recovery.changed || one.result.changed;
+        recovery.putBack = recovery.putBack || one.result.putBack;
         recovery.kept = recovery.kept || one.result.kept;
         recovery.notes += one.result.notes;
         recovery.keptFiles += one.result.keptFiles;

@@ -98,6 +98,7 @@ public:
 
     struct Recovery {
         bool changed = false; // an earlier file was put back, or a new one deleted
+        bool putBack = false; // an earlier file was put back under its name
         bool kept = false;    // a killed set had been kept (its new files stay)
         // What was left alone and why, one sentence each, for the user.
         QStringList notes;
