@@ -411,9 +411,9 @@ private:
                 // restore): it stays, and so does the earlier file aside.
                 m_unresolved = true;
                 result.notes.append(
-                    QStringLiteral("O arquivo anterior %1 ficou guardado como %2: o arquivo que "
-                                   "está agora com esse nome não foi gravado pela gravação "
-                                   "interrompida e foi mantido.")
+                    QStringLiteral("O arquivo anterior %1 ficou guardado como %2: outro arquivo, "
+                                   "que a gravação interrompida não tinha gravado, já estava com "
+                                   "esse nome, e o anterior não foi reposto sobre ele.")
                         .arg(native(path), native(backup)));
                 return;
             }
