@@ -90,6 +90,7 @@ int writeOutput(const ReportDocument &document, const QString &out)
     const QFileInfo target(out);
     const ReportExport::Device device = ReportExport::deviceForFile(out);
     QString error;
+    QStringList notes;
     const QStringList placed = report_page_file::replaceExport(
         target.absoluteFilePath(), ReportExport::onePerPage(device),
         [&](SafeFileSet &set, QString *reason) -> QStringList {
@@ -105,7 +106,10 @@ int writeOutput(const ReportDocument &document, const QString &out)
             }
             return places;
         },
-        &error, [] { return !bench::terminationRequested(); });
+        &error, [] { return !bench::terminationRequested(); }, &notes);
+    // What the recovery of an export of that name killed in the middle left alone, and why.
+    for (const QString &note : std::as_const(notes))
+        std::fprintf(stderr, "%s\n", qPrintable(note));
     if (bench::terminationRequested())
         return cancelled();
     if (placed.isEmpty()) {

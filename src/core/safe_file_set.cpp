@@ -16,6 +16,7 @@
 #include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <linux/fs.h>
@@ -44,6 +45,24 @@ QByteArray processLine()
     const QByteArray bootId = boot.open(QIODevice::ReadOnly) ? boot.readAll().trimmed() : "-";
     return "processo\t" + QByteArray::number(qint64(::getpid())) + '\t' + bootId + '\t' +
            QSysInfo::machineHostName().toUtf8() + '\n';
+}
+
+// The record file itself, as the system knows it: its device, inode and time of birth
+// ("-" where the file system keeps none). A record is made in place and never moved, so a
+// copy of it (a restore of a backup taken while a set was put in place, which may even get
+// the deleted record's inode back) differs here from the record it copies, and never acts.
+QByteArray recordMark(int fd)
+{
+    struct statx info {
+    };
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &info) != 0)
+        return {};
+    const QByteArray birth = (info.stx_mask & STATX_BTIME)
+                                 ? QByteArray::number(qint64(info.stx_btime.tv_sec)) + '.' +
+                                       QByteArray::number(info.stx_btime.tv_nsec)
+                                 : QByteArrayLiteral("-");
+    return QByteArray::number(quint64(::makedev(info.stx_dev_major, info.stx_dev_minor))) + ':' +
+           QByteArray::number(quint64(info.stx_ino)) + ':' + birth;
 }
 
 QString native(const QString &path)
@@ -104,6 +123,17 @@ struct ReadRecord {
     unsigned author = 0;
     QList<QList<QByteArray>> lines; // the complete lines, split at tabs
     bool header = false;
+    QByteArray mark; // recordMark() of the file read
+
+    // False when the record names another file as itself: a copy of a record, which says
+    // nothing of the files now in the folder.
+    bool inItsPlace() const
+    {
+        for (const QList<QByteArray> &line : lines)
+            if (line.value(0) == "registro")
+                return line.size() == 2 && !mark.isEmpty() && line.at(1) == mark;
+        return true;
+    }
 };
 
 // Read without following a link and without waiting (a pipe there would block for good);
@@ -123,6 +153,7 @@ ReadRecord readRecord(const QByteArray &path)
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         r.regular = true;
         r.author = info.st_uid;
+        r.mark = recordMark(fd);
         // A record names a run's files: some kilobytes.
         content.resize(1024 * 1024);
         qsizetype done = 0;
@@ -162,6 +193,14 @@ bool writtenByALiveProcess(const ReadRecord &record)
         return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
     }
     return false;
+}
+
+QString notItsFolders(const QByteArray &record)
+{
+    return QStringLiteral("O registro %1 não corresponde aos arquivos da pasta (foi copiado, "
+                          "restaurado ou deixado por outro usuário) e foi deixado como está: "
+                          "nenhum arquivo foi alterado por causa dele.")
+        .arg(native(record));
 }
 
 // The records of a set beside `record`: the record itself and those written beside it when
@@ -372,9 +411,9 @@ private:
                 // restore): it stays, and so does the earlier file aside.
                 m_unresolved = true;
                 result.notes.append(
-                    QStringLiteral("O arquivo anterior %1 ficou guardado como %2: o arquivo que "
-                                   "está agora com esse nome não foi gravado pela gravação "
-                                   "interrompida e foi mantido.")
+                    QStringLiteral("O arquivo anterior %1 ficou guardado como %2: outro arquivo, "
+                                   "que a gravação interrompida não tinha gravado, já estava com "
+                                   "esse nome, e o anterior não foi reposto sobre ele.")
                         .arg(native(path), native(backup)));
                 return;
             }
@@ -396,7 +435,7 @@ private:
                                     .arg(native(path), native(backup),
                                          refusal(QFile::decodeName(backup), error)));
             else
-                result.changed = true;
+                result.changed = result.putBack = true;
             return;
         }
         if (!newInPlace)
@@ -517,7 +556,9 @@ int SafeFileSet::openRecord()
         return errno;
     m_recordFd = fd;
     m_recordWritten = path;
-    if (!raw_file::writeAll(fd, kRecordHeader + '\n' + processLine())) {
+    const QByteArray mark = recordMark(fd);
+    if (!raw_file::writeAll(fd, kRecordHeader + '\n' + processLine() +
+                                    (mark.isEmpty() ? QByteArray() : "registro\t" + mark + '\n'))) {
         const int error = errno;
         removeRecord();
         return error;
@@ -839,9 +880,14 @@ SafeFileSet::Recovery SafeFileSet::recover(const QString &record, const Names &n
         }
         if (writtenByALiveProcess(read))
             continue; // its own process sets it right, or keeps it
+        if (!read.inItsPlace()) {
+            recovery.notes.append(notItsFolders(path));
+            continue;
+        }
         RecordRecovery one(read, names, false);
         one.run();
         recovery.changed = recovery.changed || one.result.changed;
+        recovery.putBack = recovery.putBack || one.result.putBack;
         recovery.kept = recovery.kept || one.result.kept;
         recovery.notes += one.result.notes;
         recovery.keptFiles += one.result.keptFiles;
@@ -849,11 +895,7 @@ SafeFileSet::Recovery SafeFileSet::recover(const QString &record, const Names &n
         if (!one.failures.isEmpty())
             continue; // kept for the next try
         if (!one.holdsUp() && !read.lines.isEmpty()) {
-            recovery.notes.append(
-                QStringLiteral("O registro %1 não corresponde aos arquivos da pasta (foi "
-                               "copiado, restaurado ou deixado por outro usuário) e foi deixado "
-                               "como está: nenhum arquivo foi alterado por causa dele.")
-                    .arg(native(path)));
+            recovery.notes.append(notItsFolders(path));
             continue;
         }
         if (one.unresolved()) {
@@ -876,7 +918,7 @@ bool SafeFileSet::interrupted(const QString &record, const Names &names)
         const ReadRecord read = readRecord(path);
         if (!read.regular || !read.header)
             continue;
-        if (writtenByALiveProcess(read))
+        if (writtenByALiveProcess(read) || !read.inItsPlace())
             continue;
         RecordRecovery one(read, names, true);
         one.run();

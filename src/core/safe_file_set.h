@@ -19,10 +19,12 @@
 //
 // Its record (a hidden file in the set's folder, given to the constructor) is a journal the
 // set writes itself, one line a step, flushed to the disk before each step it makes possible
-// to undo: the new files it made ("criado"), then before the first move every name of the
-// set with the identity (device, inode, size, time) of its earlier file, the hidden name that
-// file goes to and the identity of the new file ("troca"), and last, once the set is kept,
-// "mantido". The record goes when the set ends well or the earlier set is back whole.
+// to undo: the record's own identity (device, inode, time of birth: a copy of the record, as
+// a restore of a backup brings back, is not the record and does nothing), the new files it
+// made ("criado"), then before the first move every name of the set with the identity
+// (device, inode, size, time) of its earlier file, the hidden name that file goes to and the
+// identity of the new file ("troca"), and last, once the set is kept, "mantido". The record
+// goes when the set ends well or the earlier set is back whole.
 //
 // What a process killed in the middle left is set right by recover() from that record
 // alone, and only for files that are still what the record says (same identity):
@@ -97,6 +99,7 @@ public:
 
     struct Recovery {
         bool changed = false; // an earlier file was put back, or a new one deleted
+        bool putBack = false; // an earlier file was put back under its name
         bool kept = false;    // a killed set had been kept (its new files stay)
         // What was left alone and why, one sentence each, for the user.
         QStringList notes;

@@ -79,8 +79,10 @@ bool ReportExport::onePerPage(Device device)
 }
 
 bool ReportExport::write(const ReportDocument &report, Device device, const QString &path,
-                         QString *error, QStringList *written)
+                         QString *error, QStringList *written, QStringList *notes)
 {
+    if (notes)
+        notes->clear();
     QString reason;
     QStringList files{path};
     bool ok = false;
@@ -94,7 +96,7 @@ bool ReportExport::write(const ReportDocument &report, Device device, const QStr
         ok = writeXlsx(layout, title, path, &reason);
         break;
     case Device::Html:
-        files = ReportHtmlWriter::write(layout, title, path, &reason);
+        files = ReportHtmlWriter::write(layout, title, path, &reason, notes);
         ok = !files.isEmpty();
         break;
     case Device::Rtf:
@@ -105,7 +107,7 @@ bool ReportExport::write(const ReportDocument &report, Device device, const QStr
         break;
     case Device::Png:
     case Device::Jpeg:
-        files = writeImages(report, path, device == Device::Png ? "PNG" : "JPEG", &reason);
+        files = writeImages(report, path, device == Device::Png ? "PNG" : "JPEG", &reason, notes);
         ok = !files.isEmpty();
         break;
     }
@@ -191,7 +193,8 @@ bool ReportExport::writeXlsx(const ReportLayout &layout, const QString &title,
 }
 
 QStringList ReportExport::writeImages(const ReportDocument &report, const QString &path,
-                                      const char *format, QString *error)
+                                      const char *format, QString *error,
+                                      QStringList *notes)
 {
     const ReportLayout &layout = report.layout();
     // Each picture encoded in memory, the pages then put in place as one set: an earlier
@@ -210,5 +213,5 @@ QStringList ReportExport::writeImages(const ReportDocument &report, const QStrin
         }
         return bytes;
     };
-    return report_page_file::writePages(path, layout.pageCount(), picture, error);
+    return report_page_file::writePages(path, layout.pageCount(), picture, error, notes);
 }

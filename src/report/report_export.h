@@ -27,9 +27,11 @@ public:
     static bool onePerPage(Device device);
 
     // Writes the report; on failure returns false with the reason in error.
-    // written receives every file made.
+    // written receives every file made; notes what the export of one file per page left
+    // alone of what a killed export of that name left, and why (report_page_file).
     static bool write(const ReportDocument &report, Device device, const QString &path,
-                      QString *error = nullptr, QStringList *written = nullptr);
+                      QString *error = nullptr, QStringList *written = nullptr,
+                      QStringList *notes = nullptr);
     // Prints the pages the printer asks for (pagesToPrint) on the paper and orientation it
     // is set to, each page fitted whole to that paper (ReportPageSetup::placementOn). A
     // printer that is to write a file (a print to a file) has the PDF made whole in memory
@@ -53,5 +55,5 @@ private:
     static bool writeXlsx(const ReportLayout &layout, const QString &title, const QString &path,
                           QString *error);
     static QStringList writeImages(const ReportDocument &report, const QString &path,
-                                   const char *format, QString *error);
+                                   const char *format, QString *error, QStringList *notes);
 };

@@ -10,7 +10,8 @@ class ReportHtmlWriter
 {
 public:
     // Returns the files written (page 1 at the path given, then "name_2.html", ...), which
-    // replace an earlier set of that name whole (report_page_file::writePages).
+    // replace an earlier set of that name whole (report_page_file::writePages, which gives
+    // *notes).
     static QStringList write(const ReportLayout &layout, const QString &title, const QString &path,
-                             QString *error = nullptr);
+                             QString *error = nullptr, QStringList *notes = nullptr);
 };

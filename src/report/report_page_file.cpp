@@ -146,14 +146,18 @@ bool isPageName(const QString &path, const QString &fileName)
 }
 
 QStringList replaceExport(const QString &path, bool onePerPage, const Fill &fill, QString *error,
-                          const std::function<bool()> &stillWanted)
+                          const std::function<bool()> &stillWanted, QStringList *notes)
 {
+    if (notes)
+        notes->clear();
     const SafeFileSet::Names names = [path](const QString &name) { return isPageName(path, name); };
     QStringList files;
     try {
         // The export of this name killed in the middle is set right first: its earlier files
         // back, or, had it kept its files, those it had not yet deleted gone.
         const SafeFileSet::Recovery recovered = SafeFileSet::recover(recordPath(path), names);
+        if (notes)
+            *notes = recovered.notes;
         QStringList beyond;
         if (onePerPage)
             beyond = earlierPages(path, recovered.keptFiles);
@@ -185,7 +189,8 @@ QStringList replaceExport(const QString &path, bool onePerPage, const Fill &fill
     return files;
 }
 
-QStringList writePages(const QString &path, int count, const PageContent &page, QString *error)
+QStringList writePages(const QString &path, int count, const PageContent &page, QString *error,
+                       QStringList *notes)
 {
     if (count <= 0)
         return {}; // nothing to save: the earlier set stays
@@ -210,7 +215,7 @@ QStringList writePages(const QString &path, int count, const PageContent &page, 
             }
             return files;
         },
-        error);
+        error, {}, notes);
 }
 
 } // namespace report_page_file

@@ -28,15 +28,18 @@ bool isPageName(const QString &path, const QString &fileName);
 // lists its own pages there. Nothing is put in place when `stillWanted`
 // (if given) says no at that point: the earlier files stay and an empty list comes back
 // with no error. Returns the files written, or an empty list with the reason in *error; on
-// a failure the earlier files are as they were.
+// a failure the earlier files are as they were. What the recovery of a killed export left
+// alone, and why, is put in *notes (when given), one sentence each, for the user.
 using Fill = std::function<QStringList(SafeFileSet &set, QString *error)>;
 QStringList replaceExport(const QString &path, bool onePerPage, const Fill &fill, QString *error,
-                          const std::function<bool()> &stillWanted = {});
+                          const std::function<bool()> &stillWanted = {},
+                          QStringList *notes = nullptr);
 
 // The content of page p (from 0), or an empty array with the reason in *error.
 using PageContent = std::function<QByteArray(int page, QString *error)>;
 // Saves count pages at path as one set (replaceExport). Returns the files written, or an
-// empty list with the reason in *error.
-QStringList writePages(const QString &path, int count, const PageContent &page, QString *error);
+// empty list with the reason in *error; *notes as replaceExport() gives them.
+QStringList writePages(const QString &path, int count, const PageContent &page, QString *error,
+                       QStringList *notes = nullptr);
 
 } // namespace report_page_file

@@ -95,8 +95,13 @@ bool ReportViewer::save(const ReportDocument &report, QWidget *parent)
     if (ReportExport::deviceForFile(path, ReportExport::Device(-1)) != device)
         path += QLatin1Char('.') + ReportExport::extension(device);
     QString error;
-    if (ReportExport::write(report, device, path, &error)) {
+    QStringList notes;
+    if (ReportExport::write(report, device, path, &error, nullptr, &notes)) {
         setLastFolder(QFileInfo(path).absolutePath());
+        // What an earlier save of that name, killed in the middle, left that this one did
+        // not touch, and why.
+        if (!notes.isEmpty())
+            messages::information(notes.join(QLatin1Char('\n')));
         return true;
     }
     messages::error(QStringLiteral("Não foi possível salvar o relatório em %1.\n%2").arg(path, error));

@@ -110,6 +110,9 @@ QString GeneratorRun::earlierFilesKept() const
     case Earlier::PutBack:
         said = kEarlierFilesPutBack;
         break;
+    case Earlier::NewFilesRemoved:
+        said = kKilledRunsFilesRemoved;
+        break;
     case Earlier::Aside:
         said = kEarlierFilesAside;
         break;
@@ -213,7 +216,9 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
         // Whatever stops the run, the folder then holds the earlier set, as its message says.
         const SafeFileSet::Recovery recovered = recoverOutput(context, files);
         m_recoveryNotes = recovered.notes;
-        m_earlier = recovered.changed ? Earlier::PutBack : Earlier::Untouched;
+        m_earlier = recovered.putBack   ? Earlier::PutBack
+                    : recovered.changed ? Earlier::NewFilesRemoved
+                                        : Earlier::Untouched;
         // An entity that does not exist would write empty files over good ones.
         if (!context.consolidated && !entityExists(context.entity)) {
             notify(kUnknownEntity, messages::Icon::Information, QStringLiteral("Atenção"));

@@ -40,6 +40,12 @@ public:
     static inline const QString kEarlierFilesPutBack =
         QStringLiteral("Os arquivos que uma geração interrompida tinha deixado na pasta foram "
                        "retirados: os arquivos anteriores foram repostos");
+    // The same when the killed run had moved no earlier file aside (it wrote into a folder
+    // without files of those names, or was killed before its first move): nothing was put
+    // back.
+    static inline const QString kKilledRunsFilesRemoved =
+        QStringLiteral("Os arquivos novos que uma geração interrompida tinha deixado na pasta "
+                       "foram retirados: os arquivos que já estavam na pasta foram mantidos");
     // The same when a killed run left them aside and they were not put back (the run ended
     // before, or putting them back failed).
     static inline const QString kEarlierFilesAside = QStringLiteral(
@@ -161,6 +167,8 @@ private:
     enum class Earlier {
         Untouched, // in place, as the last run that ended left them
         PutBack,   // put back from what a killed run left
+        // a killed run had moved none aside: only the new files it left were deleted
+        NewFilesRemoved,
         Aside,     // a killed run left them aside, and they were not put back
     };
     // Where the earlier files stand before a run has set right what a killed run left.

@@ -579,6 +579,24 @@ TEST(SafeFileSet, RecoveryTouchesOnlyWhatTheKilledSetMadeOrMovedAside)
          false,
          {"O registro %1 não corresponde aos arquivos da pasta"},
          true},
+        {"a record brought back alone by a restore, beside the files its set kept",
+         false,
+         [&](const QDir &folder, const QString &record) {
+             // A swap into a folder that held none of the names, with both new files in: a
+             // backup takes the record then. The set is kept (its record goes); the backup
+             // tool later restores the missing record and leaves the files as they are.
+             EXPECT_TRUE(killedInSwap(folder, record, {"a.txt", "b.txt"}, {"a.txt", "b.txt"}, 3));
+             const QByteArray saved = readAll(record);
+             EXPECT_TRUE(QFile::remove(record));
+             const QMap<QString, QByteArray> kept = stateOf(folder);
+             put(record, saved);
+             QMap<QString, QByteArray> expected = kept;
+             expected.insert(".run.troca", saved);
+             return expected;
+         },
+         false,
+         {"O registro %1 não corresponde aos arquivos da pasta"},
+         true},
         {"files copied in after a swap into an empty folder was killed",
          false,
          [&](const QDir &folder, const QString &record) {

@@ -5,6 +5,7 @@
 #include "report_ui/report_viewer.h"
 #include "support/file_chooser_check.h"
 #include "support/file_size_limit.h"
+#include "support/killed_at_rename.h"
 #include "support/message_recorder.h"
 
 #include <QComboBox>
@@ -295,6 +296,54 @@ TEST(ReportViewer, SaveDialogShowsItsFolderWhole)
     });
     EXPECT_FALSE(ReportViewer::save(doc));
     EXPECT_TRUE(whole);
+    ReportViewer::setLastFolder(QString());
+}
+
+// A save of one file per page over what a save of that name killed in the middle left (its
+// earlier first page aside), where a file the killed save did not write has since taken the
+// name: the earlier page stays aside, and the window says where and why, in words that stay
+// true once the new pages are in place.
+TEST(ReportViewer, ASaveSaysWhatAKilledSaveLeftAside)
+{
+    MessageRecorder recorder;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("anexo.png");
+    const ReportDocument doc = report_demo::document(report_demo::definition(),
+                                                     report_demo::data(1, 1));
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Png, path));
+    // Killed at its second rename: the first page aside, the new one not yet in.
+    ASSERT_TRUE(killedAtRename(2, [&] {
+        SafeFileSet set(dir.filePath(".anexo.png.troca"));
+        set.replaces(path);
+        set.write(path, "new");
+        set.putInPlace();
+    }));
+    const QStringList aside = QDir(dir.path()).entryList({".anexo.png.*.anterior"},
+                                                         QDir::Files | QDir::Hidden);
+    ASSERT_EQ(aside.size(), 1);
+    {
+        QFile user(path);
+        ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+        user.write("the user's");
+    }
+    recorder.setDialogHook([&](QDialog &dialog) {
+        auto *files = qobject_cast<QFileDialog *>(&dialog);
+        if (files == nullptr)
+            return int(QDialog::Rejected);
+        files->selectNameFilter(ReportExport::filter(ReportExport::Device::Png));
+        files->selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(ReportViewer::save(doc));
+    ASSERT_EQ(recorder.boxes().size(), 1);
+    const QString said = recorder.boxes().first().text;
+    EXPECT_EQ(said.split('\n').first(),
+              QStringLiteral("O arquivo anterior %1 ficou guardado como %2: outro arquivo, que a "
+                             "gravação interrompida não tinha gravado, já estava com esse nome, "
+                             "e o anterior não foi reposto sobre ele.")
+                  .arg(path, dir.filePath(aside.first())))
+        << said.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(aside.first())));
     ReportViewer::setLastFolder(QString());
 }
 

@@ -451,6 +451,30 @@ TEST(HeadlessPrograms, AKilledSwapIsPutBackByANextRunThatStopsAtACheck)
     }
 }
 
+// A run killed in the middle of putting its files into a folder that held none of them: the
+// next run, stopped at a check, deletes the new files it had put in and says only that, not
+// that earlier files were put back (there were none).
+TEST(HeadlessPrograms, AKilledRunIntoAnEmptyFolderIsClearedAndSaidSo)
+{
+    MarchRuns f;
+    ASSERT_FALSE(f.generate({}, kKilledAt, SIGKILL).finished);
+    QStringList left = names(folderFiles(f.out.path())).filter(QRegularExpression("^2010"));
+    ASSERT_FALSE(left.isEmpty());
+    QTemporaryDir damagedTables;
+    DemoCourtTables::writeTo(damagedTables.path());
+    damageCourtTable(damagedTables.path());
+    QStringList arguments = f.arguments();
+    arguments[arguments.indexOf("--tables") + 1] = damagedTables.path();
+    const Ended e = runProgram(TCEPI_SAGRES_GENERATE, arguments, f.environment());
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.exitCode, 3) << e.out.toStdString() << e.err.toStdString();
+    EXPECT_TRUE(e.out.contains(GeneratorRun::kKilledRunsFilesRemoved)) << e.out.toStdString();
+    EXPECT_FALSE(e.out.contains(GeneratorRun::kEarlierFilesPutBack)) << e.out.toStdString();
+    QMap<QString, QByteArray> now = folderFiles(f.out.path());
+    now.remove("201001032012.lock");
+    EXPECT_EQ(names(now), QStringList()) << names(now).join(' ').toStdString();
+}
+
 // What a run finds in its folder that no killed run of its own left as it is: a record a
 // colleague planted naming the 43 files as new, a record and files brought back by a restore
 // of a copy taken while a run swapped, files the user copied in after a run was killed. A
