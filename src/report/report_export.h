@@ -35,13 +35,14 @@ public:
     // Prints the pages the printer asks for (pagesToPrint) on the paper and orientation it
     // is set to, each page fitted whole to that paper (ReportPageSetup::placementOn). A
     // printer that is to write a file (a print to a file) has the PDF made whole in memory
-    // and put in place as write() does: on a failure an earlier file of that name stays as
-    // it was. A printer of the print system gets the pages as one PDF job that the system
+    // and put in place as write() does, holding every copy asked: on a failure an earlier
+    // file of that name stays as it was. A printer of the print system gets the pages as one PDF job that the system
     // must accept (print_spooler). On failure returns false with the reason in error.
     static bool print(const ReportDocument &report, QPrinter &printer, QString *error = nullptr);
     // The pages a printer set up by the print dialog asks for, in the order they print, each
     // once: every page or the pages typed (ranges, lists), then only the odd or even page
-    // numbers where asked, last first where asked. Copies are the print system's.
+    // numbers where asked, last first where asked. Copies are the print system's (a file
+    // holds them itself).
     static QList<int> pagesToPrint(const QPrinter &printer, int pageCount);
     // Sets the printer's paper, orientation and document name from the report.
     static void setUpPrinter(const ReportDocument &report, QPrinter &printer);

@@ -68,6 +68,21 @@ print_spooler::Options jobOptions(const QPrinter &printer, const QPageLayout &pa
     return options;
 }
 
+// A file is what the printer would get and no print system makes copies from it: it holds
+// each copy asked, whole copies one after the other or each page repeated.
+QList<int> withCopies(const QList<int> &pages, int copies, bool collate)
+{
+    QList<int> sheets;
+    if (collate) {
+        for (int copy = 0; copy < copies; ++copy)
+            sheets.append(pages);
+    } else {
+        for (int page : pages)
+            sheets.append(QList<int>(copies, page));
+    }
+    return sheets;
+}
+
 } // namespace
 
 void ReportExport::setUpPrinter(const ReportDocument &report, QPrinter &printer)
@@ -130,8 +145,10 @@ bool ReportExport::print(const ReportDocument &report, QPrinter &printer, QStrin
     } else if (!file.isEmpty()) {
         // The printer would write its file in place as it paints, so a print that fails
         // half-way would lose an earlier file of that name: the PDF is made in memory
-        // instead and replaces the earlier file only whole.
-        if (!paintPdf(report, pageLayout, printer.resolution(), pages, &pdf))
+        // instead and replaces the earlier file only whole. It holds the copies asked.
+        const QList<int> sheets =
+            withCopies(pages, std::max(1, printer.copyCount()), printer.collateCopies());
+        if (!paintPdf(report, pageLayout, printer.resolution(), sheets, &pdf))
             reason = QStringLiteral("Não foi possível gerar o PDF %1").arg(file);
         else
             printed = safe_file::replace(file, pdf, &reason);

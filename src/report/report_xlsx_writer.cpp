@@ -21,6 +21,10 @@ namespace {
 // Excel column widths count characters of the default font, about 1.9 mm each (its digit
 // is 7 pixels wide at 96 pixels to the inch).
 constexpr double kMmPerCharacter = 1.9;
+// A sheet's rows are 15 points high unless told otherwise; a line of text needs about 1.35
+// times its font's size.
+constexpr double kDefaultRowPoints = 15;
+constexpr double kLinePerPoint = 1.35;
 
 // The width, in the default font's characters, a column needs to show a number or date
 // whole: a spreadsheet shows "####" instead of a number wider than its column.
@@ -200,11 +204,13 @@ bool ReportXlsxWriter::write(const ReportLayout &layout, const QString &sheetNam
         widths[size_t(c)] = std::max(widths[size_t(c)], charactersToShow(text, item.font));
     };
     for (int r = 0; r < grid.rowCount(); ++r) {
+        double tallestFont = 0;
         for (int c = 0; c < grid.columnCount(); ++c) {
             const ReportGrid::Cell &cell = grid.cell(r, c);
             if (!cell.item)
                 continue;
             const ReportDrawItem &item = *cell.item;
+            tallestFont = std::max(tallestFont, item.font.points);
             // The columns the text's box covers on the page, up to the next text of its row.
             int next = c + 1;
             while (next < grid.columnCount() && !grid.cell(r, next).item)
@@ -258,6 +264,10 @@ bool ReportXlsxWriter::write(const ReportLayout &layout, const QString &sheetNam
                 writeString(c, last, cell.text, item);
             }
         }
+        // A row of large text (a title) is as tall as its text, or the text stands over the
+        // row above it in the spreadsheet.
+        if (tallestFont * kLinePerPoint > kDefaultRowPoints)
+            worksheet_set_row(sheet, lxw_row_t(r), tallestFont * kLinePerPoint, nullptr);
     }
     setUpPage(sheet, layout.pageSetup());
     for (int c = 0; c < grid.columnCount(); ++c)

@@ -128,6 +128,34 @@ TEST_F(ReportExportTest, SpreadsheetHoldsTitlesHeadingsAndNumbersAsNumbers)
     EXPECT_EQ(strings.count("DESCRIÇÃO"), 1);
 }
 
+// A row of large text (the title, 14 points) is as tall as its text, so the title does not
+// stand over the row above it; rows of the usual 8 points keep the sheet's height.
+TEST_F(ReportExportTest, SpreadsheetRowsAreAsTallAsTheirText)
+{
+    const ReportDocument doc =
+        report_demo::document(report_demo::definition(), report_demo::data(2, 2));
+    QString error;
+    ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Xlsx, path("Anexo.xlsx"), &error))
+        << error.toStdString();
+    const QStringList strings =
+        run("unzip", {"-p", path("Anexo.xlsx"), "xl/sharedStrings.xml"}).split("<si>");
+    const QString sheet = run("unzip", {"-p", path("Anexo.xlsx"), "xl/worksheets/sheet1.xml"});
+    // The height of the row holding a text, 0 where the row keeps the sheet's own.
+    const auto rowHeight = [&](const QString &text) {
+        const qsizetype index = strings.indexOf("<t>" + text + "</t></si>") - 1;
+        const QRegularExpression cell(
+            QStringLiteral("<c r=\"[A-Z]+(\\d+)\"[^>]*t=\"s\"><v>%1</v>").arg(index));
+        const QString row = cell.match(sheet).captured(1);
+        const QRegularExpression element(QStringLiteral("<row r=\"%1\"[^>]*>").arg(row));
+        const QString tag = element.match(sheet).captured(0);
+        EXPECT_FALSE(tag.isEmpty()) << text.toStdString();
+        const QRegularExpression height(QStringLiteral("ht=\"([0-9.]+)\""));
+        return height.match(tag).captured(1).toDouble();
+    };
+    EXPECT_GE(rowHeight("ANEXO I"), 18.5);
+    EXPECT_EQ(rowHeight("DESCRIÇÃO"), 0);
+}
+
 TEST_F(ReportExportTest, HtmlOneFilePerPageWithLinks)
 {
     const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(3, 3));

@@ -34,6 +34,7 @@ namespace
 // What a user does in the print dialog before pressing "Imprimir".
 struct DialogAnswer {
     QString printer{}; // another queue than the default one
+    QString file{};    // printed to this file (the list's last choice) instead
     QString pages{};   // typed in "Páginas"
     int from = 0;      // "Páginas de … a …"
     int to = 0;
@@ -66,6 +67,11 @@ int answerPrintDialog(QDialog &dialog, const DialogAnswer &a, PaperShown *shown 
     if (!a.printer.isEmpty()) {
         auto *printers = dialog.findChild<QComboBox *>("printers");
         printers->setCurrentIndex(printers->findText(a.printer));
+    }
+    if (!a.file.isEmpty()) {
+        auto *printers = dialog.findChild<QComboBox *>("printers");
+        printers->setCurrentIndex(printers->count() - 1);
+        dialog.findChild<QLineEdit *>("filename")->setText(a.file);
     }
     if (!a.pages.isEmpty()) {
         dialog.findChild<QRadioButton *>("pagesRadioButton")->click();
@@ -363,6 +369,41 @@ TEST(ReportPrintToFile, APageOnAnotherPaperIsFittedWhole)
     EXPECT_NEAR(s.paperMm.width(), 210, 0.6);
     for (double margin : {s.left, s.top, s.right, s.bottom})
         EXPECT_GE(margin, 6.0) << s.left << " " << s.top << " " << s.right << " " << s.bottom;
+}
+
+// A print to a file holds every copy asked, in the order chosen: no print system makes the
+// copies from the file.
+TEST(ReportPrintToFile, TheFileHoldsTheCopiesAsked)
+{
+    const ReportDocument doc = sixPages();
+    QTemporaryDir dir;
+    MessageRecorder recorder;
+    const struct {
+        const char *name;
+        DialogAnswer answer;
+        QList<int> pages;
+    } cases[] = {
+        {"from 2 to 4, one copy", {.from = 2, .to = 4}, {2, 3, 4}},
+        {"from 2 to 4, two copies collated", {.from = 2, .to = 4, .copies = 2}, {2, 3, 4, 2, 3, 4}},
+        {"from 2 to 4, two copies not collated",
+         {.from = 2, .to = 4, .copies = 2, .collate = false},
+         {2, 2, 3, 3, 4, 4}},
+        {"from 2 to 4, two copies, last first",
+         {.from = 2, .to = 4, .copies = 2, .lastFirst = true},
+         {4, 3, 2, 4, 3, 2}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A new file each time: the dialog asks before it replaces a file.
+        DialogAnswer answer = c.answer;
+        answer.file = dir.filePath(QStringLiteral("anexo-%1.pdf").arg(++n));
+        recorder.clear();
+        recorder.setDialogHook([&](QDialog &dialog) { return answerPrintDialog(dialog, answer); });
+        EXPECT_TRUE(ReportViewer::print(doc));
+        EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+        EXPECT_EQ(printedPages(answer.file), c.pages);
+    }
 }
 
 // A job the print system does not take is said, with the printer's name and the system's
