@@ -126,5 +126,11 @@ QScrollArea *scrollingBox(QWidget *content, QWidget *parent)
     // The content's own ground, not the scroll area's.
     box->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
+    // The box scrolls itself only for Tab; a control the program gives the focus to (the
+    // field a refused run points at) is scrolled into view too, never left hidden.
+    QObject::connect(qApp, &QApplication::focusChanged, box, [box](QWidget *, QWidget *now) {
+        if (now && box->widget() && box->widget()->isAncestorOf(now))
+            box->ensureWidgetVisible(now);
+    });
     return box;
 }

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -70,5 +73,32 @@ TEST(ScreenFitter, ScrollingBoxShrinksAndScrolls)
     EXPECT_TRUE(box->verticalScrollBar()->isVisible());
     EXPECT_EQ(content->width(), 600);
     EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+    delete box;
+}
+
+// A control inside the box that the program gives the focus to (not Tab: the field a refused
+// run points at) is scrolled into view, above or below what the box shows.
+TEST(ScreenFitter, ScrollingBoxShowsTheControlTheProgramFocuses)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    QList<QLineEdit *> edits;
+    for (int i = 0; i < 30; ++i)
+        column->addWidget(edits.emplace_back(new QLineEdit(content)));
+    QScrollArea *box = scrollingBox(content);
+    box->resize(300, 150);
+    box->show();
+    box->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+    const auto shown = [box](QWidget *w) {
+        const QRect inViewport(w->mapTo(box->viewport(), QPoint(0, 0)), w->size());
+        return box->viewport()->rect().contains(inViewport);
+    };
+    for (QLineEdit *edit : {edits.last(), edits.first(), edits.at(15)}) {
+        edit->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_TRUE(shown(edit)) << edits.indexOf(edit);
+    }
     delete box;
 }
