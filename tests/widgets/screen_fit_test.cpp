@@ -102,3 +102,50 @@ TEST(ScreenFitter, ScrollingBoxShowsTheControlTheProgramFocuses)
     }
     delete box;
 }
+
+// While every control inside the box is disabled (a register being browsed), Tab stops at the
+// box, where Page Down and the arrows scroll it; once a control can take the focus, Tab goes
+// to the controls and never to the box.
+TEST(ScreenFitter, ScrollingBoxOfDisabledControlsScrollsByKeyboard)
+{
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    QList<QLineEdit *> edits;
+    for (int i = 0; i < 30; ++i) {
+        edits << new QLineEdit(content);
+        edits.last()->setEnabled(false);
+        column->addWidget(edits.last());
+    }
+    QScrollArea *box = scrollingBox(content, &window);
+    auto *after = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(box);
+    layout->addWidget(after);
+    window.resize(300, 250);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    before->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused == box || box->isAncestorOf(focused));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(box->verticalScrollBar()->value(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+
+    // The fields enabled, as an edit starts: Tab goes from the field above into them.
+    for (QLineEdit *edit : edits)
+        edit->setEnabled(true);
+    before->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(edits.first()->hasFocus());
+    QTest::keyClick(edits.first(), Qt::Key_Backtab);
+    EXPECT_TRUE(before->hasFocus());
+}
