@@ -152,6 +152,17 @@ TfrmAnexosTCE::TfrmAnexosTCE(DbConnection &conexao, const QString &fiscalYear,
 
 bool TfrmAnexosTCE::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lstMunicipais && event->type() == QEvent::FocusIn) {
+        // Reached by Tab, the list shows the annex Enter makes: its current row, selected.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
+            lstMunicipais->selectedItems().isEmpty()) {
+            if (!lstMunicipais->currentItem())
+                lstMunicipais->setCurrentItem(lstMunicipais->topLevelItem(0));
+            if (QTreeWidgetItem *item = lstMunicipais->currentItem())
+                item->setSelected(true);
+        }
+    }
     if (watched == lstMunicipais && event->type() == QEvent::KeyPress) {
         if (isEnterKey(*static_cast<QKeyEvent *>(event))) {
             if (QTreeWidgetItem *item = lstMunicipais->currentItem(); item && item->isSelected())

@@ -110,6 +110,8 @@ TFrmpesqconta::TFrmpesqconta(DbConnection &conexao, const QString &codEmp, QWidg
     gridpesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridpesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridpesquisa->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the buttons instead of going round its cells.
+    gridpesquisa->setTabKeyNavigation(false);
     gridpesquisa->setAlternatingRowColors(true);
     gridpesquisa->setStyleSheet(QStringLiteral(
         "QTableWidget { background: #EFEFE6; alternate-background-color: #F7F7EF; color: black; }"

@@ -25,6 +25,8 @@ ErrorGridWidget::ErrorGridWidget(ErrorLog &log, QWidget *parent)
     m_grid->setModel(new ErrorLogModel(log, this));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the generator's buttons instead of going round its cells.
+    m_grid->setTabKeyNavigation(false);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
     // Columns whole where the width allows; the error and its solution share the rest.

@@ -7,6 +7,7 @@
 #include "widgets/picture_painter.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -79,6 +81,14 @@ TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget *parent)
 
     connect(ShellTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { ShellTreeView1Change(current); });
+    // The folders are read in the background: the chosen one moves down as its parents'
+    // other folders arrive and are sorted, and is scrolled to again each time.
+    connect(model_, &QFileSystemModel::rowsInserted, this, [this] { keepChosenInView(); });
+    connect(model_, &QFileSystemModel::layoutChanged, this, [this] { keepChosenInView(); });
+    // Once the user moves, scrolls or opens folders, the tree is theirs.
+    ShellTreeView1->installEventFilter(this);
+    ShellTreeView1->viewport()->installEventFilter(this);
+    ShellTreeView1->verticalScrollBar()->installEventFilter(this);
     connect(btnNovaPasta, &QPushButton::clicked, this, [this] { btnNovaPastaClick(); });
     connect(btnDeletarPasta, &QPushButton::clicked, this, [this] { btnDeletarPastaClick(); });
     connect(btnSelecionar, &QPushButton::clicked, this, [this] { btnSelecionarClick(); });
@@ -101,10 +111,40 @@ bool TfrmOpenDiretorio::selecionaPasta(const QString &path)
     if (!index.isValid())
         return false;
     ShellTreeView1->setCurrentIndex(index);
-    ShellTreeView1->scrollTo(index);
+    chosen_ = index;
+    keepChosenInView();
     // The tree sends no change when the folder was already current.
     ShellTreeView1Change(index);
     return true;
+}
+
+void TfrmOpenDiretorio::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    keepChosenInView();
+}
+
+bool TfrmOpenDiretorio::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        chosen_ = QPersistentModelIndex();
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmOpenDiretorio::keepChosenInView()
+{
+    if (!chosen_.isValid() || ShellTreeView1->currentIndex() != chosen_) {
+        chosen_ = QPersistentModelIndex();
+        return;
+    }
+    ShellTreeView1->scrollTo(chosen_);
 }
 
 void TfrmOpenDiretorio::ShellTreeView1Change(const QModelIndex &current)

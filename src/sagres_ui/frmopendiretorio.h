@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPersistentModelIndex>
 #include <QString>
 
 class QFileSystemModel;
@@ -38,8 +39,14 @@ public:
     static const QString kCaminhoInvalido;
     static const QString kDiretorioJaExiste;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void ShellTreeView1Change(const QModelIndex &current);
+    // Scrolls the tree to the folder selecionaPasta chose, while it is still the current one.
+    void keepChosenInView();
     void btnNovaPastaClick();
     void btnDeletarPastaClick();
     void btnSelecionarClick();
@@ -50,4 +57,5 @@ private:
 
     QFileSystemModel *model_;
     QLabel *lblCaminho_;
+    QPersistentModelIndex chosen_; // the folder selecionaPasta chose, until the user moves
 };

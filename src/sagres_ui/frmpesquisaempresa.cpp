@@ -59,6 +59,8 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(DbConnection &conexao, QWidget *parent)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the buttons instead of going round its cells.
+    DBGrid1->setTabKeyNavigation(false);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     // Columns whole where the width allows, the entity's name taking the rest.

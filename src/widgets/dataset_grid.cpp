@@ -21,6 +21,9 @@ void configure(QTableView &grid, DatasetTableModel &model, Colours colours)
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows are chosen whole: Tab leaves the grid for the next control instead of going round
+    // its cells forever.
+    grid.setTabKeyNavigation(false);
     grid.verticalHeader()->hide();
     grid.horizontalHeader()->setSectionsClickable(true);
     QPalette palette = grid.palette();

@@ -29,6 +29,27 @@ bool placedByUs(const QWidget &w)
     return !(w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
+// The scrolling box is a Tab stop only while it holds controls and none of them can take
+// the focus (all disabled, as a register's fields are while it is browsed): there the arrows
+// and Page Up/Down scroll it, so nothing below its edge is out of the keyboard's reach.
+// Looked at again whenever the focus moves (a form enables its fields as it starts an edit
+// and puts the focus in one of them).
+void updateScrollStop(QScrollArea &box)
+{
+    bool controls = false;
+    bool reachable = false;
+    if (box.widget())
+        for (const QWidget *w : box.widget()->findChildren<QWidget *>()) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() ||
+                !w->isVisibleTo(box.widget()))
+                continue;
+            controls = true;
+            reachable = reachable || w->isEnabled();
+        }
+    // The viewport passes its policy on to the box, its focus proxy.
+    box.viewport()->setFocusPolicy(controls && !reachable ? Qt::TabFocus : Qt::NoFocus);
+}
+
 // The frame the window has, or may get: a window manager tells its frame only once the
 // window is on the screen, and may give it a taller title bar when it is shown again.
 QMargins frameOf(const QWidget &w)
@@ -121,10 +142,19 @@ QScrollArea *scrollingBox(QWidget *content, QWidget *parent)
     box->setFrameShape(QFrame::NoFrame);
     box->setWidgetResizable(true);
     box->setWidget(content);
-    // Tab goes from control to control inside, never to the box itself.
+    // Tab goes from control to control inside, never to the box itself; to its viewport
+    // only while none of them can take the focus (updateScrollStop).
     box->setFocusPolicy(Qt::NoFocus);
+    updateScrollStop(*box);
     // The content's own ground, not the scroll area's.
     box->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
+    // The box scrolls itself only for Tab; a control the program gives the focus to (the
+    // field a refused run points at) is scrolled into view too, never left hidden.
+    QObject::connect(qApp, &QApplication::focusChanged, box, [box](QWidget *, QWidget *now) {
+        if (now && box->widget() && box->widget()->isAncestorOf(now))
+            box->ensureWidgetVisible(now);
+        updateScrollStop(*box);
+    });
     return box;
 }

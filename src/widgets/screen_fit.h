@@ -38,5 +38,7 @@ private:
 
 // A frameless scrolling box around `content`, which keeps its own size hint and takes the
 // box's width when wider: the box can shrink to little, and what does not fit scrolls.
-// Moving the focus with Tab scrolls the focused control into view.
+// The focused control is scrolled into view, whether Tab or the program moved the focus.
+// While the box holds controls and all of them are disabled, Tab stops at the box itself,
+// where the arrows and Page Up/Down scroll it.
 QScrollArea *scrollingBox(QWidget *content, QWidget *parent = nullptr);

@@ -129,6 +129,24 @@ TEST_F(SelectorTest, EnterOnTheSelectedAnnexMakesIt)
     EXPECT_EQ(recorder.dialogs().at(0).objectName, QString("FAnexo_II_Novo"));
 }
 
+// Reached by Tab, the list selects the annex its focus frame is on, so Enter makes the annex
+// the user sees rather than nothing.
+TEST_F(SelectorTest, TabIntoTheListSelectsTheAnnexEnterMakes)
+{
+    chooseMonth(3);
+    selector->lstMunicipais->setCurrentItem(selector->lstMunicipais->topLevelItem(1));
+    selector->lstMunicipais->clearSelection();
+    selector->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(selector.get()));
+    selector->BitBtn2->setFocus();
+    QTest::keyClick(selector->BitBtn2, Qt::Key_Tab);
+    ASSERT_TRUE(selector->lstMunicipais->hasFocus());
+    EXPECT_TRUE(selector->lstMunicipais->topLevelItem(1)->isSelected());
+    QTest::keyClick(selector->lstMunicipais, Qt::Key_Return);
+    ASSERT_EQ(recorder.dialogs().size(), 1);
+    EXPECT_EQ(recorder.dialogs().at(0).objectName, QString("FAnexo_II_Novo"));
+}
+
 TEST_F(SelectorTest, AnnexVIIPreviewsTheCashBookForTheChoices)
 {
     chooseMonth(3);

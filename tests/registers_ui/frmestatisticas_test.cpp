@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QtTest/QTest>
 
 namespace
 {
@@ -203,4 +206,23 @@ TEST_F(StatisticsRegister, CountsInTwoColumnsAtTheDesignSizeAndInOneWhenNarrow)
     QApplication::processEvents();
     EXPECT_EQ(counts->columns(), 1);
     EXPECT_EQ(twelfth->mapTo(form.get(), QPoint()).x(), first->mapTo(form.get(), QPoint()).x());
+}
+
+// Narrow, while the counts are browsed (their fields disabled), Tab from the reference stops
+// at the counts' box, where Page Down shows the counts below its edge.
+TEST_F(StatisticsRegister, BrowsedCountsScrollByKeyboardWhenNarrow)
+{
+    form->resize(700, 540);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto *box = form->findChild<QScrollArea *>("contagensScroll");
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(form->findChild<QWidget *>("DBEdit1")->isEnabled());
+    form->cboReferencia->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(form->cboReferencia, Qt::Key_Tab);
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused == box || box->isAncestorOf(focused));
+    QTest::keyClick(focused, Qt::Key_PageDown);
+    EXPECT_GT(box->verticalScrollBar()->value(), 0);
 }

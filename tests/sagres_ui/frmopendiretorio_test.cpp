@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -206,4 +207,38 @@ TEST_F(FolderPicker, LeaveReturnsCancelWithNoFolder)
     EXPECT_EQ(MostraModalComFundo(picker), messages::mrCancel);
     EXPECT_TRUE(picker.DiretorioSelecionado.isEmpty());
     EXPECT_TRUE(recorder.boxes().isEmpty());
+}
+
+// The chosen folder is shown, not only named: its row lies inside the tree's view, however
+// far down its parent lists it, whether the tree read the folders before or after showing.
+TEST(FolderPickerView, ChosenFolderIsScrolledIntoView)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    for (int i = 0; i < 80; ++i)
+        ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("a%1").arg(i, 2, 10, QChar(u'0'))));
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("z/y/x")));
+    for (const bool readFirst : {true, false}) {
+        SCOPED_TRACE(readFirst ? "read before showing" : "read while showing");
+        TfrmOpenDiretorio picker;
+        picker.resize(420, 480);
+        // Chosen before the window shows, as the generator does.
+        ASSERT_TRUE(picker.selecionaPasta(tmp.path() + QStringLiteral("/z/y/x")));
+        QTreeView *tree = picker.ShellTreeView1;
+        // Read and sorted: "z" comes after its eighty siblings.
+        const auto read = [tree] {
+            const QModelIndex z = tree->currentIndex().parent().parent();
+            return tree->model()->rowCount(z.parent()) == 81 && z.row() == 80;
+        };
+        if (readFirst)
+            QTRY_VERIFY_WITH_TIMEOUT(read(), 10000);
+        picker.show();
+        QTRY_VERIFY_WITH_TIMEOUT(read(), 10000);
+        const auto shown = [tree] {
+            const QRect row = tree->visualRect(tree->currentIndex());
+            return row.isValid() && tree->viewport()->rect().contains(row);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), 2000);
+        EXPECT_EQ(picker.caminhoAtual(), tmp.path() + QStringLiteral("/z/y/x/"));
+    }
 }

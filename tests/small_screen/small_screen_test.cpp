@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 namespace
 {
@@ -237,3 +238,50 @@ TEST_F(SmallScreen, AnnexSelectorInTheMainWindowKeepsTheLinkGroupInReach)
     expectInReach(window);
 }
 
+
+// Tab leaves every list and grid of every form, and the generator's error grid, for the
+// next control: none keeps the keyboard going round its cells.
+TEST_F(SmallScreen, TabLeavesEveryListAndGrid)
+{
+    DemoDataGenerator(db.connection(), DemoDataGenerator::Size::Small).generate();
+    const auto tabLeaves = [](QWidget &window, QAbstractItemView *view) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        view->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(view->hasFocus());
+        if (view->model() && view->model()->rowCount() > 0)
+            view->setCurrentIndex(view->model()->index(0, 0));
+        QTest::keyClick(view, Qt::Key_Tab);
+        EXPECT_FALSE(view->hasFocus());
+        EXPECT_TRUE(window.isAncestorOf(QApplication::focusWidget()));
+    };
+    int views = 0;
+    forEachProgramForm(module.Conexao(), [&](const QString &name, QWidget &form) {
+        SCOPED_TRACE(name.toStdString());
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        for (QAbstractItemView *view : form.findChildren<QAbstractItemView *>()) {
+            if (!view->isVisible() || !view->isEnabled() || !(view->focusPolicy() & Qt::TabFocus))
+                continue;
+            ++views;
+            tabLeaves(form, view);
+        }
+        form.close();
+    });
+    EXPECT_GT(views, 10);
+
+    TFrmPrincipalPI2012 window(QStringList{"tcepi", launch_check::kLaunchToken, "ANA"});
+    registerSystemForms();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.findChild<QAbstractButton *>("SpeedButton3")->click();
+    auto *generator = window.findChild<TfrmGeraArquivoTXT *>();
+    ASSERT_NE(generator, nullptr);
+    for (int file = 1; file <= 3; ++file)
+        generator->errorLog().ESCREVE_ERRO(file, QStringLiteral("REGISTRO"),
+                                           QString::number(file), QStringLiteral("Erro"),
+                                           QStringLiteral("Corrigir"));
+    QApplication::processEvents();
+    tabLeaves(window, generator->panes()->errorGrid()->grid());
+}
