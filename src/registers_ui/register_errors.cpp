@@ -35,9 +35,10 @@ bool lost(const DbError &error)
 bool warnedOfConflict(const std::exception &error, QString (*say)(DbError::Conflict))
 {
     const auto *db = dynamic_cast<const DbError *>(&error);
-    if (!db || db->conflict() == DbError::Conflict::None)
+    const DbError::Conflict conflict = db ? db->conflict() : DbError::Conflict::None;
+    if (conflict == DbError::Conflict::None)
         return false;
-    messages::warning(say(db->conflict()));
+    messages::warning(say(conflict));
     return true;
 }
 } // namespace
