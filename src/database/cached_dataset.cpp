@@ -44,6 +44,22 @@ QString quoteIdentifier(const QString &name)
     return plain.match(name).hasMatch() ? '"' + name.toUpper() + '"' : name;
 }
 
+// " WHERE" and the terms that find the row whose named columns hold these values (IS NULL
+// for a null); the values compared are added to params.
+QString whereEqual(const QStringList &names, const QVariantList &values, QVariantList &params)
+{
+    QStringList terms;
+    for (int k = 0; k < names.size(); ++k) {
+        if (isNullValue(values[k])) {
+            terms << quoteIdentifier(names[k]) + QStringLiteral(" IS NULL");
+        } else {
+            terms << quoteIdentifier(names[k]) + QStringLiteral(" = ?");
+            params << values[k];
+        }
+    }
+    return QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+}
+
 QStringList splitFields(const QString &fields)
 {
     QStringList names;
@@ -778,24 +794,11 @@ int CachedDataset::applyOne(const Row &row, bool deletion, QVariantList *returne
             whereValues << located[f];
         }
     }
-    auto whereClause = [&](QVariantList &params) {
-        QStringList terms;
-        for (int k = 0; k < whereNames.size(); ++k) {
-            if (isNullValue(whereValues[k])) {
-                terms << quoteIdentifier(whereNames[k]) + QStringLiteral(" IS NULL");
-            } else {
-                terms << quoteIdentifier(whereNames[k]) + QStringLiteral(" = ?");
-                params << whereValues[k];
-            }
-        }
-        return QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-    };
-
     QString sql;
     QVariantList params;
     const QString table = quoteIdentifier(m_tableName);
     if (deletion) {
-        sql = QStringLiteral("DELETE FROM ") + table + whereClause(params);
+        sql = QStringLiteral("DELETE FROM ") + table + whereEqual(whereNames, whereValues, params);
     } else if (row.status == RowStatus::Inserted) {
         QStringList columns, marks;
         for (int f = 0; f < fieldCount(); ++f) {
@@ -825,7 +828,7 @@ int CachedDataset::applyOne(const Row &row, bool deletion, QVariantList *returne
         if (sets.isEmpty())
             return 0;
         sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(", ");
-        sql += whereClause(params);
+        sql += whereEqual(whereNames, whereValues, params);
     }
 
     DbQuery query(*m_connection, sql);
@@ -968,22 +971,19 @@ int CachedDataset::forgetRowsGone()
     ensureKeyFields();
     // The row as read is looked for by its key, as a save would write it.
     const auto stored = [this](const Row &row) {
-        QStringList terms;
-        QVariantList params;
+        QStringList names;
+        QVariantList values;
         for (int f = 0; f < fieldCount(); ++f) {
             if (!m_fields[f].key)
                 continue;
-            const QVariant &value = row.original.isEmpty() ? row.values[f] : row.original[f];
-            if (isNullValue(value)) {
-                terms << quoteIdentifier(m_fields[f].name) + QStringLiteral(" IS NULL");
-            } else {
-                terms << quoteIdentifier(m_fields[f].name) + QStringLiteral(" = ?");
-                params << value;
-            }
+            names << m_fields[f].name;
+            values << (row.original.isEmpty() ? row.values[f] : row.original[f]);
         }
+        QVariantList params;
+        const QString where = whereEqual(names, values, params);
         return m_connection
                    ->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(m_tableName) +
-                                QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")),
+                                where,
                             params)
                    .toInt() > 0;
     };

@@ -1202,8 +1202,8 @@ void DbQuery::open()
 {
     close();
     DbConnection::Impl &conn = d->conn();
-    conn.watched([&] { conn.reattachIfLost(); });
     conn.watched([&] {
+        conn.reattachIfLost();
         guardedLockWait(conn.lockTimeout, [&] {
             ITransaction *transaction = conn.transaction;
             if (!transaction) {
@@ -1249,8 +1249,8 @@ int DbQuery::exec()
 {
     close();
     DbConnection::Impl &conn = d->conn();
-    conn.watched([&] { conn.reattachIfLost(); });
     return conn.watched([&] {
+        conn.reattachIfLost();
         return guardedLockWait(conn.lockTimeout, [&] {
             if (conn.transaction)
                 return d->run(conn.transaction, false);

@@ -27,6 +27,13 @@ namespace
 {
 const QString kOrdem = QStringLiteral(" ORDER BY 1");
 const QString kCodigo = QStringLiteral("CODIGO");
+
+// Another user's commit changed or deleted the record: what is stored is no longer what
+// the form read.
+bool anotherUserSaved(DbError::Conflict conflict)
+{
+    return conflict == DbError::Conflict::RowChanged || conflict == DbError::Conflict::RowGone;
+}
 } // namespace
 
 RecordEditorForm::RecordEditorForm(DbConnection &conexao, CachedDataset *registro,
@@ -194,7 +201,7 @@ bool RecordEditorForm::salvaRegistro()
         return true;
     // Another user changed or deleted the record: the list shows how it is stored now,
     // while the form keeps what was typed.
-    if (conflito == DbError::Conflict::RowChanged || conflito == DbError::Conflict::RowGone)
+    if (anotherUserSaved(conflito))
         recarregaLista();
     return false;
 }
@@ -238,7 +245,7 @@ void RecordEditorForm::BitExcluirClick()
         // A refused deletion is undone. When another user changed or deleted the record
         // meanwhile, the list and the record show how it is stored now.
         m_registro->cancelUpdates();
-        if (conflito == DbError::Conflict::RowChanged || conflito == DbError::Conflict::RowGone) {
+        if (anotherUserSaved(conflito)) {
             recarregaLista();
             try {
                 carregaRegistro(codigo);

@@ -29,6 +29,18 @@ bool lost(const DbError &error)
 {
     return error.isConnectionLost() || error.needsReopen();
 }
+
+// Another user's work is said with its own message (say), and never reaches the
+// database-error messages, which end the program on a deadlock. True when it was said.
+bool warnedOfConflict(const std::exception &error, QString (*say)(DbError::Conflict))
+{
+    const auto *db = dynamic_cast<const DbError *>(&error);
+    const DbError::Conflict conflict = db ? db->conflict() : DbError::Conflict::None;
+    if (conflict == DbError::Conflict::None)
+        return false;
+    messages::warning(say(conflict));
+    return true;
+}
 } // namespace
 
 QString lostConnectionMessage(const DbError &error)
@@ -42,18 +54,13 @@ QString lostConnectionMessage(const DbError &error)
 
 void reportDbError(const std::exception &error)
 {
-    if (const auto *db = dynamic_cast<const DbError *>(&error)) {
-        // Another user's work and a lost connection are said in Portuguese here: none of
-        // them may reach the database-error messages, which end the program on a deadlock.
-        if (const DbError::Conflict conflict = db->conflict();
-            conflict != DbError::Conflict::None) {
-            messages::warning(DbError::conflictMessage(conflict));
-            return;
-        }
-        if (lost(*db)) {
-            messages::error(db->userMessage());
-            return;
-        }
+    // Another user's work and a lost connection are said in Portuguese here: none of them
+    // may reach the database-error messages, which end the program on a deadlock.
+    if (warnedOfConflict(error, DbError::conflictMessage))
+        return;
+    if (const auto *db = dynamic_cast<const DbError *>(&error); db && lost(*db)) {
+        messages::error(db->userMessage());
+        return;
     }
     reportDbError(DatasetError::textOf(error));
 }
@@ -88,13 +95,8 @@ QString deletionConflictMessage(DbError::Conflict conflict)
 
 void reportDeletionError(const std::exception &error)
 {
-    if (const auto *db = dynamic_cast<const DbError *>(&error)) {
-        if (const DbError::Conflict conflict = db->conflict();
-            conflict != DbError::Conflict::None) {
-            messages::warning(deletionConflictMessage(conflict));
-            return;
-        }
-    }
+    if (warnedOfConflict(error, deletionConflictMessage))
+        return;
     // A lost connection is said as such (a new try attaches again), with nothing typed to keep.
     reportDbError(error);
 }

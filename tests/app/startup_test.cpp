@@ -48,6 +48,16 @@ protected:
                 "'PREFEITURA MUNICIPAL DE SÃO JOÃO')",
                 {year});
     }
+    // One error box, the database's `text`, and the program ends unconnected.
+    void expectEndedWithDatabaseError(const QString &text)
+    {
+        ASSERT_EQ(recorder.boxes().size(), 1);
+        EXPECT_EQ(recorder.boxes().at(0).caption, "Erro na Base de Dados");
+        EXPECT_EQ(recorder.boxes().at(0).text, text);
+        EXPECT_EQ(recorder.boxes().at(0).icon, messages::Icon::Error);
+        EXPECT_EQ(endCodes.size(), 1u);
+        EXPECT_FALSE(module.connected());
+    }
     // The start with a pipe at `pipe`: one error box, `text`, never waiting on the pipe, and
     // the program ends unconnected.
     void expectStartRefusedAtPipe(const QString &pipe, const QString &text)
@@ -56,12 +66,7 @@ protected:
         TFrmPrincipalPI2012 window(arguments(launch_check::kLaunchToken));
         window.show();
         EXPECT_FALSE(watchdog.stop()) << "the start waited on the pipe";
-        ASSERT_EQ(recorder.boxes().size(), 1);
-        EXPECT_EQ(recorder.boxes().at(0).caption, "Erro na Base de Dados");
-        EXPECT_EQ(recorder.boxes().at(0).text, text);
-        EXPECT_EQ(recorder.boxes().at(0).icon, messages::Icon::Error);
-        EXPECT_EQ(endCodes.size(), 1u);
-        EXPECT_FALSE(module.connected());
+        expectEndedWithDatabaseError(text);
     }
 };
 
@@ -105,12 +110,7 @@ TEST_F(Startup, MissingDatabaseEndsWithOneMessageAndNoSecondError)
     insertClient("2012");
     TFrmPrincipalPI2012 window(arguments(launch_check::kLaunchToken));
     window.show();
-    ASSERT_EQ(recorder.boxes().size(), 1);
-    EXPECT_EQ(recorder.boxes().at(0).caption, "Erro na Base de Dados");
-    EXPECT_EQ(recorder.boxes().at(0).text, kMissing);
-    EXPECT_EQ(recorder.boxes().at(0).icon, messages::Icon::Error);
-    EXPECT_EQ(endCodes.size(), 1u);
-    EXPECT_FALSE(module.connected());
+    ASSERT_NO_FATAL_FAILURE(expectEndedWithDatabaseError(kMissing));
     // Whatever reaches for the database before the loop ends finds it gone, silently.
     EXPECT_THROW(module.Conexao(), ProgramEnding);
     EXPECT_EQ(recorder.boxes().size(), 1);

@@ -147,6 +147,13 @@ protected:
             break;
         }
     }
+    // From here on the boxes and statements are the save's.
+    void watchTheSave()
+    {
+        recorder.clear();
+        statements.clear();
+        busy.clear();
+    }
     // The UPDATE and DELETE statements the form sent, and whether each ran under the busy
     // cursor.
     int writes() const
@@ -230,9 +237,7 @@ protected:
         form->BitAlterar->click();
         ASSERT_TRUE(form->emEdicao());
         type(form->DBDateEdit2, "30/04/2012");
-        recorder.clear();
-        statements.clear();
-        busy.clear();
+        watchTheSave();
     }
     QDate storedEnd()
     {
@@ -320,9 +325,7 @@ protected:
         form->show();
         ASSERT_EQ(form->dataset()->recordCount(), kLines);
         form->findChild<QPushButton *>("BitDesmarcar")->click();
-        recorder.clear();
-        statements.clear();
-        busy.clear();
+        watchTheSave();
     }
     int stored(const QString &mark)
     {
@@ -384,17 +387,25 @@ INSTANTIATE_TEST_SUITE_P(Colleague, RevenueRelation, ::testing::ValuesIn(manyRow
 
 class DroppedConnection : public ManagersRegister
 {
+protected:
+    // The year shared, the form's connection attached through the relay, and the record's
+    // Data Final typed.
+    void typeEndDateThroughTheRelay()
+    {
+        ASSERT_TRUE(relay.start());
+        ASSERT_TRUE(share());
+        ConnectionParams params = connection->params();
+        params.location = QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(db.location());
+        connection->attach(params);
+        typeEndDate();
+    }
+
+    TcpRelay relay{3050};
 };
 
 TEST_F(DroppedConnection, ARetryOnceTheServerAnswersSavesWhatWasTyped)
 {
-    TcpRelay relay(3050);
-    ASSERT_TRUE(relay.start());
-    ASSERT_TRUE(share());
-    ConnectionParams params = connection->params();
-    params.location = QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(db.location());
-    connection->attach(params);
-    typeEndDate();
+    ASSERT_NO_FATAL_FAILURE(typeEndDateThroughTheRelay());
 
     relay.stop();
     form->BitOk->click();
@@ -432,14 +443,10 @@ TEST_F(DroppedConnection, ARetryOnceTheServerAnswersSavesWhatWasTyped)
 // says plainly that the program must be started again.
 TEST_F(DroppedConnection, ARetryTheServerRefusesSaysToReopenTheProgram)
 {
-    TcpRelay relay(3050);
-    ASSERT_TRUE(relay.start());
-    ASSERT_TRUE(share());
+    ASSERT_NO_FATAL_FAILURE(typeEndDateThroughTheRelay());
+    // No other attachment keeps the database open in the server: moved away, it cannot be
+    // attached again.
     colleague.detach();
-    ConnectionParams params = connection->params();
-    params.location = QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(db.location());
-    connection->attach(params);
-    typeEndDate();
 
     relay.stop();
     form->BitOk->click();
@@ -542,9 +549,7 @@ TEST_F(StatisticsDeleted, TheTypedCountsAreStoredByTheNextOk)
     form->cboReferencia->setCurrentIndex(form->cboReferencia->findText("03/2012"));
     ASSERT_TRUE(form->emEdicao());
     type(form->campo(1), "120");
-    recorder.clear();
-    statements.clear();
-    busy.clear();
+    watchTheSave();
     saveAsTheColleagueActs(
         Colleague::DeletesDuringWait,
         {QString(), "DELETE FROM TCEPI_ESTATISTICA WHERE REFERENCIA = '03/2012'", QString(), {}},
