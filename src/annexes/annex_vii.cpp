@@ -61,6 +61,7 @@ QVector<AnnexQuery> AnnexVII::queries(const AnnexRequest &request) const
     const QVariantMap &params = accountsCondition.params;
     // A movement with one side NULL counts that side as zero; the book's time stamps run to
     // the end of the period's last day (a movement at 23:59 of the month's last day is in).
+    const QDate dayAfter = request.dtFim().addDays(1);
     AnnexQuery before{QStringLiteral("SELECT SUM(COALESCE(O.CREDI, 0) - COALESCE(O.DEBIT, 0)) "
                                      "AS SALDO FROM ORDCAI O "
                                      "WHERE O.DTLAN < :INI AND ") + accounts,
@@ -80,12 +81,12 @@ QVector<AnnexQuery> AnnexVII::queries(const AnnexRequest &request) const
                            "O.CREDI, O.CHEQN, O.CONTA, O.NOME, O.CHEQORD"),
         params};
     movements.params.insert(QStringLiteral("INI"), request.dtIni());
-    movements.params.insert(QStringLiteral("SEGUINTE"), request.dtFim().addDays(1));
+    movements.params.insert(QStringLiteral("SEGUINTE"), dayAfter);
     AnnexQuery after{QStringLiteral("SELECT SUM(COALESCE(O.CREDI, 0) - COALESCE(O.DEBIT, 0)) "
                                     "AS SALDO FROM ORDCAI O WHERE O.DTLAN < :SEGUINTE AND ") +
                          accounts,
                      params};
-    after.params.insert(QStringLiteral("SEGUINTE"), request.dtFim().addDays(1));
+    after.params.insert(QStringLiteral("SEGUINTE"), dayAfter);
     return {before, movements, after};
 }
 

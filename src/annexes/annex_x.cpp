@@ -103,10 +103,11 @@ QVector<AnnexQuery> AnnexX::queries(const AnnexRequest &request) const
     QVariantMap withEntity = period;
     withEntity.insert(entityParams);
     // The decrees' dates are time stamps: their period runs to the end of its last day.
+    const QDate dayAfter = request.dtFim().addDays(1);
     const QVariantMap decreePeriod{{QStringLiteral("INI"), request.dtIni()},
-                                   {QStringLiteral("SEGUINTE"), request.dtFim().addDays(1)}};
+                                   {QStringLiteral("SEGUINTE"), dayAfter}};
     QVariantMap decreeEntity = withEntity;
-    decreeEntity.insert(QStringLiteral("SEGUINTE"), request.dtFim().addDays(1));
+    decreeEntity.insert(QStringLiteral("SEGUINTE"), dayAfter);
     const QString revenueEntity = request.entityCondition(QStringLiteral("RECDIS")).sql;
 
     AnnexQuery client{QStringLiteral("SELECT PRE, PREN, CON, CONN, TES, TESN FROM CADCLI"), {}};

@@ -256,10 +256,9 @@ double ReportLayoutBuilder::emitMeasured(const ReportBand &band, const Measured 
 }
 
 // Every text stays inside its box. A wrapping text keeps the lines broken within it (in the
-// font wrapFont chooses). Any other text that may be cut keeps the lines of its own, each cut
-// to the characters that fit the box's width, as many as its height holds (at least one);
-// one that prints whole keeps every character and line, in a smaller size where they do
-// not fit.
+// font wrapFont chooses). Any other text is one line (textOf blanks its line breaks): one that
+// may be cut keeps the characters that fit the box's width; one that prints whole keeps every
+// character, in a smaller size where they do not fit.
 void ReportLayoutBuilder::fitText(ReportDrawItem &out, const QRectF &rect, bool cut)
 {
     const double width = ReportLayout::textArea(rect).width();
@@ -268,23 +267,12 @@ void ReportLayoutBuilder::fitText(ReportDrawItem &out, const QRectF &rect, bool 
         out.font = wrapFont(out.text, out.font, width, cut);
         out.lines = ReportLayout::wrapLines(out.text, out.font, width);
         out.lineSpacingMm = ReportLayout::lineSpacingMm(out.font);
-    } else if (!out.text.contains(QLatin1Char('\n'))) {
-        if (cut) {
-            const QString shown = ReportLayout::fitLine(out.text, out.font, width);
-            if (shown.size() != out.text.size())
-                out.lines = QStringList{shown};
-        } else {
-            out.font = ReportLayout::fittingFont({out.text}, out.font, width);
-        }
+    } else if (cut) {
+        const QString shown = ReportLayout::fitLine(out.text, out.font, width);
+        if (shown.size() != out.text.size())
+            out.lines = QStringList{shown};
     } else {
-        const QStringList paragraphs = out.text.split(QLatin1Char('\n'));
-        if (!cut)
-            out.font = ReportLayout::fittingFont(paragraphs, out.font, width, rect.height());
-        out.lineSpacingMm = ReportLayout::lineSpacingMm(out.font);
-        const qsizetype room = cut ? std::max<qsizetype>(1, qsizetype(rect.height() / out.lineSpacingMm + kEpsilon))
-                                   : paragraphs.size();
-        for (qsizetype l = 0; l < std::min(room, paragraphs.size()); ++l)
-            out.lines << (cut ? ReportLayout::fitLine(paragraphs.at(l), out.font, width) : paragraphs.at(l));
+        out.font = ReportLayout::fittingFont({out.text}, out.font, width);
     }
     out.shrunk = out.font.points < points;
     out.cut = cut;

@@ -86,6 +86,12 @@ double amountOf(const QString &text)
     return plain.toDouble();
 }
 
+// The sheet's picture of an amount shown with these decimals.
+QString amountFormat(qsizetype decimals)
+{
+    return QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'));
+}
+
 ShownValue shownValue(const QString &text, const ReportDrawItem &item)
 {
     static const QRegularExpression amount(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,(\\d+)$"));
@@ -94,7 +100,7 @@ ShownValue shownValue(const QString &text, const ReportDrawItem &item)
     ShownValue shown;
     if (const QRegularExpressionMatch match = amount.match(trimmed); match.hasMatch()) {
         shown.amount = amountOf(trimmed);
-        shown.format = QStringLiteral("#,##0.") + QString(match.captured(2).size(), QLatin1Char('0'));
+        shown.format = amountFormat(match.captured(2).size());
         shown.ok = true;
     } else if (date.match(trimmed).hasMatch()) {
         shown.date = QDate::fromString(trimmed, QStringLiteral("dd/MM/yyyy"));
@@ -126,7 +132,7 @@ bool splitLabel(const QString &text, LabelledAmount *split)
     split->label = match.captured(1);
     split->amountText = match.captured(2);
     split->amount = amountOf(split->amountText);
-    split->format = QStringLiteral("#,##0.") + QString(match.captured(3).size(), QLatin1Char('0'));
+    split->format = amountFormat(match.captured(3).size());
     return true;
 }
 
