@@ -6,6 +6,7 @@
 #include "database/database.h"
 #include "report/report_format.h"
 #include "report/report_decimal.h"
+#include "widgets/enter_key.h"
 #include "widgets/grid_column_fitter.h"
 #include "widgets/picture_button.h"
 #include "widgets/messages.h"
@@ -279,8 +280,7 @@ bool TFrmpesqconta::eventFilter(QObject *watched, QEvent *event)
     // opened this lookup from the annex's account never reaches it as a choice.
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            !(key->modifiers() & ~Qt::KeypadModifier)) {
+        if (isEnterKey(*key)) {
             event->accept();
             if (event->type() == QEvent::KeyPress) {
                 if (watched == gridpesquisa)

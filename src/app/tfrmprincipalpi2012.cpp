@@ -387,7 +387,8 @@ bool TFrmPrincipalPI2012::focusNextPrevChild(bool next)
     // Past the side bar's last control ("Sair"), or before its first, into the open child.
     QWidget *current = focusWidget();
     if (current && current == sideBarEdge(!next))
-        if (auto *child = qobject_cast<ChildSubWindow *>(visibleChild()); child && child->focusEdge(next))
+        if (auto *child = qobject_cast<ChildSubWindow *>(visibleChild());
+            child && child->focusEdge(next))
             return true;
     return QMainWindow::focusNextPrevChild(next);
 }

@@ -40,8 +40,9 @@ FileDeclaration conciliacaoBancaria()
                 "SELECT DISTINCT A.CONTA, CASE A.GRUPO WHEN 0 THEN '1' WHEN 1 THEN '2' WHEN 2 "
                 "THEN '5' WHEN 3 THEN '3' WHEN 4 THEN '4' END AS GRUPO, A.GRUPO AS ORIGEM, "
                 "A.NOME, A.DTLAN, A.CHEQN, (COALESCE(A.CREDI, 0) + COALESCE(A.DEBIT, 0)) AS "
-                "VALOR, A.SALDO, B.BALCO, B.CLASSPI, IIF(B.CONTA IS NULL, 0, 1) AS CADASTRADA FROM CONCILIA(:DTFIM) A "
-                "LEFT JOIN DESCON B ON B.CONTA = A.CONTA AND B.EMPRESA = ") +
+                "VALOR, A.SALDO, B.BALCO, B.CLASSPI, IIF(B.CONTA IS NULL, 0, 1) AS CADASTRADA "
+                "FROM CONCILIA(:DTFIM) A LEFT JOIN DESCON B ON B.CONTA = A.CONTA AND "
+                "B.EMPRESA = ") +
             // An account number kept by several entities gives one register row: the chosen
             // entity's, or the lowest entity's in a consolidated run.
             (c.consolidated ? QStringLiteral("(SELECT MIN(B2.EMPRESA) FROM DESCON B2 WHERE "

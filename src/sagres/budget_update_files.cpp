@@ -173,10 +173,12 @@ FileDeclaration decretos()
     f.columns = {QStringLiteral("DECRETO"), QStringLiteral("LEI"), QStringLiteral("DTLAN")};
     f.query = [](const RunContext &c) {
         // A decree without a law of its own takes the budget law.
-        return bind(QStringLiteral("SELECT DECRETO, COALESCE(LEI, (SELECT FIRST 1 PARAMORC.LEI "
-                                   "FROM PARAMORC)) AS LEI, DTLAN FROM CADDECRETO WHERE (DTLAN "
-                                   ">= :DTINI AND DTLAN < :DTSEGUINTE) ORDER BY DECRETO"),
-                    c);
+        return bind(
+            QStringLiteral("SELECT DECRETO, COALESCE(LEI, (SELECT FIRST 1 PARAMORC.LEI "
+                           "FROM PARAMORC)) AS LEI, DTLAN FROM CADDECRETO") +
+                run_statement::timestampPeriod(QStringLiteral("DTLAN"), QStringLiteral(" WHERE ")) +
+                QStringLiteral(" ORDER BY DECRETO"),
+            c);
     };
     f.key = [](const QueryRow &row) { return row.text(QStringLiteral("DECRETO")); };
     f.checkRow = [](const QueryRow &row, FileRun &run) {

@@ -256,8 +256,8 @@ FileDeclaration estornoRestos()
                                    "DATAEST, A.VADEM, A.PRODU, A.DTLIQ AS DTLIQEST FROM DESPES A "
                                    "INNER JOIN DESDIS B ON B.FICHA = A.FICHA LEFT JOIN DESPES E "
                                    "ON E.PKEMP = A.PKEMPA LEFT JOIN TABUNIDADE T ON T.CODLO = "
-                                   "A.CODLO_ANT WHERE (A.VADEM < 0) AND (A.DATAE >= :DTINI AND "
-                                   "A.DATAE < :DTSEGUINTE)") +
+                                   "A.CODLO_ANT WHERE (A.VADEM < 0)") +
+                        run_statement::timestampPeriod(QStringLiteral("A.DATAE")) +
                         run_statement::entityCondition(c, QStringLiteral("B.EMPRESA")) +
                         QStringLiteral(" AND (B.BALCO LIKE '3211%') ORDER BY 6, 5, 2"),
                     c);

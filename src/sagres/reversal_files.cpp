@@ -39,10 +39,12 @@ const QString kPaymentJoins = QStringLiteral(
     "C.CODLO WHERE (A.DTLAN >= :DTINI AND A.DTLAN <= :DTFIM) AND (A.VALOR < 0)");
 
 // The joins of a liquidation A: commitment D, budget line B, supplier C, unit T.
-const QString kLiquidationJoins = QStringLiteral(
-    " FROM VIEWLIQ A INNER JOIN DESPES D ON D.PKEMP = A.PKEMP INNER JOIN DESDIS B ON B.FICHA = "
-    "D.FICHA LEFT JOIN DESFOR C ON C.CODIF = D.CODIF LEFT JOIN TABUNIDADE T ON T.CODLO = B.CODLO "
-    "WHERE (A.DATAE >= :DTINI AND A.DATAE < :DTSEGUINTE)");
+const QString kLiquidationJoins =
+    QStringLiteral(
+        " FROM VIEWLIQ A INNER JOIN DESPES D ON D.PKEMP = A.PKEMP INNER JOIN DESDIS B ON "
+        "B.FICHA = D.FICHA LEFT JOIN DESFOR C ON C.CODIF = D.CODIF LEFT JOIN TABUNIDADE T ON "
+        "T.CODLO = B.CODLO") +
+    run_statement::timestampPeriod(QStringLiteral("A.DATAE"), QStringLiteral(" WHERE "));
 
 const QString kRestos = QStringLiteral(" AND (B.BALCO LIKE '3211%')");
 const QString kNotRestos = QStringLiteral(" AND (NOT B.BALCO LIKE '3211%' OR B.BALCO IS NULL)");

@@ -4,9 +4,9 @@
 #include "records/run_context.h"
 
 // Builds a file's statement with the run's values bound by name: :DTINI and :DTFIM (the
-// period), :DTSEGUINTE (the day after the period, for timestamp columns), :EMPRESA (the entity of a
-// run that is not consolidated). Only the names the text uses are bound (paramsUsedBy), so one
-// helper serves every query.
+// period), :DTSEGUINTE (the day after the period, for timestamp columns), :EMPRESA (the
+// entity of a run that is not consolidated). Only the names the text uses are bound
+// (paramsUsedBy), so one helper serves every query.
 namespace run_statement
 {
 

@@ -21,10 +21,15 @@ void FormColumns::addRow(QLabel *label, QWidget *field)
     place(m_columns > 0 ? m_columns : m_most);
 }
 
+int FormColumns::rowsPerColumn(int columns) const
+{
+    return (int(m_rows.size()) + columns - 1) / columns;
+}
+
 int FormColumns::widthOf(int columns) const
 {
     // Each column of rows as wide as its own longest label and widest field.
-    const int perColumn = (int(m_rows.size()) + columns - 1) / columns;
+    const int perColumn = rowsPerColumn(columns);
     int width = 0;
     for (int first = 0; first < m_rows.size(); first += perColumn) {
         int label = 0;
@@ -52,7 +57,7 @@ int FormColumns::columnsFor(int width) const
 int FormColumns::heightOf(int columns) const
 {
     // The tallest column of rows: the first, which holds the most.
-    const int perColumn = (int(m_rows.size()) + columns - 1) / columns;
+    const int perColumn = rowsPerColumn(columns);
     int height = 0;
     for (int i = 0; i < qMin(int(m_rows.size()), perColumn); ++i)
         height += qMax(m_rows.at(i).label->sizeHint().height(),
@@ -93,7 +98,7 @@ void FormColumns::place(int columns)
     }
     // Each column of rows is a label column and a field column, each field beside its
     // label; the room left stays to the right of the last column and below the rows.
-    const int perColumn = (int(m_rows.size()) + columns - 1) / columns;
+    const int perColumn = rowsPerColumn(columns);
     for (int i = 0; i < m_rows.size(); ++i) {
         const int column = i / perColumn;
         m_grid->addWidget(m_rows.at(i).label, i % perColumn, 2 * column);

@@ -28,6 +28,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // How many rows each column holds (the last may hold fewer) in `columns` columns.
+    int rowsPerColumn(int columns) const;
     // The width the rows take in `columns` columns.
     int widthOf(int columns) const;
     // The height the rows take in `columns` columns.

@@ -362,7 +362,8 @@ TEST_F(MainWindow, AnexosOpensTheMunicipalAnnexSelectorMaximised)
     auto *entities = window->findChild<QComboBox *>("cboEnt");
     ASSERT_NE(entities, nullptr);
     EXPECT_EQ(entities->itemText(0), QString("00 - CONSOLIDADO"));
-    EXPECT_EQ(window->findChild<QLabel *>("lblResolucao")->text(), QString("Resolução nº 905/2009"));
+    EXPECT_EQ(window->findChild<QLabel *>("lblResolucao")->text(),
+              QString("Resolução nº 905/2009"));
     EXPECT_TRUE(recorder.boxes().isEmpty()) << recorder.texts().join("|").toStdString();
 }
 

@@ -106,8 +106,9 @@ protected:
         for (QWidget *w : top.findChildren<QWidget *>()) {
             if (!w->isVisibleTo(&top))
                 continue;
-            const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QLineEdit *>(w) ||
-                                 qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w) ||
+            const bool control = qobject_cast<QAbstractButton *>(w) ||
+                                 qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+                                 qobject_cast<QAbstractSpinBox *>(w) ||
                                  qobject_cast<QAbstractItemView *>(w);
             if (!control)
                 continue;

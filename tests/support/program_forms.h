@@ -46,7 +46,8 @@ inline std::vector<ProgramForm> programForms(DbConnection &conexao, TfrmAnexosTC
                              return form_slots::dialog(name)(nullptr);
                          }});
     for (const QString &name : form_slots::childNames())
-        forms.push_back({name, [name] { return std::unique_ptr<QWidget>(form_slots::child(name)()); }});
+        forms.push_back(
+            {name, [name] { return std::unique_ptr<QWidget>(form_slots::child(name)()); }});
     const std::vector<std::pair<const char *, std::function<std::unique_ptr<QWidget>()>>> others = {
         {"TFrmPesqAgentePublico", [&] { return std::make_unique<TFrmPesqAgentePublico>(conexao); }},
         {"TFrmPesqUnidadeOrc", [&] { return std::make_unique<TFrmPesqUnidadeOrc>(conexao); }},
