@@ -80,33 +80,35 @@ int cancelled()
 }
 
 // Writes the report as the window's "Salvar" puts it in place (report_page_file's one set,
-// with its record beside the output), its files made in a hidden folder of the set's own and
-// taken into the set, which puts them in place only when the run was not cancelled
-// meanwhile: a cancelled run leaves the earlier output as it was and no file of its own, and
-// a run killed meanwhile leaves what the next export of that name clears. Returns the exit
-// code: 0 written, 1 not written (the reason on the error output), 5 cancelled.
+// with its record beside the output), which puts it in place only when the run was not
+// cancelled meanwhile: a cancelled run leaves the earlier output as it was and no file of its
+// own, and a run killed meanwhile leaves what the next export of that name clears. The pages
+// of a device of one file per page are written straight into that set (ReportExport::write);
+// a file of any other device is made in a hidden folder of the set's own and taken into it.
+// Returns the exit code: 0 written, 1 not written (the reason on the error output), 5
+// cancelled.
 int writeOutput(const ReportDocument &document, const QString &out)
 {
-    const QFileInfo target(out);
+    const QString path = QFileInfo(out).absoluteFilePath();
     const ReportExport::Device device = ReportExport::deviceForFile(out);
+    const auto stillWanted = [] { return !bench::terminationRequested(); };
     QString error;
     QStringList notes;
-    const QStringList placed = report_page_file::replaceExport(
-        target.absoluteFilePath(), ReportExport::onePerPage(device),
-        [&](SafeFileSet &set, QString *reason) -> QStringList {
-            const QString folder = set.folder(target.absoluteFilePath());
-            QStringList written;
-            if (!ReportExport::write(document, device, QDir(folder).filePath(target.fileName()),
-                                     reason, &written))
-                return {};
-            QStringList places;
-            for (const QString &file : std::as_const(written)) {
-                places << target.absoluteDir().filePath(QFileInfo(file).fileName());
-                set.adopt(places.last(), file);
-            }
-            return places;
-        },
-        &error, [] { return !bench::terminationRequested(); }, &notes);
+    QStringList placed;
+    if (ReportExport::onePerPage(device)) {
+        ReportExport::write(document, device, path, &error, &placed, &notes, stillWanted);
+    } else {
+        placed = report_page_file::replaceExport(
+            path, false,
+            [&](SafeFileSet &set, QString *reason) -> QStringList {
+                const QString made = QDir(set.folder(path)).filePath(QFileInfo(path).fileName());
+                if (!ReportExport::write(document, device, made, reason))
+                    return {};
+                set.adopt(path, made);
+                return {path};
+            },
+            &error, stillWanted, &notes);
+    }
     // What the recovery of an export of that name killed in the middle left alone, and why.
     for (const QString &note : std::as_const(notes))
         std::fprintf(stderr, "%s\n", qPrintable(note));

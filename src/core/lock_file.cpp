@@ -256,6 +256,21 @@ int placeExclusively(const QByteArray &from, const QByteArray &to, int fd)
     return errno == EINVAL || errno == ENOSYS ? error : errno;
 }
 
+// A new lock (makeBeside) given the name `path` only if nothing has it (placeExclusively),
+// its hidden name then removed. False, with errno set, when the lock could not be made; else
+// true with placeExclusively's answer in `placed`, the lock closed unless that is 0.
+bool makeAt(const QByteArray &path, Made &made, int &placed)
+{
+    made = makeBeside(path);
+    if (made.fd < 0)
+        return false;
+    placed = placeExclusively(made.name, path, made.fd);
+    ::unlink(made.name.constData());
+    if (placed != 0)
+        ::close(made.fd);
+    return true;
+}
+
 // Removes `path` when it still names the file `file`.
 void removeIfSame(const QByteArray &path, const struct stat &file)
 {
@@ -397,18 +412,15 @@ LockFile::Attempt LockFile::attempt(State &state)
 // Nothing at the path: a new lock, wholly written, put there only if nothing is there still.
 LockFile::Attempt LockFile::create(State &state)
 {
-    const QByteArray native = QFile::encodeName(m_path);
-    const Made made = makeBeside(native);
-    if (made.fd < 0) {
+    Made made;
+    int error = 0;
+    if (!makeAt(QFile::encodeName(m_path), made, error)) {
         state = fail(errno);
         return Attempt::Done;
     }
-    const int error = placeExclusively(made.name, native, made.fd);
-    ::unlink(made.name.constData());
+    if (error == EEXIST)
+        return Attempt::Retry;
     if (error != 0) {
-        ::close(made.fd);
-        if (error == EEXIST)
-            return Attempt::Retry;
         state = fail(error);
         return Attempt::Done;
     }
@@ -424,15 +436,13 @@ LockFile::Attempt LockFile::breakStale(const struct stat &stale, State &state)
     QList<QPair<QByteArray, struct stat>> abandoned;
     for (int number = 1; number <= kBreakSeries; ++number) {
         const QByteArray breakPath = breakName(native, stale, number);
-        const Made made = makeBeside(breakPath);
-        if (made.fd < 0) {
+        Made made;
+        int error = 0;
+        if (!makeAt(breakPath, made, error)) {
             state = fail(errno);
             return Attempt::Done;
         }
-        const int error = placeExclusively(made.name, breakPath, made.fd);
-        ::unlink(made.name.constData());
         if (error == EEXIST) {
-            ::close(made.fd);
             const int fd =
                 ::open(breakPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             // Removed meanwhile: by the taker that replaced the lock, or by one that found it
@@ -452,7 +462,6 @@ LockFile::Attempt LockFile::breakStale(const struct stat &stale, State &state)
             continue;
         }
         if (error != 0) {
-            ::close(made.fd);
             state = fail(error);
             return Attempt::Done;
         }

@@ -79,7 +79,8 @@ bool ReportExport::onePerPage(Device device)
 }
 
 bool ReportExport::write(const ReportDocument &report, Device device, const QString &path,
-                         QString *error, QStringList *written, QStringList *notes)
+                         QString *error, QStringList *written, QStringList *notes,
+                         const std::function<bool()> &stillWanted)
 {
     if (notes)
         notes->clear();
@@ -96,7 +97,7 @@ bool ReportExport::write(const ReportDocument &report, Device device, const QStr
         ok = writeXlsx(layout, title, path, &reason);
         break;
     case Device::Html:
-        files = ReportHtmlWriter::write(layout, title, path, &reason, notes);
+        files = ReportHtmlWriter::write(layout, title, path, &reason, notes, stillWanted);
         ok = !files.isEmpty();
         break;
     case Device::Rtf:
@@ -107,7 +108,8 @@ bool ReportExport::write(const ReportDocument &report, Device device, const QStr
         break;
     case Device::Png:
     case Device::Jpeg:
-        files = writeImages(report, path, device == Device::Png ? "PNG" : "JPEG", &reason, notes);
+        files = writeImages(report, path, device == Device::Png ? "PNG" : "JPEG", &reason, notes,
+                            stillWanted);
         ok = !files.isEmpty();
         break;
     }
@@ -194,7 +196,7 @@ bool ReportExport::writeXlsx(const ReportLayout &layout, const QString &title,
 
 QStringList ReportExport::writeImages(const ReportDocument &report, const QString &path,
                                       const char *format, QString *error,
-                                      QStringList *notes)
+                                      QStringList *notes, const std::function<bool()> &stillWanted)
 {
     const ReportLayout &layout = report.layout();
     // Each picture encoded in memory, the pages then put in place as one set: an earlier
@@ -213,5 +215,6 @@ QStringList ReportExport::writeImages(const ReportDocument &report, const QStrin
         }
         return bytes;
     };
-    return report_page_file::writePages(path, layout.pageCount(), picture, error, notes);
+    return report_page_file::writePages(path, layout.pageCount(), picture, error, notes,
+                                        stillWanted);
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class QPageLayout;
 class QPrinter;
@@ -28,10 +29,13 @@ public:
 
     // Writes the report; on failure returns false with the reason in error.
     // written receives every file made; notes what the export of one file per page left
-    // alone of what a killed export of that name left, and why (report_page_file).
+    // alone of what a killed export of that name left, and why (report_page_file). The
+    // devices of one file per page ask stillWanted (if given) just before their pages take
+    // their places, and put nothing in place when it says no (report_page_file::replaceExport).
     static bool write(const ReportDocument &report, Device device, const QString &path,
                       QString *error = nullptr, QStringList *written = nullptr,
-                      QStringList *notes = nullptr);
+                      QStringList *notes = nullptr,
+                      const std::function<bool()> &stillWanted = {});
     // Prints the pages the printer asks for (pagesToPrint) on the paper and orientation it
     // is set to, each page fitted whole to that paper (ReportPageSetup::placementOn). A
     // printer that is to write a file (a print to a file) has the PDF made whole in memory
@@ -56,5 +60,6 @@ private:
     static bool writeXlsx(const ReportLayout &layout, const QString &title, const QString &path,
                           QString *error);
     static QStringList writeImages(const ReportDocument &report, const QString &path,
-                                   const char *format, QString *error, QStringList *notes);
+                                   const char *format, QString *error, QStringList *notes,
+                                   const std::function<bool()> &stillWanted);
 };

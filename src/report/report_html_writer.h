@@ -3,6 +3,7 @@
 #include "report/report_layout.h"
 
 #include <QStringList>
+#include <functional>
 
 // Writes a report as HTML, one file per page, each element placed where it prints
 // (millimetres), with "<<" and ">>" links between the pages.
@@ -11,7 +12,8 @@ class ReportHtmlWriter
 public:
     // Returns the files written (page 1 at the path given, then "name_2.html", ...), which
     // replace an earlier set of that name whole (report_page_file::writePages, which gives
-    // *notes).
+    // *notes and asks stillWanted).
     static QStringList write(const ReportLayout &layout, const QString &title, const QString &path,
-                             QString *error = nullptr, QStringList *notes = nullptr);
+                             QString *error = nullptr, QStringList *notes = nullptr,
+                             const std::function<bool()> &stillWanted = {});
 };

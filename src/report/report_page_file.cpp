@@ -190,7 +190,7 @@ QStringList replaceExport(const QString &path, bool onePerPage, const Fill &fill
 }
 
 QStringList writePages(const QString &path, int count, const PageContent &page, QString *error,
-                       QStringList *notes)
+                       QStringList *notes, const std::function<bool()> &stillWanted)
 {
     if (count <= 0)
         return {}; // nothing to save: the earlier set stays
@@ -215,7 +215,7 @@ QStringList writePages(const QString &path, int count, const PageContent &page, 
             }
             return files;
         },
-        error, {}, notes);
+        error, stillWanted, notes);
 }
 
 } // namespace report_page_file

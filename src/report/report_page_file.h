@@ -38,8 +38,9 @@ QStringList replaceExport(const QString &path, bool onePerPage, const Fill &fill
 // The content of page p (from 0), or an empty array with the reason in *error.
 using PageContent = std::function<QByteArray(int page, QString *error)>;
 // Saves count pages at path as one set (replaceExport). Returns the files written, or an
-// empty list with the reason in *error; *notes as replaceExport() gives them.
+// empty list with the reason in *error; *notes and `stillWanted` as replaceExport() has them.
 QStringList writePages(const QString &path, int count, const PageContent &page, QString *error,
-                       QStringList *notes = nullptr);
+                       QStringList *notes = nullptr,
+                       const std::function<bool()> &stillWanted = {});
 
 } // namespace report_page_file
