@@ -16,6 +16,7 @@
 // are refused with exit 2, as wrong options are; a run that fails exits 1. SIGTERM or
 // SIGINT cancels the run (exit 5): the statement that runs is broken off, and nothing it
 // painted is left.
+#include "annexes/annex_database_message.h"
 #include "annexes/annex_error.h"
 #include "annexes/annex_report.h"
 #include "bench_common.h"
@@ -313,7 +314,8 @@ int main(int argc, char **argv)
         // A statement that the end of the program broke off is the run cancelled.
         if (bench::terminationRequested())
             return cancelled();
-        std::fprintf(stderr, "database error: %s\n", qPrintable(e.message()));
+        // Said as the window says it: the reason in Portuguese, the server's words below.
+        std::fprintf(stderr, "%s\n", qPrintable(annexDatabaseMessage(e, annex->frame().number)));
         return 1;
     } catch (const AnnexError &e) {
         if (bench::terminationRequested())
