@@ -109,6 +109,15 @@ void reportDeletionError(const std::exception &error)
 {
     if (warnedOfConflict(error, deletionConflictMessage))
         return;
+    if (const auto *db = dynamic_cast<const DbError *>(&error); db && db->commitOutcomeUnknown()) {
+        messages::error(QStringLiteral("Não foi possível confirmar se a exclusão foi concluída: a "
+                                       "conexão com o servidor caiu enquanto ela era confirmada, "
+                                       "e o servidor pode tê-la feito. Quando o servidor voltar "
+                                       "a responder, confira na lista se o registro ainda "
+                                       "existe antes de excluí-lo de novo.\n\n") +
+                        db->userMessage());
+        return;
+    }
     // A lost connection is said as such (a new try attaches again), with nothing typed to keep.
     reportDbError(error);
 }

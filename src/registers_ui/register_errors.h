@@ -27,7 +27,8 @@ void reportDbError(const std::exception &error);
 // became of the input (lostConnectionMessage).
 void reportSaveError(const std::exception &error);
 // As reportDbError for an error raised by a deletion: another user's work is said with
-// deletionConflictMessage (the record was not deleted, or was already gone).
+// deletionConflictMessage (the record was not deleted, or was already gone); a connection
+// lost while the deletion's commit ran, as a deletion that could not be confirmed.
 void reportDeletionError(const std::exception &error);
 // What a deletion tells of another user's work, in Portuguese; empty for Conflict::None.
 QString deletionConflictMessage(DbError::Conflict conflict);

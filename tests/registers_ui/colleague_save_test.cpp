@@ -550,7 +550,7 @@ protected:
     {
         db.exec("CREATE TABLE COMMIT_GATE (N INTEGER)");
         db.exec("INSERT INTO COMMIT_GATE VALUES (0)");
-        db.exec("CREATE TRIGGER AGENT_SAVED FOR TCEPI_AGENTEPOLITICO AFTER INSERT OR UPDATE AS "
+        db.exec("CREATE TRIGGER AGENT_SAVED FOR TCEPI_AGENTEPOLITICO AFTER INSERT OR UPDATE OR DELETE AS "
                 "DECLARE N INTEGER; "
                 "BEGIN N = RDB$SET_CONTEXT('USER_TRANSACTION', 'AGENT_SAVED', '1'); END");
         db.exec("CREATE TRIGGER COMMIT_WAITS ON TRANSACTION COMMIT AS BEGIN "
@@ -574,14 +574,16 @@ protected:
     // "&Ok" while the colleague holds the gate: once the form's commit waits for it (nothing
     // more comes from the form), the relay is told to lose the next answer and the gate is
     // let go, so that the server commits and its answer is lost.
-    void okWithTheAnswerLost()
+    void okWithTheAnswerLost() { clickWithTheAnswerLost(form->BitOk); }
+    void clickWithTheAnswerLost(QPushButton *button)
     {
         colleague.startTransaction();
         colleague.execute("UPDATE COMMIT_GATE SET N = N");
         std::atomic<bool> written{false};
         connection->setStatementHook([&written](const QString &sql) {
             if (sql.startsWith("INSERT INTO \"TCEPI_AGENTEPOLITICO\"") ||
-                sql.startsWith("UPDATE \"TCEPI_AGENTEPOLITICO\""))
+                sql.startsWith("UPDATE \"TCEPI_AGENTEPOLITICO\"") ||
+                sql.startsWith("DELETE FROM \"TCEPI_AGENTEPOLITICO\""))
                 written = true;
         });
         std::thread gate([&] {
@@ -593,7 +595,7 @@ protected:
             colleague.rollback();
         });
         recorder.clear();
-        form->BitOk->click();
+        button->click();
         gate.join();
         connection->setStatementHook({});
         EXPECT_TRUE(relay.answerCut());
@@ -673,6 +675,23 @@ TEST_F(LostCommitAnswer, AChangedAgentSavedAgainIsStoredOnceWithWhatWasTyped)
     EXPECT_EQ(agents("JOSÉ D'ÁVILA NETO"), 1);
     EXPECT_EQ(read("SELECT EMAIL FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = ?", {key}).toString(),
               "colega@teste");
+}
+
+// A deletion whose answer was lost is said as unconfirmed, never as refused or done.
+TEST_F(LostCommitAnswer, ADeletionWhoseAnswerWasLostIsSaidUnconfirmed)
+{
+    agente("JOSÉ D'ÁVILA", "529.982.247-25");
+    ASSERT_NO_FATAL_FAILURE(openThroughTheRelay());
+    form->spFirst->click();
+    clickWithTheAnswerLost(form->BitExcluir);
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join('|').toStdString();
+    EXPECT_TRUE(recorder.texts().first().startsWith(
+        "Não foi possível confirmar se a exclusão foi concluída: a conexão com o servidor caiu "
+        "enquanto ela era confirmada, e o servidor pode tê-la feito. Quando o servidor voltar a "
+        "responder, confira na lista se o registro ainda existe antes de excluí-lo de novo."))
+        << recorder.texts().first().toStdString();
+    EXPECT_EQ(read("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 0);
 }
 
 // While the server stays away, every save says the outcome is still unknown, never that
