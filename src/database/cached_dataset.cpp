@@ -615,6 +615,17 @@ void CachedDataset::remove()
     RowPtr owned = *it;
     m_rows.erase(it);
     m_returnedKeys.remove(victim);
+    if (const auto keys = m_uncertainKeys.constFind(victim);
+        keys != m_uncertainKeys.constEnd() && owned->status == RowStatus::Inserted) {
+        // A commit whose outcome is unknown may have stored the new row: it is deleted by the
+        // key the database gave it, when the next save finds it stored.
+        int k = 0;
+        for (int f = 0; f < fieldCount(); ++f)
+            if (m_fields[f].key && k < keys->size())
+                owned->values[f] = keys->at(k++);
+        owned->status = RowStatus::Unchanged;
+    }
+    m_uncertainKeys.remove(victim);
     if (owned->status != RowStatus::Inserted) {
         // The deletion is logged with the values as read, which locate the row.
         if (owned->status == RowStatus::Modified)

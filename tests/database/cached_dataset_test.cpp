@@ -559,6 +559,23 @@ TEST_P(UnknownCommitOutcome, AChangeTypedAfterwardsReachesTheOneRow)
               "123");
 }
 
+// Deleted after the lost commit, the new row leaves the database if the commit stored it,
+// and nothing is refused if it did not.
+TEST_P(UnknownCommitOutcome, ANewRowDeletedAfterwardsLeavesNoRow)
+{
+    ds.setParam("CODIGO", 0);
+    ds.open();
+    ds.append();
+    ds.setValue("NOME", "CARLA");
+    ds.post();
+    writeWithTheOutcomeLost();
+    ds.remove();
+
+    ASSERT_EQ(save(), "");
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(ds.changeCount(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(LostAnswer, UnknownCommitOutcome,
                          ::testing::Values(UnknownOutcomeCase{"Committed", true},
                                            UnknownOutcomeCase{"NotCommitted", false}),
