@@ -263,8 +263,8 @@ private:
     QVariantList m_buffer;                           // the record being inserted or edited
     QVariantList m_bufferAtStart;                    // m_buffer when the edit began
     QHash<const Row *, QVariantList> m_returnedKeys; // keys read back, until merged
-    bool m_outcomeUnknown = false; // the last commit's outcome, until read again
-    bool m_reread = false;         // rows another user changed, to be read again
+    bool m_outcomeUnknown = false;                   // the last commit's outcome, until read again
+    bool m_reread = false;                           // rows another user changed, to be read again
     QHash<const Row *, QVariantList> m_uncertainKeys; // new rows' keys, outcome unknown
 
     QString m_indexFieldNames;

@@ -51,10 +51,10 @@ QString lostConnectionMessage(const DbError &error)
             "caiu enquanto ela era confirmada, e o servidor pode tê-la gravado.");
         if (error.needsReopen())
             return what + QStringLiteral("\n\n") + error.userMessage();
-        return what + QStringLiteral(
-                          " O que você digitou foi mantido: grave de novo quando o servidor "
-                          "voltar a responder. Antes de gravar, o programa verifica o que já "
-                          "está gravado, e nada é gravado duas vezes.\n\n") +
+        return what +
+               QStringLiteral(" O que você digitou foi mantido: grave de novo quando o servidor "
+                              "voltar a responder. Antes de gravar, o programa verifica o que já "
+                              "está gravado, e nada é gravado duas vezes.\n\n") +
                error.userMessage();
     }
     if (error.needsReopen())

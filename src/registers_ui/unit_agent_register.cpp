@@ -326,7 +326,8 @@ std::optional<unit_agents::Unit> UnitAgentRegister::unidadeGravada(int codigo) c
     for (int row = 0; row < cdsLista->recordCount(); ++row)
         if (cdsLista->valueAt(row, chave).toInt() == codigo)
             return unit_agents::Unit{cdsLista->valueAt(row, unidade).toString(),
-                                     nome < 0 ? QString() : cdsLista->valueAt(row, nome).toString()};
+                                     nome < 0 ? QString()
+                                              : cdsLista->valueAt(row, nome).toString()};
     return std::nullopt;
 }
 

@@ -448,10 +448,9 @@ TEST_P(EntityRelation, TheSecondSaveStoresWhatWasTyped)
 
 INSTANTIATE_TEST_SUITE_P(
     Colleague, EntityRelation,
-    ::testing::Values(ColleagueCase{"CommitsAChange", Colleague::CommitsAChange,
-                                    Conflict::RowChanged},
-                      ColleagueCase{"HoldsPastTheWait", Colleague::HoldsPastTheWait,
-                                    Conflict::RowHeld}),
+    ::testing::Values(
+        ColleagueCase{"CommitsAChange", Colleague::CommitsAChange, Conflict::RowChanged},
+        ColleagueCase{"HoldsPastTheWait", Colleague::HoldsPastTheWait, Conflict::RowHeld}),
     caseName);
 
 // ---------------------------------------------------------------------------------------
@@ -550,8 +549,8 @@ protected:
     {
         db.exec("CREATE TABLE COMMIT_GATE (N INTEGER)");
         db.exec("INSERT INTO COMMIT_GATE VALUES (0)");
-        db.exec("CREATE TRIGGER AGENT_SAVED FOR TCEPI_AGENTEPOLITICO AFTER INSERT OR UPDATE OR DELETE AS "
-                "DECLARE N INTEGER; "
+        db.exec("CREATE TRIGGER AGENT_SAVED FOR TCEPI_AGENTEPOLITICO "
+                "AFTER INSERT OR UPDATE OR DELETE AS DECLARE N INTEGER; "
                 "BEGIN N = RDB$SET_CONTEXT('USER_TRANSACTION', 'AGENT_SAVED', '1'); END");
         db.exec("CREATE TRIGGER COMMIT_WAITS ON TRANSACTION COMMIT AS BEGIN "
                 "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'AGENT_SAVED') = '1') THEN "
@@ -589,8 +588,8 @@ protected:
         std::thread gate([&] {
             while (!written)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            EXPECT_TRUE(relay.clientsQuietFor(std::chrono::milliseconds(500),
-                                              std::chrono::seconds(4)));
+            EXPECT_TRUE(
+                relay.clientsQuietFor(std::chrono::milliseconds(500), std::chrono::seconds(4)));
             relay.cutAtNextAnswer();
             colleague.rollback();
         });
