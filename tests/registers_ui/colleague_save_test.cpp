@@ -578,18 +578,22 @@ protected:
     {
         colleague.startTransaction();
         colleague.execute("UPDATE COMMIT_GATE SET N = N");
+        // What the form had sent when it came to write the agent's row.
+        std::atomic<std::uint64_t> sentBeforeTheWrite{0};
         std::atomic<bool> written{false};
-        connection->setStatementHook([&written](const QString &sql) {
+        connection->setStatementHook([&](const QString &sql) {
             if (sql.startsWith("INSERT INTO \"TCEPI_AGENTEPOLITICO\"") ||
                 sql.startsWith("UPDATE \"TCEPI_AGENTEPOLITICO\"") ||
-                sql.startsWith("DELETE FROM \"TCEPI_AGENTEPOLITICO\""))
+                sql.startsWith("DELETE FROM \"TCEPI_AGENTEPOLITICO\"")) {
+                sentBeforeTheWrite = relay.clientBytes();
                 written = true;
+            }
         });
         std::thread gate([&] {
             while (!written)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            EXPECT_TRUE(
-                relay.clientsQuietFor(std::chrono::milliseconds(500), std::chrono::seconds(4)));
+            EXPECT_TRUE(relay.clientsQuietFor(sentBeforeTheWrite, std::chrono::milliseconds(500),
+                                              std::chrono::seconds(4)));
             relay.cutAtNextAnswer();
             colleague.rollback();
         });

@@ -84,17 +84,22 @@ public:
     void cutAtNextAnswer() { m_cutAtAnswer = true; }
     bool answerCut() const { return m_answerCut; }
 
-    // Waits until no client has sent anything for the quiet time (a client waiting for an
-    // answer the server keeps back); false when that did not happen within the limit.
-    bool clientsQuietFor(std::chrono::milliseconds quiet, std::chrono::milliseconds limit)
+    // What the clients have sent so far, in bytes.
+    std::uint64_t clientBytes() const { return m_clientBytes; }
+    // Waits until the clients have sent more than sentBefore bytes and then nothing more for
+    // the quiet time (a client waiting for an answer the server keeps back); false when that
+    // did not happen within the limit.
+    bool clientsQuietFor(std::uint64_t sentBefore, std::chrono::milliseconds quiet,
+                         std::chrono::milliseconds limit)
     {
         const auto end = std::chrono::steady_clock::now() + limit;
         std::uint64_t seen = m_clientBytes;
         auto since = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (m_clientBytes != seen) {
-                seen = m_clientBytes;
+            const std::uint64_t sent = m_clientBytes;
+            if (sent == sentBefore || sent != seen) {
+                seen = sent;
                 since = std::chrono::steady_clock::now();
             } else if (std::chrono::steady_clock::now() - since >= quiet) {
                 return true;
