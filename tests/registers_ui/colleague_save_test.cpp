@@ -552,14 +552,16 @@ protected:
         db.exec("CREATE TRIGGER AGENT_SAVED FOR TCEPI_AGENTEPOLITICO "
                 "AFTER INSERT OR UPDATE OR DELETE AS DECLARE N INTEGER; "
                 "BEGIN N = RDB$SET_CONTEXT('USER_TRANSACTION', 'AGENT_SAVED', '1'); END");
+        db.exec("CREATE TRIGGER MANAGER_SAVED FOR TCEPI_GESTOR AFTER INSERT AS DECLARE N INTEGER; "
+                "BEGIN N = RDB$SET_CONTEXT('USER_TRANSACTION', 'AGENT_SAVED', '1'); END");
         db.exec("CREATE TRIGGER COMMIT_WAITS ON TRANSACTION COMMIT AS BEGIN "
                 "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'AGENT_SAVED') = '1') THEN "
                 "UPDATE COMMIT_GATE SET N = N + 1; END");
     }
     void expectInputKept() override { EXPECT_TRUE(form->emEdicao()); }
 
-    // The form's connection through the relay; the form shown.
-    void openThroughTheRelay()
+    // The form's connection through the relay.
+    void attachThroughTheRelay()
     {
         ASSERT_TRUE(relay.start());
         ASSERT_TRUE(share());
@@ -567,6 +569,11 @@ protected:
         params.location = QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(db.location());
         connection->attach(params);
         connection->setLockTimeout(DbConnection::kDefaultLockTimeout);
+    }
+    // The political agents' register through the relay.
+    void openThroughTheRelay()
+    {
+        ASSERT_NO_FATAL_FAILURE(attachThroughTheRelay());
         form = std::make_unique<TFrmAgPolitico>(*connection);
         form->show();
     }
@@ -582,9 +589,9 @@ protected:
         std::atomic<std::uint64_t> sentBeforeTheWrite{0};
         std::atomic<bool> written{false};
         connection->setStatementHook([&](const QString &sql) {
-            if (sql.startsWith("INSERT INTO \"TCEPI_AGENTEPOLITICO\"") ||
-                sql.startsWith("UPDATE \"TCEPI_AGENTEPOLITICO\"") ||
-                sql.startsWith("DELETE FROM \"TCEPI_AGENTEPOLITICO\"")) {
+            const bool writes = sql.startsWith("INSERT") || sql.startsWith("UPDATE") ||
+                                sql.startsWith("DELETE");
+            if (writes && (sql.contains("TCEPI_AGENTEPOLITICO") || sql.contains("TCEPI_GESTOR"))) {
                 sentBeforeTheWrite = relay.clientBytes();
                 written = true;
             }
@@ -695,6 +702,41 @@ TEST_F(LostCommitAnswer, ADeletionWhoseAnswerWasLostIsSaidUnconfirmed)
         "responder, confira na lista se o registro ainda existe antes de excluí-lo de novo."))
         << recorder.texts().first().toStdString();
     EXPECT_EQ(read("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 0);
+}
+
+// The managers' fill-all, which is not read back before it is done again: a lost answer is
+// said as unconfirmed, with the list to look at first.
+TEST_F(LostCommitAnswer, AFillAllWhoseAnswerWasLostIsSaidUnconfirmed)
+{
+    db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 1)");
+    const QString unit = "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) "
+                         "VALUES ('02', ?, '01', ?, ?, ?)";
+    db.exec(unit, {"001", "0200101", "GABINETE", 20010});
+    db.exec(unit, {"002", "0200201", "SECRETARIA", 20020});
+    const QString line = "INSERT INTO DESDIS (FICHA, CODLO, EMPRESA, EXTRA) VALUES (?, ?, 1, 'N')";
+    db.exec(line, {1, "0200101"});
+    db.exec(line, {2, "0200201"});
+    const int agent = agente("JOSÉ D'ÁVILA", "529.982.247-25");
+    ASSERT_NO_FATAL_FAILURE(attachThroughTheRelay());
+    TFrmAgPoliticoGestorUnidade managers(*connection);
+    managers.show();
+    managers.BitInsirir->click();
+    type(managers.DBEdit1, QString::number(agent));
+    managers.DBEdit1Exit();
+    managers.DBDateEdit1->setDate(QDate(2012, 1, 1));
+    recorder.answer(messages::mrYes);
+    clickWithTheAnswerLost(managers.btnPasta2);
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    ASSERT_FALSE(recorder.texts().isEmpty());
+    EXPECT_TRUE(recorder.texts().last().startsWith(
+        "Não foi possível confirmar se o cadastro das Unidades Orçamentárias foi concluído: a "
+        "conexão com o servidor caiu enquanto ele era confirmado, e o servidor pode tê-lo "
+        "gravado. Quando o servidor voltar a responder, veja na lista se as unidades foram "
+        "cadastradas antes de cadastrá-las de novo."))
+        << recorder.texts().join('|').toStdString();
+    for (const QString &text : recorder.texts())
+        EXPECT_FALSE(text.contains("Nada foi gravado")) << text.toStdString();
+    EXPECT_EQ(read("SELECT COUNT(*) FROM TCEPI_GESTOR").toInt(), 2);
 }
 
 // While the server stays away, every save says the outcome is still unknown, never that
