@@ -491,11 +491,29 @@ QSizeF standing(const QSizeF &size, bool landscape)
     return (size.width() > size.height()) == landscape ? size : size.transposed();
 }
 
+// The paper of each page of a PDF as the job lays it (its media box, before any turn the
+// page asks of a viewer), in millimetres.
+QList<QSizeF> mediaBoxes(const QString &pdf)
+{
+    QProcess info;
+    info.start("pdfinfo", {"-f", "1", "-l", "9999", pdf});
+    info.waitForFinished(30000);
+    static const QRegularExpression size(QStringLiteral("Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"));
+    QList<QSizeF> boxes;
+    for (auto m = size.globalMatch(QString::fromUtf8(info.readAllStandardOutput())); m.hasNext();) {
+        const QRegularExpressionMatch one = m.next();
+        boxes << QSizeF(one.captured(1).toDouble(), one.captured(2).toDouble()) * (25.4 / 72);
+    }
+    return boxes;
+}
+
 } // namespace
 
 // A landscape report printed with the dialog as it opens (the default queue, its paper A4,
-// "Imprimir" at once) is a landscape job on the report's own paper: the page whole at its
-// size on the sheet, not laid on the paper standing up and shrunk into its top part.
+// "Imprimir" at once) is a landscape job on the report's own paper: the print system is told
+// the orientation (a job that names only the paper is laid on it standing up, which some
+// print systems' filters print as the landscape page shrunk into the sheet's top part), and
+// the page is whole at its size on the sheet.
 TEST_F(ReportPrinting, ALandscapeReportPrintsLandscapeWithTheDialogAsItOpens)
 {
     ReportDefinition letterLandscape = report_demo::definition();
@@ -521,6 +539,11 @@ TEST_F(ReportPrinting, ALandscapeReportPrintsLandscapeWithTheDialogAsItOpens)
         const QList<Sheet> printedSheets = sheets(job, dir.path());
         ASSERT_EQ(printedSheets.size(), 1);
         ASSERT_EQ(ownInk.size(), 1);
+        // The job lays the page landscape, on the report's paper.
+        const QList<QSizeF> laid = mediaBoxes(job);
+        ASSERT_EQ(laid.size(), 1);
+        EXPECT_NEAR(laid.first().width(), c.paperMm.width(), 0.6);
+        EXPECT_NEAR(laid.first().height(), c.paperMm.height(), 0.6);
         // The sheet is the report's paper; a printer may be fed it either way round.
         const QSizeF paper = standing(printedSheets.first().paperMm, true);
         EXPECT_NEAR(paper.width(), c.paperMm.width(), 0.6);
