@@ -8,6 +8,7 @@
 #include "report/report_export.h"
 #include "report_ui/report_preview.h"
 #include "report_ui/report_viewer.h"
+#include "widgets/frmaguarde.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -631,11 +632,13 @@ public:
         connect(&m_timer, &QTimer::timeout, this, [this] {
             m_longest = std::max(m_longest, m_clock.restart());
             ++m_turns;
+            m_waitWindowShown = m_waitWindowShown || Tfrmaguarde::shownCount() > 0;
         });
         m_timer.start();
     }
     qint64 longestMs() const { return m_longest; }
     int turns() const { return m_turns; }
+    bool waitWindowShown() const { return m_waitWindowShown; }
     // Not counted: the test's own steps before the window waits.
     void restart() { m_clock.restart(); }
 
@@ -644,15 +647,16 @@ private:
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
     int m_turns = 0;
+    bool m_waitWindowShown = false;
 };
 
 } // namespace
 
 // A print system that stalls (its scheduler stopped where it stands) before the dialog
 // opens, while it is open, or as the job is handed over: the window goes on handling its
-// events (a timer of its own turns at least once a second) and the user is told in
-// Portuguese that the service does not answer, instead of a window frozen as long as the
-// service is.
+// events (a timer of its own turns at least once a second) under the wait window, and the
+// user is told in Portuguese that the service does not answer, instead of a window frozen
+// as long as the service is.
 TEST_F(ReportPrinting, AStalledPrintSystemNeverFreezesTheWindow)
 {
     const ReportDocument doc = sixPages();
@@ -701,13 +705,47 @@ TEST_F(ReportPrinting, AStalledPrintSystemNeverFreezesTheWindow)
         EXPECT_FALSE(ReportViewer::print(doc));
         const qint64 longest = gap->longestMs();
         const int turns = gap->turns();
+        const bool waited = gap->waitWindowShown();
         gap.reset();
         m_cups.resume();
         EXPECT_EQ(shown, c.dialogShown);
         EXPECT_LT(longest, 1000) << "the window's thread stood still";
         EXPECT_GT(turns, 10);
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(Tfrmaguarde::shownCount(), 0);
         EXPECT_EQ(m_recorder.texts().join('|').toStdString(), c.said.toStdString());
         m_cups.newJobs(10);
+    }
+}
+
+// With no print service at all, "Imprimir" says so at once (it said that no printer was
+// chosen) for a report that cannot be printed to a file; one that can opens the dialog,
+// which offers the file alone.
+TEST_F(ReportPrinting, NoPrintServiceAtAllIsSaid)
+{
+    m_cups.stop();
+    for (const bool toFileAllowed : {false, true}) {
+        SCOPED_TRACE(toFileAllowed ? "a report that may be printed to a file" : "one that may not");
+        ReportDefinition definition = report_demo::definition();
+        definition.allowPrintToFile = toFileAllowed;
+        const ReportDocument doc = report_demo::document(definition, report_demo::data(1, 2));
+        m_recorder.clear();
+        bool shown = false;
+        m_recorder.setDialogHook([&](QDialog &dialog) {
+            shown = true;
+            dialog.show();
+            EXPECT_TRUE(dialog.findChild<QLineEdit *>("filename")->isEnabled());
+            return int(QDialog::Rejected);
+        });
+        EXPECT_FALSE(ReportViewer::print(doc));
+        EXPECT_EQ(shown, toFileAllowed);
+        EXPECT_EQ(m_recorder.texts().join('|').toStdString(),
+                  toFileAllowed
+                      ? std::string()
+                      : ("Não foi possível imprimir o relatório.\nNenhum serviço de impressão "
+                         "responde neste computador (CUPS, em " +
+                         m_cups.socket() + "): não há impressoras a que enviar o relatório.")
+                            .toStdString());
     }
 }
 
