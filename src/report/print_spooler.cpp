@@ -29,8 +29,9 @@ int stopWaiting(http_t *, void *)
     return 0;
 }
 
-// Who and where the last request for a password on this thread came from, set by the
-// program's own answer to it (libcups calls it on the thread that made the request).
+// Whether the print server asked this thread's last request for a password, and for which
+// user, set by the program's own answer to it (libcups calls it on the thread that made the
+// request).
 struct PasswordAsked {
     bool asked = false;
     QString user;
@@ -185,11 +186,6 @@ void cancelJob(http_t *http, const char *uri, const QByteArray &resource, int jo
     ippAddInteger(cancel, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
     ippDelete(cupsDoRequest(http, cancel, resource.constData()));
 }
-
-} // namespace
-
-namespace
-{
 
 bool submitNow(const QString &printer, const QString &title, const QByteArray &pdf,
                const print_spooler::Options &options, QString *message)
