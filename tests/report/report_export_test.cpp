@@ -844,3 +844,48 @@ TEST(ReportPictures, ATextKeepsTheWidthTheLayoutMeasuredAtEveryResolution)
                     1.0);
     }
 }
+
+// A name the page prints whole in a narrow font beside an amount: the text export keeps each
+// of its words, on the amount's line where the narrowest character lets it, wrapped within
+// what the amount leaves, or on lines of its own under the row where that is too little;
+// the amount ends under its heading all the same.
+TEST_F(ReportExportTest, TheTextExportNeverCutsWhatThePagePrintsOfAName)
+{
+    using I = ReportItem;
+    const struct {
+        double nameWidthMm;
+        double points;
+        const char *name;
+        int linesOfTheRow;
+    } cases[] = {
+        {31, 6, "Receita de serviços prestados", 1},
+        {14, 8, "iiiiii iiiiii iiiiii", 2},
+        {8, 8, "lllllllllll", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportDefinition definition;
+        definition.columnHeader.heightMm = 5;
+        definition.columnHeader.add(I::makeText({c.nameWidthMm, 0, 10, 5}, "Valor").right());
+        definition.detail.heightMm = 5;
+        definition.detail.add(I::makeField({0, 0, c.nameWidthMm, 5}, "NOME").size(c.points).cuttable())
+            .add(I::makeField({c.nameWidthMm, 0, 10, 5}, "VALOR", report_format::kMoney).right());
+        ReportData data({"NOME", "VALOR"});
+        data.addRow({QString::fromUtf8(c.name), report_demo::money(123456)});
+        const ReportDocument doc(definition, data);
+        for (const ReportDrawItem &item : doc.layout().pages().first().items) {
+            if (item.text == QString::fromUtf8(c.name)) {
+                ASSERT_TRUE(item.lines.isEmpty()) << "the page prints it whole";
+            }
+        }
+        const QString text = ReportTextWriter::toText(doc.layout());
+        SCOPED_TRACE(text.toStdString());
+        QStringList lines = text.split('\n');
+        lines.removeAll(QString());
+        ASSERT_EQ(lines.size(), 1 + c.linesOfTheRow);
+        EXPECT_EQ(lines.at(0).indexOf("Valor") + 5, lines.at(1).indexOf("1.234,56") + 8);
+        QStringList words = lines.mid(1).join(' ').split(' ', Qt::SkipEmptyParts);
+        words.removeOne("1.234,56");
+        EXPECT_EQ(words, QString::fromUtf8(c.name).split(' '));
+    }
+}
