@@ -190,7 +190,7 @@ TEST_F(ReportExportTest, RtfTextAndPictures)
     EXPECT_TRUE(rtf.contains("\\paperw12240\\paperh15840"));
     EXPECT_TRUE(rtf.contains("CONCILIA\\u199?\\u195?O BANC\\u193?RIA"));
     EXPECT_TRUE(rtf.contains("1.234,56"));
-    EXPECT_EQ(rtf.count("\\pagebb"), 1);
+    EXPECT_EQ(rtf.count("\\page\\par"), 1);
     EXPECT_EQ(rtf.count('{') , rtf.count('}'));
 
     const QString text = ReportTextWriter::toText(doc.layout());
@@ -204,6 +204,46 @@ TEST_F(ReportExportTest, RtfTextAndPictures)
     ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Jpeg, path("page.jpg"), nullptr, &files));
     EXPECT_EQ(files.last(), path("page_2.jpg"));
     EXPECT_FALSE(QImage(files.last()).isNull());
+}
+
+// Each page after the first begins after a page break that every word processor honours
+// (AbiWord ignores a paragraph's "page break before"), in a paragraph of its own at the foot
+// of the page before and without space before it (a break that ended a line's paragraph
+// would be split there, and its part on the new page take the line's space again). The
+// new page's first line stands that paragraph's line less below the top, and a page's
+// paragraphs, the break's included, are never taller than the page's body.
+TEST_F(ReportExportTest, RtfPagesBeginAfterAPageBreakEveryReaderHonours)
+{
+    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(3, 3));
+    ASSERT_GE(doc.layout().pageCount(), 2);
+    const QString rtf = QString::fromLatin1(ReportRtfWriter::toRtf(doc.layout()));
+    EXPECT_FALSE(rtf.contains("\\pagebb"));
+    const QString breakParagraph = "\\pard\\plain\\f0\\sb0\\sa0\\sl-20\\slmult0\\page\\par\n";
+    QStringList pages = rtf.mid(rtf.indexOf("\\pard")).split(breakParagraph);
+    ASSERT_EQ(pages.size(), doc.layout().pageCount());
+    static const QRegularExpression paragraph("\\\\pard\\\\plain\\\\f0\\\\sb(\\d+)\\\\sa0\\\\sl-20\\\\slmult0");
+    const int body = qRound(doc.layout().pageSetup().bodyMm().height() * 1440 / 25.4);
+    int firstSpace = -1;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        int height = p > 0 ? 20 : 0;
+        int first = -1;
+        for (auto m = paragraph.globalMatch(pages.at(p)); m.hasNext();) {
+            const int space = m.next().captured(1).toInt();
+            if (first < 0)
+                first = space;
+            height += space + 20;
+        }
+        if (p + 1 < pages.size())
+            height += 20;
+        EXPECT_LE(height, body) << "page " << p + 1;
+        if (p == 0) {
+            firstSpace = first;
+            ASSERT_GE(firstSpace, 20);
+        } else {
+            // Every page of the report starts with the same heading.
+            EXPECT_EQ(first, firstSpace - 20) << "page " << p + 1;
+        }
+    }
 }
 
 TEST_F(ReportExportTest, DevicesByFileNameAndFailures)
