@@ -204,24 +204,28 @@ QString ReportTextWriter::toText(const ReportLayout &layout)
     const double left = layout.pageSetup().marginsMm.left();
     // The page's millimetres become characters so that every text printed whole at the right
     // of its box (amounts, totals) fits it with a blank before it, as it does on the page,
-    // then narrower until every row holds what its page prints.
+    // then narrower until every row holds what its page prints. A row that not even the
+    // narrowest character lets hold it narrows none: its name wraps instead.
     double mm = kMmPerCharacter;
     for (const QVector<Text> &row : rows)
         for (const Text &text : row)
             if (text.fixed && (text.alignment & Qt::AlignRight))
                 mm = std::min(mm, text.boxMm.width() / (longest(text.lines) + 1));
     mm = std::max(mm, kNarrowestMmPerCharacter);
+    const auto keepsPageAt = [&](const QVector<Text> &row, double width) {
+        bool keepsPage = false;
+        place(row, width, left, &keepsPage);
+        return keepsPage;
+    };
     for (bool narrowed = true; narrowed;) {
         narrowed = false;
         for (const QVector<Text> &row : rows) {
-            bool keepsPage = false;
-            while (mm - kNarrowerByMm >= kNarrowestMmPerCharacter) {
-                place(row, mm, left, &keepsPage);
-                if (keepsPage)
-                    break;
-                mm -= kNarrowerByMm;
-                narrowed = true;
-            }
+            if (keepsPageAt(row, mm) || !keepsPageAt(row, kNarrowestMmPerCharacter))
+                continue;
+            const double before = mm;
+            while (mm > kNarrowestMmPerCharacter && !keepsPageAt(row, mm))
+                mm = std::max(kNarrowestMmPerCharacter, mm - kNarrowerByMm);
+            narrowed = narrowed || mm < before;
         }
     }
 
