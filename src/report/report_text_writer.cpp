@@ -175,8 +175,9 @@ QVector<Placed> place(const QVector<Text> &texts, double mm, double leftMm, bool
                 p.start = from;
                 p.lines = text.shown.size() > 1 ? text.shown : QStringList{whole.left(width).trimmed()};
             } else {
-                // Too narrow for what the page prints, at the narrowest character: wrapped
-                // within what is left, or on lines of its own under the row where little is.
+                // Too narrow for what the page prints (so in a row that not even the
+                // narrowest character holds): wrapped within what is left, or on lines of
+                // its own under the row where little is.
                 *keepsPage = false;
                 const QString page = text.shown.join(QLatin1Char(' '));
                 p.start = from;
