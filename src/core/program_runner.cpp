@@ -89,7 +89,7 @@ void closeOnExecOneByOne()
 // and none of this program's open files but the standard three, so that no lock or
 // database file stays held by the child. Only calls that are safe after fork() in a
 // program with threads.
-[[noreturn]] void execChild(const char *file, char *const argv[], int errorPipe)
+[[noreturn]] void execChild(const char *file, char *const argv[], char *const envp[], int errorPipe)
 {
     struct sigaction byDefault = {};
     byDefault.sa_handler = SIG_DFL;
@@ -104,14 +104,13 @@ void closeOnExecOneByOne()
     // Closed on exec; the error pipe with them, which tells the parent that it succeeded.
     if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0)
         closeOnExecOneByOne();
-    ::execve(file, argv, environ);
+    ::execve(file, argv, envp ? envp : environ);
     reportError(errorPipe, errno);
     ::_exit(127);
 }
 
-} // namespace
-
-bool ExecutaPrograma(const QString &program, const QStringList &arguments)
+bool start(const QString &program, const QStringList &arguments,
+           const QProcessEnvironment *environment)
 {
     if (program.isEmpty())
         return false;
@@ -129,6 +128,15 @@ bool ExecutaPrograma(const QString &program, const QStringList &arguments)
     for (QByteArray &argument : encoded)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    std::vector<QByteArray> variables;
+    std::vector<char *> envp;
+    if (environment) {
+        for (const QString &variable : environment->toStringList())
+            variables.push_back(variable.toLocal8Bit());
+        for (QByteArray &variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+    }
 
     int errorPipe[2];
     if (::pipe2(errorPipe, O_CLOEXEC) != 0)
@@ -146,7 +154,8 @@ bool ExecutaPrograma(const QString &program, const QStringList &arguments)
         // process already, and are not safe to run again before the program is loaded.
         const pid_t child = ::_Fork();
         if (child == 0)
-            execChild(file.constData(), argv.data(), errorPipe[1]);
+            execChild(file.constData(), argv.data(), environment ? envp.data() : nullptr,
+                      errorPipe[1]);
         if (child < 0)
             reportError(errorPipe[1], errno);
         ::_exit(0);
@@ -165,4 +174,17 @@ bool ExecutaPrograma(const QString &program, const QStringList &arguments)
     }
     ::close(errorPipe[0]);
     return n == 0;
+}
+
+} // namespace
+
+bool ExecutaPrograma(const QString &program, const QStringList &arguments)
+{
+    return start(program, arguments, nullptr);
+}
+
+bool ExecutaPrograma(const QString &program, const QStringList &arguments,
+                     const QProcessEnvironment &environment)
+{
+    return start(program, arguments, &environment);
 }

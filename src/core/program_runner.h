@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -12,3 +13,7 @@
 // other open files nor its handling of signals: it starts with no signal blocked and every
 // signal at its default action, so it can be ended as usual.
 bool ExecutaPrograma(const QString &program, const QStringList &arguments = {});
+// The same, the program given the environment (every variable it is to have) instead of
+// this process's.
+bool ExecutaPrograma(const QString &program, const QStringList &arguments,
+                     const QProcessEnvironment &environment);

@@ -233,9 +233,11 @@ QByteArray ReportRtfWriter::toRtf(const ReportLayout &layout)
     int shapes = 0;
     for (int p = 0; p < layout.pageCount(); ++p) {
         const ReportPage &page = layout.pages().at(p);
-        // A page's first paragraph starts a page (a break of its own would stand in a
-        // line of its own at the top of the next page).
-        QByteArray pageBreak = p > 0 ? "\\pagebb" : "";
+        // Where the paragraphs so far end, in twips from the top of the page's body: a page
+        // after the first begins below the end of the page break's paragraph.
+        int end = p > 0 ? kLineTwips : 0;
+        // A page before another keeps a line at its foot for the page break's paragraph.
+        const int bodyBottom = twips(body.height()) - (p + 1 < layout.pageCount() ? kLineTwips : 0);
         // The page's lines, boxes and pictures stand in its first paragraph, placed on the page.
         QByteArray drawings;
         for (const ReportDrawItem &item : page.items)
@@ -243,9 +245,6 @@ QByteArray ReportRtfWriter::toRtf(const ReportLayout &layout)
                 (item.kind != ReportDrawItem::Kind::Image || !item.image.isNull()))
                 drawings += shapeOf(item, ++shapes) + '\n';
         const QVector<Piece> pieces = piecesOf(page);
-        // Where the paragraphs so far end, in twips from the top of the page's body.
-        int end = 0;
-        const int bodyBottom = twips(body.height());
         for (qsizetype i = 0; i < pieces.size();) {
             qsizetype next = i + 1;
             while (next < pieces.size() &&
@@ -254,7 +253,7 @@ QByteArray ReportRtfWriter::toRtf(const ReportLayout &layout)
             const int baseline = twips(pieces.at(i).baselineMm - body.top());
             const int before = std::clamp(baseline - kBaselineTwips - end, 0,
                                           std::max(0, bodyBottom - kLineTwips - end));
-            rtf += "\\pard\\plain" + pageBreak + "\\f0\\sb" + number(before) + "\\sa0\\sl-" + number(kLineTwips) +
+            rtf += "\\pard\\plain\\f0\\sb" + number(before) + "\\sa0\\sl-" + number(kLineTwips) +
                    "\\slmult0";
             end += before + kLineTwips;
             rtf += lineOf(QVector<Piece>(pieces.begin() + i, pieces.begin() + next), body.left());
@@ -262,13 +261,20 @@ QByteArray ReportRtfWriter::toRtf(const ReportLayout &layout)
                 rtf += drawings;
                 drawings.clear();
             }
-            pageBreak.clear();
             rtf += "\\par\n";
             i = next;
         }
-        if (!drawings.isEmpty() || !pageBreak.isEmpty())
-            rtf += "\\pard\\plain" + pageBreak + "\\f0\\sb0\\sa0\\sl-" + number(kLineTwips) + "\\slmult0 " +
-                   drawings + "\\par\n";
+        // A page without text still has a paragraph: its drawings' anchor, and the page.
+        if (pieces.isEmpty())
+            rtf += "\\pard\\plain\\f0\\sb0\\sa0\\sl-" + number(kLineTwips) + "\\slmult0 " + drawings +
+                   "\\par\n";
+        // The page ends with a page break, which every word processor honours (AbiWord
+        // ignores a paragraph's "page break before"), in a paragraph of its own without space
+        // before it: one that ended a line of the page would be split at the break, and the
+        // part on the next page take that line's space before it again. A word processor
+        // puts the paragraph's end (or the whole paragraph) at the top of the next page.
+        if (p + 1 < layout.pageCount())
+            rtf += "\\pard\\plain\\f0\\sb0\\sa0\\sl-" + number(kLineTwips) + "\\slmult0\\page\\par\n";
     }
     rtf += "}\n";
     return rtf;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <locale.h>
+
 namespace {
 
 std::function<QString()> folderFunction;
@@ -24,6 +26,15 @@ QString findViewer()
     if (!viewerProgram.isEmpty())
         return viewerProgram;
     return QStandardPaths::findExecutable(QStringLiteral("xchm"));
+}
+
+bool machineHasLocale(const QString &name)
+{
+    const locale_t found = ::newlocale(LC_ALL_MASK, name.toLocal8Bit().constData(), locale_t(nullptr));
+    if (found == locale_t(nullptr))
+        return false;
+    ::freelocale(found);
+    return true;
 }
 
 } // namespace
@@ -52,6 +63,24 @@ QString viewerArgument(const QString &helpFile, const QString &topic)
     return QStringLiteral("file:") + helpFile + QStringLiteral("#xchm:") + page;
 }
 
+QProcessEnvironment viewerEnvironment(const QProcessEnvironment &environment)
+{
+    static const QString fallback = QStringLiteral("C.UTF-8");
+    QProcessEnvironment result = environment;
+    for (const QString &name : environment.keys()) {
+        if (name != QLatin1String("LANG") && !name.startsWith(QLatin1String("LC_")))
+            continue;
+        const QString value = environment.value(name);
+        if (value.isEmpty() || machineHasLocale(value))
+            continue;
+        if (machineHasLocale(fallback))
+            result.insert(name, fallback);
+        else
+            result.remove(name);
+    }
+    return result;
+}
+
 } // namespace help
 
 void AbreAjuda(const QString &topic)
@@ -74,7 +103,8 @@ void AbreAjuda(const QString &topic)
                           caption);
         return;
     }
-    if (!ExecutaPrograma(viewer, {help::viewerArgument(file, topic)}))
+    if (!ExecutaPrograma(viewer, {help::viewerArgument(file, topic)},
+                         help::viewerEnvironment(QProcessEnvironment::systemEnvironment())))
         messages::warning(
             QStringLiteral("Não foi possível abrir o visualizador de ajuda \"%1\".").arg(viewer),
             caption);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <functional>
 
@@ -20,5 +21,12 @@ void setViewer(const QString &program);
 // The viewer's argument that opens the topic of a help file, e.g.
 // "file:/opt/keba/KEBA9.chm#xchm:/IDH_Topic1840.htm".
 QString viewerArgument(const QString &helpFile, const QString &topic);
+
+// The environment the viewer starts with: this program's, where a locale variable (LANG,
+// LC_ALL, LC_TIME...) naming a locale the machine does not have names C.UTF-8 instead, or
+// is left out on a machine without that either. The program asks for Brazilian dates
+// (LC_TIME) whether or not the system has that locale, and a viewer given a locale the
+// system lacks warns "Cannot set locale" each time it opens.
+QProcessEnvironment viewerEnvironment(const QProcessEnvironment &environment);
 
 } // namespace help

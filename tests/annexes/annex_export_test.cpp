@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -328,7 +329,7 @@ TEST_F(AnnexExportTest, TheDocumentHasTheReportsPagesWithTheirLinesBoxesAndPictu
 
 // In the text export every amount stands at the right of its column as on the page: the
 // amounts of the whole report end at as many places as the page has amount columns, however
-// long the titles beside them (cut to what their boxes leave).
+// long the titles beside them.
 TEST_F(AnnexExportTest, TheTextsAmountsEndWhereThePagesColumnsDo)
 {
     for (const QString number : {"V", "VI", "VII", "VIII", "IX", "XII"}) {
@@ -353,4 +354,75 @@ TEST_F(AnnexExportTest, TheTextsAmountsEndWhereThePagesColumnsDo)
     EXPECT_TRUE(revenue.contains(QRegularExpression(
         QStringLiteral("1112\\.02 +IMPOSTO SOBRE A PROPRIEDADE.* 86\\.000,00 +5\\.769,39"))))
         << revenue.toStdString();
+}
+
+// Every word the page prints on a line of amounts is on the text's line of the same
+// amounts: the text export widens its line or lets a name run into the free space beside
+// it rather than cut what the page shows (a word the page itself cuts may stand longer).
+// Lines that only repeat a page's heading on the pages after the first are not in the text.
+TEST_F(AnnexExportTest, TheTextsLineOfAmountsHoldsEveryWordThePagePrintsBesideThem)
+{
+    const auto amountsOf = [](const QString &line) {
+        QStringList found;
+        for (auto m = kAmountInText.globalMatch(line); m.hasNext();)
+            found << m.next().captured();
+        found.sort();
+        return found;
+    };
+    const auto missingWords = [](const QString &pdfLine, const QString &textLine) {
+        const QStringList have = textLine.split(' ', Qt::SkipEmptyParts);
+        QStringList missing;
+        for (const QString &word : pdfLine.split(' ', Qt::SkipEmptyParts))
+            if (std::none_of(have.begin(), have.end(), [&](const QString &t) { return t.startsWith(word); }))
+                missing << word;
+        return missing;
+    };
+    int checked = 0;
+    for (const QString &number : kAnnexes) {
+        for (int month : {3, 12}) {
+            const ReportDocument doc = annex(number, month);
+            const QString pdf = path(QStringLiteral("anexo%1-%2.pdf").arg(number).arg(month));
+            ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Pdf, pdf));
+            const QStringList pages = output("pdftotext", {"-layout", pdf, "-"}).split('\f');
+            ASSERT_GE(pages.size(), doc.layout().pageCount()) << "pdftotext (poppler-utils)";
+            const QStringList text = ReportTextWriter::toText(doc.layout()).split('\n');
+            for (int p = 0; p < doc.layout().pageCount(); ++p) {
+                // The amounts that only the headings and feet repeated on this page print.
+                QStringList repeated;
+                for (const ReportDrawItem &item : doc.layout().pages().at(p).items) {
+                    using Band = ReportDrawItem::Band;
+                    if (p > 0 && (item.band == Band::PageHeader || item.band == Band::ColumnHeader ||
+                                  item.band == Band::PageFooter))
+                        repeated << amountsOf(item.text);
+                }
+                for (const QString &line : pages.at(p).split('\n')) {
+                    const QStringList amounts = amountsOf(line);
+                    if (amounts.isEmpty() ||
+                        std::all_of(amounts.begin(), amounts.end(),
+                                    [&](const QString &a) { return repeated.contains(a); }))
+                        continue;
+                    ++checked;
+                    QStringList best;
+                    QString bestLine;
+                    for (const QString &candidate : text) {
+                        if (amountsOf(candidate) != amounts)
+                            continue;
+                        const QStringList missing = missingWords(line, candidate);
+                        if (bestLine.isNull() || missing.size() < best.size()) {
+                            best = missing;
+                            bestLine = candidate;
+                        }
+                    }
+                    EXPECT_FALSE(bestLine.isNull())
+                        << "annex " << number.toStdString() << " month " << month
+                        << ": no text line of the amounts of\n" << line.toStdString();
+                    EXPECT_TRUE(best.isEmpty())
+                        << "annex " << number.toStdString() << " month " << month << " lacks \""
+                        << best.join(' ').toStdString() << "\"\npage: " << line.trimmed().toStdString()
+                        << "\ntext: " << bestLine.trimmed().toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 400);
 }

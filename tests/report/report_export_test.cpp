@@ -190,7 +190,7 @@ TEST_F(ReportExportTest, RtfTextAndPictures)
     EXPECT_TRUE(rtf.contains("\\paperw12240\\paperh15840"));
     EXPECT_TRUE(rtf.contains("CONCILIA\\u199?\\u195?O BANC\\u193?RIA"));
     EXPECT_TRUE(rtf.contains("1.234,56"));
-    EXPECT_EQ(rtf.count("\\pagebb"), 1);
+    EXPECT_EQ(rtf.count("\\page\\par"), 1);
     EXPECT_EQ(rtf.count('{') , rtf.count('}'));
 
     const QString text = ReportTextWriter::toText(doc.layout());
@@ -204,6 +204,46 @@ TEST_F(ReportExportTest, RtfTextAndPictures)
     ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Jpeg, path("page.jpg"), nullptr, &files));
     EXPECT_EQ(files.last(), path("page_2.jpg"));
     EXPECT_FALSE(QImage(files.last()).isNull());
+}
+
+// Each page after the first begins after a page break that every word processor honours
+// (AbiWord ignores a paragraph's "page break before"), in a paragraph of its own at the foot
+// of the page before and without space before it (a break that ended a line's paragraph
+// would be split there, and its part on the new page take the line's space again). The
+// new page's first line stands that paragraph's line less below the top, and a page's
+// paragraphs, the break's included, are never taller than the page's body.
+TEST_F(ReportExportTest, RtfPagesBeginAfterAPageBreakEveryReaderHonours)
+{
+    const ReportDocument doc = report_demo::document(report_demo::definition(), report_demo::data(3, 3));
+    ASSERT_GE(doc.layout().pageCount(), 2);
+    const QString rtf = QString::fromLatin1(ReportRtfWriter::toRtf(doc.layout()));
+    EXPECT_FALSE(rtf.contains("\\pagebb"));
+    const QString breakParagraph = "\\pard\\plain\\f0\\sb0\\sa0\\sl-20\\slmult0\\page\\par\n";
+    QStringList pages = rtf.mid(rtf.indexOf("\\pard")).split(breakParagraph);
+    ASSERT_EQ(pages.size(), doc.layout().pageCount());
+    static const QRegularExpression paragraph("\\\\pard\\\\plain\\\\f0\\\\sb(\\d+)\\\\sa0\\\\sl-20\\\\slmult0");
+    const int body = qRound(doc.layout().pageSetup().bodyMm().height() * 1440 / 25.4);
+    int firstSpace = -1;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        int height = p > 0 ? 20 : 0;
+        int first = -1;
+        for (auto m = paragraph.globalMatch(pages.at(p)); m.hasNext();) {
+            const int space = m.next().captured(1).toInt();
+            if (first < 0)
+                first = space;
+            height += space + 20;
+        }
+        if (p + 1 < pages.size())
+            height += 20;
+        EXPECT_LE(height, body) << "page " << p + 1;
+        if (p == 0) {
+            firstSpace = first;
+            ASSERT_GE(firstSpace, 20);
+        } else {
+            // Every page of the report starts with the same heading.
+            EXPECT_EQ(first, firstSpace - 20) << "page " << p + 1;
+        }
+    }
 }
 
 TEST_F(ReportExportTest, DevicesByFileNameAndFailures)
@@ -842,5 +882,50 @@ TEST(ReportPictures, ATextKeepsTheWidthTheLayoutMeasuredAtEveryResolution)
         EXPECT_NEAR(first, left + metrics.leftBearing(amount.front()) * toPx, 1.0);
         EXPECT_NEAR(last + 1, right - std::max(0.0, -metrics.rightBearing(amount.back())) * toPx,
                     1.0);
+    }
+}
+
+// A name the page prints whole in a narrow font beside an amount: the text export keeps each
+// of its words, on the amount's line where the narrowest character lets it, wrapped within
+// what the amount leaves, or on lines of its own under the row where that is too little;
+// the amount ends under its heading all the same.
+TEST_F(ReportExportTest, TheTextExportNeverCutsWhatThePagePrintsOfAName)
+{
+    using I = ReportItem;
+    const struct {
+        double nameWidthMm;
+        double points;
+        const char *name;
+        int linesOfTheRow;
+    } cases[] = {
+        {31, 6, "Receita de serviços prestados", 1},
+        {14, 8, "iiiiii iiiiii iiiiii", 2},
+        {8, 8, "lllllllllll", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportDefinition definition;
+        definition.columnHeader.heightMm = 5;
+        definition.columnHeader.add(I::makeText({c.nameWidthMm, 0, 10, 5}, "Valor").right());
+        definition.detail.heightMm = 5;
+        definition.detail.add(I::makeField({0, 0, c.nameWidthMm, 5}, "NOME").size(c.points).cuttable())
+            .add(I::makeField({c.nameWidthMm, 0, 10, 5}, "VALOR", report_format::kMoney).right());
+        ReportData data({"NOME", "VALOR"});
+        data.addRow({QString::fromUtf8(c.name), report_demo::money(123456)});
+        const ReportDocument doc(definition, data);
+        for (const ReportDrawItem &item : doc.layout().pages().first().items) {
+            if (item.text == QString::fromUtf8(c.name)) {
+                ASSERT_TRUE(item.lines.isEmpty()) << "the page prints it whole";
+            }
+        }
+        const QString text = ReportTextWriter::toText(doc.layout());
+        SCOPED_TRACE(text.toStdString());
+        QStringList lines = text.split('\n');
+        lines.removeAll(QString());
+        ASSERT_EQ(lines.size(), 1 + c.linesOfTheRow);
+        EXPECT_EQ(lines.at(0).indexOf("Valor") + 5, lines.at(1).indexOf("1.234,56") + 8);
+        QStringList words = lines.mid(1).join(' ').split(' ', Qt::SkipEmptyParts);
+        words.removeOne("1.234,56");
+        EXPECT_EQ(words, QString::fromUtf8(c.name).split(' '));
     }
 }

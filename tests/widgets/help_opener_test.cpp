@@ -140,6 +140,73 @@ TEST_F(AbreAjudaTest, WithoutAViewerTellsTheUser)
     EXPECT_TRUE(recorder.boxes()[0].text.contains("no-such-viewer"));
 }
 
+// The program asks for Brazilian dates (LC_TIME) whether or not the machine has that
+// locale; the viewer is started with locales the machine has, so that it never warns
+// "Cannot set locale" when help opens. The stand-in viewer runs locale(1), which warns as a
+// viewer would.
+TEST_F(AbreAjudaTest, TheViewerStartsWithALocaleTheMachineHas)
+{
+    QFile chm(dir.filePath("KEBA9.chm"));
+    ASSERT_TRUE(chm.open(QIODevice::WriteOnly));
+    chm.close();
+    const QString script = dir.filePath("viewer.sh");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nlocale > \"$(dirname \"$0\")/viewer-locale.txt\" 2>&1\n"
+            "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/viewer-args.txt\"\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    help::setViewer(script);
+    const QByteArray all = qgetenv("LC_ALL"), lang = qgetenv("LANG"), time = qgetenv("LC_TIME");
+    qunsetenv("LC_ALL");
+    qputenv("LANG", "C.UTF-8");
+    qputenv("LC_TIME", "xx_XX.UTF-8"); // a locale no machine has
+    AbreAjuda("::/IDH_Topic2310.htm");
+    const auto restore = [](const char *name, const QByteArray &value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore("LC_ALL", all);
+    restore("LANG", lang);
+    restore("LC_TIME", time);
+
+    EXPECT_TRUE(recorder.boxes().isEmpty());
+    ASSERT_FALSE(viewerArguments().isEmpty());
+    QFile locale(dir.filePath("viewer-locale.txt"));
+    ASSERT_TRUE(locale.open(QIODevice::ReadOnly));
+    const QString shown = QString::fromUtf8(locale.readAll());
+    EXPECT_FALSE(shown.contains("Cannot set")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("LC_TIME=C.UTF-8")) << shown.toStdString();
+}
+
+TEST(HelpViewerEnvironment, ALocaleTheMachineLacksBecomesCUtf8)
+{
+    const struct {
+        const char *name;
+        const char *value;
+        const char *expected;
+    } cases[] = {
+        {"LC_TIME", "xx_XX.UTF-8", "C.UTF-8"},
+        {"LC_ALL", "xx_XX", "C.UTF-8"},
+        {"LANG", "xx_XX.ISO-8859-1", "C.UTF-8"},
+        {"LC_MESSAGES", "C", "C"},
+        {"LANG", "C.UTF-8", "C.UTF-8"},
+        {"LC_TIME", "POSIX", "POSIX"},
+        {"XX_NOT_A_LOCALE", "xx_XX.UTF-8", "xx_XX.UTF-8"},
+    };
+    for (const auto &c : cases) {
+        QProcessEnvironment environment;
+        environment.insert("PATH", "/usr/bin");
+        environment.insert(c.name, c.value);
+        const QProcessEnvironment result = help::viewerEnvironment(environment);
+        EXPECT_EQ(result.value(c.name), c.expected) << c.name << "=" << c.value;
+        EXPECT_EQ(result.value("PATH"), "/usr/bin");
+        EXPECT_EQ(result.keys().size(), 2);
+    }
+}
+
 TEST(HelpViewerArgument, AddressesTheTopicInsideTheFile)
 {
     EXPECT_EQ(help::viewerArgument("/opt/k/KEBA9.chm", "::/IDH_Topic1840.htm"),
