@@ -19,30 +19,38 @@ constexpr int kRandomLength = 8;
 
 } // namespace
 
-int createBeside(const QByteArray &path, QByteArray &name, const char *kind, bool everyoneReads)
+QByteArray nameBeside(const QByteArray &path, const char *kind)
 {
     const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray prefix = path.left(slash + 1) + '.' + path.mid(slash + 1) + '.';
-    const QByteArray suffix = kind ? QByteArray(".") + kind : QByteArray();
+    QByteArray name = path.left(slash + 1) + '.' + path.mid(slash + 1) + '.';
+    for (int i = 0; i < kRandomLength; ++i)
+        name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+    if (kind)
+        name += QByteArray(".") + kind;
+    return name;
+}
+
+int createBeside(const QByteArray &path, QByteArray &name, const char *kind, bool everyoneReads)
+{
     for (int tries = 0; tries < 100; ++tries) {
-        name = prefix;
-        for (int i = 0; i < kRandomLength; ++i)
-            name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-        name += suffix;
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              everyoneReads ? 0644 : 0666);
-        if (fd >= 0) {
-            if (everyoneReads) {
-                const int readable = ::fchmod(fd, 0644);
-                Q_UNUSED(readable);
-            }
+        name = nameBeside(path, kind);
+        const int fd = createAt(name, everyoneReads);
+        if (fd >= 0 || errno != EEXIST)
             return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
     }
     errno = EEXIST;
     return -1;
+}
+
+int createAt(const QByteArray &name, bool everyoneReads)
+{
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          everyoneReads ? 0644 : 0666);
+    if (fd >= 0 && everyoneReads) {
+        const int readable = ::fchmod(fd, 0644);
+        Q_UNUSED(readable);
+    }
+    return fd;
 }
 
 bool isNameBeside(const QByteArray &name, const QByteArray &target, const char *kind)

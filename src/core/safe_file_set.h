@@ -118,6 +118,11 @@ public:
     // empty function removes the fault.
     using Fault = std::function<int(const QString &from, const QString &to)>;
     static void setFault(Fault fault);
+    // For tests: called before each change the set makes on the disk, with what it is ("cria"
+    // a file, folder or record made, "registro" a line of the record written, "move" a rename,
+    // "apaga" a removal) and its path; it may end the process there, as a kill would.
+    using StepWatch = std::function<void(const char *step, const QByteArray &path)>;
+    static void setStepWatch(StepWatch watch);
 
 private:
     struct Entry {
@@ -134,6 +139,9 @@ private:
     Entry &entry(const QString &path);
     // Makes the record at its first use: 0, or the system's error.
     int openRecord();
+    static bool writeHead(int fd);
+    static int placeRecord(int fd, const QByteArray &path, QByteArray &placed);
+    int createNamed(const QString &path, QByteArray &hidden, const char *kind, bool everyoneReads);
     void needRecord(const QString &path);
     void appendRecord(const QByteArray &lines, bool flush);
     void removeRecord();
