@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +66,43 @@ bool isNameBeside(const QByteArray &name, const QByteArray &target, const char *
         if (!std::strchr(kLetters, name.at(i)) || name.at(i) == '\0')
             return false;
     return true;
+}
+
+bool replaceWhole(const QByteArray &path, const QByteArray &content)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : path.left(slash + 1);
+    const QByteArray name = path.mid(slash + 1);
+    if (DIR *entries = ::opendir(folder.constData())) {
+        while (const dirent *entry = ::readdir(entries)) {
+            const QByteArray other = folder + entry->d_name;
+            struct stat info {
+            };
+            if (isNameBeside(entry->d_name, name) && ::lstat(other.constData(), &info) == 0 &&
+                S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+                ::unlink(other.constData());
+        }
+        ::closedir(entries);
+    }
+    QByteArray temporary;
+    const int fd = createBeside(path, temporary);
+    if (fd < 0)
+        return false;
+    bool done = writeAll(fd, content) && ::fsync(fd) == 0;
+    int error = done ? 0 : errno;
+    if (::close(fd) != 0 && done) {
+        done = false;
+        error = errno;
+    }
+    if (done && ::rename(temporary.constData(), path.constData()) != 0) {
+        done = false;
+        error = errno;
+    }
+    if (!done) {
+        ::unlink(temporary.constData());
+        errno = error;
+    }
+    return done;
 }
 
 bool writeAll(int fd, const QByteArray &content)

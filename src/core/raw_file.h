@@ -30,6 +30,13 @@ int createAt(const QByteArray &name, bool everyoneReads = true);
 // file named `target` with that kind.
 bool isNameBeside(const QByteArray &name, const QByteArray &target, const char *kind = nullptr);
 
+// Replaces the file at `path` whole with `content` (written and flushed under a hidden name
+// beside it, then renamed over it), for a small file that one process at a time writes (an
+// export's own list, under that export's lock): the hidden files a writer of it killed
+// earlier left beside it, this account's, go first. False with errno set; the earlier file
+// then stays.
+bool replaceWhole(const QByteArray &path, const QByteArray &content);
+
 // False with errno set when not all of `content` could be written to `fd`.
 bool writeAll(int fd, const QByteArray &content);
 

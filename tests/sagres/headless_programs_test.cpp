@@ -1088,3 +1088,58 @@ TEST(HeadlessPrograms, ARunKilledWithItsLockIsFollowedUnderAnotherHostName)
     EXPECT_EQ(QDir(f.out.path()).entryList({"*.txt"}, QDir::Files).size(), 43);
     EXPECT_EQ(hiddenEntries(f.out.path()), QStringList());
 }
+
+// An annex exported over an earlier export of its name (of another month) and the user's own
+// files, killed before any one kind of change the export makes in the folder (the first and
+// the last of each kind), as one file per page (HTML) and as one file made in the export's own
+// hidden folder and taken in (PDF): the next export of that name puts its files in place, says
+// nothing of a record, and leaves nothing hidden but what an export that ends well leaves (the
+// list of its pages) and the user's own file; the user's files stay byte for byte.
+TEST(HeadlessPrograms, AKillAtAnyStepOfAnExportIsClearedByTheNextExport)
+{
+    MarchRuns f;
+    QTemporaryDir logs;
+    for (const char *output : {"anexo7.html", "anexo7.pdf"}) {
+        SCOPED_TRACE(output);
+        const QString path = f.out.filePath(output);
+        const auto exportMonth = [&](int month, const QProcessEnvironment &environment) {
+            return runProgram(TCEPI_ANNEX_BENCHMARK,
+                              {"--db", f.db.location(), "--annex", "VII", "--month",
+                               QString::number(month), "--out", path, "--repeat", "1"},
+                              environment);
+        };
+        setFolderFiles(f.out.path(), {});
+        ASSERT_EQ(exportMonth(2, f.environment()).exitCode, 0);
+        QMap<QString, QByteArray> start = folderFiles(f.out.path());
+        start.insert("anexo7_2012.html", "the user's page named like a page\n");
+        start.insert("notas.txt", "the user's notes\n");
+        start.insert(".anexo7.html.abcd1234.novo", "the user's, named like a hidden file\n");
+        setFolderFiles(f.out.path(), start);
+        const QString countLog = logs.filePath(QStringLiteral("count-%1").arg(output));
+        const Ended counted =
+            exportMonth(3, stepEnvironment(f.environment(), f.out.path(), countLog));
+        ASSERT_EQ(counted.exitCode, 0) << counted.err.toStdString();
+        const QMap<QString, QByteArray> ended = folderFiles(f.out.path());
+        const QStringList hiddenEnded = hiddenEntries(f.out.path());
+        const QRegularExpression pages("anexo7(_[0-9]+)?\\.(html|pdf)");
+        const QList<FolderStep> steps = folderSteps(countLog);
+        const QList<int> chosen = stepsOfEachKind(steps, QFileInfo(f.out.path()).fileName(), pages);
+        std::printf("%s: %lld steps, killed before %lld of them\n", output,
+                    qint64(steps.size()), qint64(chosen.size()));
+        for (const int killedAt : chosen) {
+            SCOPED_TRACE("killed before step " + std::to_string(killedAt));
+            setFolderFiles(f.out.path(), start);
+            const Ended killed = exportMonth(
+                3, stepEnvironment(f.environment(), f.out.path(), logs.filePath("killed"),
+                                   killedAt));
+            ASSERT_FALSE(killed.finished) << killed.err.toStdString();
+            const Ended next = exportMonth(3, f.environment());
+            EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+            EXPECT_FALSE(namesARecord(next.err)) << next.err.toStdString();
+            EXPECT_EQ(names(folderFiles(f.out.path())), names(ended));
+            EXPECT_EQ(hiddenEntries(f.out.path()), hiddenEnded);
+            for (const char *own : {"anexo7_2012.html", "notas.txt", ".anexo7.html.abcd1234.novo"})
+                EXPECT_EQ(folderFiles(f.out.path()).value(own), start.value(own)) << own;
+        }
+    }
+}
