@@ -194,9 +194,9 @@ struct Made {
 Made makeLock(const QByteArray &path)
 {
     Made made;
-    made.fd = ::open(QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath())
-                         .constData(),
-                     O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+    made.fd =
+        ::open(QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath()).constData(),
+               O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
     if (made.fd >= 0) {
         const int readable = ::fchmod(made.fd, 0644);
         Q_UNUSED(readable);

@@ -21,10 +21,10 @@ struct ProcessIdentity {
     static ProcessIdentity current();
 
     enum class Liveness {
-        Running,      // this very process still runs on this machine, since this boot
-        Gone,         // it ended (its number is free or another process's), or the machine
-                      // was restarted since
-        OtherMachine  // of another machine: nothing here says whether it runs
+        Running,     // this very process still runs on this machine, since this boot
+        Gone,        // it ended (its number is free or another process's), or the machine
+                     // was restarted since
+        OtherMachine // of another machine: nothing here says whether it runs
     };
     // Judged by the machine and boot ids where it names them; by the host name only when it
     // names neither (a lock file of QLockFile's oldest form).

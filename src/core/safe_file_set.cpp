@@ -719,9 +719,9 @@ bool SafeFileSet::writeHead(int fd)
     const int readable = ::fchmod(fd, 0644);
     Q_UNUSED(readable);
     const QByteArray mark = recordMark(fd);
-    return raw_file::writeAll(fd, kRecordHeader + '\n' + processLine() +
-                                      (mark.isEmpty() ? QByteArray()
-                                                      : recordLine({"registro", mark})));
+    return raw_file::writeAll(fd,
+                              kRecordHeader + '\n' + processLine() +
+                                  (mark.isEmpty() ? QByteArray() : recordLine({"registro", mark})));
 }
 
 // Gives the record its name: under the set's record name when that is free; beside it when a

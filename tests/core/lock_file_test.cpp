@@ -11,15 +11,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -192,7 +192,8 @@ TEST(LockFile, ALockOfADeadRunIsTakenWhateverTheHostIsCalledNow)
     } cases[] = {
         {"this machine, renamed", [](QList<QByteArray> &lines) { lines[2] = "vm"; },
          LockFile::State::Taken},
-        {"another machine", [&](QList<QByteArray> &lines) {
+        {"another machine",
+         [&](QList<QByteArray> &lines) {
              lines[2] = "outra-maquina";
              lines[3] = otherMachine;
              lines[4] = otherBoot;

@@ -799,6 +799,16 @@ QMap<QString, QByteArray> after(QMap<QString, QByteArray> files,
     return files;
 }
 
+// The set of every name, its new files ("new <name>") written for `written`, put in place.
+void writeNew(SafeFileSet &set, const QDir &folder, std::initializer_list<const char *> written)
+{
+    for (const QString &name : kSetNames)
+        set.replaces(folder.filePath(name));
+    for (const char *name : written)
+        set.write(folder.filePath(name), QByteArray("new ") + name);
+    set.putInPlace();
+}
+
 QString shown(const QMap<QString, QByteArray> &files)
 {
     QStringList all;
@@ -820,11 +830,7 @@ TEST(SafeFileSet, AKillAtAnyStepLeavesNothingTheNextRecoveryDoesNotClear)
     const SetWork works[] = {
         {"written and kept",
          [](SafeFileSet &set, const QDir &folder) {
-             for (const QString &name : kSetNames)
-                 set.replaces(folder.filePath(name));
-             for (const char *name : {"a.txt", "Anexo\tI.pdf", "e.txt"})
-                 set.write(folder.filePath(name), QByteArray("new ") + name);
-             set.putInPlace();
+             writeNew(set, folder, {"a.txt", "Anexo\tI.pdf", "e.txt"});
              set.keep();
          },
          {{"a.txt", "new a.txt"},
@@ -843,11 +849,7 @@ TEST(SafeFileSet, AKillAtAnyStepLeavesNothingTheNextRecoveryDoesNotClear)
          {{"Anexo\tI.pdf", "new Anexo\tI.pdf"}}},
         {"written, then put back (the database refused)",
          [](SafeFileSet &set, const QDir &folder) {
-             for (const QString &name : kSetNames)
-                 set.replaces(folder.filePath(name));
-             for (const char *name : {"a.txt", "c\\d.txt", "e.txt"})
-                 set.write(folder.filePath(name), QByteArray("new ") + name);
-             set.putInPlace();
+             writeNew(set, folder, {"a.txt", "c\\d.txt", "e.txt"});
              set.restore();
          },
          {}},
@@ -862,7 +864,8 @@ TEST(SafeFileSet, AKillAtAnyStepLeavesNothingTheNextRecoveryDoesNotClear)
             const QDir folder(dir.path());
             putAll(folder, earlier);
             ASSERT_TRUE(killedAtStep(
-                0, [&] {
+                0,
+                [&] {
                     SafeFileSet set(folder.filePath(".run.troca"));
                     work.run(set, folder);
                 },

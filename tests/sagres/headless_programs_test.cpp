@@ -862,8 +862,7 @@ QList<FolderStep> folderSteps(const QString &log)
 
 // What kind of step it is: its call and its name with the random part of a hidden name and
 // the name of a file of the set (as `names` matches them) made general.
-QString stepKind(const FolderStep &step, const QString &folderName,
-                 const QRegularExpression &names)
+QString stepKind(const FolderStep &step, const QString &folderName, const QRegularExpression &names)
 {
     QString name = step.name == folderName ? QStringLiteral("<folder>") : step.name;
     name.replace(QRegularExpression("\\.[a-z0-9]{8}(\\.[a-z]+)?$"), ".<random>\\1");
@@ -978,10 +977,9 @@ TEST(HeadlessPrograms, AKillAtAnyStepOfARunIsClearedByTheNextRuns)
     for (const int killedAt : chosen) {
         SCOPED_TRACE("killed before step " + std::to_string(killedAt));
         setFolderFiles(f.out.path(), start);
-        const Ended killed =
-            runProgram(TCEPI_SAGRES_GENERATE, f.arguments(),
-                       stepEnvironment(f.environment(), f.out.path(), logs.filePath("killed"),
-                                       killedAt));
+        const Ended killed = runProgram(
+            TCEPI_SAGRES_GENERATE, f.arguments(),
+            stepEnvironment(f.environment(), f.out.path(), logs.filePath("killed"), killedAt));
         ASSERT_FALSE(killed.finished) << killed.out.toStdString();
 
         const Ended failed = runProgram(TCEPI_SAGRES_GENERATE, stopped, f.environment());
@@ -989,13 +987,15 @@ TEST(HeadlessPrograms, AKillAtAnyStepOfARunIsClearedByTheNextRuns)
         EXPECT_FALSE(namesARecord(failed.out)) << failed.out.toStdString();
         const QMap<QString, QByteArray> now = withoutLock();
         EXPECT_TRUE(now == start || now == ended) << names(now).join(' ').toStdString();
-        EXPECT_EQ(hiddenEntries(f.out.path()), kUsersFiles.keys().filter(QRegularExpression("^\\.")));
+        EXPECT_EQ(hiddenEntries(f.out.path()),
+                  kUsersFiles.keys().filter(QRegularExpression("^\\.")));
 
         const Ended next = f.generate();
         EXPECT_EQ(next.exitCode, 0) << next.out.toStdString() << next.err.toStdString();
         EXPECT_FALSE(namesARecord(next.out)) << next.out.toStdString();
         EXPECT_TRUE(withoutLock() == ended) << names(withoutLock()).join(' ').toStdString();
-        EXPECT_EQ(hiddenEntries(f.out.path()), kUsersFiles.keys().filter(QRegularExpression("^\\.")));
+        EXPECT_EQ(hiddenEntries(f.out.path()),
+                  kUsersFiles.keys().filter(QRegularExpression("^\\.")));
     }
 }
 
@@ -1124,14 +1124,13 @@ TEST(HeadlessPrograms, AKillAtAnyStepOfAnExportIsClearedByTheNextExport)
         const QRegularExpression pages("anexo7(_[0-9]+)?\\.(html|pdf)");
         const QList<FolderStep> steps = folderSteps(countLog);
         const QList<int> chosen = stepsOfEachKind(steps, QFileInfo(f.out.path()).fileName(), pages);
-        std::printf("%s: %lld steps, killed before %lld of them\n", output,
-                    qint64(steps.size()), qint64(chosen.size()));
+        std::printf("%s: %lld steps, killed before %lld of them\n", output, qint64(steps.size()),
+                    qint64(chosen.size()));
         for (const int killedAt : chosen) {
             SCOPED_TRACE("killed before step " + std::to_string(killedAt));
             setFolderFiles(f.out.path(), start);
-            const Ended killed = exportMonth(
-                3, stepEnvironment(f.environment(), f.out.path(), logs.filePath("killed"),
-                                   killedAt));
+            const Ended killed = exportMonth(3, stepEnvironment(f.environment(), f.out.path(),
+                                                                logs.filePath("killed"), killedAt));
             ASSERT_FALSE(killed.finished) << killed.err.toStdString();
             const Ended next = exportMonth(3, f.environment());
             EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();

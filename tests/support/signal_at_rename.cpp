@@ -92,8 +92,8 @@ void step(const char *call, int dirfd, const char *path, bool itself = false)
         const int fd = openAt(AT_FDCWD, log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
         if (fd >= 0) {
             const char *name = std::strrchr(path, '/');
-            const std::string line = std::to_string(number) + '\t' + call + '\t' +
-                                     (name ? name + 1 : path) + '\n';
+            const std::string line =
+                std::to_string(number) + '\t' + call + '\t' + (name ? name + 1 : path) + '\n';
             const ssize_t written = ::write(fd, line.data(), line.size());
             (void)written;
             ::close(fd);
@@ -148,13 +148,13 @@ extern "C" int renameat2(int fromfd, const char *from, int tofd, const char *to,
     return real<Call>("renameat2")(fromfd, from, tofd, to, flags);
 }
 
-#define OPEN_WITH_MODE(flags, mode)                                                               \
-    mode_t mode = 0;                                                                              \
-    if (creates(flags)) {                                                                         \
-        va_list arguments;                                                                        \
-        va_start(arguments, flags);                                                               \
-        mode = mode_t(va_arg(arguments, int));                                                    \
-        va_end(arguments);                                                                        \
+#define OPEN_WITH_MODE(flags, mode)                                                                \
+    mode_t mode = 0;                                                                               \
+    if (creates(flags)) {                                                                          \
+        va_list arguments;                                                                         \
+        va_start(arguments, flags);                                                                \
+        mode = mode_t(va_arg(arguments, int));                                                     \
+        va_end(arguments);                                                                         \
     }
 
 extern "C" int open(const char *path, int flags, ...)
