@@ -190,7 +190,7 @@ TEST(LockFile, ALockOfADeadRunIsTakenWhateverTheHostIsCalledNow)
         std::function<void(QList<QByteArray> &)> change;
         LockFile::State state;
     } cases[] = {
-        {"this machine, renamed", [](QList<QByteArray> &lines) { lines[2] = "vm"; },
+        {"this machine, renamed", [](QList<QByteArray> &lines) { lines[2] = "outra-estacao"; },
          LockFile::State::Taken},
         {"another machine",
          [&](QList<QByteArray> &lines) {
