@@ -1,21 +1,18 @@
 #include "core/lock_file.h"
 
 #include "core/file_kind.h"
+#include "core/process_identity.h"
 #include "core/raw_file.h"
 #include "core/system_reason.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QRegularExpression>
-#include <QSysInfo>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -37,14 +34,19 @@
 //   it renames its own whole lock over it, so the path never goes empty. A stale file never
 //   comes back to the path, so a break file made after it left finds another file there and
 //   is dropped. A break file whose maker died is passed over for the next one of that series.
+// - The holder a file names is a process (ProcessIdentity): number, start time, program,
+//   machine and boot ids. The machine and boot ids decide whether it is of this machine; the
+//   host name is only shown (a renamed machine, a container under another name), and decides
+//   only for a file that names neither id.
+// - A taker that gets the lock drops the hidden files that takers killed between two steps
+//   left beside the path (a lock not yet named, a break file), once their makers are gone.
 // Failure cases: a holder of another machine still running after the stale time is taken
 // over; where a taker's kernel locks and its maker's do not meet (two machines on a file
-// system that does not share them), the file's own words decide; where no kernel lock tells,
-// a process of another account that got a dead holder's number since this boot counts as the
-// holder until it ends (its program file cannot be looked at); an unnamed lock (a disk
-// that took no byte) is seen only by takers with kernel locks; a taker killed between two
-// steps leaves its hidden file (a lock not yet named, a break file) behind, which later takers
-// pass over or drop.
+// system that does not share them), the file's own words decide; where neither a kernel lock
+// nor /proc tells (a file of an older version, /proc hidden), a process of another account
+// that got a dead holder's number since this boot counts as the holder until it ends; an
+// unnamed lock (a disk that took no byte) is seen only by takers with kernel locks; where no
+// kernel lock tells, a hidden file a taker was killed with before writing it stays a minute.
 
 namespace
 {
@@ -62,17 +64,16 @@ constexpr int kBreakSeries = 16;
 // The line a holder that keeps no kernel lock on its file adds after QLockFile's lines.
 constexpr char kNoKernelLock[] = "no kernel lock";
 
+// The line of a holder's start time (clock ticks since boot), after QLockFile's lines.
+constexpr char kStartTime[] = "start ";
+
 struct Holder {
-    qint64 pid = 0;
-    QString program;
-    QString host;
-    QByteArray machine;
-    QByteArray boot;
+    ProcessIdentity process;
     bool keepsNoKernelLock = false;
 };
 
-// The process a lock file names, with its program, host, machine and boot; no process when
-// the file is empty or damaged.
+// The process a lock file names, with its program, host, machine, boot and start time; no
+// process when the file is empty or damaged.
 Holder holderIn(const QByteArray &content)
 {
     const QList<QByteArray> lines = content.split('\n');
@@ -83,12 +84,19 @@ Holder holderIn(const QByteArray &content)
     const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
     if (!ok || pid <= 0)
         return holder;
-    holder.pid = pid;
-    holder.program = QString::fromUtf8(lines.value(1).trimmed());
-    holder.host = QString::fromUtf8(lines.value(2).trimmed());
-    holder.machine = lines.value(3).trimmed();
-    holder.boot = lines.value(4).trimmed();
-    holder.keepsNoKernelLock = lines.value(5).trimmed() == kNoKernelLock;
+    ProcessIdentity &process = holder.process;
+    process.pid = pid;
+    process.program = QString::fromUtf8(lines.value(1).trimmed());
+    process.host = QString::fromUtf8(lines.value(2).trimmed());
+    process.machine = lines.value(3).trimmed();
+    process.boot = lines.value(4).trimmed();
+    for (qsizetype i = 5; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        if (line == kNoKernelLock)
+            holder.keepsNoKernelLock = true;
+        else if (line.startsWith(kStartTime))
+            process.startTime = line.mid(qsizetype(sizeof kStartTime - 1));
+    }
     return holder;
 }
 
@@ -106,11 +114,6 @@ QByteArray readLock(int fd)
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool processRunning(qint64 pid)
-{
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 int lockNow(int fd, int operation)
@@ -141,66 +144,33 @@ qint64 ageMs(const struct stat &file)
     return qAbs(QDateTime::currentMSecsSinceEpoch() - modified);
 }
 
-// The file name a link in /proc names, without the mark of a program file replaced meanwhile.
-QString linkedName(const QByteArray &link)
-{
-    char target[4096];
-    const ssize_t size = ::readlink(link.constData(), target, sizeof target - 1);
-    if (size <= 0)
-        return {};
-    QString name = QFile::decodeName(QByteArray(target, qsizetype(size)));
-    name.remove(QRegularExpression(QStringLiteral(" \\(deleted\\)$")));
-    return QFileInfo(name).fileName();
-}
-
-// Whether the live process `pid` runs `program`, by its program file. A process of another
-// account, whose program file this one may not look at, may be running it.
-bool runsProgram(qint64 pid, const QString &program)
-{
-    const QString running = linkedName("/proc/" + QByteArray::number(pid) + "/exe");
-    return program.isEmpty() || running.isEmpty() || running == program;
-}
-
-bool ofThisMachine(const Holder &holder)
-{
-    if (!holder.host.isEmpty() && holder.host != QSysInfo::machineHostName())
-        return false;
-    return holder.machine.isEmpty() || holder.machine == QSysInfo::machineUniqueId();
-}
-
 // Whether the holder a lock file names may hold it still, when the kernel says none does (or
-// cannot say): a process of another machine until its file is stale; a process of this one
-// that runs, since this boot, the program it wrote, unless it said it kept a kernel lock the
-// kernel now says is gone.
+// cannot say): a process of another machine until its file is stale; the very process of this
+// machine it names (ProcessIdentity: since this boot, started when it was, running the
+// program it wrote), unless it said it kept a kernel lock the kernel now says is gone. The
+// host name decides nothing where the file names the machine or the boot.
 bool mayBeHeld(const Holder &holder, const struct stat &file, qint64 staleMs, Kernel kernel)
 {
     if (kernel == Kernel::Locked)
         return true;
-    if (holder.pid <= 0)
+    if (holder.process.pid <= 0)
         return false;
-    if (!ofThisMachine(holder))
+    switch (holder.process.liveness()) {
+    case ProcessIdentity::Liveness::OtherMachine:
         return ageMs(file) < staleMs;
-    if (kernel == Kernel::Free && !holder.keepsNoKernelLock)
+    case ProcessIdentity::Liveness::Gone:
         return false;
-    if (!holder.boot.isEmpty() && holder.boot != QSysInfo::bootUniqueId())
-        return false;
-    return processRunning(holder.pid) && runsProgram(holder.pid, holder.program);
-}
-
-// The name of this process's program, as a lock file gives it.
-QString thisProgram()
-{
-    const QString program = linkedName("/proc/self/exe");
-    return program.isEmpty() ? QCoreApplication::applicationName() : program;
+    case ProcessIdentity::Liveness::Running:
+        break;
+    }
+    return !(kernel == Kernel::Free && !holder.keepsNoKernelLock);
 }
 
 // Writes what the file of a live holder says into the empty file `fd` for good: 0, or the
 // system's error (the file is then left empty).
 int writeNamed(int fd, bool kernelLock)
 {
-    QByteArray content = LockFile::contents();
-    if (!kernelLock)
-        content += QByteArray(kNoKernelLock) + '\n';
+    const QByteArray content = LockFile::contents(kernelLock);
     if (raw_file::writeAll(fd, content) && ::fsync(fd) == 0)
         return 0;
     const int error = errno;
@@ -209,31 +179,69 @@ int writeNamed(int fd, bool kernelLock)
     return error;
 }
 
-// A new lock beside `path`, under a hidden name, locked by the kernel where it can be, and
-// written whole. `unwritten` is the system's error when it could not be written (a full disk;
-// the file is then empty): kept only when the kernel's lock holds it, else the file is
-// removed and -1 returned with errno set.
+// A new lock for `path`, locked by the kernel where it can be, and written whole before it
+// has any name, where the file system makes a file without one (O_TMPFILE: no kill leaves a
+// hidden file behind); elsewhere under a hidden name beside `path`, in `name`. `unwritten` is
+// the system's error when it could not be written (a full disk; the file is then empty): kept
+// only when the kernel's lock holds it, else the file is removed and -1 returned with errno
+// set.
 struct Made {
     int fd = -1;
     QByteArray name;
     int unwritten = 0;
 };
 
-Made makeBeside(const QByteArray &path)
+Made makeLock(const QByteArray &path)
 {
     Made made;
-    made.fd = raw_file::createBeside(path, made.name);
+    made.fd =
+        ::open(QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath()).constData(),
+               O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+    if (made.fd >= 0) {
+        const int readable = ::fchmod(made.fd, 0644);
+        Q_UNUSED(readable);
+    } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+        made.fd = raw_file::createBeside(path, made.name);
+    }
     if (made.fd < 0)
         return made;
     const bool kernelLock = lockNow(made.fd, LOCK_EX) == 0;
     made.unwritten = writeNamed(made.fd, kernelLock);
     if (made.unwritten != 0 && !kernelLock) {
-        ::unlink(made.name.constData());
+        if (!made.name.isEmpty())
+            ::unlink(made.name.constData());
         ::close(made.fd);
         made.fd = -1;
         errno = made.unwritten;
     }
     return made;
+}
+
+// Gives a lock made without a name the name `to` only if nothing has it: 0, or the system's
+// error (EEXIST when something has it).
+int linkUnnamed(int fd, const QByteArray &to)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0
+               ? 0
+               : errno;
+}
+
+// A lock made without a name given a hidden one beside `path` (for a rename over a stale
+// lock): 0, or the system's error.
+int nameHidden(Made &made, const QByteArray &path)
+{
+    if (!made.name.isEmpty())
+        return 0;
+    for (int tries = 0; tries < 100; ++tries) {
+        const QByteArray name = raw_file::nameBeside(path);
+        const int error = linkUnnamed(made.fd, name);
+        if (error == 0)
+            made.name = name;
+        if (error != EEXIST)
+            return error;
+    }
+    return EEXIST;
 }
 
 // Gives the file `from` (open as `fd`) the name `to` only if nothing has it: 0, EEXIST when
@@ -256,14 +264,23 @@ int placeExclusively(const QByteArray &from, const QByteArray &to, int fd)
     return errno == EINVAL || errno == ENOSYS ? error : errno;
 }
 
-// A new lock (makeBeside) given the name `path` only if nothing has it (placeExclusively),
-// its hidden name then removed. False, with errno set, when the lock could not be made; else
-// true with placeExclusively's answer in `placed`, the lock closed unless that is 0.
+// A new lock (makeLock) given the name `path` only if nothing has it (linkUnnamed, else
+// placeExclusively from its hidden name, then removed). False, with errno set, when the lock
+// could not be made; else true with the answer in `placed`, the lock closed unless that is 0.
 bool makeAt(const QByteArray &path, Made &made, int &placed)
 {
-    made = makeBeside(path);
+    made = makeLock(path);
     if (made.fd < 0)
         return false;
+    if (made.name.isEmpty()) {
+        placed = linkUnnamed(made.fd, path);
+        // Not through /proc (not mounted): through a hidden name, as elsewhere.
+        if (placed == 0 || placed == EEXIST || (placed = nameHidden(made, path)) != 0) {
+            if (placed != 0)
+                ::close(made.fd);
+            return true;
+        }
+    }
     placed = placeExclusively(made.name, path, made.fd);
     ::unlink(made.name.constData());
     if (placed != 0)
@@ -302,6 +319,53 @@ bool dropTemporaryName(const QByteArray &path, const struct stat &file)
     return false;
 }
 
+// Whether the hidden file open as `fd` (a lock not yet named, a break file) was left by a
+// taker that is gone: the kernel says no one locks it and the process it names does not run
+// (of another machine: it is older than a break file may be). One that names no process
+// (made under its hidden name where the file system makes no file without a name, and cut
+// by a kill before it was written) is left a minute, as its maker may be about to write it.
+bool abandoned(int fd, const struct stat &file)
+{
+    const Kernel kernel = askKernel(fd);
+    if (kernel == Kernel::Locked)
+        return false;
+    const Holder maker = holderIn(readLock(fd));
+    if (maker.process.pid <= 0)
+        return ageMs(file) >= kBreakStaleMs;
+    return !mayBeHeld(maker, file, kBreakStaleMs, kernel);
+}
+
+// Once the lock at `path` is taken: the hidden files beside it that takers killed between two
+// steps left (".<name>.<random>" lock files not yet named, ".<name>.break-..." break files
+// and their own hidden names) are removed, each only while it is still the file judged.
+void dropAbandoned(const QByteArray &path)
+{
+    const QFileInfo info(QFile::decodeName(path));
+    const QByteArray name = QFile::encodeName(info.fileName());
+    const QByteArray breaks = '.' + name + ".break-";
+    const QDir folder = info.absoluteDir();
+    const QStringList found =
+        folder.entryList({QLatin1Char('.') + info.fileName() + '*',
+                          QStringLiteral("..") + info.fileName() + QStringLiteral(".break-*")},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : found) {
+        const QByteArray hidden = QFile::encodeName(entry);
+        if (!raw_file::isNameBeside(hidden, name) && !hidden.startsWith(breaks) &&
+            !hidden.startsWith('.' + breaks))
+            continue;
+        const QByteArray native = QFile::encodeName(folder.filePath(entry));
+        const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {
+        };
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1 &&
+            abandoned(fd, opened))
+            removeIfSame(native, opened);
+        ::close(fd);
+    }
+}
+
 // The break file `number` of the stale lock `stale` at `path`: hidden beside it, named after
 // that very file (its inode and time), so that it means nothing once another file is there.
 QByteArray breakName(const QByteArray &path, const struct stat &stale, int number)
@@ -322,11 +386,16 @@ LockFile::~LockFile()
     release();
 }
 
-QByteArray LockFile::contents()
+QByteArray LockFile::contents(bool kernelLock)
 {
-    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + thisProgram().toUtf8() +
-           '\n' + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
-           QSysInfo::bootUniqueId() + '\n';
+    const ProcessIdentity me = ProcessIdentity::current();
+    QByteArray content = QByteArray::number(me.pid) + '\n' + me.program.toUtf8() + '\n' +
+                         me.host.toUtf8() + '\n' + me.machine + '\n' + me.boot + '\n';
+    if (!kernelLock)
+        content += QByteArray(kNoKernelLock) + '\n';
+    if (!me.startTime.isEmpty())
+        content += kStartTime + me.startTime + '\n';
+    return content;
 }
 
 LockFile::State LockFile::take()
@@ -396,8 +465,8 @@ LockFile::Attempt LockFile::attempt(State &state)
         if (::lstat(native.constData(), &there) != 0 || !sameFile(there, opened)) {
             result = Attempt::Retry;
         } else {
-            m_holderPid = holder.pid;
-            m_holderHost = holder.host;
+            m_holderPid = holder.process.pid;
+            m_holderHost = holder.process.host;
             state = State::Held;
             result = Attempt::Done;
         }
@@ -418,7 +487,8 @@ LockFile::Attempt LockFile::create(State &state)
         state = fail(errno);
         return Attempt::Done;
     }
-    if (error == EEXIST)
+    // ENOENT: its hidden name was dropped as abandoned by a taker that had just taken it.
+    if (error == EEXIST || error == ENOENT)
         return Attempt::Retry;
     if (error != 0) {
         state = fail(error);
@@ -488,12 +558,21 @@ LockFile::Attempt LockFile::replaceStale(const struct stat &stale, State &state)
     };
     if (::lstat(native.constData(), &there) != 0 || !sameFile(there, stale))
         return Attempt::Retry;
-    const Made made = makeBeside(native);
+    Made made = makeLock(native);
     if (made.fd < 0) {
         state = fail(errno);
         return Attempt::Done;
     }
+    if (const int error = nameHidden(made, native)) {
+        ::close(made.fd);
+        state = fail(error);
+        return Attempt::Done;
+    }
     if (::rename(made.name.constData(), native.constData()) != 0) {
+        if (errno == ENOENT) {
+            ::close(made.fd);
+            return Attempt::Retry;
+        }
         // A folder whose files only their owners may replace (the sticky bit), or a file
         // made immutable.
         const int error = errno;
@@ -511,6 +590,7 @@ LockFile::Attempt LockFile::replaceStale(const struct stat &stale, State &state)
 LockFile::Attempt LockFile::taken(int fd, int unwritten, State &state)
 {
     m_fd = fd;
+    dropAbandoned(QFile::encodeName(m_path));
     // A full disk takes no name, but the kernel's lock on the file is held: the lock is this
     // object's, unnamed.
     if (unwritten != 0)

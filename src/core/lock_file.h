@@ -10,10 +10,12 @@ struct stat;
 // reads). A lock file is put at its path only whole, by the one taker that gets it, which
 // keeps the kernel's lock on it where it can, so that the system frees it when its process
 // dies. The file names the process and host that hold it (as QLockFile writes them: process
-// id, program, host, machine and boot ids, one a line), for the message of a taker that is
-// refused and for a taker that the kernel cannot tell: a lock that names a process of this
-// machine is held only by that process, running since this boot the program it names; one
-// of another host is taken over only when it is older than the stale time. A stale lock is
+// id, program, host, machine and boot ids, one a line, then the process's start time), for
+// the message of a taker that is refused and for a taker that the kernel cannot tell: a lock
+// that names a process of this machine (by its machine and boot ids, whatever the host is
+// called now) is held only by that process, started when it was and running since this boot
+// the program it names; one of another machine is taken over only when it is older than the
+// stale time. A stale lock is
 // replaced whole by one taker, so that a taker refused then is told the new holder.
 // The protocol and its failure cases are written down at the top of lock_file.cpp.
 // Nothing but a regular file with one name is ever read or waited on at the path, and the
@@ -58,7 +60,7 @@ public:
 
     // What the file of a live holder says, as this process writes it (a holder that keeps no
     // kernel lock on it adds a line saying so).
-    static QByteArray contents();
+    static QByteArray contents(bool kernelLock = true);
 
 private:
     // Retry at once (the path changed meanwhile), or Wait a moment first (another taker is

@@ -1,6 +1,7 @@
 #include "core/safe_file_set.h"
 
 #include "core/file_kind.h"
+#include "core/process_identity.h"
 #include "core/raw_file.h"
 #include "core/system_reason.h"
 
@@ -31,20 +32,86 @@ SafeFileSet::Fault &installedFault()
     return fault;
 }
 
-const QByteArray kRecordHeader = QByteArrayLiteral("tcepi-conjunto 1");
+SafeFileSet::StepWatch &installedWatch()
+{
+    static SafeFileSet::StepWatch watch;
+    return watch;
+}
+
+// Before each change the set makes on the disk: the tests' watch sees it.
+void step(const char *what, const QByteArray &path)
+{
+    if (installedWatch())
+        installedWatch()(what, path);
+}
+
+// The names in a record of the second form are escaped (recordLine()); one of the first
+// form, as earlier versions wrote it, holds them as they are.
+const QByteArray kRecordHeader = QByteArrayLiteral("tcepi-conjunto 2");
+const QByteArray kUnescapedHeader = QByteArrayLiteral("tcepi-conjunto 1");
 const char kNewKind[] = "novo";
 const char kEarlierKind[] = "anterior";
 const char kFolderKind[] = "pasta";
 
-// Which process writes a record: its number, this boot of the machine and the machine, so
-// that a record of a set still being put in place by a live process (two exports of one name
-// at once) is never taken for one a kill left.
+// A line of the record: its fields with each backslash, tab and line break in them written as
+// two characters (a backslash, then '\\', 't' or 'n'), so that a name holding one stays one field.
+QByteArray recordLine(const QList<QByteArray> &fields)
+{
+    QByteArray line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += '\t';
+        for (const char c : fields.at(i)) {
+            if (c == '\\')
+                line += "\\\\";
+            else if (c == '\t')
+                line += "\\t";
+            else if (c == '\n')
+                line += "\\n";
+            else
+                line += c;
+        }
+    }
+    return line + '\n';
+}
+
+QByteArray unescaped(const QByteArray &field)
+{
+    if (!field.contains('\\'))
+        return field;
+    QByteArray text;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char c = field.at(i);
+        if (c != '\\' || i + 1 == field.size()) {
+            text += c;
+            continue;
+        }
+        const char next = field.at(++i);
+        text += next == 't' ? '\t' : next == 'n' ? '\n' : next;
+    }
+    return text;
+}
+
+// The file name of a path, as record lines give it.
+QByteArray fileName(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+QByteArray fileName(const QString &path)
+{
+    return QFile::encodeName(QFileInfo(path).fileName());
+}
+
+// Which process writes a record (ProcessIdentity: its number, start time and program, this
+// boot and machine, the host to be shown), so that a record of a set still being put in place
+// by a live process is never taken for one a kill left, nor one a kill left for a set of
+// whatever process got its number since.
 QByteArray processLine()
 {
-    QFile boot(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-    const QByteArray bootId = boot.open(QIODevice::ReadOnly) ? boot.readAll().trimmed() : "-";
-    return "processo\t" + QByteArray::number(qint64(::getpid())) + '\t' + bootId + '\t' +
-           QSysInfo::machineHostName().toUtf8() + '\n';
+    const ProcessIdentity me = ProcessIdentity::current();
+    return recordLine({"processo", QByteArray::number(me.pid), me.boot, me.host.toUtf8(),
+                       me.machine, me.startTime, me.program.toUtf8()});
 }
 
 // The record file itself, as the system knows it: its device, inode and time of birth
@@ -78,6 +145,7 @@ QString native(const QByteArray &path)
 // 0, or the system's error number.
 int move(const QByteArray &from, const QByteArray &to)
 {
+    step("move", to);
     if (installedFault())
         if (const int error = installedFault()(QFile::decodeName(from), QFile::decodeName(to)))
             return error;
@@ -123,7 +191,8 @@ struct ReadRecord {
     unsigned author = 0;
     QList<QList<QByteArray>> lines; // the complete lines, split at tabs
     bool header = false;
-    QByteArray mark; // recordMark() of the file read
+    bool empty = false; // not one whole line: a record killed as it was made
+    QByteArray mark;    // recordMark() of the file read
 
     // False when the record names another file as itself: a copy of a record, which says
     // nothing of the files now in the folder.
@@ -133,6 +202,24 @@ struct ReadRecord {
             if (line.value(0) == "registro")
                 return line.size() == 2 && !mark.isEmpty() && line.at(1) == mark;
         return true;
+    }
+
+    // Whether it names no step of its set: killed before its set made anything.
+    bool namesNoStep() const
+    {
+        for (const QList<QByteArray> &line : lines)
+            if (line.value(0) != "processo" && line.value(0) != "registro")
+                return false;
+        return true;
+    }
+
+    // Whether it says any file was moved.
+    bool swaps() const
+    {
+        for (const QList<QByteArray> &line : lines)
+            if (line.value(0) == "troca")
+                return true;
+        return false;
     }
 };
 
@@ -171,28 +258,50 @@ ReadRecord readRecord(const QByteArray &path)
     const qsizetype end = content.lastIndexOf('\n');
     content.truncate(end < 0 ? 0 : end);
     const QList<QByteArray> lines = content.split('\n');
-    r.header = !lines.isEmpty() && lines.first() == kRecordHeader;
+    r.empty = content.isEmpty();
+    const bool escaped = !lines.isEmpty() && lines.first() == kRecordHeader;
+    r.header = escaped || (!lines.isEmpty() && lines.first() == kUnescapedHeader);
     if (r.header)
-        for (qsizetype i = 1; i < lines.size(); ++i)
-            r.lines.append(lines.at(i).split('\t'));
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            QList<QByteArray> fields = lines.at(i).split('\t');
+            if (escaped)
+                for (QByteArray &field : fields)
+                    field = unescaped(field);
+            r.lines.append(fields);
+        }
     return r;
 }
 
-// Whether the record's process is alive on this machine since the same boot, and is not
+// Whether the record's process still runs (the same process: ProcessIdentity), and is not
 // this one: its set is being put in place now, not left by a kill.
 bool writtenByALiveProcess(const ReadRecord &record)
 {
     for (const QList<QByteArray> &line : record.lines) {
-        if (line.value(0) != "processo" || line.size() != 4)
+        // Earlier versions wrote the number, boot and host alone.
+        if (line.value(0) != "processo" || (line.size() != 4 && line.size() != 7))
             continue;
-        const QList<QByteArray> mine = processLine().trimmed().split('\t');
-        const qint64 pid = line.at(1).toLongLong();
-        if (pid <= 0 || pid == qint64(::getpid()) || line.at(2) != mine.value(2) ||
-            line.at(3) != mine.value(3))
+        ProcessIdentity writer;
+        writer.pid = line.at(1).toLongLong();
+        writer.boot = line.at(2);
+        writer.host = QString::fromUtf8(line.at(3));
+        if (line.size() == 7) {
+            writer.machine = line.at(4);
+            writer.startTime = line.at(5);
+            writer.program = QString::fromUtf8(line.at(6));
+        }
+        if (writer.pid <= 0 || writer.pid == qint64(::getpid()))
             return false;
-        return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+        return writer.liveness() == ProcessIdentity::Liveness::Running;
     }
     return false;
+}
+
+// A record that names no step of its set (killed as it was made, or before its set made
+// anything) goes when it is this account's; another account's says nothing either, and stays.
+void removeUnfinished(const ReadRecord &record)
+{
+    if (record.author == ::geteuid() && ::unlink(record.path.constData()) == 0)
+        syncFolder(QFile::decodeName(record.path));
 }
 
 QString notItsFolders(const QByteArray &record)
@@ -253,8 +362,18 @@ public:
         for (const QList<QByteArray> &line : m_record.lines)
             if (line.value(0) == "troca" && line.size() == 7)
                 m_planned.insert(line.at(5));
+        // The hidden names whose making a line records; the others were only named before.
+        QSet<QByteArray> made;
         for (const QList<QByteArray> &line : m_record.lines) {
-            if (line.value(0) == "criado" && line.size() == 4)
+            if ((line.value(0) == "criado" || line.value(0) == kFolderKind) && line.size() == 4)
+                made.insert(line.at(2));
+            else if (line.value(0) == "troca" && line.size() == 7)
+                made << line.at(3) << line.at(5);
+        }
+        for (const QList<QByteArray> &line : m_record.lines) {
+            if (line.value(0) == "criando" && line.size() == 3 && !made.contains(line.at(2)))
+                named(line);
+            else if (line.value(0) == "criado" && line.size() == 4)
                 created(line);
             else if (line.value(0) == kFolderKind && line.size() == 4)
                 folder(line);
@@ -331,6 +450,32 @@ private:
         if (!sameInode(there, FileIdentity::parse(line.at(3))) || !madeByAuthor(owner))
             return {};
         return path;
+    }
+
+    // A hidden name the set named before making it, killed before it said it made it: what
+    // its author made there then is still empty (a new file not yet written, a reservation of
+    // an earlier file's backup name, a folder not yet filled), and goes.
+    void named(const QList<QByteArray> &line)
+    {
+        const QByteArray &target = line.at(1);
+        const QByteArray &hidden = line.at(2);
+        if (!ofTheSet(target))
+            return;
+        const bool aFolder = raw_file::isNameBeside(hidden, target, kFolderKind);
+        if (!aFolder && !raw_file::isNameBeside(hidden, target, kNewKind) &&
+            !raw_file::isNameBeside(hidden, target, kEarlierKind))
+            return;
+        const QByteArray path = inFolder(hidden);
+        struct stat info {
+        };
+        if (::lstat(path.constData(), &info) != 0 || !madeByAuthor(info.st_uid))
+            return;
+        if (m_dry)
+            return;
+        if (aFolder && S_ISDIR(info.st_mode))
+            ::rmdir(path.constData());
+        else if (!aFolder && S_ISREG(info.st_mode) && info.st_size == 0)
+            remove(path, false);
     }
 
     void created(const QList<QByteArray> &line)
@@ -539,31 +684,71 @@ int SafeFileSet::openRecord()
 {
     if (m_record.isEmpty() || m_recordFd >= 0)
         return 0;
-    // Under its own name when that is free; beside it when a record stays there (one this
-    // account may not remove, or one that did not hold up): a record left there never stops
-    // a later set.
-    QByteArray path = QFile::encodeName(m_record);
-    int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        const int readable = ::fchmod(fd, 0644); // every account that shares the folder reads it
-        Q_UNUSED(readable);
-    } else if (errno == EEXIST) {
-        QByteArray beside;
-        fd = raw_file::createBeside(path, beside);
-        path = beside;
+    const QByteArray path = QFile::encodeName(m_record);
+    // Written whole before it takes a name, where the file system makes a file without one:
+    // no kill leaves a record cut short. Elsewhere (and where /proc, through which it takes
+    // its name, is missing) it is made at its name and written at once.
+    step("cria", path);
+    const int unnamed = ::open(QFile::encodeName(QFileInfo(m_record).absolutePath()).constData(),
+                               O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+    if (unnamed >= 0) {
+        if (writeHead(unnamed) && placeRecord(unnamed, path, m_recordWritten) >= 0) {
+            m_recordFd = unnamed;
+            return 0;
+        }
+        ::close(unnamed);
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return errno;
     }
+    const int fd = placeRecord(-1, path, m_recordWritten);
     if (fd < 0)
         return errno;
     m_recordFd = fd;
-    m_recordWritten = path;
-    const QByteArray mark = recordMark(fd);
-    if (!raw_file::writeAll(fd, kRecordHeader + '\n' + processLine() +
-                                    (mark.isEmpty() ? QByteArray() : "registro\t" + mark + '\n'))) {
+    if (!writeHead(fd)) {
         const int error = errno;
         removeRecord();
         return error;
     }
     return 0;
+}
+
+// The record's first lines: what it is, its process and its own identity. Readable by every
+// account that shares the folder. False with errno set.
+bool SafeFileSet::writeHead(int fd)
+{
+    const int readable = ::fchmod(fd, 0644);
+    Q_UNUSED(readable);
+    const QByteArray mark = recordMark(fd);
+    return raw_file::writeAll(fd,
+                              kRecordHeader + '\n' + processLine() +
+                                  (mark.isEmpty() ? QByteArray() : recordLine({"registro", mark})));
+}
+
+// Gives the record its name: under the set's record name when that is free; beside it when a
+// record stays there (one this account may not remove, or one that did not hold up), so that
+// a record left there never stops a later set. `fd` is the record made without a name, or -1
+// for a new empty file made at the name. The descriptor, or -1 with errno set.
+int SafeFileSet::placeRecord(int fd, const QByteArray &path, QByteArray &placed)
+{
+    const auto place = [fd](const QByteArray &name) {
+        step("cria", name);
+        if (fd < 0)
+            return raw_file::createAt(name);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(),
+                        AT_SYMLINK_FOLLOW) == 0
+                   ? fd
+                   : -1;
+    };
+    placed = path;
+    int result = place(path);
+    for (int tries = 0; result < 0 && errno == EEXIST && tries < 100; ++tries) {
+        placed = raw_file::nameBeside(path);
+        result = place(placed);
+    }
+    if (result < 0)
+        placed.clear();
+    return result;
 }
 
 // The record made, or SafeFileError saying why a file of the set could not be written.
@@ -577,6 +762,7 @@ void SafeFileSet::appendRecord(const QByteArray &lines, bool flush)
 {
     if (m_recordFd < 0)
         return;
+    step("registro", m_recordWritten);
     if (!raw_file::writeAll(m_recordFd, lines) || (flush && ::fsync(m_recordFd) != 0))
         fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2"),
              QFile::decodeName(m_recordWritten), errno);
@@ -590,6 +776,9 @@ void SafeFileSet::removeRecord()
         return;
     ::close(m_recordFd);
     m_recordFd = -1;
+    if (m_recordWritten.isEmpty())
+        return; // never given a name
+    step("apaga", m_recordWritten);
     ::unlink(m_recordWritten.constData());
     syncFolder(QFile::decodeName(m_recordWritten));
     m_recordWritten.clear();
@@ -597,8 +786,10 @@ void SafeFileSet::removeRecord()
 
 void SafeFileSet::removeFolder()
 {
-    if (!m_folder.isEmpty())
+    if (!m_folder.isEmpty()) {
+        step("apaga", QFile::encodeName(m_folder));
         QDir(m_folder).removeRecursively();
+    }
     m_folder.clear();
 }
 
@@ -614,7 +805,7 @@ int SafeFileSet::create(const QString &path, QByteArray &hidden)
         errno = error;
         return -1;
     }
-    const int fd = raw_file::createBeside(QFile::encodeName(path), hidden, kNewKind, false);
+    const int fd = createNamed(path, hidden, kNewKind, false);
     if (fd < 0)
         return -1;
     struct stat info {
@@ -622,15 +813,35 @@ int SafeFileSet::create(const QString &path, QByteArray &hidden)
     const FileIdentity made = ::fstat(fd, &info) == 0 ? FileIdentity::of(info) : FileIdentity();
     // Not flushed: a line lost with a power cut leaves a hidden file, never a wrong deletion.
     try {
-        appendRecord("criado\t" + QFile::encodeName(QFileInfo(path).fileName()) + '\t' +
-                         hidden.mid(hidden.lastIndexOf('/') + 1) + '\t' + made.text() + '\n',
-                     false);
+        appendRecord(recordLine({"criado", fileName(path), fileName(hidden), made.text()}), false);
     } catch (...) {
         ::close(fd);
         ::unlink(hidden.constData());
         throw;
     }
     return fd;
+}
+
+// A new hidden file of the kind beside path, its name in the record before it is made (a
+// kill between the two leaves a name the next recovery knows as the set's); -1 with errno set.
+int SafeFileSet::createNamed(const QString &path, QByteArray &hidden, const char *kind,
+                             bool everyoneReads)
+{
+    const QByteArray native = QFile::encodeName(path);
+    for (int tries = 0; tries < 100; ++tries) {
+        hidden = raw_file::nameBeside(native, kind);
+        try {
+            appendRecord(recordLine({"criando", fileName(path), fileName(hidden)}), false);
+        } catch (const SafeFileError &) {
+            return -1;
+        }
+        step("cria", hidden);
+        const int fd = raw_file::createAt(hidden, everyoneReads);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 void SafeFileSet::add(const QString &path, const QByteArray &hidden)
@@ -674,24 +885,20 @@ QString SafeFileSet::folder(const QString &besidePath)
     if (!m_folder.isEmpty())
         return m_folder;
     needRecord(besidePath);
-    // A hidden name reserved as a file, then a folder made under a name of the same kind.
+    // Named in the record, then made: a folder is made only where nothing is.
     const QByteArray path = QFile::encodeName(besidePath);
     for (int tries = 0; tries < 100; ++tries) {
-        QByteArray name;
-        const int fd = raw_file::createBeside(path, name, kFolderKind);
-        if (fd < 0)
-            throw SafeFileError(besidePath, systemReason(errno), QFileInfo::exists(besidePath));
-        ::close(fd);
-        ::unlink(name.constData());
+        const QByteArray name = raw_file::nameBeside(path, kFolderKind);
+        appendRecord(recordLine({"criando", fileName(path), fileName(name)}), false);
+        step("cria", name);
         if (::mkdir(name.constData(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
             throw SafeFileError(besidePath, systemReason(errno), QFileInfo::exists(besidePath));
         }
         m_folder = QFile::decodeName(name);
-        appendRecord("pasta\t" + QFile::encodeName(QFileInfo(besidePath).fileName()) + '\t' +
-                         name.mid(name.lastIndexOf('/') + 1) + '\t' +
-                         FileIdentity::at(name).text() + '\n',
+        appendRecord(recordLine({kFolderKind, fileName(path), fileName(name),
+                                 FileIdentity::at(name).text()}),
                      false);
         return m_folder;
     }
@@ -707,7 +914,19 @@ void SafeFileSet::adopt(const QString &path, const QString &writtenFile)
     if (fd < 0)
         fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2"), path, errno);
     ::close(fd);
-    if (::rename(QFile::encodeName(writtenFile).constData(), hidden.constData()) != 0) {
+    // The file moved there is named in the record first, so a kill right after the move
+    // leaves nothing the next recovery does not know as the set's.
+    const QByteArray written = QFile::encodeName(writtenFile);
+    try {
+        appendRecord(recordLine({"criado", fileName(path), fileName(hidden),
+                                 FileIdentity::at(written).text()}),
+                     false);
+    } catch (...) {
+        ::unlink(hidden.constData());
+        throw;
+    }
+    step("move", hidden);
+    if (::rename(written.constData(), hidden.constData()) != 0) {
         const int error = errno;
         ::unlink(hidden.constData());
         fail(QStringLiteral("Não foi possível gravar o arquivo %1: %2"), path, error);
@@ -728,7 +947,7 @@ void SafeFileSet::putInPlace()
             const QByteArray path = QFile::encodeName(e.path);
             e.earlier = FileIdentity::at(path);
             if (e.earlier.valid()) {
-                const int fd = raw_file::createBeside(path, e.backup, kEarlierKind);
+                const int fd = createNamed(e.path, e.backup, kEarlierKind, true);
                 if (fd < 0)
                     fail(QStringLiteral("Não foi possível substituir o arquivo %1: %2"), e.path,
                          errno);
@@ -741,11 +960,10 @@ void SafeFileSet::putInPlace()
             if (!e.earlier.valid() && e.hidden.isEmpty())
                 continue;
             const auto nameOf = [](const QByteArray &p) {
-                return p.isEmpty() ? QByteArrayLiteral("-") : p.mid(p.lastIndexOf('/') + 1);
+                return p.isEmpty() ? QByteArrayLiteral("-") : fileName(p);
             };
-            plan += "troca\t" + QFile::encodeName(QFileInfo(e.path).fileName()) + '\t' +
-                    e.earlier.text() + '\t' + nameOf(e.backup) + '\t' + e.reservation.text() +
-                    '\t' + nameOf(e.hidden) + '\t' + e.made.text() + '\n';
+            plan += recordLine({"troca", fileName(e.path), e.earlier.text(), nameOf(e.backup),
+                                e.reservation.text(), nameOf(e.hidden), e.made.text()});
         }
         appendRecord(plan, true);
         // First every earlier file aside, so that no earlier file is ever written over: a
@@ -780,18 +998,21 @@ void SafeFileSet::keep()
 {
     // From this line on the set is kept: a recovery deletes what is aside, never puts it back.
     try {
-        appendRecord("mantido\n", true);
+        appendRecord(recordLine({"mantido"}), true);
     } catch (const SafeFileError &) {
         // Unflushed, the record still says what was done; the files are in place.
     }
     for (Entry &e : m_entries) {
-        if (e.earlierAside || !e.backup.isEmpty())
+        if (e.earlierAside || !e.backup.isEmpty()) {
+            step("apaga", e.backup);
             ::unlink(e.backup.constData());
+        }
         e.backup.clear();
         e.earlierAside = false;
     }
-    removeRecord();
+    // The record last: until it goes, it names what is left to remove.
     removeFolder();
+    removeRecord();
     m_kept = true;
 }
 
@@ -806,11 +1027,13 @@ void SafeFileSet::rollBack()
 {
     for (Entry &e : m_entries) {
         if (!e.hidden.isEmpty()) {
+            step("apaga", e.hidden);
             ::unlink(e.hidden.constData());
             e.hidden.clear();
         }
         if (e.newInPlace) {
             const QByteArray path = QFile::encodeName(e.path);
+            step("apaga", path);
             if (FileIdentity::at(path) == e.made)
                 ::unlink(path.constData());
             e.newInPlace = false;
@@ -825,6 +1048,7 @@ void SafeFileSet::rollBack()
                 m_notRestored.append(QStringLiteral("O arquivo anterior %1 ficou guardado como %2.")
                                          .arg(native(e.path), native(e.backup)));
         } else if (!e.backup.isEmpty()) {
+            step("apaga", e.backup);
             ::unlink(e.backup.constData()); // its reservation, never used
         }
         e.backup.clear();
@@ -866,6 +1090,11 @@ SafeFileSet::Recovery SafeFileSet::recover(const QString &record, const Names &n
     QStringList failures;
     for (const QByteArray &path : recordsOf(record)) {
         const ReadRecord read = readRecord(path);
+        if (read.regular && read.empty) {
+            // Made, and killed before its first line: it says nothing.
+            removeUnfinished(read);
+            continue;
+        }
         if (!read.regular || !read.header) {
             // Not one of this program's records (a link, a pipe, a folder, a record of an
             // older version, text put there by hand): nothing is done because of it.
@@ -880,6 +1109,11 @@ SafeFileSet::Recovery SafeFileSet::recover(const QString &record, const Names &n
         }
         if (writtenByALiveProcess(read))
             continue; // its own process sets it right, or keeps it
+        if (read.inItsPlace() && read.namesNoStep()) {
+            // Killed before its set made anything: nothing to say, nothing to set right.
+            removeUnfinished(read);
+            continue;
+        }
         if (!read.inItsPlace()) {
             recovery.notes.append(notItsFolders(path));
             continue;
@@ -894,7 +1128,7 @@ SafeFileSet::Recovery SafeFileSet::recover(const QString &record, const Names &n
         failures += one.failures;
         if (!one.failures.isEmpty())
             continue; // kept for the next try
-        if (!one.holdsUp() && !read.lines.isEmpty()) {
+        if (!one.holdsUp() && read.swaps()) {
             recovery.notes.append(notItsFolders(path));
             continue;
         }
@@ -931,4 +1165,9 @@ bool SafeFileSet::interrupted(const QString &record, const Names &names)
 void SafeFileSet::setFault(Fault fault)
 {
     installedFault() = std::move(fault);
+}
+
+void SafeFileSet::setStepWatch(StepWatch watch)
+{
+    installedWatch() = std::move(watch);
 }

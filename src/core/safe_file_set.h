@@ -19,12 +19,16 @@
 //
 // Its record (a hidden file in the set's folder, given to the constructor) is a journal the
 // set writes itself, one line a step, flushed to the disk before each step it makes possible
-// to undo: the record's own identity (device, inode, time of birth: a copy of the record, as
-// a restore of a backup brings back, is not the record and does nothing), the new files it
-// made ("criado"), then before the first move every name of the set with the identity
-// (device, inode, size, time) of its earlier file, the hidden name that file goes to and the
-// identity of the new file ("troca"), and last, once the set is kept, "mantido". The record
-// goes when the set ends well or the earlier set is back whole.
+// to undo. It takes its name only once its first lines are written (where the file system
+// makes a file without a name): its process (ProcessIdentity) and its own identity (device,
+// inode, time of birth: a copy of the record, as a restore of a backup brings back, is not
+// the record and does nothing). Then each hidden name before its file or folder is made
+// ("criando"), the new files once made ("criado", "pasta"; an adopted file before it is
+// moved in), before the first move every name of the set with the identity (device, inode,
+// size, time) of its earlier file, the hidden name that file goes to and the identity of the
+// new file ("troca"), and last, once the set is kept, "mantido". Names are escaped (a tab, a
+// line break, a backslash); a record of the first form, without escapes, is read as it is.
+// The record goes last, when the set ends well or the earlier set is back whole.
 //
 // What a process killed in the middle left is set right by recover() from that record
 // alone, and only for files that are still what the record says (same identity):
@@ -32,15 +36,19 @@
 //   the killed run did not put there now has the name (a copy, a restore: it stays, and the
 //   earlier file stays aside, named); its new files and hidden files are deleted;
 // - a set kept: the earlier files still aside are deleted;
+// - a hidden name only named (killed before it said it was made): what its author made
+//   there, still empty, is deleted;
+// - a record that names no step (killed before its set made anything) is deleted, unsaid;
 // - a record that does not hold up (no file is what it says: copied, restored, planted, of
 //   an older version, not a file) is left alone and named; nothing is done because of it;
 // - a record of another account is never acted on beyond what that account could have
 //   done: only files it made itself are deleted, and in a folder that lets each account
 //   change only its own files (the sticky bit) only its own files are moved.
-// A record whose process still runs on this machine (since the same boot) is a set being put
-// in place now, and is left to it. A record that stays (not this account's, not holding up,
-// or naming what could not be put back) never stops a later set: that one writes its record under
-// another hidden name beside it, and every record of the set's name is read at the next recovery.
+// A record whose process still runs (the very process: ProcessIdentity) is a set being put
+// in place now, and is left to it; a process that got its number since is not it. A record that
+// stays (not this account's, not holding up, or naming what could not be put back) never stops a
+// later set: that one writes its record under another hidden name beside it, and every record of
+// the set's name is read at the next recovery.
 class SafeFileSet
 {
 public:
@@ -118,6 +126,11 @@ public:
     // empty function removes the fault.
     using Fault = std::function<int(const QString &from, const QString &to)>;
     static void setFault(Fault fault);
+    // For tests: called before each change the set makes on the disk, with what it is ("cria"
+    // a file, folder or record made, "registro" a line of the record written, "move" a rename,
+    // "apaga" a removal) and its path; it may end the process there, as a kill would.
+    using StepWatch = std::function<void(const char *step, const QByteArray &path)>;
+    static void setStepWatch(StepWatch watch);
 
 private:
     struct Entry {
@@ -134,6 +147,9 @@ private:
     Entry &entry(const QString &path);
     // Makes the record at its first use: 0, or the system's error.
     int openRecord();
+    static bool writeHead(int fd);
+    static int placeRecord(int fd, const QByteArray &path, QByteArray &placed);
+    int createNamed(const QString &path, QByteArray &hidden, const char *kind, bool everyoneReads);
     void needRecord(const QString &path);
     void appendRecord(const QByteArray &lines, bool flush);
     void removeRecord();

@@ -75,14 +75,7 @@ void listPages(const QString &path, const QList<QPair<QString, FileIdentity>> &p
     for (const auto &page : pages)
         content +=
             QFile::encodeName(QFileInfo(page.first).fileName()) + '\t' + page.second.text() + '\n';
-    const QByteArray list = QFile::encodeName(pageListPath(path));
-    QByteArray temporary;
-    const int fd = raw_file::createBeside(list, temporary);
-    if (fd < 0)
-        return;
-    const bool written = raw_file::writeAll(fd, content) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(temporary.constData(), list.constData()) != 0)
-        ::unlink(temporary.constData());
+    raw_file::replaceWhole(QFile::encodeName(pageListPath(path)), content);
 }
 
 // The pages of the earlier export still as it left them: listed by it (or kept by a killed

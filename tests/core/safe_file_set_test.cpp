@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
@@ -754,4 +755,232 @@ TEST(SafeFileSet, ARecordOfALiveProcessIsLeftToIt)
               (QStringList{"a.txt", "b.txt"}));
     for (const char *name : {"a.txt", "b.txt"})
         EXPECT_EQ(readAll(folder.filePath(name)), QByteArray("earlier ") + name);
+}
+
+namespace
+{
+
+// What a set does in a folder, as its users do it, over the earlier files a.txt, "Anexo<TAB>
+// I.pdf" and "c\d.txt" (names holding a tab and a backslash) and the user's own files.
+struct SetWork {
+    const char *name;
+    std::function<void(SafeFileSet &, const QDir &)> run;
+    QMap<QString, QByteArray> made; // the files the set changes once it ends, "-" deleted
+};
+
+const QStringList kSetNames{"a.txt", "Anexo\tI.pdf", "c\\d.txt", "e.txt"};
+
+QMap<QString, QByteArray> earlierAndOwnFiles()
+{
+    return {{"a.txt", "earlier a.txt"},
+            {"Anexo\tI.pdf", "earlier Anexo I"},
+            {"c\\d.txt", "earlier c\\d.txt"},
+            {"notas.txt", "the user's notes"},
+            // Named like a hidden file of a set, but no set's: the user's.
+            {".a.txt.abcd1234.novo", "the user's file"}};
+}
+
+void putAll(const QDir &folder, const QMap<QString, QByteArray> &files)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        put(folder.filePath(it.key()), it.value());
+}
+
+// The folder as the set leaves it once it ends: the files it changes as `made` says.
+QMap<QString, QByteArray> after(QMap<QString, QByteArray> files,
+                                const QMap<QString, QByteArray> &made)
+{
+    for (auto it = made.cbegin(); it != made.cend(); ++it) {
+        if (it.value() == "-")
+            files.remove(it.key());
+        else
+            files.insert(it.key(), it.value());
+    }
+    return files;
+}
+
+// The set of every name, its new files ("new <name>") written for `written`, put in place.
+void writeNew(SafeFileSet &set, const QDir &folder, std::initializer_list<const char *> written)
+{
+    for (const QString &name : kSetNames)
+        set.replaces(folder.filePath(name));
+    for (const char *name : written)
+        set.write(folder.filePath(name), QByteArray("new ") + name);
+    set.putInPlace();
+}
+
+QString shown(const QMap<QString, QByteArray> &files)
+{
+    QStringList all;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        all << QString(it.key()).replace('\t', "<TAB>") + "=" + QString::fromUtf8(it.value());
+    return all.join(", ");
+}
+
+} // namespace
+
+// A set killed before any one of the changes it makes on the disk (every file, folder and
+// record it makes, every line of its record, every rename and removal): the next recovery
+// leaves the folder with exactly the earlier set, or the new one once the set was kept, and
+// the user's own files byte for byte; nothing hidden of the killed set stays, nothing is
+// said, and a next set puts its files in place and leaves nothing hidden either. Among the
+// names one holds a tab and one a backslash.
+TEST(SafeFileSet, AKillAtAnyStepLeavesNothingTheNextRecoveryDoesNotClear)
+{
+    const SetWork works[] = {
+        {"written and kept",
+         [](SafeFileSet &set, const QDir &folder) {
+             writeNew(set, folder, {"a.txt", "Anexo\tI.pdf", "e.txt"});
+             set.keep();
+         },
+         {{"a.txt", "new a.txt"},
+          {"Anexo\tI.pdf", "new Anexo\tI.pdf"},
+          {"c\\d.txt", "-"},
+          {"e.txt", "new e.txt"}}},
+        {"made in its own folder and adopted, then kept",
+         [](SafeFileSet &set, const QDir &folder) {
+             const QString path = folder.filePath("Anexo\tI.pdf");
+             const QString made = QDir(set.folder(path)).filePath("Anexo\tI.pdf");
+             put(made, "new Anexo\tI.pdf");
+             set.adopt(path, made);
+             set.putInPlace();
+             set.keep();
+         },
+         {{"Anexo\tI.pdf", "new Anexo\tI.pdf"}}},
+        {"written, then put back (the database refused)",
+         [](SafeFileSet &set, const QDir &folder) {
+             writeNew(set, folder, {"a.txt", "c\\d.txt", "e.txt"});
+             set.restore();
+         },
+         {}},
+    };
+    const QMap<QString, QByteArray> earlier = earlierAndOwnFiles();
+    const SafeFileSet::Names names = SafeFileSet::namesOf(kSetNames);
+    for (const SetWork &work : works) {
+        const QMap<QString, QByteArray> ended = after(earlier, work.made);
+        int steps = 0;
+        {
+            QTemporaryDir dir;
+            const QDir folder(dir.path());
+            putAll(folder, earlier);
+            ASSERT_TRUE(killedAtStep(
+                0,
+                [&] {
+                    SafeFileSet set(folder.filePath(".run.troca"));
+                    work.run(set, folder);
+                },
+                &steps));
+            ASSERT_EQ(shown(contentsOf(folder)), shown(ended)) << work.name;
+        }
+        ASSERT_GT(steps, 10) << work.name;
+        for (int killedAt = 1; killedAt <= steps; ++killedAt) {
+            SCOPED_TRACE(std::string(work.name) + ", killed before step " +
+                         std::to_string(killedAt) + " of " + std::to_string(steps));
+            QTemporaryDir dir;
+            const QDir folder(dir.path());
+            putAll(folder, earlier);
+            const QString record = folder.filePath(".run.troca");
+            ASSERT_TRUE(killedAtStep(killedAt, [&] {
+                SafeFileSet set(record);
+                work.run(set, folder);
+                ::_exit(0); // as killed right after it ended
+            }));
+            const SafeFileSet::Recovery recovered = SafeFileSet::recover(record, names);
+            EXPECT_EQ(recovered.notes, QStringList());
+            const QMap<QString, QByteArray> now = contentsOf(folder);
+            EXPECT_TRUE(now == earlier || now == ended) << shown(now).toStdString();
+
+            // The next set: its files, the user's, nothing else.
+            {
+                SafeFileSet next(record);
+                next.replaces(folder.filePath("c\\d.txt"));
+                next.write(folder.filePath("Anexo\tI.pdf"), "next Anexo I");
+                next.putInPlace();
+                next.keep();
+            }
+            QMap<QString, QByteArray> expected = now;
+            expected.remove("c\\d.txt");
+            expected.insert("Anexo\tI.pdf", "next Anexo I");
+            EXPECT_EQ(shown(contentsOf(folder)), shown(expected));
+        }
+    }
+}
+
+// A killed set's record whose process number another process has got since (numbers come
+// round): that process is not the set's writer, so the next recovery puts the earlier set
+// back at once instead of leaving the set to it.
+TEST(SafeFileSet, ARecordWhoseNumberAnotherProcessGotIsRecovered)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    putEarlier(folder, {"a.txt", "b.txt"});
+    const QString record = folder.filePath(".run.troca");
+    ASSERT_TRUE(killedInSwap(folder, record, {"a.txt", "b.txt"}, {"a.txt", "b.txt"}, 4));
+    // Another program, started after the killed set, under the set's number.
+    ::usleep(50000);
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+    QList<QByteArray> lines = readAll(record).split('\n');
+    bool named = false;
+    for (QByteArray &line : lines) {
+        QList<QByteArray> fields = line.split('\t');
+        if (fields.value(0) != "processo")
+            continue;
+        fields[1] = QByteArray::number(other.processId());
+        line = fields.join('\t');
+        named = true;
+    }
+    ASSERT_TRUE(named);
+    {
+        QFile file(record); // the record itself, rewritten in place
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        file.write(lines.join('\n'));
+    }
+    const auto names = namesOf({"a.txt", "b.txt"});
+    EXPECT_TRUE(SafeFileSet::interrupted(record, names));
+    const SafeFileSet::Recovery recovered = SafeFileSet::recover(record, names);
+    EXPECT_TRUE(recovered.putBack);
+    EXPECT_EQ(recovered.notes, QStringList());
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"a.txt", "b.txt"}));
+    for (const char *name : {"a.txt", "b.txt"})
+        EXPECT_EQ(readAll(folder.filePath(name)), QByteArray("earlier ") + name);
+    other.kill();
+    other.waitForFinished();
+}
+
+// A record an earlier version wrote (its first form: names as they are, a backslash among
+// them, and its process named by number, boot and host alone) is still read: a swap of it
+// killed in the middle is put back.
+TEST(SafeFileSet, ARecordOfTheFirstFormIsStillRead)
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    putEarlier(folder, {"a\\b.txt", "c.txt"});
+    const QString record = folder.filePath(".run.troca");
+    ASSERT_TRUE(killedInSwap(folder, record, {"a\\b.txt", "c.txt"}, {"a\\b.txt", "c.txt"}, 3));
+    // The same record as the first form has it.
+    QByteArray first = "tcepi-conjunto 1\n";
+    for (const QByteArray &line : readAll(record).split('\n')) {
+        QList<QByteArray> fields = line.split('\t');
+        if (fields.value(0) == "tcepi-conjunto 2" || fields.value(0).isEmpty())
+            continue;
+        if (fields.value(0) == "processo")
+            fields = fields.mid(0, 4);
+        first += fields.join('\t').replace("\\\\", "\\") + '\n';
+    }
+    {
+        QFile file(record);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        file.write(first);
+    }
+    ASSERT_TRUE(first.contains("\ta\\b.txt\t")) << first.toStdString();
+    const SafeFileSet::Recovery recovered =
+        SafeFileSet::recover(record, namesOf({"a\\b.txt", "c.txt"}));
+    EXPECT_TRUE(recovered.putBack);
+    EXPECT_EQ(recovered.notes, QStringList());
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"a\\b.txt", "c.txt"}));
+    EXPECT_EQ(readAll(folder.filePath("a\\b.txt")), QByteArray("earlier a\\b.txt"));
 }

@@ -833,3 +833,312 @@ TEST(HeadlessPrograms, ADamagedCourtTableIsSaidInPortugueseAsTheWindowSaysIt)
         EXPECT_FALSE(all.contains("Premature")) << all.toStdString();
     }
 }
+
+namespace
+{
+
+// A change the preloaded library saw a program make in its output folder: its number, the
+// call and the entry's name.
+struct FolderStep {
+    int number = 0;
+    QString call;
+    QString name;
+};
+
+QList<FolderStep> folderSteps(const QString &log)
+{
+    QList<FolderStep> steps;
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return steps;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 3)
+            steps.append({fields.at(0).toInt(), QString::fromUtf8(fields.at(1)),
+                          QString::fromUtf8(fields.at(2))});
+    }
+    return steps;
+}
+
+// What kind of step it is: its call and its name with the random part of a hidden name and
+// the name of a file of the set (as `names` matches them) made general.
+QString stepKind(const FolderStep &step, const QString &folderName, const QRegularExpression &names)
+{
+    QString name = step.name == folderName ? QStringLiteral("<folder>") : step.name;
+    name.replace(QRegularExpression("\\.[a-z0-9]{8}(\\.[a-z]+)?$"), ".<random>\\1");
+    name.replace(names, "<file>");
+    return step.call + ' ' + name;
+}
+
+// The steps to kill a program at: the first and the last of each kind of step it made in a
+// run that ended well, so that every kind of step is met at both ends.
+QList<int> stepsOfEachKind(const QList<FolderStep> &steps, const QString &folderName,
+                           const QRegularExpression &names)
+{
+    QMap<QString, QPair<int, int>> kinds;
+    for (const FolderStep &step : steps) {
+        const QString kind = stepKind(step, folderName, names);
+        if (!kinds.contains(kind))
+            kinds.insert(kind, {step.number, step.number});
+        kinds[kind].second = step.number;
+    }
+    QList<int> chosen;
+    for (const QPair<int, int> &ends : kinds) {
+        if (!chosen.contains(ends.first))
+            chosen.append(ends.first);
+        if (!chosen.contains(ends.second))
+            chosen.append(ends.second);
+    }
+    std::sort(chosen.begin(), chosen.end());
+    return chosen;
+}
+
+// The hidden entries of a folder.
+QStringList hiddenEntries(const QString &path)
+{
+    return QDir(path)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                   QDir::Name)
+        .filter(QRegularExpression("^\\."));
+}
+
+// The environment that has the program write down each change of its output folder and, with
+// `killedAt`, killed before that one.
+QProcessEnvironment stepEnvironment(QProcessEnvironment environment, const QString &folder,
+                                    const QString &log, int killedAt = 0)
+{
+    preload(environment, TCEPI_SIGNAL_AT_RENAME);
+    environment.insert("SIGNAL_AT_STEP_FOLDER", folder);
+    environment.insert("SIGNAL_AT_STEP_LOG", log);
+    if (killedAt > 0)
+        environment.insert("SIGNAL_AT_STEP_NUMBER", QString::number(killedAt));
+    return environment;
+}
+
+// What a run says of a record of the folder: never anything after a kill of its own.
+bool namesARecord(const QString &said)
+{
+    return said.contains(".troca") || said.contains("registro") ||
+           said.contains("deixado como está");
+}
+
+// The user's own files in the output folder: one of them named like a hidden file of a run.
+const QMap<QString, QByteArray> kUsersFiles{
+    {"notas.txt", "the user's notes\n"},
+    {".201001032012Acao.txt.abcd1234.novo", "the user's, named like a run's hidden file\n"}};
+
+} // namespace
+
+// A run killed before any one kind of change it makes in its output folder (its lock, its
+// record, each file made, each earlier file's backup name reserved, each rename, each
+// removal; the first and the last of each kind), over an earlier set and the user's own
+// files: the next run that stops at a check (a damaged court table) leaves the earlier set
+// (or the new one, once the killed run had kept it) and the user's files byte for byte and
+// says nothing of a record; the run after it writes its files; and nothing hidden of the
+// killed run is left but the user's own file.
+TEST(HeadlessPrograms, AKillAtAnyStepOfARunIsClearedByTheNextRuns)
+{
+    MarchRuns f;
+    ASSERT_EQ(f.generate().exitCode, 0);
+    QMap<QString, QByteArray> start = folderFiles(f.out.path());
+    ASSERT_EQ(start.size(), 43);
+    for (auto it = start.begin(); it != start.end(); ++it)
+        it.value() += "earlier\r\n";
+    start.insert(kUsersFiles);
+    setFolderFiles(f.out.path(), start);
+    QTemporaryDir logs;
+    const QString countLog = logs.filePath("count");
+    const Ended counted = runProgram(TCEPI_SAGRES_GENERATE, f.arguments(),
+                                     stepEnvironment(f.environment(), f.out.path(), countLog));
+    ASSERT_EQ(counted.exitCode, 0) << counted.out.toStdString() << counted.err.toStdString();
+    const QMap<QString, QByteArray> ended = folderFiles(f.out.path());
+    const QRegularExpression setNames("201001032012[A-Za-z]+\\.txt");
+    const QList<FolderStep> steps = folderSteps(countLog);
+    const QList<int> chosen = stepsOfEachKind(steps, QFileInfo(f.out.path()).fileName(), setNames);
+    ASSERT_GT(steps.size(), 43 * 4) << "steps seen: " << steps.size();
+    QStringList kinds;
+    for (const FolderStep &step : steps)
+        if (chosen.contains(step.number))
+            kinds << QString::number(step.number) + ' ' +
+                         stepKind(step, QFileInfo(f.out.path()).fileName(), setNames);
+    std::printf("%lld steps; killed before %s\n", qint64(steps.size()),
+                qPrintable(kinds.join(", ")));
+
+    QTemporaryDir damagedTables;
+    DemoCourtTables::writeTo(damagedTables.path());
+    damageCourtTable(damagedTables.path());
+    QStringList stopped = f.arguments();
+    stopped[stopped.indexOf("--tables") + 1] = damagedTables.path();
+    const auto withoutLock = [&] {
+        QMap<QString, QByteArray> now = folderFiles(f.out.path());
+        now.remove("201001032012.lock");
+        return now;
+    };
+    for (const int killedAt : chosen) {
+        SCOPED_TRACE("killed before step " + std::to_string(killedAt));
+        setFolderFiles(f.out.path(), start);
+        const Ended killed = runProgram(
+            TCEPI_SAGRES_GENERATE, f.arguments(),
+            stepEnvironment(f.environment(), f.out.path(), logs.filePath("killed"), killedAt));
+        ASSERT_FALSE(killed.finished) << killed.out.toStdString();
+
+        const Ended failed = runProgram(TCEPI_SAGRES_GENERATE, stopped, f.environment());
+        EXPECT_EQ(failed.exitCode, 3) << failed.out.toStdString() << failed.err.toStdString();
+        EXPECT_FALSE(namesARecord(failed.out)) << failed.out.toStdString();
+        const QMap<QString, QByteArray> now = withoutLock();
+        EXPECT_TRUE(now == start || now == ended) << names(now).join(' ').toStdString();
+        EXPECT_EQ(hiddenEntries(f.out.path()),
+                  kUsersFiles.keys().filter(QRegularExpression("^\\.")));
+
+        const Ended next = f.generate();
+        EXPECT_EQ(next.exitCode, 0) << next.out.toStdString() << next.err.toStdString();
+        EXPECT_FALSE(namesARecord(next.out)) << next.out.toStdString();
+        EXPECT_TRUE(withoutLock() == ended) << names(withoutLock()).join(' ').toStdString();
+        EXPECT_EQ(hiddenEntries(f.out.path()),
+                  kUsersFiles.keys().filter(QRegularExpression("^\\.")));
+    }
+}
+
+namespace
+{
+
+// The process a run's record names given as `pid` (the record rewritten in place, so it is
+// still the record itself).
+void recordNamesProcess(const QString &record, qint64 pid)
+{
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    bool named = false;
+    for (QByteArray &line : lines) {
+        QList<QByteArray> fields = line.split('\t');
+        if (fields.value(0) != "processo" || fields.size() < 2)
+            continue;
+        fields[1] = QByteArray::number(pid);
+        line = fields.join('\t');
+        named = true;
+    }
+    ASSERT_TRUE(named);
+    ASSERT_TRUE(file.resize(0));
+    file.write(lines.join('\n'));
+}
+
+} // namespace
+
+// A run killed after its first 16 files went in, whose process number another program got
+// since (numbers come round): that program is not the run, so the next run puts the earlier
+// set back at once and says so if it stops at a check, and one that ends well leaves nothing
+// of the killed run behind.
+TEST(HeadlessPrograms, AKilledRunWhoseNumberAnotherProcessGotIsSetRight)
+{
+    MarchRuns f;
+    ASSERT_EQ(f.generate().exitCode, 0);
+    QMap<QString, QByteArray> earlier = folderFiles(f.out.path());
+    ASSERT_EQ(earlier.size(), 43);
+    for (auto it = earlier.begin(); it != earlier.end(); ++it)
+        it.value() += "earlier\r\n";
+    QTemporaryDir damagedTables;
+    DemoCourtTables::writeTo(damagedTables.path());
+    damageCourtTable(damagedTables.path());
+    const QString record = f.out.filePath(".201001032012.troca");
+    for (const bool endsWell : {false, true}) {
+        SCOPED_TRACE(endsWell ? "a next run that ends well" : "a next run that stops at a check");
+        setFolderFiles(f.out.path(), earlier);
+        ASSERT_FALSE(f.generate({}, kKilledAt, SIGKILL).finished);
+        QProcess other;
+        other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        ASSERT_TRUE(other.waitForStarted());
+        recordNamesProcess(record, other.processId());
+        QStringList arguments = f.arguments();
+        if (!endsWell)
+            arguments[arguments.indexOf("--tables") + 1] = damagedTables.path();
+        const Ended e = runProgram(TCEPI_SAGRES_GENERATE, arguments, f.environment());
+        other.kill();
+        other.waitForFinished();
+        ASSERT_TRUE(e.finished);
+        EXPECT_EQ(e.exitCode, endsWell ? 0 : 3) << e.out.toStdString() << e.err.toStdString();
+        EXPECT_FALSE(namesARecord(e.out)) << e.out.toStdString();
+        EXPECT_EQ(hiddenEntries(f.out.path()), QStringList());
+        QMap<QString, QByteArray> now = folderFiles(f.out.path());
+        now.remove("201001032012.lock");
+        EXPECT_EQ(names(now), names(earlier));
+        if (!endsWell) {
+            EXPECT_TRUE(e.out.contains(GeneratorRun::kEarlierFilesPutBack)) << e.out.toStdString();
+            EXPECT_TRUE(now == earlier);
+        }
+    }
+}
+
+// A run killed while it held its lock, and the next run of the folder on the same machine
+// under another host name (the machine renamed, or a container of it): the killed run's
+// process is gone, so the next run takes the lock and writes its files instead of being
+// refused as if another run were under way.
+TEST(HeadlessPrograms, ARunKilledWithItsLockIsFollowedUnderAnotherHostName)
+{
+    MarchRuns f;
+    ASSERT_FALSE(f.generate({}, kKilledAt, SIGKILL).finished);
+    ASSERT_TRUE(QFile::exists(f.out.filePath("201001032012.lock")));
+    QProcessEnvironment renamed = f.environment();
+    preload(renamed, TCEPI_SIGNAL_AT_RENAME);
+    renamed.insert("FAKE_HOST_NAME", "outra-estacao");
+    const Ended e = runProgram(TCEPI_SAGRES_GENERATE, f.arguments(), renamed);
+    ASSERT_TRUE(e.finished);
+    EXPECT_EQ(e.exitCode, 0) << e.out.toStdString() << e.err.toStdString();
+    EXPECT_FALSE(e.out.contains("Já existe uma geração")) << e.out.toStdString();
+    EXPECT_EQ(QDir(f.out.path()).entryList({"*.txt"}, QDir::Files).size(), 43);
+    EXPECT_EQ(hiddenEntries(f.out.path()), QStringList());
+}
+
+// An annex exported over an earlier export of its name (of another month) and the user's own
+// files, killed before any one kind of change the export makes in the folder (the first and
+// the last of each kind), as one file per page (HTML) and as one file made in the export's own
+// hidden folder and taken in (PDF): the next export of that name puts its files in place, says
+// nothing of a record, and leaves nothing hidden but what an export that ends well leaves (the
+// list of its pages) and the user's own file; the user's files stay byte for byte.
+TEST(HeadlessPrograms, AKillAtAnyStepOfAnExportIsClearedByTheNextExport)
+{
+    MarchRuns f;
+    QTemporaryDir logs;
+    for (const char *output : {"anexo7.html", "anexo7.pdf"}) {
+        SCOPED_TRACE(output);
+        const QString path = f.out.filePath(output);
+        const auto exportMonth = [&](int month, const QProcessEnvironment &environment) {
+            return runProgram(TCEPI_ANNEX_BENCHMARK,
+                              {"--db", f.db.location(), "--annex", "VII", "--month",
+                               QString::number(month), "--out", path, "--repeat", "1"},
+                              environment);
+        };
+        setFolderFiles(f.out.path(), {});
+        ASSERT_EQ(exportMonth(2, f.environment()).exitCode, 0);
+        QMap<QString, QByteArray> start = folderFiles(f.out.path());
+        start.insert("anexo7_2012.html", "the user's page named like a page\n");
+        start.insert("notas.txt", "the user's notes\n");
+        start.insert(".anexo7.html.abcd1234.novo", "the user's, named like a hidden file\n");
+        setFolderFiles(f.out.path(), start);
+        const QString countLog = logs.filePath(QStringLiteral("count-%1").arg(output));
+        const Ended counted =
+            exportMonth(3, stepEnvironment(f.environment(), f.out.path(), countLog));
+        ASSERT_EQ(counted.exitCode, 0) << counted.err.toStdString();
+        const QMap<QString, QByteArray> ended = folderFiles(f.out.path());
+        const QStringList hiddenEnded = hiddenEntries(f.out.path());
+        const QRegularExpression pages("anexo7(_[0-9]+)?\\.(html|pdf)");
+        const QList<FolderStep> steps = folderSteps(countLog);
+        const QList<int> chosen = stepsOfEachKind(steps, QFileInfo(f.out.path()).fileName(), pages);
+        std::printf("%s: %lld steps, killed before %lld of them\n", output, qint64(steps.size()),
+                    qint64(chosen.size()));
+        for (const int killedAt : chosen) {
+            SCOPED_TRACE("killed before step " + std::to_string(killedAt));
+            setFolderFiles(f.out.path(), start);
+            const Ended killed = exportMonth(3, stepEnvironment(f.environment(), f.out.path(),
+                                                                logs.filePath("killed"), killedAt));
+            ASSERT_FALSE(killed.finished) << killed.err.toStdString();
+            const Ended next = exportMonth(3, f.environment());
+            EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+            EXPECT_FALSE(namesARecord(next.err)) << next.err.toStdString();
+            EXPECT_EQ(names(folderFiles(f.out.path())), names(ended));
+            EXPECT_EQ(hiddenEntries(f.out.path()), hiddenEnded);
+            for (const char *own : {"anexo7_2012.html", "notas.txt", ".anexo7.html.abcd1234.novo"})
+                EXPECT_EQ(folderFiles(f.out.path()).value(own), start.value(own)) << own;
+        }
+    }
+}
