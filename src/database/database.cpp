@@ -12,9 +12,17 @@
 #include <QHash>
 #include <QMap>
 #include <QTime>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <firebird/Interface.h>
+#include <mutex>
+#include <optional>
 #include <set>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 using namespace Firebird;
@@ -400,6 +408,134 @@ DbError notAttached()
     return DbError("Não há conexão aberta com o banco de dados.");
 }
 
+DbCallWait *&installedCallWait()
+{
+    static DbCallWait *wait = nullptr;
+    return wait;
+}
+
+// The thread of a server connection that runs its calls one after another, in the order
+// they are handed to it, for as long as the connection lives.
+class CallWorker
+{
+public:
+    CallWorker() : m_thread([this] { run(); }) {}
+    ~CallWorker()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    CallWorker(const CallWorker &) = delete;
+    CallWorker &operator=(const CallWorker &) = delete;
+
+    void post(std::function<void()> job)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_jobs.push_back(std::move(job));
+        }
+        m_wake.notify_one();
+    }
+    bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
+
+private:
+    void run()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    return;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_stop = false;
+    std::thread m_thread; // last: it runs as soon as it is made
+};
+
+// One call handed to a connection's thread, as its waiter sees it.
+class PendingCall final : public DbServerCall
+{
+public:
+    explicit PendingCall(std::function<void()> abortConnection)
+        : m_abortConnection(std::move(abortConnection))
+    {
+    }
+
+    bool finished() const override
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_done;
+    }
+    bool waitFinished(int milliseconds) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_ended.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                [this] { return m_done; });
+    }
+    void waitForever()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ended.wait(lock, [this] { return m_done; });
+    }
+    void whenFinished(std::function<void()> notify) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_done) {
+            m_notify = std::move(notify);
+            return;
+        }
+        lock.unlock();
+        if (notify)
+            notify();
+    }
+    void abort() override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_aborted || m_done)
+                return;
+            m_aborted = true;
+        }
+        m_abortConnection();
+    }
+    bool aborted() const override
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_aborted;
+    }
+    // Called on the connection's thread once the call has ended.
+    void finish()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+        if (m_notify)
+            m_notify();
+        m_ended.notify_all();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_ended;
+    std::function<void()> m_notify;
+    std::function<void()> m_abortConnection;
+    bool m_done = false;
+    bool m_aborted = false;
+};
+
 } // namespace
 
 DbError::DbError(const QString &message, int sqlCode, long gdsCode)
@@ -481,6 +617,12 @@ QString DbError::userMessage() const
                m_message;
     if (!isConnectionLost())
         return m_message;
+    // The program closed the connection itself: the client library's words say nothing more.
+    if (m_cancelled)
+        return QStringLiteral("O servidor do banco de dados não respondeu, e a espera por ele "
+                              "foi cancelada: a conexão foi encerrada e será refeita na próxima "
+                              "tentativa.\nVerifique a rede e se o servidor está ativo, e repita "
+                              "a operação.");
     return QStringLiteral("A conexão com o banco de dados foi interrompida: o servidor do banco "
                           "de dados parou ou deixou de responder.\nVerifique se o servidor está "
                           "ativo e repita a operação.\n\nMensagem do servidor: ") +
@@ -508,18 +650,103 @@ struct DbConnection::Impl
     std::set<DbQuery::Impl *> queries;
     int lockTimeout = DbConnection::kDefaultLockTimeout;
     std::function<void(const QString &)> statementHook;
-    bool lost = false; // the last error said the attachment is gone
+    std::atomic<bool> lost{false};         // the last error said the attachment is gone
+    std::atomic<bool> cancelAsked{false};  // the running call was asked to stop
+    std::atomic<bool> attachAgain{true};   // a lost attachment may be made again
+    bool remote = false;                   // a server's "host:path", not the embedded engine
+    std::mutex attachmentMutex;            // the attachment pointer, for another thread's abort
+    std::unique_ptr<CallWorker> worker;    // made at the first call it runs
 
-    // Runs body; an error that says the connection was lost marks it for a new attachment.
+    // Runs body where the program's DbCallWait says: on the connection's own thread while
+    // the calling thread waits, for a server's connection; on the calling thread otherwise.
+    // It returns (or throws) what body did, once body has ended.
+    template <typename Body> auto onServer(Body body) -> decltype(body())
+    {
+        DbCallWait *wait = installedCallWait();
+        if (!remote || !wait || (worker && worker->isCurrent()) || !wait->waitsOnThisThread())
+            return body();
+        if (!worker)
+            worker = std::make_unique<CallWorker>();
+        const auto call = std::make_shared<PendingCall>([this] { abortAttachment(); });
+        std::exception_ptr failure;
+        using Result = decltype(body());
+        // The job refers to this frame, which waits below until the job has ended.
+        if constexpr (std::is_void_v<Result>) {
+            worker->post([&body, &failure, call] {
+                try {
+                    body();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                call->finish();
+            });
+            awaitCall(*wait, *call);
+            if (failure)
+                std::rethrow_exception(failure);
+        } else {
+            std::optional<Result> result;
+            worker->post([&body, &failure, &result, call] {
+                try {
+                    result.emplace(body());
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                call->finish();
+            });
+            awaitCall(*wait, *call);
+            if (failure)
+                std::rethrow_exception(failure);
+            return std::move(*result);
+        }
+    }
+
+    static void awaitCall(DbCallWait &wait, PendingCall &call)
+    {
+        wait.wait(call);
+        // A waiter that had to return sooner (its loop was told to end) stops the call.
+        if (!call.finished()) {
+            call.abort();
+            call.waitForever();
+        }
+    }
+
+    // Runs body (on the server's thread, see onServer); an error that says the connection
+    // was lost marks it for a new attachment, and one that comes of a call asked to stop is
+    // marked cancelled.
     template <typename Body> auto watched(Body body) -> decltype(body())
     {
-        try {
-            return body();
-        } catch (const DbError &error) {
-            if (error.isConnectionLost())
-                lost = true;
-            throw;
+        return onServer([&]() -> decltype(body()) {
+            cancelAsked = false;
+            try {
+                return body();
+            } catch (DbError &error) {
+                if (error.isConnectionLost())
+                    lost = true;
+                if (cancelAsked)
+                    error.setCancelled(true);
+                throw;
+            }
+        });
+    }
+
+    // Ends the connection's work at once, from any thread, through the client library: the
+    // socket to the server is closed, so the call that waits on it fails.
+    void abortAttachment()
+    {
+        cancelAsked = true;
+        lost = true;
+        IAttachment *held = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(attachmentMutex);
+            held = attachment;
+            if (held)
+                held->addRef();
         }
+        if (!held)
+            return;
+        QuietStatus status;
+        held->cancelOperation(&status, fb_cancel_abort);
+        held->release();
     }
 
     // Attaches anew with the same settings when the attachment was lost and no explicit
@@ -530,6 +757,12 @@ struct DbConnection::Impl
     {
         if (!lost || transaction)
             return;
+        if (!attachAgain) {
+            DbError error(QStringLiteral("A conexão com o banco de dados foi encerrada."), 0,
+                          isc_att_shutdown);
+            error.setCancelled(true);
+            throw error;
+        }
         dropAttachment();
         try {
             open(params);
@@ -955,7 +1188,9 @@ QString nonFileAtDatabaseLocation(const QString &location)
 void DbConnection::attach(const ConnectionParams &params)
 {
     detach();
-    d->open(params);
+    d->remote = !isLocalDatabaseLocation(params.location);
+    d->attachAgain = true;
+    d->onServer([&] { d->open(params); });
 }
 
 void DbConnection::Impl::dropAttachment()
@@ -964,7 +1199,12 @@ void DbConnection::Impl::dropAttachment()
         return;
     releaseQueries();
     abandon(transaction);
-    finish(attachment, &IAttachment::detach<CheckStatusWrapper>);
+    IAttachment *ending = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(attachmentMutex);
+        std::swap(ending, attachment);
+    }
+    finish(ending, &IAttachment::detach<CheckStatusWrapper>);
     provider->release();
     provider = nullptr;
 }
@@ -987,11 +1227,16 @@ void DbConnection::Impl::open(const ConnectionParams &settings)
                               win1252::encode(settings.role).constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "WIN1252");
         dpb->insertInt(&st, isc_dpb_sql_dialect, SQL_DIALECT_V6);
+        // A network or server that does not answer ends the attachment's wait in time.
+        if (!isLocalDatabaseLocation(settings.location))
+            dpb->insertInt(&st, isc_dpb_connect_timeout, DbConnection::kConnectTimeout);
         IProvider *provider = master()->getDispatcher();
         try {
             const QByteArray location = QFile::encodeName(settings.location);
-            attachment = provider->attachDatabase(&st, location.constData(),
-                                                  dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            IAttachment *made = provider->attachDatabase(
+                &st, location.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            const std::lock_guard<std::mutex> lock(attachmentMutex);
+            attachment = made;
         } catch (...) {
             provider->release();
             throw;
@@ -1003,7 +1248,7 @@ void DbConnection::Impl::open(const ConnectionParams &settings)
 
 void DbConnection::detach()
 {
-    d->dropAttachment();
+    d->onServer([&] { d->dropAttachment(); });
     d->lost = false;
 }
 
@@ -1034,11 +1279,31 @@ const ConnectionParams &DbConnection::params() const
 
 void DbConnection::cancelOperation()
 {
-    if (!d->attachment)
-        return;
+    IAttachment *held = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(d->attachmentMutex);
+        held = d->attachment;
+        if (!held)
+            return;
+        held->addRef();
+    }
+    d->cancelAsked = true;
     // Refused when nothing runs; nobody needs to hear of that.
     QuietStatus status;
-    d->attachment->cancelOperation(&status, fb_cancel_raise);
+    held->cancelOperation(&status, fb_cancel_raise);
+    held->release();
+}
+
+void DbConnection::abortOperation(bool attachAgain)
+{
+    if (!attachAgain)
+        d->attachAgain = false;
+    d->abortAttachment();
+}
+
+void DbConnection::setCallWait(DbCallWait *wait)
+{
+    installedCallWait() = wait;
 }
 
 void DbConnection::startTransaction()
@@ -1065,8 +1330,8 @@ void DbConnection::commit()
 {
     if (!d->transaction)
         throw DbError("Não há transação ativa para confirmar.");
-    d->closeCursorsIn(d->transaction);
     d->watched([&] {
+        d->closeCursorsIn(d->transaction);
         guarded([&] {
             Status st;
             d->transaction->commit(&st);
@@ -1079,11 +1344,11 @@ void DbConnection::rollback()
 {
     if (!d->transaction)
         return;
-    d->closeCursorsIn(d->transaction);
     ITransaction *t = d->transaction;
-    d->transaction = nullptr;
     try {
         d->watched([&] {
+            d->closeCursorsIn(t);
+            d->transaction = nullptr;
             guarded([&] {
                 Status st;
                 try {
@@ -1142,8 +1407,19 @@ DbQuery::DbQuery(DbConnection &connection, const QString &sql) : DbQuery(connect
 
 DbQuery::~DbQuery()
 {
-    d->closeCursor();
-    d->freeStatement();
+    const auto release = [this] {
+        d->closeCursor();
+        d->freeStatement();
+    };
+    if (d->connection && (d->cursor || d->ownTransaction || d->statement)) {
+        try {
+            d->connection->onServer(release);
+        } catch (...) {
+            // Clean-up calls only record their failures; nothing else is left to do here.
+        }
+    } else {
+        release();
+    }
     if (d->connection)
         d->connection->queries.erase(d.get());
 }
@@ -1151,7 +1427,10 @@ DbQuery::~DbQuery()
 void DbQuery::setSql(const QString &sql)
 {
     close();
-    d->freeStatement();
+    if (d->connection && d->statement)
+        d->connection->onServer([this] { d->freeStatement(); });
+    else
+        d->freeStatement();
     d->row.clear();
     d->sql = sql;
     d->parsed = FbSqlText(sql);
@@ -1240,7 +1519,10 @@ bool DbQuery::isOpen() const
 
 void DbQuery::close()
 {
-    d->closeCursor();
+    if (d->connection && (d->cursor || d->ownTransaction))
+        d->connection->onServer([this] { d->closeCursor(); });
+    else
+        d->closeCursor();
     d->pendingRow = false;
     d->open = false;
 }

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <thread>
@@ -15,7 +16,9 @@
 // A relay on loopback between a program and a server, as the network between two offices:
 // it listens on 127.0.0.1 only and passes every connection it takes on to the target port
 // of 127.0.0.1. stop() cuts every connection at once, as a network that fails, and refuses
-// new ones; start() takes connections again on the same port.
+// new ones; start() takes connections again on the same port. pause() passes nothing on
+// until resume(), as a network that stalls with no reset (a cable pulled, a link gone):
+// the connections stay open and what is sent waits.
 class TcpRelay
 {
 public:
@@ -43,6 +46,7 @@ public:
             return false;
         }
         m_port = ntohs(address.sin_port);
+        m_stopping = false;
         if (pipe2(m_wake, O_CLOEXEC) != 0) {
             close(m_listener);
             m_listener = -1;
@@ -57,10 +61,8 @@ public:
     {
         if (m_listener < 0)
             return;
-        const char wake = 1;
-        if (write(m_wake[1], &wake, 1) != 1) {
-            // The thread polls the pipe only: without the byte it would never end.
-        }
+        m_stopping = true;
+        wake();
         m_thread.join();
         for (const auto &[from, to] : m_peers)
             close(from);
@@ -71,9 +73,29 @@ public:
         m_listener = -1;
     }
 
+    // Passes nothing on, either way, and takes no new connection; resume() goes on.
+    void pause()
+    {
+        m_paused = true;
+        wake();
+    }
+    void resume()
+    {
+        m_paused = false;
+        wake();
+    }
+
     std::uint16_t port() const { return m_port; }
 
 private:
+    void wake()
+    {
+        const char byte = 1;
+        if (m_listener >= 0 && write(m_wake[1], &byte, 1) != 1) {
+            // The thread polls the pipe only: without the byte it would not see the change.
+        }
+    }
+
     static sockaddr_in loopback(std::uint16_t port)
     {
         sockaddr_in address{};
@@ -118,14 +140,21 @@ private:
     void run()
     {
         for (;;) {
-            std::vector<pollfd> watched{{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
-            for (const auto &[from, to] : m_peers)
-                watched.push_back({from, POLLIN, 0});
+            std::vector<pollfd> watched{{m_wake[0], POLLIN, 0}};
+            if (!m_paused) {
+                watched.push_back({m_listener, POLLIN, 0});
+                for (const auto &[from, to] : m_peers)
+                    watched.push_back({from, POLLIN, 0});
+            }
             if (poll(watched.data(), watched.size(), -1) < 0)
                 continue;
-            if (watched[0].revents)
-                return;
-            if (watched[1].revents & POLLIN)
+            if (watched[0].revents) {
+                char drained[64];
+                if (read(m_wake[0], drained, sizeof drained) < 0 || m_stopping)
+                    return;
+                continue;
+            }
+            if (watched.size() > 1 && (watched[1].revents & POLLIN))
                 accept_one();
             for (size_t i = 2; i < watched.size(); ++i) {
                 const int from = watched[i].fd;
@@ -144,6 +173,8 @@ private:
     std::uint16_t m_port = 0;
     int m_listener = -1;
     int m_wake[2] = {-1, -1};
+    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_paused{false};
     std::map<int, int> m_peers; // each side to the other
     std::thread m_thread;
 };
