@@ -58,7 +58,9 @@ public:
     bool needsReopen() const { return m_needsReopen; }
     void setNeedsReopen(bool reopen) { m_needsReopen = reopen; }
     // What the user is told: a lost connection in Portuguese with the server's text after
-    // (a later try attaches again: see DbConnection); any other error the server's text.
+    // (a later try attaches again: see DbConnection), or, when the program aborted it
+    // because the user stopped waiting for a server that did not answer (isCancelled), that
+    // the server did not answer; any other error the server's text.
     QString userMessage() const;
     // True when a server's message text says that the connection was lost.
     static bool connectionLostText(const QString &serverMessage);

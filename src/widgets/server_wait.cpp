@@ -1,0 +1,126 @@
+#include "widgets/server_wait.h"
+
+#include "widgets/frmaguarde.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+
+namespace
+{
+ServerWait &instance()
+{
+    static ServerWait wait;
+    return wait;
+}
+
+qint64 roundedSeconds(qint64 milliseconds)
+{
+    return (milliseconds + 500) / 1000;
+}
+} // namespace
+
+void ServerWait::install()
+{
+    DbConnection::setCallWait(&instance());
+}
+
+void ServerWait::uninstall()
+{
+    DbConnection::setCallWait(nullptr);
+}
+
+QString ServerWait::waitText(qint64 seconds)
+{
+    return QStringLiteral("O servidor do banco de dados ainda não respondeu.\nAguardando há "
+                          "%1 s.")
+        .arg(seconds);
+}
+
+bool ServerWait::waitsOnThisThread() const
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread() &&
+           qobject_cast<const QApplication *>(app) != nullptr;
+}
+
+Tfrmaguarde *ServerWait::showWindow(DbServerCall &call, qint64 waitedMs)
+{
+    auto *window = new Tfrmaguarde(QApplication::activeWindow());
+    window->setObjectName(QStringLiteral("frmEsperaServidor"));
+    window->setWindowModality(Qt::ApplicationModal);
+    QFont font = window->pST->font();
+    font.setPixelSize(14);
+    window->pST->setFont(font);
+    window->pST->setWordWrap(true);
+    window->pST->setText(waitText(roundedSeconds(waitedMs)));
+    QPushButton *cancel = window->addCancelButton([&call, window] {
+        window->findChild<QPushButton *>(QStringLiteral("btnCancelar"))->setEnabled(false);
+        window->pST->setText(QStringLiteral("Cancelando a espera pelo servidor..."));
+        call.abort();
+    });
+    cancel->setCursor(Qt::ArrowCursor);
+    window->showNow();
+    return window;
+}
+
+void ServerWait::wait(DbServerCall &call)
+{
+    QElapsedTimer waited;
+    waited.start();
+    if (call.waitFinished(kQuietMs))
+        return;
+    QEventLoop loop;
+    call.whenFinished([&loop] {
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    const bool outermost = m_depth++ == 0;
+    std::unique_ptr<Tfrmaguarde> window;
+    // The busy cursor of the work that waits would hide that the window takes a click.
+    bool arrowPushed = false;
+    bool windowShown = false; // the loop left to take the user's input from now on
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (call.finished())
+            return;
+        if (!window) {
+            window.reset(showWindow(call, waited.elapsed()));
+            m_window = window.get();
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+            arrowPushed = true;
+            windowShown = true;
+            tick.setInterval(1000);
+            loop.quit();
+            return;
+        }
+        if (!call.aborted())
+            window->pST->setText(waitText(roundedSeconds(waited.elapsed())));
+    });
+    if (outermost) {
+        tick.start(std::max<qint64>(0, kShowAfterMs - waited.elapsed()));
+    }
+    while (!call.finished()) {
+        windowShown = false;
+        // The user's input waits (it is handed on later) until a window that takes it
+        // is up: the outermost wait's own, or the one of the wait this one is inside.
+        const bool input = window || (!outermost && m_window);
+        loop.exec(input ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        // Left for another reason than the call's end or the window: the program is
+        // ending (its loops are told to stop), and the caller aborts the call.
+        if (!call.finished() && !windowShown)
+            break;
+    }
+    tick.stop();
+    call.whenFinished({});
+    if (outermost)
+        m_window = nullptr;
+    --m_depth;
+    if (arrowPushed)
+        QGuiApplication::restoreOverrideCursor();
+}
