@@ -24,9 +24,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 namespace
@@ -593,14 +591,7 @@ TEST_F(StalledServerSave, TheWaitWindowStopsTheWaitAndTheNextOkSaves)
     relay.pause();
     // Should nothing end the wait, the network comes back after a while so that the test
     // ends all the same (and fails).
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool clickReturned = false;
-    std::thread networkBack([&] {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!ended.wait_for(lock, std::chrono::seconds(20), [&] { return clickReturned; }))
-            relay.resume();
-    });
+    ResumeRelayAfter networkBack(relay, std::chrono::seconds(20));
     // What the user sees while the save waits, and "Cancelar" once the window has told for
     // how long it has waited.
     int ticks = 0;
@@ -626,12 +617,7 @@ TEST_F(StalledServerSave, TheWaitWindowStopsTheWaitAndTheNextOkSaves)
     user.start(50);
     form->BitOk->click();
     user.stop();
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        clickReturned = true;
-    }
-    ended.notify_all();
-    networkBack.join();
+    networkBack.end();
 
     // The event loop went on, and the wait window said the server had not answered yet.
     EXPECT_GT(ticks, 10);

@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <map>
 #include <thread>
 #include <vector>
@@ -177,4 +180,39 @@ private:
     std::atomic<bool> m_paused{false};
     std::map<int, int> m_peers; // each side to the other
     std::thread m_thread;
+};
+
+// Resumes a paused relay once a bound has passed, unless ended sooner: a test whose program
+// would wait for good on the stalled network ends all the same (and fails).
+class ResumeRelayAfter
+{
+public:
+    ResumeRelayAfter(TcpRelay &relay, std::chrono::seconds bound)
+        : m_thread([this, &relay, bound] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_ended.wait_for(lock, bound, [this] { return m_over; }))
+                  relay.resume();
+          })
+    {
+    }
+    ~ResumeRelayAfter() { end(); }
+    ResumeRelayAfter(const ResumeRelayAfter &) = delete;
+    ResumeRelayAfter &operator=(const ResumeRelayAfter &) = delete;
+
+    void end()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_over = true;
+        }
+        m_ended.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_over = false;
+    std::thread m_thread; // last: it runs as soon as it is made
 };
