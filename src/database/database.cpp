@@ -23,6 +23,7 @@
 #include <set>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 using namespace Firebird;
@@ -660,10 +661,17 @@ struct DbConnection::Impl
     // Runs body where the program's DbCallWait says: on the connection's own thread while
     // the calling thread waits, for a server's connection; on the calling thread otherwise.
     // It returns (or throws) what body did, once body has ended.
+    // Whether a call made now is handed to the connection's thread (see onServer).
+    bool handsOff() const
+    {
+        const DbCallWait *wait = installedCallWait();
+        return remote && wait && !(worker && worker->isCurrent()) && wait->waitsOnThisThread();
+    }
+
     template <typename Body> auto onServer(Body body) -> decltype(body())
     {
         DbCallWait *wait = installedCallWait();
-        if (!remote || !wait || (worker && worker->isCurrent()) || !wait->waitsOnThisThread())
+        if (!handsOff())
             return body();
         if (!worker)
             worker = std::make_unique<CallWorker>();
@@ -720,13 +728,19 @@ struct DbConnection::Impl
             try {
                 return body();
             } catch (DbError &error) {
-                if (error.isConnectionLost())
-                    lost = true;
-                if (cancelAsked)
-                    error.setCancelled(true);
+                mark(error);
                 throw;
             }
         });
+    }
+
+    // What an error says of the connection: lost (attach again), or of a call asked to stop.
+    void mark(DbError &error)
+    {
+        if (error.isConnectionLost())
+            lost = true;
+        if (cancelAsked)
+            error.setCancelled(true);
     }
 
     // Ends the connection's work at once, from any thread, through the client library: the
@@ -834,6 +848,11 @@ struct DbQuery::Impl
     std::vector<unsigned char> outBuffer;
     bool open = false;
     bool pendingRow = false; // a single row of a non-select statement still to hand out
+    // Rows read ahead on the connection's thread, handed out before any other, then the
+    // error that stopped the reading, if any (see DbQuery::next).
+    std::deque<QVariantList> ahead;
+    std::exception_ptr aheadError;
+    int readAhead = 1; // rows the next reading ahead takes at most
     QVariantList row;
 
     DbConnection::Impl &conn() const
@@ -1507,9 +1526,43 @@ bool DbQuery::next()
 {
     if (!d->open)
         return false;
+    if (!d->ahead.empty()) {
+        d->row = std::move(d->ahead.front());
+        d->ahead.pop_front();
+        return true;
+    }
+    if (d->aheadError)
+        std::rethrow_exception(std::exchange(d->aheadError, nullptr));
     DbConnection::Impl &conn = d->conn();
-    return conn.watched(
-        [&] { return guardedLockWait(conn.lockTimeout, [&] { return d->next(); }); });
+    if (!conn.handsOff())
+        return conn.watched(
+            [&] { return guardedLockWait(conn.lockTimeout, [&] { return d->next(); }); });
+    // Handed to the connection's thread, rows are read a batch at a time (the client library
+    // hands most of them from its own buffer): one row first, then twice as many each time,
+    // up to kMaxReadAhead, so that a caller who wants one row makes the server send no more
+    // than before. An error after the first row of a batch comes after the rows before it.
+    constexpr int kMaxReadAhead = 256;
+    const bool any = conn.watched([&] {
+        if (!guardedLockWait(conn.lockTimeout, [&] { return d->next(); }))
+            return false;
+        QVariantList first = std::move(d->row);
+        try {
+            for (int n = 1; n < d->readAhead; ++n) {
+                if (!guardedLockWait(conn.lockTimeout, [&] { return d->next(); }))
+                    break;
+                d->ahead.push_back(std::move(d->row));
+            }
+        } catch (DbError &error) {
+            conn.mark(error);
+            d->aheadError = std::current_exception();
+        } catch (...) {
+            d->aheadError = std::current_exception();
+        }
+        d->row = std::move(first);
+        return true;
+    });
+    d->readAhead = std::min(d->readAhead * 2, kMaxReadAhead);
+    return any;
 }
 
 bool DbQuery::isOpen() const
@@ -1519,6 +1572,9 @@ bool DbQuery::isOpen() const
 
 void DbQuery::close()
 {
+    d->ahead.clear();
+    d->aheadError = nullptr;
+    d->readAhead = 1;
     if (d->connection && (d->cursor || d->ownTransaction))
         d->connection->onServer([this] { d->closeCursor(); });
     else

@@ -152,8 +152,26 @@ INSTANTIATE_TEST_SUITE_P(StalledServer, StalledCall, ::testing::ValuesIn(kStallC
                              return std::string(info.param.name);
                          });
 
+// Reads every row of a query of 1000 rows whose 600th fails: the values read, then the
+// error's text (empty when none).
+QString rowsUntilTheError(DbConnection &conn)
+{
+    QString read;
+    try {
+        DbQuery query(conn, "SELECT R, 1 / (600 - R) FROM (SELECT ROW_NUMBER() OVER () AS R "
+                            "FROM RDB$FIELDS A, RDB$FIELDS B ROWS 1000)");
+        query.open();
+        while (query.next())
+            read += query.value(0).toString() + ' ';
+        return read;
+    } catch (const DbError &e) {
+        return read + e.message();
+    }
+}
+
 // Calls that the server answers go through the waiter's thread hand-off unchanged, with
-// their errors; an embedded connection never uses the waiter.
+// their errors, and a query's rows come as they came before (read a batch at a time), an
+// error after the rows before it; an embedded connection never uses the waiter.
 TEST_F(StalledServer, AnsweredCallsAndEmbeddedOnesGoOnAsBefore)
 {
     StoppingWait wait(60000);
@@ -171,6 +189,15 @@ TEST_F(StalledServer, AnsweredCallsAndEmbeddedOnesGoOnAsBefore)
     EXPECT_GT(wait.waits, 0);
     EXPECT_FALSE(wait.unanswered);
     EXPECT_EQ(stored(), 1);
+
+    const QString handedOff = rowsUntilTheError(conn);
+    DbConnection::setCallWait(nullptr);
+    const QString direct = rowsUntilTheError(conn);
+    DbConnection::setCallWait(&wait);
+    EXPECT_EQ(handedOff, direct);
+    EXPECT_TRUE(handedOff.startsWith("1 2 3 ")) << handedOff.toStdString();
+    EXPECT_TRUE(handedOff.contains(" 599 arithmetic exception")) << handedOff.right(300).toStdString();
+    EXPECT_EQ(conn.scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
 
     TestDatabase embedded;
     std::unique_ptr<DbConnection> local = embedded.connect();
