@@ -38,8 +38,11 @@ void ServerWait::uninstall()
 
 QString ServerWait::waitText(qint64 seconds)
 {
-    return QStringLiteral("O servidor do banco de dados ainda não respondeu.\nAguardando há "
-                          "%1 s.")
+    // A long query of a large year keeps a working server silent as long as a stalled one:
+    // the user, told both, decides.
+    return QStringLiteral("O servidor do banco de dados ainda não respondeu (aguardando há %1 "
+                          "s). Uma consulta longa pode demorar; clique em Cancelar para deixar "
+                          "de esperar.")
         .arg(seconds);
 }
 
