@@ -872,14 +872,10 @@ TEST(GeneratorWindow, StoppingTheWaitForAServerThatNoLongerAnswersFailsTheRun)
 {
     GeneratorWindowFixture f;
     const QString earlier = runFourFilesOverAnEarlierFile3(f);
-    f.connection->detach();
-    std::string why;
-    ASSERT_TRUE(shareYearThroughTheServer(f.db, {f.connection.get()}, why)) << why;
     TcpRelay relay(3050);
     ASSERT_TRUE(relay.start());
-    ConnectionParams params = f.connection->params();
-    params.location = QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(f.db.location());
-    f.connection->attach(params);
+    std::string why;
+    ASSERT_TRUE(shareYearThroughARelay(f.db, *f.connection, relay.port(), why)) << why;
     ServerWait::install();
     const auto restore = qScopeGuard([&] {
         relay.resume();
