@@ -4,16 +4,13 @@
 #include "sagres/generator_run.h"
 #include "support/generator_window_fixture.h"
 #include "support/qstring_print.h"
-#include "support/server_year.h"
-#include "support/tcp_relay.h"
-#include "widgets/server_wait.h"
+#include "support/relayed_server_wait.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -118,15 +115,10 @@ TEST(GeneratorSignals, ATerminationSignalWhileTheServerDoesNotAnswerEndsTheRun)
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.write("000000 of an earlier run");
     earlier.close();
-    TcpRelay relay(3050);
-    ASSERT_TRUE(relay.start());
+    RelayedServerWait server;
     std::string why;
-    ASSERT_TRUE(shareYearThroughARelay(f.db, *f.connection, relay.port(), why)) << why;
-    ServerWait::install();
-    const auto restore = qScopeGuard([&] {
-        relay.resume();
-        ServerWait::uninstall();
-    });
+    ASSERT_TRUE(server.attach(f.db, *f.connection, why)) << why;
+    TcpRelay &relay = server.relay;
     termination_signals::block();
     termination_signals::listen();
     frmGeraArquivoTXT = f.window.get();

@@ -17,12 +17,11 @@
 #include "support/hooked_source.h"
 #include "support/message_recorder.h"
 #include "support/qstring_print.h"
+#include "support/relayed_server_wait.h"
 #include "support/server_year.h"
-#include "support/tcp_relay.h"
 #include "support/test_database.h"
 #include "support/wait_window_events.h"
 #include "widgets/frmaguarde.h"
-#include "widgets/server_wait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +40,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -872,15 +870,10 @@ TEST(GeneratorWindow, StoppingTheWaitForAServerThatNoLongerAnswersFailsTheRun)
 {
     GeneratorWindowFixture f;
     const QString earlier = runFourFilesOverAnEarlierFile3(f);
-    TcpRelay relay(3050);
-    ASSERT_TRUE(relay.start());
+    RelayedServerWait server;
     std::string why;
-    ASSERT_TRUE(shareYearThroughARelay(f.db, *f.connection, relay.port(), why)) << why;
-    ServerWait::install();
-    const auto restore = qScopeGuard([&] {
-        relay.resume();
-        ServerWait::uninstall();
-    });
+    ASSERT_TRUE(server.attach(f.db, *f.connection, why)) << why;
+    TcpRelay &relay = server.relay;
 
     // The network stalls once file 3 is written.
     bool file3 = false;
