@@ -650,6 +650,7 @@ struct DbConnection::Impl
     ITransaction *transaction = nullptr; // the explicit one
     std::set<DbQuery::Impl *> queries;
     int lockTimeout = DbConnection::kDefaultLockTimeout;
+    int connectTimeout = DbConnection::kDefaultConnectTimeout;
     std::function<void(const QString &)> statementHook;
     std::atomic<bool> lost{false};         // the last error said the attachment is gone
     std::atomic<bool> cancelAsked{false};  // the running call was asked to stop
@@ -789,6 +790,7 @@ struct DbConnection::Impl
     }
 
     void open(const ConnectionParams &settings);
+    void attachTo(const ConnectionParams &settings);
     // Gives back the attachment and everything of it, quietly: it may be gone already.
     void dropAttachment();
 
@@ -1234,6 +1236,25 @@ void DbConnection::Impl::open(const ConnectionParams &settings)
         throw DbError(QStringLiteral("A base de dados %1 não pode ser aberta: o caminho é %2, "
                                      "não um arquivo de banco de dados.")
                           .arg(settings.location, kind));
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        attachTo(settings);
+    } catch (DbError &error) {
+        // The client library says that a server which never answered within the connect
+        // timeout "rejected" the connection: it is a network or server that does not answer.
+        if (error.gdsCodes().contains(isc_connect_reject) &&
+            waited.elapsed() >= qint64(connectTimeout - 1) * 1000) {
+            QList<long> codes = error.gdsCodes();
+            codes.append(isc_network_error);
+            error.setGdsCodes(codes);
+        }
+        throw;
+    }
+}
+
+void DbConnection::Impl::attachTo(const ConnectionParams &settings)
+{
     guarded([&] {
         Status st;
         Ref<IXpbBuilder> dpb(master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
@@ -1248,7 +1269,7 @@ void DbConnection::Impl::open(const ConnectionParams &settings)
         dpb->insertInt(&st, isc_dpb_sql_dialect, SQL_DIALECT_V6);
         // A network or server that does not answer ends the attachment's wait in time.
         if (!isLocalDatabaseLocation(settings.location))
-            dpb->insertInt(&st, isc_dpb_connect_timeout, DbConnection::kConnectTimeout);
+            dpb->insertInt(&st, isc_dpb_connect_timeout, connectTimeout);
         IProvider *provider = master()->getDispatcher();
         try {
             const QByteArray location = QFile::encodeName(settings.location);
@@ -1279,6 +1300,11 @@ void DbConnection::setLockTimeout(int seconds)
 int DbConnection::lockTimeout() const
 {
     return d->lockTimeout;
+}
+
+void DbConnection::setConnectTimeout(int seconds)
+{
+    d->connectTimeout = seconds;
 }
 
 bool DbConnection::isAttached() const

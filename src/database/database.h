@@ -127,7 +127,7 @@ public:
     // Stops waiting for the server: the connection is aborted through the client library
     // (DbConnection::abortOperation), so the call ends at once with a lost connection
     // (DbError::isCancelled) and the next use attaches again. An attachment still being made
-    // cannot be aborted: it ends by the connect timeout (DbConnection::kConnectTimeout).
+    // cannot be aborted: it ends by the connect timeout (DbConnection::setConnectTimeout).
     virtual void abort() = 0;
     virtual bool aborted() const = 0;
 };
@@ -162,9 +162,9 @@ class DbConnection
 {
 public:
     static constexpr int kDefaultLockTimeout = 5; // seconds
-    // How long an attachment to a server waits for the server to take the connection before
-    // it gives up (the network or the server does not answer), in seconds.
-    static constexpr int kConnectTimeout = 15;
+    // How long an attachment to a server waits by default for the server to take the
+    // connection before it gives up (the network or the server does not answer), in seconds.
+    static constexpr int kDefaultConnectTimeout = 15;
 
     DbConnection();
     ~DbConnection();
@@ -209,6 +209,10 @@ public:
     // 0 or less waits without limit. Read-only snapshots never wait on row locks.
     void setLockTimeout(int seconds);
     int lockTimeout() const;
+
+    // How long an attachment to a server made from now on waits for the server to take the
+    // connection, in seconds (kDefaultConnectTimeout); it then fails as a lost connection.
+    void setConnectTimeout(int seconds);
 
     // Conveniences over DbQuery: run one statement and return the rows it changed;
     // read the first column of the first row (invalid QVariant when there is no row).

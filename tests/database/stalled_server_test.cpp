@@ -239,3 +239,37 @@ TEST_F(StalledServer, AnAbortFromAnotherThreadEndsTheCallForGood)
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(stored(), 0);
 }
+
+// The next try while the network still stalls attaches again and meets the stall too: the
+// attachment gives up after the connect timeout as a lost connection (not as a database
+// that refuses it, which would need the program started again), and the try after that,
+// once the network answers, works.
+TEST_F(StalledServer, AnAttachmentOverAStalledNetworkEndsAsALostConnection)
+{
+    StoppingWait wait(300);
+    conn.setConnectTimeout(2);
+    relay.pause();
+    EXPECT_THROW(conn.startTransaction(), DbError);
+    ASSERT_TRUE(conn.isLost());
+
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        conn.startTransaction();
+        ADD_FAILURE() << "attached without the server";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isConnectionLost()) << e.message().toStdString();
+        EXPECT_FALSE(e.needsReopen());
+        EXPECT_TRUE(e.userMessage().startsWith("O servidor do banco de dados não respondeu"))
+            << e.userMessage().toStdString();
+    }
+    EXPECT_GE(clock.elapsed(), 1500);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(conn.isLost());
+
+    relay.resume();
+    conn.startTransaction();
+    insert("GRAVADO");
+    conn.commit();
+    EXPECT_EQ(stored(), 1);
+}
