@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QTime>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -659,9 +660,6 @@ struct DbConnection::Impl
     std::mutex attachmentMutex;            // the attachment pointer, for another thread's abort
     std::unique_ptr<CallWorker> worker;    // made at the first call it runs
 
-    // Runs body where the program's DbCallWait says: on the connection's own thread while
-    // the calling thread waits, for a server's connection; on the calling thread otherwise.
-    // It returns (or throws) what body did, once body has ended.
     // Whether a call made now is handed to the connection's thread (see onServer).
     bool handsOff() const
     {
@@ -669,6 +667,9 @@ struct DbConnection::Impl
         return remote && wait && !(worker && worker->isCurrent()) && wait->waitsOnThisThread();
     }
 
+    // Runs body where the program's DbCallWait says: on the connection's own thread while
+    // the calling thread waits, for a server's connection; on the calling thread otherwise.
+    // It returns (or throws) what body did, once body has ended.
     template <typename Body> auto onServer(Body body) -> decltype(body())
     {
         DbCallWait *wait = installedCallWait();
