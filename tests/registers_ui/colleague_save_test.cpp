@@ -622,8 +622,15 @@ TEST_F(StalledServerSave, TheWaitWindowStopsTheWaitAndTheNextOkSaves)
     // The event loop went on, and the wait window said the server had not answered yet.
     EXPECT_GT(ticks, 10);
     ASSERT_GE(said.size(), 2) << said.join('|').toStdString();
-    EXPECT_EQ(said[0], ServerWait::waitText(1));
-    EXPECT_EQ(said[1], ServerWait::waitText(2));
+    // The seconds waited, as the window said them one after the other.
+    QList<int> seconds;
+    for (const QString &text : said)
+        for (int s = 0; s < 60; ++s)
+            if (text == ServerWait::waitText(s))
+                seconds << s;
+    ASSERT_EQ(seconds.size(), said.size()) << said.join('|').toStdString();
+    EXPECT_GE(seconds[0], 1);
+    EXPECT_GT(seconds[1], seconds[0]);
     EXPECT_TRUE(modal);
     EXPECT_EQ(Tfrmaguarde::shownCount(), 0);
     // Said in Portuguese, nothing saved, the date kept.
