@@ -410,6 +410,16 @@ DbError notAttached()
     return DbError("Não há conexão aberta com o banco de dados.");
 }
 
+// The error of a call that the program stopped before it reached the server: the
+// connection was aborted (see DbConnection::abortOperation).
+DbError stoppedWaiting()
+{
+    DbError error(QStringLiteral("A conexão com o banco de dados foi encerrada pelo programa."), 0,
+                  isc_att_shutdown);
+    error.setCancelled(true);
+    return error;
+}
+
 DbCallWait *&installedCallWait()
 {
     static DbCallWait *wait = nullptr;
@@ -656,6 +666,7 @@ struct DbConnection::Impl
     std::atomic<bool> lost{false};         // the last error said the attachment is gone
     std::atomic<bool> cancelAsked{false};  // the running call was asked to stop
     std::atomic<bool> attachAgain{true};   // a lost attachment may be made again
+    std::atomic<int> aborts{0};            // how many times the connection was aborted
     bool remote = false;                   // a server's "host:path", not the embedded engine
     std::mutex attachmentMutex;            // the attachment pointer, for another thread's abort
     std::unique_ptr<CallWorker> worker;    // made at the first call it runs
@@ -725,7 +736,12 @@ struct DbConnection::Impl
     // marked cancelled.
     template <typename Body> auto watched(Body body) -> decltype(body())
     {
+        const int abortsBefore = aborts;
         return onServer([&]() -> decltype(body()) {
+            // A call made before the connection was aborted (it waited behind the call that
+            // was stopped) is stopped with it, without going to the server again.
+            if (aborts != abortsBefore)
+                throw stoppedWaiting();
             cancelAsked = false;
             try {
                 return body();
@@ -751,6 +767,7 @@ struct DbConnection::Impl
     {
         cancelAsked = true;
         lost = true;
+        ++aborts;
         IAttachment *held = nullptr;
         {
             const std::lock_guard<std::mutex> lock(attachmentMutex);
@@ -773,12 +790,8 @@ struct DbConnection::Impl
     {
         if (!lost || transaction)
             return;
-        if (!attachAgain) {
-            DbError error(QStringLiteral("A conexão com o banco de dados foi encerrada."), 0,
-                          isc_att_shutdown);
-            error.setCancelled(true);
-            throw error;
-        }
+        if (!attachAgain)
+            throw stoppedWaiting();
         dropAttachment();
         try {
             open(params);

@@ -73,23 +73,32 @@ Tfrmaguarde *ServerWait::showWindow(DbServerCall &call, qint64 waitedMs)
     return window;
 }
 
+// One wait's event loop; switched when it was left to take the user's input from now on.
+struct ServerWait::Level {
+    QEventLoop loop;
+    bool switched = false;
+};
+
 void ServerWait::wait(DbServerCall &call)
 {
     QElapsedTimer waited;
     waited.start();
     if (call.waitFinished(kQuietMs))
         return;
-    QEventLoop loop;
-    call.whenFinished([&loop] {
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    Level level;
+    call.whenFinished([&level] {
+        QMetaObject::invokeMethod(&level.loop, [&level] { level.loop.quit(); },
+                                  Qt::QueuedConnection);
     });
-    const bool outermost = m_depth++ == 0;
+    // A call made while another waits (an event of that wait reached the database) runs
+    // after it, on the same thread of the connection, and shows no window of its own.
+    const bool outermost = m_levels.empty();
+    m_levels.push_back(&level);
     std::unique_ptr<Tfrmaguarde> window;
     // The busy cursor of the work that waits would hide that the window takes a click.
     bool arrowPushed = false;
-    bool windowShown = false; // the loop left to take the user's input from now on
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+    QObject::connect(&tick, &QTimer::timeout, &level.loop, [&] {
         if (call.finished())
             return;
         if (!window) {
@@ -97,33 +106,34 @@ void ServerWait::wait(DbServerCall &call)
             m_window = window.get();
             QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
             arrowPushed = true;
-            windowShown = true;
             tick.setInterval(1000);
-            loop.quit();
+            // Every wait in progress takes the user's input from now on.
+            for (Level *each : m_levels) {
+                each->switched = true;
+                each->loop.quit();
+            }
             return;
         }
         if (!call.aborted())
             window->pST->setText(waitText(roundedSeconds(waited.elapsed())));
     });
-    if (outermost) {
+    if (outermost)
         tick.start(std::max<qint64>(0, kShowAfterMs - waited.elapsed()));
-    }
     while (!call.finished()) {
-        windowShown = false;
-        // The user's input waits (it is handed on later) until a window that takes it
-        // is up: the outermost wait's own, or the one of the wait this one is inside.
-        const bool input = window || (!outermost && m_window);
-        loop.exec(input ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        level.switched = false;
+        // The user's input waits (it is handed on later) until the wait window, which
+        // takes it, is up.
+        level.loop.exec(m_window ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         // Left for another reason than the call's end or the window: the program is
         // ending (its loops are told to stop), and the caller aborts the call.
-        if (!call.finished() && !windowShown)
+        if (!call.finished() && !level.switched)
             break;
     }
     tick.stop();
     call.whenFinished({});
+    m_levels.pop_back();
     if (outermost)
         m_window = nullptr;
-    --m_depth;
     if (arrowPushed)
         QGuiApplication::restoreOverrideCursor();
 }

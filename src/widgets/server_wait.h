@@ -3,6 +3,7 @@
 #include "database/database.h"
 
 #include <QString>
+#include <vector>
 
 class Tfrmaguarde;
 
@@ -36,6 +37,7 @@ public:
 private:
     Tfrmaguarde *showWindow(DbServerCall &call, qint64 waitedMs);
 
-    int m_depth = 0;                  // waits in progress, one inside another
+    struct Level;
+    std::vector<Level *> m_levels;    // the waits in progress, one inside another
     Tfrmaguarde *m_window = nullptr;  // the outermost wait's window, when shown
 };
