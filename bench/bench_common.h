@@ -84,12 +84,15 @@ inline void attachYearDatabase(DbConnection &connection, const QHash<QString, QS
 
 // SIGTERM and SIGINT end a headless run as cancelled, with exit code 5: a SAGRES run stops
 // at its next record and drops the files it wrote, keeping the month's earlier ones; an
-// annex breaks off the statement that runs (CancelStatementsOnTermination) or stops at its
-// next step. The signals are blocked in every thread (call watchTermination() first in
-// main, before any thread exists) and awaited by a thread of their own, so no thread of the
-// database engine is interrupted by them. The watcher only records the signal: the program
-// says what it did once it knows (a run that was already putting its files in place is not
-// cancelled by it).
+// annex breaks off the statement that runs or stops at its next step. Whatever the server
+// does, the connection registered with CancelStatementsOnTermination lets go within a few
+// seconds: its statement is broken off (the engine's cancellation) and, where that has not
+// ended it in kAbortAfter (a server that does not answer never hears of it), the connection
+// is aborted through the client library and not attached again. The signals are blocked in
+// every thread (call watchTermination() first in main, before any thread exists) and
+// awaited by a thread of their own, so no thread of the database engine is interrupted by
+// them. The program says what it did once it knows (a run that was already putting its
+// files in place is not cancelled by the signal).
 inline std::atomic<bool> &terminationFlag()
 {
     static std::atomic<bool> flag{false};
@@ -109,33 +112,46 @@ inline void sayCancelled()
     std::fprintf(stderr, "signal %d: the run is cancelled\n", terminationSignal().load());
 }
 
-// The connection whose running statement a termination signal breaks off, with the lock
-// that keeps it from going while the watcher uses it.
+// How long the statement's cancellation is given before the connection is aborted.
+constexpr std::chrono::milliseconds kAbortAfter{1500};
+
+// The connection that a termination signal breaks off, how long after the signal its
+// statement is first cancelled, and the lock that keeps it from going while the watcher
+// uses it.
+struct CancellableConnection {
+    DbConnection *connection = nullptr;
+    std::chrono::milliseconds firstCancelAfter{0};
+};
 inline std::mutex &cancellableMutex()
 {
     static std::mutex mutex;
     return mutex;
 }
-inline DbConnection *&cancellableConnection()
+inline CancellableConnection &cancellableConnection()
 {
-    static DbConnection *connection = nullptr;
-    return connection;
+    static CancellableConnection registered;
+    return registered;
 }
 
 // While it lives, a termination signal also breaks off the statement that runs on the
-// connection, so a run cancelled in a long statement ends at once, not after it.
+// connection, so a run cancelled in a long statement, or while the server does not answer,
+// ends at once, not after it. A run that stops by itself at its next record gives its
+// last step time to end first (firstCancelAfter): the statement is broken off only when
+// the run has not let go of the connection by then.
 class CancelStatementsOnTermination
 {
 public:
-    explicit CancelStatementsOnTermination(DbConnection &connection)
+    explicit CancelStatementsOnTermination(
+        DbConnection &connection,
+        std::chrono::milliseconds firstCancelAfter = std::chrono::milliseconds(0))
     {
         const std::lock_guard<std::mutex> lock(cancellableMutex());
-        cancellableConnection() = &connection;
+        cancellableConnection() = {&connection, firstCancelAfter};
     }
     ~CancelStatementsOnTermination()
     {
         const std::lock_guard<std::mutex> lock(cancellableMutex());
-        cancellableConnection() = nullptr;
+        cancellableConnection() = {};
     }
     CancelStatementsOnTermination(const CancelStatementsOnTermination &) = delete;
     CancelStatementsOnTermination &operator=(const CancelStatementsOnTermination &) = delete;
@@ -151,21 +167,29 @@ inline void watchTermination()
     std::thread([] {
         for (;;) {
             int signal = 0;
-            if (sigwait(&set, &signal) == 0) {
-                terminationSignal().store(signal);
-                terminationFlag().store(true);
-                // The engine drops a cancellation that comes between two of its calls, so
-                // it is repeated until the run has let go of the connection.
-                for (;;) {
-                    {
-                        const std::lock_guard<std::mutex> lock(cancellableMutex());
-                        DbConnection *connection = cancellableConnection();
-                        if (!connection)
-                            break;
-                        connection->cancelOperation();
+            if (sigwait(&set, &signal) != 0)
+                continue;
+            terminationSignal().store(signal);
+            terminationFlag().store(true);
+            const auto since = std::chrono::steady_clock::now();
+            bool aborted = false;
+            // The engine drops a cancellation that comes between two of its calls, so it is
+            // repeated until the run has let go of the connection.
+            for (;;) {
+                {
+                    const std::lock_guard<std::mutex> lock(cancellableMutex());
+                    const CancellableConnection registered = cancellableConnection();
+                    if (!registered.connection)
+                        break;
+                    const auto waited = std::chrono::steady_clock::now() - since;
+                    if (waited >= registered.firstCancelAfter + kAbortAfter && !aborted) {
+                        registered.connection->abortOperation(false);
+                        aborted = true;
+                    } else if (waited >= registered.firstCancelAfter && !aborted) {
+                        registered.connection->cancelOperation();
                     }
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         }
     }).detach();

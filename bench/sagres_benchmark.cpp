@@ -261,6 +261,10 @@ int main(int argc, char **argv)
     try {
         DbConnection connection;
         bench::attachYearDatabase(connection, args.values);
+        // A signal during a statement that does not end (a server that no longer answers)
+        // breaks it off when the run has not stopped by itself in a second.
+        const bench::CancelStatementsOnTermination cancellable(connection,
+                                                               std::chrono::milliseconds(1000));
         const QString tables = bench::tableFolder(args);
 
         const QString mexer =
@@ -386,6 +390,12 @@ int main(int argc, char **argv)
                 break; // no further month
         }
     } catch (const std::exception &e) {
+        // A statement outside a run (the bare queries) that a termination signal broke off.
+        const auto *db = dynamic_cast<const DbError *>(&e);
+        if (db && db->isCancelled() && bench::terminationRequested()) {
+            bench::sayCancelled();
+            return 5;
+        }
         std::fprintf(stderr, "sagres_benchmark: %s\n", e.what());
         return 1;
     }

@@ -95,6 +95,10 @@ int main(int argc, char **argv)
     try {
         DbConnection connection;
         bench::attachYearDatabase(connection, args.values);
+        // A signal during a statement that does not end (a server that no longer answers)
+        // breaks it off when the run has not stopped by itself in a second.
+        const bench::CancelStatementsOnTermination cancellable(connection,
+                                                               std::chrono::milliseconds(1000));
         const QString tables = bench::tableFolder(args);
         const int month = args.value("--month").toInt();
         const QString out = QDir(args.value("--out")).absolutePath() + QLatin1Char('/');
@@ -122,6 +126,13 @@ int main(int argc, char **argv)
             std::printf("%s\n", bench::outcomeText(result.outcome));
         return bench::exitCode(result.outcome);
     } catch (const std::exception &e) {
+        // A statement before the run that a termination signal broke off.
+        const auto *db = dynamic_cast<const DbError *>(&e);
+        if (db && db->isCancelled() && bench::terminationRequested()) {
+            bench::sayCancelled();
+            std::printf("%s\n", bench::outcomeText(GeneratorRun::Outcome::Cancelled));
+            return 5;
+        }
         std::fprintf(stderr, "sagres_generate: %s\n", e.what());
         return 3;
     }

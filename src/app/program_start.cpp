@@ -8,6 +8,7 @@
 #include "widgets/focus_colourer.h"
 #include "widgets/picture_painter.h"
 #include "widgets/screen_fit.h"
+#include "widgets/server_wait.h"
 
 #include <QApplication>
 
@@ -26,6 +27,9 @@ ProgramStart::~ProgramStart()
 bool ProgramStart::start()
 {
     qt_translations::install();
+    // A server that stops answering never freezes the windows: its calls are waited for with
+    // the wait window and its "Cancelar".
+    ServerWait::install();
     QApplication::setWindowIcon(picture_painter::programIcon());
     m_dm = std::make_unique<Tdm>();
     installDm(m_dm.get());

@@ -12,9 +12,19 @@
 #include <QHash>
 #include <QMap>
 #include <QTime>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <firebird/Interface.h>
+#include <mutex>
+#include <optional>
 #include <set>
+#include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 using namespace Firebird;
@@ -400,6 +410,144 @@ DbError notAttached()
     return DbError("Não há conexão aberta com o banco de dados.");
 }
 
+// The error of a call that the program stopped before it reached the server: the
+// connection was aborted (see DbConnection::abortOperation).
+DbError stoppedWaiting()
+{
+    DbError error(QStringLiteral("A conexão com o banco de dados foi encerrada pelo programa."), 0,
+                  isc_att_shutdown);
+    error.setCancelled(true);
+    return error;
+}
+
+DbCallWait *&installedCallWait()
+{
+    static DbCallWait *wait = nullptr;
+    return wait;
+}
+
+// The thread of a server connection that runs its calls one after another, in the order
+// they are handed to it, for as long as the connection lives.
+class CallWorker
+{
+public:
+    CallWorker() : m_thread([this] { run(); }) {}
+    ~CallWorker()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    CallWorker(const CallWorker &) = delete;
+    CallWorker &operator=(const CallWorker &) = delete;
+
+    void post(std::function<void()> job)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_jobs.push_back(std::move(job));
+        }
+        m_wake.notify_one();
+    }
+    bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
+
+private:
+    void run()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    return;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_stop = false;
+    std::thread m_thread; // last: it runs as soon as it is made
+};
+
+// One call handed to a connection's thread, as its waiter sees it.
+class PendingCall final : public DbServerCall
+{
+public:
+    explicit PendingCall(std::function<void()> abortConnection)
+        : m_abortConnection(std::move(abortConnection))
+    {
+    }
+
+    bool finished() const override
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_done;
+    }
+    bool waitFinished(int milliseconds) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_ended.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                [this] { return m_done; });
+    }
+    void waitForever()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ended.wait(lock, [this] { return m_done; });
+    }
+    void whenFinished(std::function<void()> notify) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_done) {
+            m_notify = std::move(notify);
+            return;
+        }
+        lock.unlock();
+        if (notify)
+            notify();
+    }
+    void abort() override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_aborted || m_done)
+                return;
+            m_aborted = true;
+        }
+        m_abortConnection();
+    }
+    bool aborted() const override
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_aborted;
+    }
+    // Called on the connection's thread once the call has ended.
+    void finish()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+        if (m_notify)
+            m_notify();
+        m_ended.notify_all();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_ended;
+    std::function<void()> m_notify;
+    std::function<void()> m_abortConnection;
+    bool m_done = false;
+    bool m_aborted = false;
+};
+
 } // namespace
 
 DbError::DbError(const QString &message, int sqlCode, long gdsCode)
@@ -481,6 +629,12 @@ QString DbError::userMessage() const
                m_message;
     if (!isConnectionLost())
         return m_message;
+    // The program closed the connection itself: the client library's words say nothing more.
+    if (m_cancelled)
+        return QStringLiteral("O servidor do banco de dados não respondeu, e a espera por ele "
+                              "foi cancelada: a conexão foi encerrada e será refeita na próxima "
+                              "tentativa.\nVerifique a rede e se o servidor está ativo, e repita "
+                              "a operação.");
     return QStringLiteral("A conexão com o banco de dados foi interrompida: o servidor do banco "
                           "de dados parou ou deixou de responder.\nVerifique se o servidor está "
                           "ativo e repita a operação.\n\nMensagem do servidor: ") +
@@ -507,19 +661,125 @@ struct DbConnection::Impl
     ITransaction *transaction = nullptr; // the explicit one
     std::set<DbQuery::Impl *> queries;
     int lockTimeout = DbConnection::kDefaultLockTimeout;
+    int connectTimeout = DbConnection::kDefaultConnectTimeout;
     std::function<void(const QString &)> statementHook;
-    bool lost = false; // the last error said the attachment is gone
+    std::atomic<bool> lost{false};         // the last error said the attachment is gone
+    std::atomic<bool> cancelAsked{false};  // the running call was asked to stop
+    std::atomic<bool> attachAgain{true};   // a lost attachment may be made again
+    std::atomic<int> aborts{0};            // how many times the connection was aborted
+    bool remote = false;                   // a server's "host:path", not the embedded engine
+    std::mutex attachmentMutex;            // the attachment pointer, for another thread's abort
+    std::unique_ptr<CallWorker> worker;    // made at the first call it runs
 
-    // Runs body; an error that says the connection was lost marks it for a new attachment.
+    // Whether a call made now is handed to the connection's thread (see onServer).
+    bool handsOff() const
+    {
+        const DbCallWait *wait = installedCallWait();
+        return remote && wait && !(worker && worker->isCurrent()) && wait->waitsOnThisThread();
+    }
+
+    // Runs body where the program's DbCallWait says: on the connection's own thread while
+    // the calling thread waits, for a server's connection; on the calling thread otherwise.
+    // It returns (or throws) what body did, once body has ended.
+    template <typename Body> auto onServer(Body body) -> decltype(body())
+    {
+        DbCallWait *wait = installedCallWait();
+        if (!handsOff())
+            return body();
+        if (!worker)
+            worker = std::make_unique<CallWorker>();
+        const auto call = std::make_shared<PendingCall>([this] { abortAttachment(); });
+        std::exception_ptr failure;
+        using Result = decltype(body());
+        // The job refers to this frame, which waits below until the job has ended.
+        if constexpr (std::is_void_v<Result>) {
+            worker->post([&body, &failure, call] {
+                try {
+                    body();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                call->finish();
+            });
+            awaitCall(*wait, *call);
+            if (failure)
+                std::rethrow_exception(failure);
+        } else {
+            std::optional<Result> result;
+            worker->post([&body, &failure, &result, call] {
+                try {
+                    result.emplace(body());
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                call->finish();
+            });
+            awaitCall(*wait, *call);
+            if (failure)
+                std::rethrow_exception(failure);
+            return std::move(*result);
+        }
+    }
+
+    static void awaitCall(DbCallWait &wait, PendingCall &call)
+    {
+        wait.wait(call);
+        // A waiter that had to return sooner (its loop was told to end) stops the call.
+        if (!call.finished()) {
+            call.abort();
+            call.waitForever();
+        }
+    }
+
+    // Runs body (on the server's thread, see onServer); an error that says the connection
+    // was lost marks it for a new attachment, and one that comes of a call asked to stop is
+    // marked cancelled.
     template <typename Body> auto watched(Body body) -> decltype(body())
     {
-        try {
-            return body();
-        } catch (const DbError &error) {
-            if (error.isConnectionLost())
-                lost = true;
-            throw;
+        const int abortsBefore = aborts;
+        return onServer([&]() -> decltype(body()) {
+            // A call made before the connection was aborted (it waited behind the call that
+            // was stopped) is stopped with it, without going to the server again.
+            if (aborts != abortsBefore)
+                throw stoppedWaiting();
+            cancelAsked = false;
+            try {
+                return body();
+            } catch (DbError &error) {
+                mark(error);
+                throw;
+            }
+        });
+    }
+
+    // What an error says of the connection: lost (attach again), or of a call asked to stop.
+    void mark(DbError &error)
+    {
+        if (error.isConnectionLost())
+            lost = true;
+        if (cancelAsked)
+            error.setCancelled(true);
+    }
+
+    // Ends the connection's work at once, from any thread, through the client library: the
+    // socket to the server is closed, so the call that waits on it fails.
+    void abortAttachment()
+    {
+        cancelAsked = true;
+        lost = true;
+        ++aborts;
+        IAttachment *held = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(attachmentMutex);
+            held = attachment;
+            if (held)
+                held->addRef();
         }
+        if (!held)
+            return;
+        QuietStatus status;
+        held->cancelOperation(&status, fb_cancel_abort);
+        held->release();
     }
 
     // Attaches anew with the same settings when the attachment was lost and no explicit
@@ -530,6 +790,8 @@ struct DbConnection::Impl
     {
         if (!lost || transaction)
             return;
+        if (!attachAgain)
+            throw stoppedWaiting();
         dropAttachment();
         try {
             open(params);
@@ -542,6 +804,7 @@ struct DbConnection::Impl
     }
 
     void open(const ConnectionParams &settings);
+    void attachTo(const ConnectionParams &settings);
     // Gives back the attachment and everything of it, quietly: it may be gone already.
     void dropAttachment();
 
@@ -601,6 +864,11 @@ struct DbQuery::Impl
     std::vector<unsigned char> outBuffer;
     bool open = false;
     bool pendingRow = false; // a single row of a non-select statement still to hand out
+    // Rows read ahead on the connection's thread, handed out before any other, then the
+    // error that stopped the reading, if any (see DbQuery::next).
+    std::deque<QVariantList> ahead;
+    std::exception_ptr aheadError;
+    int readAhead = 1; // rows the next reading ahead takes at most
     QVariantList row;
 
     DbConnection::Impl &conn() const
@@ -955,7 +1223,9 @@ QString nonFileAtDatabaseLocation(const QString &location)
 void DbConnection::attach(const ConnectionParams &params)
 {
     detach();
-    d->open(params);
+    d->remote = !isLocalDatabaseLocation(params.location);
+    d->attachAgain = true;
+    d->onServer([&] { d->open(params); });
 }
 
 void DbConnection::Impl::dropAttachment()
@@ -964,7 +1234,12 @@ void DbConnection::Impl::dropAttachment()
         return;
     releaseQueries();
     abandon(transaction);
-    finish(attachment, &IAttachment::detach<CheckStatusWrapper>);
+    IAttachment *ending = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(attachmentMutex);
+        std::swap(ending, attachment);
+    }
+    finish(ending, &IAttachment::detach<CheckStatusWrapper>);
     provider->release();
     provider = nullptr;
 }
@@ -975,6 +1250,25 @@ void DbConnection::Impl::open(const ConnectionParams &settings)
         throw DbError(QStringLiteral("A base de dados %1 não pode ser aberta: o caminho é %2, "
                                      "não um arquivo de banco de dados.")
                           .arg(settings.location, kind));
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        attachTo(settings);
+    } catch (DbError &error) {
+        // The client library says that a server which never answered within the connect
+        // timeout "rejected" the connection: it is a network or server that does not answer.
+        if (error.gdsCodes().contains(isc_connect_reject) &&
+            waited.elapsed() >= qint64(connectTimeout - 1) * 1000) {
+            QList<long> codes = error.gdsCodes();
+            codes.append(isc_network_error);
+            error.setGdsCodes(codes);
+        }
+        throw;
+    }
+}
+
+void DbConnection::Impl::attachTo(const ConnectionParams &settings)
+{
     guarded([&] {
         Status st;
         Ref<IXpbBuilder> dpb(master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
@@ -987,11 +1281,16 @@ void DbConnection::Impl::open(const ConnectionParams &settings)
                               win1252::encode(settings.role).constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "WIN1252");
         dpb->insertInt(&st, isc_dpb_sql_dialect, SQL_DIALECT_V6);
+        // A network or server that does not answer ends the attachment's wait in time.
+        if (!isLocalDatabaseLocation(settings.location))
+            dpb->insertInt(&st, isc_dpb_connect_timeout, connectTimeout);
         IProvider *provider = master()->getDispatcher();
         try {
             const QByteArray location = QFile::encodeName(settings.location);
-            attachment = provider->attachDatabase(&st, location.constData(),
-                                                  dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            IAttachment *made = provider->attachDatabase(
+                &st, location.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            const std::lock_guard<std::mutex> lock(attachmentMutex);
+            attachment = made;
         } catch (...) {
             provider->release();
             throw;
@@ -1003,7 +1302,7 @@ void DbConnection::Impl::open(const ConnectionParams &settings)
 
 void DbConnection::detach()
 {
-    d->dropAttachment();
+    d->onServer([&] { d->dropAttachment(); });
     d->lost = false;
 }
 
@@ -1015,6 +1314,11 @@ void DbConnection::setLockTimeout(int seconds)
 int DbConnection::lockTimeout() const
 {
     return d->lockTimeout;
+}
+
+void DbConnection::setConnectTimeout(int seconds)
+{
+    d->connectTimeout = seconds;
 }
 
 bool DbConnection::isAttached() const
@@ -1034,11 +1338,31 @@ const ConnectionParams &DbConnection::params() const
 
 void DbConnection::cancelOperation()
 {
-    if (!d->attachment)
-        return;
+    IAttachment *held = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(d->attachmentMutex);
+        held = d->attachment;
+        if (!held)
+            return;
+        held->addRef();
+    }
+    d->cancelAsked = true;
     // Refused when nothing runs; nobody needs to hear of that.
     QuietStatus status;
-    d->attachment->cancelOperation(&status, fb_cancel_raise);
+    held->cancelOperation(&status, fb_cancel_raise);
+    held->release();
+}
+
+void DbConnection::abortOperation(bool attachAgain)
+{
+    if (!attachAgain)
+        d->attachAgain = false;
+    d->abortAttachment();
+}
+
+void DbConnection::setCallWait(DbCallWait *wait)
+{
+    installedCallWait() = wait;
 }
 
 void DbConnection::startTransaction()
@@ -1065,9 +1389,9 @@ void DbConnection::commit()
 {
     if (!d->transaction)
         throw DbError("Não há transação ativa para confirmar.");
-    d->closeCursorsIn(d->transaction);
     try {
         d->watched([&] {
+            d->closeCursorsIn(d->transaction);
             guarded([&] {
                 Status st;
                 d->transaction->commit(&st);
@@ -1087,11 +1411,11 @@ void DbConnection::rollback()
 {
     if (!d->transaction)
         return;
-    d->closeCursorsIn(d->transaction);
     ITransaction *t = d->transaction;
-    d->transaction = nullptr;
     try {
         d->watched([&] {
+            d->closeCursorsIn(t);
+            d->transaction = nullptr;
             guarded([&] {
                 Status st;
                 try {
@@ -1150,8 +1474,19 @@ DbQuery::DbQuery(DbConnection &connection, const QString &sql) : DbQuery(connect
 
 DbQuery::~DbQuery()
 {
-    d->closeCursor();
-    d->freeStatement();
+    const auto release = [this] {
+        d->closeCursor();
+        d->freeStatement();
+    };
+    if (d->connection && (d->cursor || d->ownTransaction || d->statement)) {
+        try {
+            d->connection->onServer(release);
+        } catch (...) {
+            // Clean-up calls only record their failures; nothing else is left to do here.
+        }
+    } else {
+        release();
+    }
     if (d->connection)
         d->connection->queries.erase(d.get());
 }
@@ -1159,7 +1494,10 @@ DbQuery::~DbQuery()
 void DbQuery::setSql(const QString &sql)
 {
     close();
-    d->freeStatement();
+    if (d->connection && d->statement)
+        d->connection->onServer([this] { d->freeStatement(); });
+    else
+        d->freeStatement();
     d->row.clear();
     d->sql = sql;
     d->parsed = FbSqlText(sql);
@@ -1236,9 +1574,43 @@ bool DbQuery::next()
 {
     if (!d->open)
         return false;
+    if (!d->ahead.empty()) {
+        d->row = std::move(d->ahead.front());
+        d->ahead.pop_front();
+        return true;
+    }
+    if (d->aheadError)
+        std::rethrow_exception(std::exchange(d->aheadError, nullptr));
     DbConnection::Impl &conn = d->conn();
-    return conn.watched(
-        [&] { return guardedLockWait(conn.lockTimeout, [&] { return d->next(); }); });
+    if (!conn.handsOff())
+        return conn.watched(
+            [&] { return guardedLockWait(conn.lockTimeout, [&] { return d->next(); }); });
+    // Handed to the connection's thread, rows are read a batch at a time (the client library
+    // hands most of them from its own buffer): one row first, then twice as many each time,
+    // up to kMaxReadAhead, so that a caller who wants one row makes the server send no more
+    // than before. An error after the first row of a batch comes after the rows before it.
+    constexpr int kMaxReadAhead = 256;
+    const bool any = conn.watched([&] {
+        if (!guardedLockWait(conn.lockTimeout, [&] { return d->next(); }))
+            return false;
+        QVariantList first = std::move(d->row);
+        try {
+            for (int n = 1; n < d->readAhead; ++n) {
+                if (!guardedLockWait(conn.lockTimeout, [&] { return d->next(); }))
+                    break;
+                d->ahead.push_back(std::move(d->row));
+            }
+        } catch (DbError &error) {
+            conn.mark(error);
+            d->aheadError = std::current_exception();
+        } catch (...) {
+            d->aheadError = std::current_exception();
+        }
+        d->row = std::move(first);
+        return true;
+    });
+    d->readAhead = std::min(d->readAhead * 2, kMaxReadAhead);
+    return any;
 }
 
 bool DbQuery::isOpen() const
@@ -1248,7 +1620,13 @@ bool DbQuery::isOpen() const
 
 void DbQuery::close()
 {
-    d->closeCursor();
+    d->ahead.clear();
+    d->aheadError = nullptr;
+    d->readAhead = 1;
+    if (d->connection && (d->cursor || d->ownTransaction))
+        d->connection->onServer([this] { d->closeCursor(); });
+    else
+        d->closeCursor();
     d->pendingRow = false;
     d->open = false;
 }

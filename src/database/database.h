@@ -62,10 +62,18 @@ public:
     bool commitOutcomeUnknown() const { return m_commitOutcomeUnknown; }
     void setCommitOutcomeUnknown(bool unknown) { m_commitOutcomeUnknown = unknown; }
     // What the user is told: a lost connection in Portuguese with the server's text after
-    // (a later try attaches again: see DbConnection); any other error the server's text.
+    // (a later try attaches again: see DbConnection), or, when the program aborted it
+    // because the user stopped waiting for a server that did not answer (isCancelled), that
+    // the server did not answer; any other error the server's text.
     QString userMessage() const;
     // True when a server's message text says that the connection was lost.
     static bool connectionLostText(const QString &serverMessage);
+
+    // The call was broken off at the program's request while it ran: a termination signal
+    // cancelled its statement, or the user stopped waiting for a server that did not answer
+    // (the connection was then aborted: isConnectionLost() is true too).
+    bool isCancelled() const { return m_cancelled; }
+    void setCancelled(bool cancelled) { m_cancelled = cancelled; }
 
     // Every error code of the status, the first one (gdsCode) included.
     const QList<long> &gdsCodes() const { return m_gdsCodes; }
@@ -81,6 +89,7 @@ private:
     bool m_rowGone = false;
     bool m_needsReopen = false;
     bool m_commitOutcomeUnknown = false;
+    bool m_cancelled = false;
     QList<long> m_gdsCodes;
 };
 
@@ -108,6 +117,41 @@ QString nonFileAtDatabaseLocation(const QString &location);
 
 class DbQuery;
 
+// A call to the server that runs on its connection's own thread while the thread that made
+// it waits (see DbCallWait). Every member may be called from the waiting thread.
+class DbServerCall
+{
+public:
+    virtual ~DbServerCall() = default;
+    virtual bool finished() const = 0;
+    // Blocks for at most milliseconds; true once the call has finished.
+    virtual bool waitFinished(int milliseconds) = 0;
+    // notify is called once when the call finishes, on the connection's thread (at once, on
+    // the caller's, when it has finished already); an empty function clears it.
+    virtual void whenFinished(std::function<void()> notify) = 0;
+    // Stops waiting for the server: the connection is aborted through the client library
+    // (DbConnection::abortOperation), so the call ends at once with a lost connection
+    // (DbError::isCancelled) and the next use attaches again. An attachment still being made
+    // cannot be aborted: it ends by the connect timeout (DbConnection::setConnectTimeout).
+    virtual void abort() = 0;
+    virtual bool aborted() const = 0;
+};
+
+// How a thread waits for the calls to a database server that it makes (a window's thread
+// keeps its window alive and lets the user stop waiting). Installed for the whole program
+// with DbConnection::setCallWait; only connections to a server ("host:path") use it: the
+// embedded engine has no network to stall.
+class DbCallWait
+{
+public:
+    virtual ~DbCallWait() = default;
+    // Whether calls made on the current thread are handed to the connection's thread and
+    // waited for here; false runs them on the current thread.
+    virtual bool waitsOnThisThread() const = 0;
+    // Returns once call.finished() (after aborting it if it must return sooner).
+    virtual void wait(DbServerCall &call) = 0;
+};
+
 // One attachment to a database, with at most one explicit transaction at a time.
 // Transactions are read committed, record version, wait on locks for a bounded time: a
 // write that meets a row another user holds fails after the lock timeout (an error that
@@ -116,10 +160,16 @@ class DbQuery;
 // the same settings at the next transaction or statement outside a transaction, so the
 // user's next try works once the server answers; the work of the lost transaction is gone
 // (the server rolled it back) and its rollback here does nothing.
+// With a DbCallWait installed, the calls to a server made on a thread that it waits on run
+// one after another on a thread of the connection's own, so a server that stops answering
+// leaves the waiting thread free (a window stays alive and can stop waiting).
 class DbConnection
 {
 public:
     static constexpr int kDefaultLockTimeout = 5; // seconds
+    // How long an attachment to a server waits by default for the server to take the
+    // connection before it gives up (the network or the server does not answer), in seconds.
+    static constexpr int kDefaultConnectTimeout = 15;
 
     DbConnection();
     ~DbConnection();
@@ -139,6 +189,15 @@ public:
     // cancellation error and the connection stays usable. Nothing happens when none runs.
     // The connection must stay attached while another thread may call it.
     void cancelOperation();
+    // Aborts the connection through the client library, called from another thread: the
+    // call that runs ends at once with a lost connection (DbError::isCancelled) whatever the
+    // server does, and so does any later one until the connection attaches again, which the
+    // next use does unless attachAgain is false (a program that is ending).
+    void abortOperation(bool attachAgain = true);
+
+    // The program's way of waiting for a server (none by default: every call runs on the
+    // thread that makes it). Not owned; set it before any connection is used.
+    static void setCallWait(DbCallWait *wait);
 
     // The explicit transaction. Statements run in it while it is active; outside it each
     // statement runs under automatic commit (start, run, commit; rolled back on error).
@@ -156,13 +215,19 @@ public:
     void setLockTimeout(int seconds);
     int lockTimeout() const;
 
+    // How long an attachment to a server made from now on waits for the server to take the
+    // connection, in seconds (kDefaultConnectTimeout); it then fails as a lost connection.
+    void setConnectTimeout(int seconds);
+
     // Conveniences over DbQuery: run one statement and return the rows it changed;
     // read the first column of the first row (invalid QVariant when there is no row).
     int execute(const QString &sql, const QVariantList &params = {});
     QVariant scalar(const QString &sql, const QVariantList &params = {});
 
     // Receives the text of each statement just before it runs on this connection (none when
-    // empty): a test sees through it when a piece of work reaches the database.
+    // empty): a test sees through it when a piece of work reaches the database. It is called
+    // on the thread that runs the statement: the connection's own one for a server's
+    // connection whose calls a DbCallWait waits for.
     void setStatementHook(std::function<void(const QString &sql)> hook);
 
     struct Impl;

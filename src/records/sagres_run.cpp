@@ -135,6 +135,15 @@ SagresRun::Result SagresRun::write(const QList<FileDeclaration> &files, const Ru
         }
         result.logNotSaved = saveLog(log);
     } catch (const std::exception &e) {
+        // A statement that the program's end broke off (a termination signal while the
+        // server did not answer) cancels the run, as the signal would at the next record.
+        if (const auto *db = dynamic_cast<const DbError *>(&e);
+            db && db->isCancelled() && reporter.abortRequested()) {
+            result.outcome = Outcome::Cancelled;
+            result.aborted = true;
+            result.logNotSaved = saveLog(log);
+            return result;
+        }
         result.outcome = Outcome::Failed;
         result.error = errorText(e);
         result.logNotSaved = saveLog(log);

@@ -248,9 +248,14 @@ GeneratorRun::Result GeneratorRun::run(const GeneratorRequest &request)
         }
         result = write(request, context, files);
     } catch (const std::exception &e) {
+        m_view.runEnded();
+        if (brokenOffByEnd(e)) {
+            result.outcome = Outcome::Cancelled;
+            result.aborted = true;
+            return result;
+        }
         // Failed before the new files were staged (a lock, a check, a court table, the
         // recovery of what a killed run left).
-        m_view.runEnded();
         result.outcome = Outcome::Failed;
         notify(SagresRun::errorText(e) + QLatin1Char('\r') + earlierFilesKept(),
                messages::Icon::Error, QStringLiteral("Erro"));
@@ -317,6 +322,12 @@ bool GeneratorRun::stillWanted(Result &result)
         return false;
     }
     return true;
+}
+
+bool GeneratorRun::brokenOffByEnd(const std::exception &error)
+{
+    const auto *db = dynamic_cast<const DbError *>(&error);
+    return db != nullptr && db->isCancelled() && m_view.abortRequested();
 }
 
 bool GeneratorRun::beginFiles(const RunContext &context, Result &result,
@@ -401,9 +412,16 @@ GeneratorRun::Result GeneratorRun::write(const GeneratorRequest &request, const 
         if (prepareOutput(request, chosen, files, result))
             writeStaged(chosen, files, staged, result);
     } catch (const std::exception &e) {
-        result.outcome = Outcome::Failed;
         staged.restore(); // the folder as it was before the message is shown
         m_view.filesNotKept(notKeptNote(staged));
+        if (brokenOffByEnd(e)) {
+            // A program that is ending shows no box: nobody would close it.
+            result.outcome = Outcome::Cancelled;
+            result.aborted = true;
+            m_view.runEnded();
+            return result;
+        }
+        result.outcome = Outcome::Failed;
         notify(withEarlierFiles(SagresRun::errorText(e), staged), messages::Icon::Error,
                QStringLiteral("Erro"));
     }

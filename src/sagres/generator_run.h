@@ -197,6 +197,9 @@ private:
                     std::optional<DbTransaction> &transaction);
     // False, after the cancel's message, when the user cancelled or the program is ending.
     bool stillWanted(Result &result);
+    // True when error is a statement that the program's end broke off (a termination
+    // signal while the server did not answer): the run is then cancelled, not failed.
+    bool brokenOffByEnd(const std::exception &error);
     bool entityExists(int entity);
     // The files written under temporary names and, when all are whole, put in place with
     // the January update committed; then the run's end messages, once its transaction has

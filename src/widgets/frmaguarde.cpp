@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
@@ -28,16 +29,16 @@ QList<Tfrmaguarde *> &liveWindows()
 
 // The frame: rounded where the desktop shows what lies outside its corners, a plain
 // rectangle otherwise (outside the rounding would paint black there).
-QPixmap frame(bool rounded)
+QPixmap frame(bool rounded, QSize size)
 {
     const QColor background(235, 240, 225);
-    QPixmap pixmap(kClientSize);
+    QPixmap pixmap(size);
     pixmap.fill(rounded ? QColor(Qt::transparent) : background);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(60, 90, 60), 3));
     p.setBrush(background);
-    const QRectF border(1.5, 1.5, kClientSize.width() - 3, kClientSize.height() - 3);
+    const QRectF border(1.5, 1.5, size.width() - 3, size.height() - 3);
     if (rounded)
         p.drawRoundedRect(border, 14, 14);
     else
@@ -67,7 +68,7 @@ Tfrmaguarde::Tfrmaguarde(QWidget *owner)
     Img = new QLabel(this);
     Img->setObjectName(QStringLiteral("Img"));
     Img->setGeometry(rect());
-    Img->setPixmap(frame(rounded));
+    Img->setPixmap(frame(rounded, kClientSize));
     Img->installEventFilter(this);
 
     Image1 = new QLabel(this);
@@ -173,6 +174,26 @@ void Tfrmaguarde::showNow()
     // The painted picture on the screen before the caller's task holds the event loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     window_compositing::syncWithDisplay();
+}
+
+QPushButton *Tfrmaguarde::addCancelButton(std::function<void()> onCancel)
+{
+    constexpr int buttonRow = 40;
+    const QSize grown(kClientSize.width(), kClientSize.height() + buttonRow);
+    const QPoint centre = frameGeometry().center();
+    setFixedSize(grown);
+    Img->setGeometry(rect());
+    Img->setPixmap(frame(window_compositing::seeThroughWindows(), grown));
+    auto *button = new QPushButton(QStringLiteral("Cancelar"), this);
+    button->setObjectName(QStringLiteral("btnCancelar"));
+    button->resize(100, 28);
+    button->move((grown.width() - button->width()) / 2,
+                 kClientSize.height() + (buttonRow - button->height()) / 2 - 6);
+    connect(button, &QPushButton::clicked, this, [onCancel = std::move(onCancel)] { onCancel(); });
+    QRect area = frameGeometry();
+    area.moveCenter(centre);
+    move(area.topLeft());
+    return button;
 }
 
 bool Tfrmaguarde::eventFilter(QObject *watched, QEvent *event)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
+class QPushButton;
 
 // The wait window that long runs show: a borderless "Aguarde..." box centred on the
 // screen. The caller creates it, calls showNow(), runs its task and deletes it.
@@ -32,6 +34,10 @@ public:
     // nothing: until the window is exposed and has painted once, the window system's events
     // are handled (never the user's input), for at most kPaintWaitMs.
     void showNow();
+    // Gives the window the button "Cancelar" (object name "btnCancelar") below its text,
+    // growing it to hold the button; a click calls onCancel.
+    QPushButton *addCancelButton(std::function<void()> onCancel);
+
     // Whether the window has painted since it was last shown.
     bool paintedSinceShown() const { return m_painted; }
 

@@ -4,6 +4,7 @@
 #include "sagres/generator_run.h"
 #include "support/generator_window_fixture.h"
 #include "support/qstring_print.h"
+#include "support/relayed_server_wait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,4 +103,55 @@ TEST(GeneratorSignals, ATerminationSignalDuringTheSwapKeepsTheFiles)
     EXPECT_NE(earlier.readAll(), "000000 of an earlier run");
     EXPECT_EQ(QDir(f.out.path()).entryList({"*.txt"}, QDir::Files).size(), 43);
     EXPECT_TRUE(QDir(f.out.path()).entryList({".*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// SIGTERM while the window's run waits for a server that no longer answers (the network
+// stalls with no reset): the program's end stops the wait, the run ends cancelled at once
+// without a box, and the earlier file stays.
+TEST(GeneratorSignals, ATerminationSignalWhileTheServerDoesNotAnswerEndsTheRun)
+{
+    GeneratorWindowFixture f;
+    QFile earlier(f.out.filePath("201001032012Programas.txt"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("000000 of an earlier run");
+    earlier.close();
+    RelayedServerWait server;
+    std::string why;
+    ASSERT_TRUE(server.attach(f.db, *f.connection, why)) << why;
+    TcpRelay &relay = server.relay;
+    termination_signals::block();
+    termination_signals::listen();
+    frmGeraArquivoTXT = f.window.get();
+    // Once file 3 is written, the network stalls and the signal comes.
+    bool file3 = false;
+    QElapsedTimer clock;
+    f.hook = [&](const SqlStatement &s) {
+        if (s.sql.contains("TABPROGRAMA")) {
+            file3 = true;
+        } else if (file3 && !clock.isValid()) {
+            relay.pause();
+            clock.start();
+            std::raise(SIGTERM);
+        }
+    };
+    {
+        // Should nothing end the wait, the network comes back after a while so that the
+        // test ends all the same (and fails).
+        const ResumeRelayAfter networkBack(relay, std::chrono::seconds(20));
+        f.generate(3);
+    }
+    const qint64 took = clock.elapsed();
+    frmGeraArquivoTXT = nullptr;
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    program_end::reset();
+
+    EXPECT_TRUE(clock.isValid());
+    EXPECT_LT(took, 10000);
+    EXPECT_EQ(f.window->lastOutcome(), GeneratorRun::Outcome::Cancelled);
+    EXPECT_TRUE(f.recorder.texts().isEmpty()) << f.recorder.texts().join('|').toStdString();
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "000000 of an earlier run");
+    EXPECT_EQ(QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"201001032012Programas.txt"});
 }

@@ -14,13 +14,18 @@
 #include "support/tcp_relay.h"
 #include "widgets/db_date_edit.h"
 #include "widgets/db_line_edit.h"
+#include "widgets/frmaguarde.h"
+#include "widgets/server_wait.h"
 
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -859,6 +864,92 @@ TEST_F(StatisticsDeleted, TheTypedCountsAreStoredByTheNextOk)
     EXPECT_FALSE(form->emEdicao());
     EXPECT_EQ(read("SELECT CAMPO_01 FROM TCEPI_ESTATISTICA WHERE REFERENCIA = '03/2012'").toInt(),
               120);
+}
+
+// ---------------------------------------------------------------------------------------
+// The server stops answering while the record is saved (the network stalls with no reset):
+// the window goes on, the wait window offers "Cancelar", and stopping the wait keeps what
+// was typed for the next "Ok" once the server answers again.
+
+class StalledServerSave : public DroppedConnection
+{
+protected:
+    StalledServerSave() { ServerWait::install(); }
+    ~StalledServerSave() override
+    {
+        relay.resume();
+        ServerWait::uninstall();
+    }
+};
+
+TEST_F(StalledServerSave, TheWaitWindowStopsTheWaitAndTheNextOkSaves)
+{
+    ASSERT_NO_FATAL_FAILURE(typeEndDateThroughTheRelay());
+    relay.pause();
+    // Should nothing end the wait, the network comes back after a while so that the test
+    // ends all the same (and fails).
+    ResumeRelayAfter networkBack(relay, std::chrono::seconds(20));
+    // What the user sees while the save waits, and "Cancelar" once the window has told for
+    // how long it has waited.
+    int ticks = 0;
+    QStringList said;
+    bool modal = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        ++ticks;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() != "frmEsperaServidor" || !top->isVisible())
+                continue;
+            modal = top->windowModality() == Qt::ApplicationModal;
+            const QString text = top->findChild<QLabel *>("pST")->text();
+            if (!said.contains(text))
+                said << text;
+            auto *cancel = top->findChild<QPushButton *>("btnCancelar");
+            if (said.size() >= 2 && cancel && cancel->isEnabled()) {
+                EXPECT_EQ(cancel->text(), "Cancelar");
+                cancel->click();
+            }
+        }
+    });
+    user.start(50);
+    form->BitOk->click();
+    user.stop();
+    networkBack.end();
+
+    // The event loop went on, and the wait window said the server had not answered yet.
+    EXPECT_GT(ticks, 10);
+    ASSERT_GE(said.size(), 2) << said.join('|').toStdString();
+    // The seconds waited, as the window said them one after the other.
+    QList<int> seconds;
+    for (const QString &text : said)
+        for (int s = 0; s < 60; ++s)
+            if (text == ServerWait::waitText(s))
+                seconds << s;
+    ASSERT_EQ(seconds.size(), said.size()) << said.join('|').toStdString();
+    EXPECT_GE(seconds[0], 1);
+    EXPECT_GT(seconds[1], seconds[0]);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(Tfrmaguarde::shownCount(), 0);
+    // Said in Portuguese, nothing saved, the date kept.
+    ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join('|').toStdString();
+    EXPECT_TRUE(recorder.texts().first().startsWith(
+        "Nada foi gravado e o que você digitou foi mantido"))
+        << recorder.texts().first().toStdString();
+    EXPECT_TRUE(recorder.texts().first().contains(
+        "O servidor do banco de dados não respondeu, e a espera por ele foi cancelada"))
+        << recorder.texts().first().toStdString();
+    EXPECT_TRUE(dbErrors.isEmpty());
+    expectInputKept();
+    EXPECT_TRUE(connection->isLost());
+    EXPECT_EQ(storedEnd(), QDate());
+
+    // The network answers again: the next "Ok" attaches again and saves.
+    relay.resume();
+    recorder.clear();
+    form->BitOk->click();
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(storedEnd(), QDate(2012, 4, 30));
 }
 
 } // namespace

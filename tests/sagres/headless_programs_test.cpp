@@ -4,6 +4,8 @@
 #include "support/database_holder.h"
 #include "support/fifo_watchdog.h"
 #include "support/preload.h"
+#include "support/server_year.h"
+#include "support/tcp_relay.h"
 #include "support/test_database.h"
 #include "support/unwritable_file.h"
 
@@ -13,12 +15,14 @@
 #include "support/qstring_print.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <functional>
 #include <grp.h>
@@ -1141,4 +1145,56 @@ TEST(HeadlessPrograms, AKillAtAnyStepOfAnExportIsClearedByTheNextExport)
                 EXPECT_EQ(folderFiles(f.out.path()).value(own), start.value(own)) << own;
         }
     }
+}
+
+// The server stops answering in the middle of a run (the network stalls with no reset: the
+// relay passes nothing on) and SIGTERM comes: the run ends within a few seconds whatever
+// the server does, as cancelled, its new files removed and the month's earlier ones kept.
+TEST(HeadlessPrograms, ATerminationSignalEndsARunTheServerNoLongerAnswers)
+{
+    MarchRuns f;
+    ASSERT_EQ(f.generate().exitCode, 0);
+    const QMap<QString, QByteArray> earlier = folderFiles(f.out.path());
+    ASSERT_EQ(earlier.size(), 43);
+
+    DbConnection colleague;
+    std::string why;
+    ASSERT_TRUE(shareYearThroughTheServer(f.db, {&colleague}, why)) << why;
+    TcpRelay relay(3050);
+    ASSERT_TRUE(relay.start());
+    QStringList arguments = f.arguments();
+    arguments[arguments.indexOf("--db") + 1] =
+        QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(f.db.location());
+    QProcess program;
+    program.setProcessEnvironment(f.environment());
+    program.start(TCEPI_SAGRES_GENERATE, arguments);
+    ASSERT_TRUE(program.waitForStarted());
+    // The network stalls once the run writes its files (the first hidden file is there).
+    QElapsedTimer clock;
+    clock.start();
+    while (folderFiles(f.out.path()).keys() == earlier.keys() && clock.elapsed() < 60000 &&
+           program.state() == QProcess::Running)
+        QThread::usleep(500);
+    relay.pause();
+    // Stalled: still running a second later.
+    EXPECT_FALSE(program.waitForFinished(1000)) << program.readAllStandardOutput().toStdString();
+    ASSERT_NE(program.state(), QProcess::NotRunning) << "the run ended before the stall";
+
+    ::kill(program.processId(), SIGTERM);
+    clock.restart();
+    const bool ended = program.waitForFinished(10000);
+    const qint64 took = clock.elapsed();
+    if (!ended) {
+        relay.resume(); // the old course: the run goes on only once the server answers
+        program.waitForFinished(60000);
+    }
+    EXPECT_TRUE(ended) << "still running 10 s after SIGTERM";
+    EXPECT_LT(took, 10000);
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitCode(), 5) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(err.contains("signal 15: the run is cancelled")) << err.toStdString();
+    EXPECT_TRUE(out.endsWith("cancelled\n")) << out.toStdString();
+    EXPECT_EQ(folderFiles(f.out.path()), earlier);
+    relay.resume();
 }

@@ -17,11 +17,13 @@
 #include "support/hooked_source.h"
 #include "support/message_recorder.h"
 #include "support/qstring_print.h"
+#include "support/relayed_server_wait.h"
 #include "support/server_year.h"
 #include "support/test_database.h"
 #include "support/wait_window_events.h"
 #include "widgets/frmaguarde.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -39,6 +41,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -148,6 +151,19 @@ TEST(GeneratorWindow, CancelWhileFile3IsWritten)
     EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
 }
 
+// The window's runs write the first four files, file 3 over an earlier one ("earlier\r\n"),
+// whose path is returned.
+QString runFourFilesOverAnEarlierFile3(GeneratorWindowFixture &f)
+{
+    f.addProgram("12", "Saúde");
+    f.window->setFiles(run_order::allFiles().mid(0, 4));
+    const QString earlier = f.out.filePath("201001032012Programas.txt");
+    QFile file(earlier);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("earlier\r\n");
+    return earlier;
+}
+
 // A run that ends without putting its files in place (cancelled, or an error in a file)
 // leaves the earlier files: the rows of the files it wrote keep their condition, lines and
 // size, but no longer name a path, so they neither say the file is there nor open the
@@ -168,14 +184,7 @@ TEST(GeneratorWindow, RowsOfARunThatKeptTheEarlierFilesSaySoAndOpenNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         GeneratorWindowFixture f;
-        f.addProgram("12", "Saúde");
-        f.window->setFiles(run_order::allFiles().mid(0, 4));
-        const QString earlier = f.out.filePath("201001032012Programas.txt");
-        {
-            QFile file(earlier);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("earlier\r\n");
-        }
+        const QString earlier = runFourFilesOverAnEarlierFile3(f);
         bool file3 = false;
         f.hook = [&](const SqlStatement &s) {
             if (s.sql.contains("TABPROGRAMA"))
@@ -851,4 +860,70 @@ TEST(GeneratorWindow, AnExistingFolderWithoutItsFinalSeparatorIsTaken)
     EXPECT_EQ(f.recorder.texts(),
               QStringList{"Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!"});
     EXPECT_EQ(w.edCaminho->text(), missing);
+}
+
+// The server stops answering in the middle of a run in the window (the network stalls with
+// no reset): the wait window offers "Cancelar", and stopping the wait fails the run, said in
+// Portuguese, with the earlier files kept and nothing of the run left in the folder. The
+// next run, once the server answers, attaches again and writes its files.
+TEST(GeneratorWindow, StoppingTheWaitForAServerThatNoLongerAnswersFailsTheRun)
+{
+    GeneratorWindowFixture f;
+    const QString earlier = runFourFilesOverAnEarlierFile3(f);
+    RelayedServerWait server;
+    std::string why;
+    ASSERT_TRUE(server.attach(f.db, *f.connection, why)) << why;
+    TcpRelay &relay = server.relay;
+
+    // The network stalls once file 3 is written.
+    bool file3 = false;
+    f.hook = [&](const SqlStatement &s) {
+        if (s.sql.contains("TABPROGRAMA"))
+            file3 = true;
+        else if (file3)
+            relay.pause();
+    };
+    bool waitShown = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *cancel = top->findChild<QPushButton *>("btnCancelar");
+            if (top->objectName() == "frmEsperaServidor" && top->isVisible() && cancel &&
+                cancel->isEnabled()) {
+                waitShown = true;
+                cancel->click();
+            }
+        }
+    });
+    user.start(50);
+    {
+        // Should nothing end the wait, the network comes back after a while so that the
+        // test ends all the same (and fails).
+        const ResumeRelayAfter networkBack(relay, std::chrono::seconds(20));
+        f.generate(3);
+    }
+    user.stop();
+
+    EXPECT_TRUE(waitShown);
+    ASSERT_EQ(f.recorder.texts().size(), 1) << f.recorder.texts().join('|').toStdString();
+    EXPECT_EQ(f.recorder.boxes().first().caption, "Erro");
+    EXPECT_TRUE(f.recorder.texts().first().startsWith(
+        "O servidor do banco de dados não respondeu, e a espera por ele foi cancelada"))
+        << f.recorder.texts().first().toStdString();
+    EXPECT_TRUE(f.recorder.texts().first().endsWith(GeneratorRun::kEarlierFilesKept))
+        << f.recorder.texts().first().toStdString();
+    EXPECT_EQ(readAll(earlier), "earlier\r\n");
+    EXPECT_EQ(QDir(f.out.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"201001032012Programas.txt"});
+    EXPECT_EQ(Tfrmaguarde::shownCount(), 0);
+    EXPECT_TRUE(f.window->btnGeraArq->isEnabled());
+
+    relay.resume();
+    f.hook = [](const SqlStatement &) {};
+    f.recorder.clear();
+    f.generate(3);
+    ASSERT_EQ(f.recorder.boxes().size(), 1) << f.recorder.texts().join('|').toStdString();
+    EXPECT_NE(f.recorder.boxes().first().caption, "Erro")
+        << f.recorder.texts().join('|').toStdString();
+    EXPECT_NE(readAll(earlier), "earlier\r\n");
 }

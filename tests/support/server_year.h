@@ -29,6 +29,20 @@ inline bool shareYearThroughTheServer(TestDatabase &db, std::initializer_list<Db
     return true;
 }
 
+// As shareYearThroughTheServer for one user, whose connection (embedded until now, or not
+// attached) then goes through a relay on loopback listening on relayPort (tcp_relay.h).
+inline bool shareYearThroughARelay(TestDatabase &db, DbConnection &user, int relayPort,
+                                   std::string &why)
+{
+    user.detach();
+    if (!shareYearThroughTheServer(db, {&user}, why))
+        return false;
+    ConnectionParams params = user.params();
+    params.location = QStringLiteral("127.0.0.1/%1:%2").arg(relayPort).arg(db.location());
+    user.attach(params);
+    return true;
+}
+
 // Another user saves the export date of bank account '1' (waiting for the row as long as
 // the connection's lock timeout): empty when saved, else the server's refusal, e.g. while a
 // January run holds the row.

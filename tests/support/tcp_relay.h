@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <map>
 #include <set>
 #include <thread>
@@ -20,7 +22,9 @@
 // of 127.0.0.1. stop() cuts every connection at once, as a network that fails, and refuses
 // new ones; start() takes connections again on the same port. cutAtNextAnswer() loses the
 // next thing a server sends, as a network that fails after a request went out and before
-// its answer came back.
+// its answer came back. pause() passes nothing on until resume(), as a network that stalls
+// with no reset (a cable pulled, a link gone): the connections stay open and what is sent
+// waits.
 class TcpRelay
 {
 public:
@@ -48,6 +52,7 @@ public:
             return false;
         }
         m_port = ntohs(address.sin_port);
+        m_stopping = false;
         if (pipe2(m_wake, O_CLOEXEC) != 0) {
             close(m_listener);
             m_listener = -1;
@@ -62,10 +67,8 @@ public:
     {
         if (m_listener < 0)
             return;
-        const char wake = 1;
-        if (write(m_wake[1], &wake, 1) != 1) {
-            // The thread polls the pipe only: without the byte it would never end.
-        }
+        m_stopping = true;
+        wake();
         m_thread.join();
         for (const auto &[from, to] : m_peers)
             close(from);
@@ -75,6 +78,18 @@ public:
         close(m_wake[0]);
         close(m_wake[1]);
         m_listener = -1;
+    }
+
+    // Passes nothing on, either way, and takes no new connection; resume() goes on.
+    void pause()
+    {
+        m_paused = true;
+        wake();
+    }
+    void resume()
+    {
+        m_paused = false;
+        wake();
     }
 
     std::uint16_t port() const { return m_port; }
@@ -109,6 +124,14 @@ public:
     }
 
 private:
+    void wake()
+    {
+        const char byte = 1;
+        if (m_listener >= 0 && write(m_wake[1], &byte, 1) != 1) {
+            // The thread polls the pipe only: without the byte it would not see the change.
+        }
+    }
+
     static sockaddr_in loopback(std::uint16_t port)
     {
         sockaddr_in address{};
@@ -162,14 +185,21 @@ private:
     void run()
     {
         for (;;) {
-            std::vector<pollfd> watched{{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
-            for (const auto &[from, to] : m_peers)
-                watched.push_back({from, POLLIN, 0});
+            std::vector<pollfd> watched{{m_wake[0], POLLIN, 0}};
+            if (!m_paused) {
+                watched.push_back({m_listener, POLLIN, 0});
+                for (const auto &[from, to] : m_peers)
+                    watched.push_back({from, POLLIN, 0});
+            }
             if (poll(watched.data(), watched.size(), -1) < 0)
                 continue;
-            if (watched[0].revents)
-                return;
-            if (watched[1].revents & POLLIN)
+            if (watched[0].revents) {
+                char drained[64];
+                if (read(m_wake[0], drained, sizeof drained) < 0 || m_stopping)
+                    return;
+                continue;
+            }
+            if (watched.size() > 1 && (watched[1].revents & POLLIN))
                 accept_one();
             for (size_t i = 2; i < watched.size(); ++i) {
                 const int from = watched[i].fd;
@@ -190,10 +220,47 @@ private:
     std::uint16_t m_port = 0;
     int m_listener = -1;
     int m_wake[2] = {-1, -1};
+    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_paused{false};
     std::map<int, int> m_peers; // each side to the other
     std::set<int> m_servers;    // the sides towards the server
     std::atomic<bool> m_cutAtAnswer{false};
     std::atomic<bool> m_answerCut{false};
     std::atomic<std::uint64_t> m_clientBytes{0};
     std::thread m_thread;
+};
+
+// Resumes a paused relay once a bound has passed, unless ended sooner: a test whose program
+// would wait for good on the stalled network ends all the same (and fails).
+class ResumeRelayAfter
+{
+public:
+    ResumeRelayAfter(TcpRelay &relay, std::chrono::seconds bound)
+        : m_thread([this, &relay, bound] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_ended.wait_for(lock, bound, [this] { return m_over; }))
+                  relay.resume();
+          })
+    {
+    }
+    ~ResumeRelayAfter() { end(); }
+    ResumeRelayAfter(const ResumeRelayAfter &) = delete;
+    ResumeRelayAfter &operator=(const ResumeRelayAfter &) = delete;
+
+    void end()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_over = true;
+        }
+        m_ended.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_over = false;
+    std::thread m_thread; // last: it runs as soon as it is made
 };
