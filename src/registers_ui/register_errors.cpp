@@ -46,9 +46,13 @@ bool warnedOfConflict(const std::exception &error, QString (*say)(DbError::Confl
 QString lostConnectionMessage(const DbError &error)
 {
     if (error.commitOutcomeUnknown()) {
-        const QString what = QStringLiteral(
-            "Não foi possível confirmar se a gravação foi concluída: a conexão com o servidor "
-            "caiu enquanto ela era confirmada, e o servidor pode tê-la gravado.");
+        const QString what =
+            QStringLiteral("Não foi possível confirmar se a gravação foi concluída: ") +
+            (error.isCancelled()
+                 ? QStringLiteral("a espera pelo servidor foi cancelada enquanto ela era "
+                                  "confirmada, e o servidor pode tê-la gravado.")
+                 : QStringLiteral("a conexão com o servidor caiu enquanto ela era confirmada, "
+                                  "e o servidor pode tê-la gravado."));
         if (error.needsReopen())
             return what + QStringLiteral("\n\n") + error.userMessage();
         return what +
