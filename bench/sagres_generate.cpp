@@ -8,7 +8,8 @@
 // Every box of the run is printed as "[caption] text". Questions are answered by --answer
 // ("no" by default, so a question that offers to stop lets the run go on). A report that a
 // check prints is written as PDF into the output folder, named by the run's prefix and the
-// report ("201001032012RelRestos.pdf"), instead of previewed. The error log LOG_ERROS.XML
+// report ("201001032012RelRestos.pdf"), instead of previewed, and stays there whatever the
+// run's end: a run that then ends without its files says so in its message. The error log LOG_ERROS.XML
 // goes to the program's folder (the installation's with --install), as the program keeps
 // it. The court's tables are looked for in --tables, or in the installation's table folder.
 //
@@ -47,12 +48,18 @@ public:
     {
         const QString path = m_reportBase + report.definition().documentName + QStringLiteral(".pdf");
         QString error;
-        if (ReportExport::write(report, ReportExport::Device::Pdf, path, &error))
+        // Put in place as the window's "Salvar" puts a file (one set, under the lock of its
+        // name): a kill leaves no file of a visible name, and the next report of that name
+        // sets right what it left.
+        if (ReportExport::write(report, ReportExport::Device::Pdf, path, &error)) {
+            m_saved.append(path);
             std::printf("report %s\n", qPrintable(QDir::toNativeSeparators(path)));
-        else
+        } else {
             std::printf("report %s not written: %s\n", qPrintable(path), qPrintable(error));
+        }
         std::fflush(stdout);
     }
+    QStringList savedReports() const override { return m_saved; }
     void runStarting() override {}
     void runEnded() override {}
     void setPrintErrorsVisible(bool) override {}
@@ -66,6 +73,7 @@ public:
 private:
     const bench::Boxes &m_boxes;
     QString m_reportBase;
+    QStringList m_saved;
 };
 
 const char *const kUsage =
