@@ -143,7 +143,7 @@ TEST_F(AnnexExportLockTest, ASecondExportOfOneNameIsRefusedWhileTheFirstIsInItsS
         stopping.insert("SIGNAL_AT_RENAME_TARGET", folder.filePath("anexo_2.png"));
         stopping.insert("SIGNAL_AT_RENAME_NUMBER", QString::number(SIGSTOP));
         if (!host.isEmpty())
-            stopping.insert("TCEPI_HOST_NAME", host);
+            stopping.insert("FAKE_HOST_NAME", host);
         QProcess first;
         start(first, arguments("IX", out), stopping);
         ASSERT_TRUE(stopped(first)) << first.readAllStandardError().toStdString();

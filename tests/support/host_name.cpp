@@ -1,6 +1,6 @@
 // Preloaded (LD_PRELOAD) into a program of the tests to give it another host name, as a
 // second workstation on a shared folder has: uname() and gethostname() answer the name in
-// TCEPI_HOST_NAME (when set) in place of the machine's. Everything else about the machine
+// FAKE_HOST_NAME (when set) in place of the machine's. Everything else about the machine
 // (its id, its boot) stays as it is.
 #include <cerrno>
 #include <cstdlib>
@@ -14,7 +14,7 @@ namespace
 
 const char *otherName()
 {
-    const char *name = std::getenv("TCEPI_HOST_NAME");
+    const char *name = std::getenv("FAKE_HOST_NAME");
     return name && *name ? name : nullptr;
 }
 
