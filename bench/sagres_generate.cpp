@@ -9,9 +9,9 @@
 // ("no" by default, so a question that offers to stop lets the run go on). A report that a
 // check prints is written as PDF into the output folder, named by the run's prefix and the
 // report ("201001032012RelRestos.pdf"), instead of previewed, and stays there whatever the
-// run's end: a run that then ends without its files says so in its message. The error log LOG_ERROS.XML
-// goes to the program's folder (the installation's with --install), as the program keeps
-// it. The court's tables are looked for in --tables, or in the installation's table folder.
+// run's end: a run that then ends without its files says so in its message. The error log
+// LOG_ERROS.XML goes to the program's folder (the installation's with --install), as the
+// program keeps it. The court's tables are looked for in --tables, or in the installation's table folder.
 //
 // Exit status: 0 the files were written; 3 the run failed; 4 a check, another run of the
 // folder or of the program folder, or a file stopped it (no file of the month is written

@@ -120,16 +120,16 @@ bool takeLock(LockFile &lock, const QString &path, QString *error, bool *inUse)
                       .arg(path, lock.reason());
         lock.release();
         break;
-    case LockFile::State::Held:
+    case LockFile::State::Held: {
         if (inUse)
             *inUse = true;
-        refusal = kExportInProgress.arg(
-            path,
-            lock.holderPid() > 0
-                ? QStringLiteral(" (processo %1 em %2)").arg(lock.holderPid()).arg(lock.holderHost())
-                : QString(),
-            QDir::toNativeSeparators(lock.path()));
+        const QString holder = lock.holderPid() > 0 ? QStringLiteral(" (processo %1 em %2)")
+                                                          .arg(lock.holderPid())
+                                                          .arg(lock.holderHost())
+                                                    : QString();
+        refusal = kExportInProgress.arg(path, holder, QDir::toNativeSeparators(lock.path()));
         break;
+    }
     case LockFile::State::NotAFile:
         refusal = kNotALockFile.arg(QDir::toNativeSeparators(lock.path()), lock.kind());
         break;

@@ -37,16 +37,17 @@ inline const QString kNotALockFile = QStringLiteral(
 // The export at path, of one file or one file per page, put in place as one set (SafeFileSet)
 // with its record beside it (".<name>.troca"), under the export's lock (lockPath()): refused
 // at once, with kExportInProgress in *error and *inUse (when given) set, while another export
-// of that name holds it. What a killed export of that name left is first set right, `fill` then writes the new files into the set (set.write(), or
-// set.adopt() of files made in set.folder()) and returns them, and the earlier export's
-// pages that the new one does not write are deleted with it: only those it listed, with each
-// file's identity, in ".<name>.paginas" beside them, and that are still as it left them. A
-// file that merely has a page's name is never touched. Each export of one file per page
-// lists its own pages there. Nothing is put in place when `stillWanted`
-// (if given) says no at that point: the earlier files stay and an empty list comes back
-// with no error. Returns the files written, or an empty list with the reason in *error; on
-// a failure the earlier files are as they were. What the recovery of a killed export left
-// alone, and why, is put in *notes (when given), one sentence each, for the user.
+// of that name holds it. What a killed export of that name left is first set right, `fill`
+// then writes the new files into the set (set.write(), or set.adopt() of files made in
+// set.folder()) and returns them, and the earlier export's pages that the new one does not
+// write are deleted with it: only those it listed, with each file's identity, in
+// ".<name>.paginas" beside them, and that are still as it left them. A file that merely has a
+// page's name is never touched. Each export of one file per page lists its own pages there.
+// Nothing is put in place when `stillWanted` (if given) says no at that point: the earlier
+// files stay and an empty list comes back with no error. Returns the files written, or an
+// empty list with the reason in *error; on a failure the earlier files are as they were.
+// What the recovery of a killed export left alone, and why, is put in *notes (when given),
+// one sentence each, for the user.
 using Fill = std::function<QStringList(SafeFileSet &set, QString *error)>;
 QStringList replaceExport(const QString &path, bool onePerPage, const Fill &fill, QString *error,
                           const std::function<bool()> &stillWanted = {},

@@ -130,8 +130,9 @@ QString GeneratorRun::reportsSaved() const
     QStringList files;
     for (const QString &file : m_view.savedReports())
         files.append(QDir::toNativeSeparators(file));
-    return files.isEmpty() ? QString()
-                           : QLatin1Char('\r') + kReportsSaved.arg(files.join(QStringLiteral(", ")));
+    if (files.isEmpty())
+        return {};
+    return QLatin1Char('\r') + kReportsSaved.arg(files.join(QStringLiteral(", ")));
 }
 
 QString GeneratorRun::withRecoveryNotes(const QString &text) const
