@@ -24,9 +24,11 @@
 #include "core/qt_translations.h"
 #include "records/error_log.h"
 #include "report/report_export.h"
+#include "report/report_page_file.h"
 #include "sagres/generator_preconditions.h"
 #include "sagres/generator_run.h"
 #include "sagres/generator_view.h"
+#include "sagres/precondition_reports.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -60,6 +62,20 @@ public:
         std::fflush(stdout);
     }
     QStringList savedReports() const override { return m_saved; }
+    // Sets right what a killed report of that name left; what it left alone, and why, or
+    // why it could not, is printed.
+    void recoverReport(const QString &name) const
+    {
+        const QString path = m_reportBase + name + QStringLiteral(".pdf");
+        QString error;
+        QStringList notes;
+        if (!report_page_file::recoverExport(path, &error, &notes))
+            notes.append(error);
+        for (const QString &note : std::as_const(notes))
+            std::printf("report %s: %s\n", qPrintable(QDir::toNativeSeparators(path)),
+                        qPrintable(note));
+        std::fflush(stdout);
+    }
     void runStarting() override {}
     void runEnded() override {}
     void setPrintErrorsVisible(bool) override {}
@@ -113,6 +129,11 @@ int main(int argc, char **argv)
                 ? request.snapshot().outputPrefix()
                 : QString();
         HeadlessView view(boxes, request.folder + prefix);
+        // What a run killed while it saved a report left is set right first, also when this
+        // run prints no report of that name: the earlier report back, no hidden file left.
+        if (!prefix.isEmpty())
+            for (const QString &name : precondition_reports::names())
+                view.recoverReport(name);
         ErrorLog log;
         GeneratorRun run(connection, log, view);
         if (!tables.isEmpty())

@@ -240,6 +240,26 @@ QStringList replaceExport(const QString &path, bool onePerPage, const Fill &fill
     return files;
 }
 
+bool recoverExport(const QString &path, QString *error, QStringList *notes)
+{
+    if (notes)
+        notes->clear();
+    if (error)
+        error->clear();
+    // Nothing was left where no record (and no lock) of the name is: the folder is not touched.
+    struct stat there {
+    };
+    if (::lstat(QFile::encodeName(recordPath(path)).constData(), &there) != 0 &&
+        ::lstat(QFile::encodeName(lockPath(path)).constData(), &there) != 0)
+        return true;
+    QString reason;
+    replaceExport(
+        path, false, [](SafeFileSet &, QString *) { return QStringList(); }, &reason, {}, notes);
+    if (error)
+        *error = reason;
+    return reason.isEmpty();
+}
+
 QStringList writePages(const QString &path, int count, const PageContent &page, QString *error,
                        QStringList *notes, const std::function<bool()> &stillWanted, bool *inUse)
 {

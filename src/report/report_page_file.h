@@ -53,6 +53,14 @@ QStringList replaceExport(const QString &path, bool onePerPage, const Fill &fill
                           const std::function<bool()> &stillWanted = {},
                           QStringList *notes = nullptr, bool *inUse = nullptr);
 
+// Sets right what a killed export at path left (its earlier files back, its hidden files
+// gone), as the next export of that name would first, under the export's lock, without
+// writing anything: for a program that may make no export of that name this time. Where
+// neither the export's record nor its lock is, the folder is not touched. Returns
+// false, the reason in *error, when it could not (another export holds the lock: nothing is
+// done); *notes as replaceExport() has them.
+bool recoverExport(const QString &path, QString *error = nullptr, QStringList *notes = nullptr);
+
 // The content of page p (from 0), or an empty array with the reason in *error.
 using PageContent = std::function<QByteArray(int page, QString *error)>;
 // Saves count pages at path as one set (replaceExport). Returns the files written, or an

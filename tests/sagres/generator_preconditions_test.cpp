@@ -964,16 +964,20 @@ TEST(GeneratorPreconditions, HeadlessJanuaryRunThatDoesNotEndWrittenKeepsTheEarl
 // while the checks run, over the report of an earlier run: a run that then fails (a folder
 // at the name of one of its files) keeps its files' earlier set and says that the report
 // was written all the same; a run killed at the report's last rename leaves no file of a
-// visible name of its own, and the next run leaves its report in place and nothing hidden.
+// visible name of its own, and the next run leaves its report in place and nothing hidden,
+// or, when its checks find the orders mended and print no report, the earlier report back.
 TEST(GeneratorPreconditions, HeadlessReportOfACheckIsSaidWrittenAndNeverLeftHalfPlaced)
 {
     const struct {
         const char *name;
         bool folderAtAFile;
         bool killedAtTheReport;
+        bool mendedBeforeTheNextRun;
     } cases[] = {
-        {"a run that fails after the report", true, false},
-        {"a run killed at the report's last rename, then a run", false, true},
+        {"a run that fails after the report", true, false, false},
+        {"a run killed at the report's last rename, then a run", false, true, false},
+        {"a run killed at the report's last rename, then a run without the report", false, true,
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1030,11 +1034,17 @@ TEST(GeneratorPreconditions, HeadlessReportOfACheckIsSaidWrittenAndNeverLeftHalf
                             .entryList({"*ppReport.pdf?*"}, QDir::AllEntries)
                             .isEmpty())
                 << QDir(out.path()).entryList(QDir::AllEntries).join(' ').toStdString();
+            if (c.mendedBeforeTheNextRun) {
+                f.db.exec("DELETE FROM RATEIO_PAGAMENTO WHERE ID = 2");
+                f.db.release();
+            }
             QProcess next;
             startRun(next, f, f.db.location(), 3, out.path(), home.path(), "no");
             ASSERT_TRUE(next.waitForFinished(120000));
             output = QString::fromUtf8(next.readAllStandardOutput());
             EXPECT_EQ(next.exitCode(), 0) << output.toStdString();
+            EXPECT_EQ(output.contains("report " + report + "\n"), !c.mendedBeforeTheNextRun)
+                << output.toStdString();
             EXPECT_EQ(QDir(out.path()).entryList({"*ppReport*"}, QDir::AllEntries | QDir::Hidden),
                       QStringList{"201001032012ppReport.pdf"});
             EXPECT_TRUE(QDir(out.path())
@@ -1045,6 +1055,9 @@ TEST(GeneratorPreconditions, HeadlessReportOfACheckIsSaidWrittenAndNeverLeftHalf
         }
         QFile written(report);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(written.readAll().startsWith("%PDF"));
+        if (c.mendedBeforeTheNextRun)
+            EXPECT_EQ(written.readAll(), "the report of an earlier run");
+        else
+            EXPECT_TRUE(written.readAll().startsWith("%PDF"));
     }
 }
