@@ -18,6 +18,7 @@
 // on another machine sharing the folder) exits 4, naming that process on the error output.
 // SIGTERM or SIGINT cancels the run (exit 5): the statement that runs is broken off, and
 // nothing it painted is left.
+#include "annexes/annex_database_message.h"
 #include "annexes/annex_error.h"
 #include "annexes/annex_report.h"
 #include "bench_common.h"
@@ -299,7 +300,8 @@ int main(int argc, char **argv)
         // A statement that the end of the program broke off is the run cancelled.
         if (bench::terminationRequested())
             return cancelled();
-        std::fprintf(stderr, "database error: %s\n", qPrintable(e.message()));
+        // Said as the window says it: the reason in Portuguese, the server's words below.
+        std::fprintf(stderr, "%s\n", qPrintable(annexDatabaseMessage(e, annex->frame().number)));
         return 1;
     } catch (const AnnexError &e) {
         if (bench::terminationRequested())

@@ -1,5 +1,6 @@
 #include "annexes_ui/annex_preview.h"
 
+#include "annexes/annex_database_message.h"
 #include "annexes/annex_error.h"
 #include "annexes/annex_report.h"
 #include "database/database.h"
@@ -14,7 +15,7 @@ bool annex_preview::show(const AnnexReport &annex, const AnnexRequest &request,
         AnnexContent content = annex.make(connection, request);
         document.emplace(annex.document(std::move(content), request, AnnexClient::read(connection)));
     } catch (const DbError &e) {
-        messages::error(e.message());
+        messages::error(annexDatabaseMessage(e, annex.frame().number));
         return false;
     } catch (const AnnexError &e) {
         messages::error(e.message());

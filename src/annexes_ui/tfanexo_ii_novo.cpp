@@ -1,5 +1,6 @@
 #include "annexes_ui/tfanexo_ii_novo.h"
 
+#include "annexes/annex_database_message.h"
 #include "annexes/annex_ii.h"
 #include "annexes/destino_search.h"
 #include "annexes_ui/annex_preview.h"
@@ -122,7 +123,7 @@ void TFAnexo_II_Novo::EditCodDestinoExit()
             return;
         }
     } catch (const DbError &e) {
-        messages::error(e.message());
+        messages::error(annexDatabaseMessage(e));
         return;
     }
     // A code that no unit has: the lookup opens to choose one.

@@ -1,5 +1,6 @@
 #include "annexes_ui/tfanexo_ix.h"
 
+#include "annexes/annex_database_message.h"
 #include "annexes/annex_ix.h"
 #include "annexes_ui/annex_preview.h"
 #include "annexes_ui/tfrmanexostce.h"
@@ -52,7 +53,7 @@ void TFAnexo_IX::btnOkClick()
                 wait.showNow();
             }
         } catch (const DbError &e) {
-            messages::error(e.message());
+            messages::error(annexDatabaseMessage(e, QStringLiteral("IX")));
             return;
         }
         Imprime();

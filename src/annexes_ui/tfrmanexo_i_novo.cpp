@@ -1,5 +1,6 @@
 #include "annexes_ui/tfrmanexo_i_novo.h"
 
+#include "annexes/annex_database_message.h"
 #include "annexes/annex_i.h"
 #include "annexes/annex_viii.h"
 #include "annexes_ui/annex_preview.h"
@@ -67,7 +68,7 @@ void TfrmAnexo_I_Novo::edContaExit()
         if (AnnexI::accountExists(m_selector.connection(), m_selector.request(), conta))
             return;
     } catch (const DbError &e) {
-        messages::error(e.message());
+        messages::error(annexDatabaseMessage(e));
         return;
     }
     // An account the entity does not keep: the lookup opens to choose one.

@@ -1,5 +1,6 @@
 #include "annexes_ui/tfrmanexosestaduais.h"
 
+#include "annexes/annex_database_message.h"
 #include "annexes/state_annexes.h"
 #include "core/product_paths.h"
 #include "database/database.h"
@@ -110,7 +111,7 @@ void TfrmAnexosEstaduais::cbMesEstChange()
     try {
         mexer = product_records::fiscalYearText(m_conexao);
     } catch (const DbError &e) {
-        messages::error(e.message());
+        messages::error(annexDatabaseMessage(e));
         return;
     }
     bool ok = false;
@@ -173,7 +174,7 @@ void TfrmAnexosEstaduais::LstEstadualClick(int row)
                             messages::Icon::Information, messages::Buttons::Ok});
         } catch (const DbError &e) {
             wait.reset();
-            messages::error(e.message());
+            messages::error(annexDatabaseMessage(e));
             return;
         }
     }

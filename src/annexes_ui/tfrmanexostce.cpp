@@ -1,5 +1,6 @@
 #include "annexes_ui/tfrmanexostce.h"
 
+#include "annexes/annex_database_message.h"
 #include "annexes_ui/tfrmpesquisavinculo.h"
 #include "database/database.h"
 #include "widgets/enter_key.h"
@@ -188,7 +189,7 @@ void TfrmAnexosTCE::FormShow()
     try {
         cboEnt->load(m_conexao);
     } catch (const DbError &e) {
-        messages::error(e.message());
+        messages::error(annexDatabaseMessage(e));
     }
     cboEnt->blockSignals(false);
     CodEmp = QStringLiteral("00");

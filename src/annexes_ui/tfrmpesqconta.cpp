@@ -1,5 +1,6 @@
 #include "annexes_ui/tfrmpesqconta.h"
 
+#include "annexes/annex_database_message.h"
 #include "annexes/annex_request.h"
 #include "annexes/bank_account_search.h"
 #include "annexes_ui/tfrmpesquisavinculo.h"
@@ -166,7 +167,7 @@ void TFrmpesqconta::showEvent(QShowEvent *event)
         }
         ENS->blockSignals(false);
     } catch (const DbError &e) {
-        messages::error(e.message());
+        messages::error(annexDatabaseMessage(e));
     }
     list(nullptr);
     const QString last = remembered();
@@ -196,7 +197,7 @@ void TFrmpesqconta::list(const BankAccountSearch *search)
                 gridpesquisa->setItem(row, c, item);
             }
     } catch (const DbError &e) {
-        messages::error(e.message());
+        messages::error(annexDatabaseMessage(e));
     }
     gridpesquisa->setSortingEnabled(true);
     if (gridpesquisa->rowCount() > 0)
@@ -233,7 +234,7 @@ void TFrmpesqconta::checkLink(QLineEdit *edit)
         if (query.fetchBare(m_conexao) > 0)
             return;
     } catch (const DbError &e) {
-        messages::error(e.message());
+        messages::error(annexDatabaseMessage(e));
         return;
     }
     messages::information(isGroup ? QStringLiteral("Não existem vinculos iniciando com ") + grupo

@@ -1,5 +1,6 @@
 #include "annexes_ui/tfrmpesqdestino.h"
 
+#include "annexes/annex_database_message.h"
 #include "annexes/destino_search.h"
 #include "core/compras_ini.h"
 #include "database/cached_dataset.h"
@@ -92,4 +93,9 @@ QString TFrmPesqDestino::codigo() const
 QString TFrmPesqDestino::descricao() const
 {
     return currentText(QStringLiteral("DESCRICAO"));
+}
+
+void TFrmPesqDestino::reportError(const DbError &error)
+{
+    messages::error(annexDatabaseMessage(error));
 }

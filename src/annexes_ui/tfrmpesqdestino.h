@@ -22,6 +22,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool preparaConsulta(const QString &texto, Opcao opcao) override;
+    // A failed search in Portuguese (annexDatabaseMessage), as the annexes' windows say it.
+    void reportError(const DbError &error) override;
 
 private:
     // The code option takes nine digits; the others any text.

@@ -1,5 +1,6 @@
 #include "annexes_ui/tfrmpesquisavinculo.h"
 
+#include "annexes/annex_database_message.h"
 #include "database/database.h"
 #include "widgets/messages.h"
 #include "widgets/picture_painter.h"
@@ -123,7 +124,7 @@ void TFrmPesquisaVinculo::CARREGA()
             link->setData(0, CodeNameRole, codigoNome);
         }
     } catch (const DbError &e) {
-        messages::error(e.message());
+        messages::error(annexDatabaseMessage(e));
     }
     TreeView1->expandAll();
     TreeView1->setFocus();

@@ -265,6 +265,7 @@ void CachedDataset::loadRows(const QList<QVariantList> &rows)
     m_rows.clear();
     m_deleted.clear();
     m_returnedKeys.clear();
+    forgetStoredChangeNotes();
     m_buffer.clear();
     if (m_state != State::Browse)
         setState(State::Browse);
@@ -296,6 +297,7 @@ void CachedDataset::close()
     m_deleted.clear();
     m_view.clear();
     m_returnedKeys.clear();
+    forgetStoredChangeNotes();
     m_buffer.clear();
     m_current = -1;
     m_eof = m_bof = true;
@@ -613,6 +615,17 @@ void CachedDataset::remove()
     RowPtr owned = *it;
     m_rows.erase(it);
     m_returnedKeys.remove(victim);
+    if (const auto keys = m_uncertainKeys.constFind(victim);
+        keys != m_uncertainKeys.constEnd() && owned->status == RowStatus::Inserted) {
+        // A commit whose outcome is unknown may have stored the new row: it is deleted by the
+        // key the database gave it, when the next save finds it stored.
+        int k = 0;
+        for (int f = 0; f < fieldCount(); ++f)
+            if (m_fields[f].key && k < keys->size())
+                owned->values[f] = keys->at(k++);
+        owned->status = RowStatus::Unchanged;
+    }
+    m_uncertainKeys.remove(victim);
     if (owned->status != RowStatus::Inserted) {
         // The deletion is logged with the values as read, which locate the row.
         if (owned->status == RowStatus::Modified)
@@ -959,6 +972,7 @@ void CachedDataset::mergeChangeLog()
     }
     m_deleted.clear();
     m_returnedKeys.clear();
+    forgetStoredChangeNotes();
     if (isActive())
         rebuildView(nullptr);
 }
@@ -1002,6 +1016,104 @@ int CachedDataset::forgetRowsGone()
     return left;
 }
 
+void CachedDataset::noteCommitOutcomeUnknown()
+{
+    // The keys of the first unknown outcome stay: a later save that failed before writing
+    // anything holds none of its own.
+    for (auto k = m_returnedKeys.constBegin(); k != m_returnedKeys.constEnd(); ++k)
+        m_uncertainKeys.insert(k.key(), k.value());
+    m_returnedKeys.clear();
+    m_outcomeUnknown = true;
+}
+
+QVariantList CachedDataset::keyValuesOf(const Row &row) const
+{
+    QVariantList values;
+    const QVariantList &located = row.original.isEmpty() ? row.values : row.original;
+    for (int f = 0; f < fieldCount(); ++f)
+        if (m_fields[f].key)
+            values << located[f];
+    return values;
+}
+
+// The key and written fields of the row stored under these key values (in field order,
+// other fields invalid), or nothing when no row has them.
+std::optional<QVariantList> CachedDataset::storedRow(const QVariantList &keyValues) const
+{
+    QStringList keyNames, columns;
+    QList<int> read;
+    for (int f = 0; f < fieldCount(); ++f) {
+        if (m_fields[f].key)
+            keyNames << m_fields[f].name;
+        if (m_fields[f].key || m_fields[f].isWritable()) {
+            columns << quoteIdentifier(m_fields[f].name);
+            read << f;
+        }
+    }
+    QVariantList params;
+    DbQuery query(*m_connection, QStringLiteral("SELECT ") + columns.join(", ") +
+                                     QStringLiteral(" FROM ") + quoteIdentifier(m_tableName) +
+                                     whereEqual(keyNames, keyValues, params));
+    query.setParams(params);
+    query.open();
+    if (!query.next())
+        return std::nullopt;
+    QVariantList values(fieldCount());
+    for (int c = 0; c < read.size(); ++c)
+        values[read[c]] = query.value(c);
+    return values;
+}
+
+void CachedDataset::storedChangesRead()
+{
+    if (!m_outcomeUnknown && !m_reread)
+        return;
+    requireActive();
+    checkBrowseMode();
+    ensureKeyFields();
+    const auto writtenField = [this](int f) { return m_fields[f].key || m_fields[f].isWritable(); };
+    for (const RowPtr &row : m_rows) {
+        if (row->status == RowStatus::Modified) {
+            const std::optional<QVariantList> stored = storedRow(keyValuesOf(*row));
+            if (!stored)
+                continue; // gone: the save says so
+            for (int f = 0; f < fieldCount(); ++f) {
+                if (!writtenField(f))
+                    continue;
+                if (row->values[f] == row->original[f])
+                    row->values[f] = stored->at(f);
+                row->original[f] = stored->at(f);
+            }
+            calculateFields(row->values);
+        } else if (row->status == RowStatus::Inserted && m_outcomeUnknown) {
+            const auto keys = m_uncertainKeys.constFind(row.get());
+            if (keys == m_uncertainKeys.constEnd())
+                continue;
+            const std::optional<QVariantList> stored = storedRow(*keys);
+            if (!stored)
+                continue; // not stored: written again
+            // Stored by the commit whose answer was lost: from now on a changed row.
+            row->original = row->values;
+            for (int f = 0; f < fieldCount(); ++f) {
+                if (!writtenField(f))
+                    continue;
+                if (m_fields[f].key)
+                    row->values[f] = stored->at(f);
+                row->original[f] = stored->at(f);
+            }
+            row->status = RowStatus::Modified;
+            calculateFields(row->values);
+        }
+    }
+    if (m_outcomeUnknown)
+        std::erase_if(m_deleted,
+                      [this](const RowPtr &row) { return !storedRow(keyValuesOf(*row)); });
+    m_outcomeUnknown = false;
+    m_reread = false;
+    m_uncertainKeys.clear();
+    rebuildView(m_current >= 0 ? m_view[m_current] : nullptr);
+}
+
 void CachedDataset::cancelUpdates()
 {
     if (!isActive())
@@ -1024,5 +1136,6 @@ void CachedDataset::cancelUpdates()
         restoreDeletion(row);
     m_deleted.clear();
     m_returnedKeys.clear();
+    forgetStoredChangeNotes();
     rebuildView(keep);
 }

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DbConnection;
@@ -156,6 +157,24 @@ public:
     // whose key no longer finds a row of the table leaves the dataset with its change, so
     // that the other changes can be saved. Returns how many rows left.
     int forgetRowsGone();
+    // The save that wrote the change log lost its connection while it committed: the server
+    // may have stored it. Until storedChangesRead runs, the log is kept with what the
+    // database gave its new rows when they were written (their keys), so that the next save
+    // finds them instead of writing them twice.
+    void noteCommitOutcomeUnknown();
+    bool commitOutcomeUnknown() const { return m_outcomeUnknown; }
+    // A save was refused because another user's commit changed a row it wrote: the next
+    // save reads the changed rows again first (storedChangesRead), so that it writes what
+    // was typed over what that user stored, even where the rows are found by every value as
+    // read (UpdateMode::WhereAll).
+    void noteRowsChangedByOthers() { m_reread = true; }
+    // Before the next save writes the log, and inside its transaction: when a note above
+    // asks for it, what is stored of the logged rows is read again. A changed row takes the
+    // stored values as its values as read, and as its values in every field that was not
+    // typed in (what was typed stays); after an unknown outcome, a new row found by the key
+    // the database gave it becomes a changed row of what is stored (so only what differs is
+    // written), and a deletion whose row is gone is done. Nothing is read otherwise.
+    void storedChangesRead();
 
     // ---- sorting and filtering
     // Ascending sort by fields joined by ";" (empty: the order read); clears indexName.
@@ -213,6 +232,14 @@ private:
     void describeFromTable(size_t firstUndeclared);
     int applyOne(const Row &row, bool deletion, QVariantList *returnedKeys);
     void restoreDeletion(const RowPtr &row);
+    std::optional<QVariantList> storedRow(const QVariantList &keyValues) const;
+    QVariantList keyValuesOf(const Row &row) const;
+    void forgetStoredChangeNotes()
+    {
+        m_outcomeUnknown = false;
+        m_reread = false;
+        m_uncertainKeys.clear();
+    }
 
     DbConnection *m_connection = nullptr;
     QString m_commandText;
@@ -236,6 +263,9 @@ private:
     QVariantList m_buffer;                           // the record being inserted or edited
     QVariantList m_bufferAtStart;                    // m_buffer when the edit began
     QHash<const Row *, QVariantList> m_returnedKeys; // keys read back, until merged
+    bool m_outcomeUnknown = false;                   // the last commit's outcome, until read again
+    bool m_reread = false;                           // rows another user changed, to be read again
+    QHash<const Row *, QVariantList> m_uncertainKeys; // new rows' keys, outcome unknown
 
     QString m_indexFieldNames;
     QList<IndexDef> m_indexDefs;

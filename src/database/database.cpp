@@ -1066,12 +1066,20 @@ void DbConnection::commit()
     if (!d->transaction)
         throw DbError("Não há transação ativa para confirmar.");
     d->closeCursorsIn(d->transaction);
-    d->watched([&] {
-        guarded([&] {
-            Status st;
-            d->transaction->commit(&st);
+    try {
+        d->watched([&] {
+            guarded([&] {
+                Status st;
+                d->transaction->commit(&st);
+            });
         });
-    });
+    } catch (DbError &error) {
+        // The commit may have reached the server and been done there before the answer
+        // was lost.
+        if (error.isConnectionLost())
+            error.setCommitOutcomeUnknown(true);
+        throw;
+    }
     d->transaction = nullptr;
 }
 

@@ -57,6 +57,10 @@ public:
     // database refused it): only a new start of the program can go on.
     bool needsReopen() const { return m_needsReopen; }
     void setNeedsReopen(bool reopen) { m_needsReopen = reopen; }
+    // The connection was lost while a commit ran: the server may have committed before its
+    // answer was lost, so whether the work is stored is unknown until it is read again.
+    bool commitOutcomeUnknown() const { return m_commitOutcomeUnknown; }
+    void setCommitOutcomeUnknown(bool unknown) { m_commitOutcomeUnknown = unknown; }
     // What the user is told: a lost connection in Portuguese with the server's text after
     // (a later try attaches again: see DbConnection); any other error the server's text.
     QString userMessage() const;
@@ -76,6 +80,7 @@ private:
     bool m_lockConflict = false;
     bool m_rowGone = false;
     bool m_needsReopen = false;
+    bool m_commitOutcomeUnknown = false;
     QList<long> m_gdsCodes;
 };
 

@@ -6,10 +6,24 @@
 
 void salvarDataset(CachedDataset &dataset, DbConnection &connection)
 {
-    DbTransaction transaction(connection, DbTransaction::Policy::Adopt);
-    dataset.checkBrowseMode();
-    if (dataset.changeCount() > 0)
-        dataset.applyUpdates();
-    transaction.commit();
+    try {
+        DbTransaction transaction(connection, DbTransaction::Policy::Adopt);
+        dataset.checkBrowseMode();
+        dataset.storedChangesRead();
+        if (dataset.changeCount() > 0)
+            dataset.applyUpdates();
+        transaction.commit();
+    } catch (DbError &error) {
+        if (error.commitOutcomeUnknown())
+            dataset.noteCommitOutcomeUnknown();
+        else if (error.conflict() == DbError::Conflict::RowChanged ||
+                 error.conflict() == DbError::Conflict::RowGone)
+            dataset.noteRowsChangedByOthers(); // a row found by every value may be changed
+        // Until the rows are read again, a save that cannot reach the server leaves the
+        // earlier commit's outcome as unknown as it was.
+        if (dataset.commitOutcomeUnknown() && (error.isConnectionLost() || error.needsReopen()))
+            error.setCommitOutcomeUnknown(true);
+        throw;
+    }
     dataset.mergeChangeLog();
 }

@@ -72,12 +72,14 @@ RegisterOutcome registerForUnits(DbConnection &connection, const QString &table,
     RegisterOutcome outcome;
     outcome.firstKey = assignment.changedKey;
     const Unit *current = nullptr;
+    bool changing = false;
     try {
         DbTransaction transaction(connection, DbTransaction::Policy::Adopt);
         for (int i = 0; i < units.size(); ++i) {
             current = &units.at(i);
             DbQuery q(connection);
-            if (i == 0 && assignment.changedKey > 0) {
+            changing = i == 0 && assignment.changedKey > 0;
+            if (changing) {
                 q.setSql(update);
                 q.setParams({assignment.agent, current->code, assignment.start, assignment.end,
                              assignment.changedKey});
@@ -100,7 +102,10 @@ RegisterOutcome registerForUnits(DbConnection &connection, const QString &table,
         transaction.commit();
     } catch (const DbError &e) {
         outcome.error = e;
-        if (current)
+        outcome.changedRecordFailed = changing;
+        if (changing)
+            outcome.failedUnit = assignment.changedUnit;
+        else if (current)
             outcome.failedUnit = *current;
     }
     return outcome;

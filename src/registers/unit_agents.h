@@ -48,6 +48,9 @@ struct Assignment {
     // The record loaded for change (its CODIGO), which receives the first unit; 0 when the
     // record is being inserted.
     int changedKey = 0;
+    // The unit of the record loaded for change as it is stored: the one named when that
+    // record's row stops the whole (held or deleted by another user).
+    std::optional<Unit> changedUnit;
 };
 
 // What registering every unit came to: the key of the record that holds the first unit,
@@ -56,6 +59,8 @@ struct RegisterOutcome {
     QVariant firstKey;
     std::optional<Unit> failedUnit;
     std::optional<DbError> error; // the database's error when failed
+    // The record loaded for change failed (failedUnit is then its stored unit, when known).
+    bool changedRecordFailed = false;
     bool failed() const { return error.has_value(); }
 };
 

@@ -267,6 +267,7 @@ void TFrmAgPolitico::BitPesquisarClick()
     }
     try {
         abreLista(condicao);
+        acompanhaLista();
     } catch (const DbError &e) {
         registers::reportDbError(e);
     }

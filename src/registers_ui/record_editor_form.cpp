@@ -212,9 +212,22 @@ void RecordEditorForm::recarregaLista()
         // The list keeps its search condition and parameters.
         cdsLista->close();
         cdsLista->open();
+        acompanhaLista();
     } catch (const DbError &e) {
         registers::reportDbError(e);
     }
+}
+
+void RecordEditorForm::acompanhaLista()
+{
+    // The highlighted row is the record the fields and the buttons act on: the record shown
+    // when the list holds it; otherwise, unless it is being edited, the record of the
+    // list's current row is shown.
+    if (m_registro->isActive() && !m_registro->isEmpty() &&
+        cdsLista->locate(kCodigo, {m_registro->value(kCodigo)}))
+        return;
+    if (!m_emEdicao && !cdsLista->isEmpty())
+        carregaRegistro(cdsLista->value(kCodigo));
 }
 
 bool RecordEditorForm::BitOkClick()
@@ -246,12 +259,12 @@ void RecordEditorForm::BitExcluirClick()
         // meanwhile, the list and the record show how it is stored now.
         m_registro->cancelUpdates();
         if (anotherUserSaved(conflito)) {
-            recarregaLista();
             try {
                 carregaRegistro(codigo);
             } catch (const DbError &e) {
                 registers::reportDbError(e);
             }
+            recarregaLista();
         }
     }
     modoNavegacao();

@@ -86,8 +86,12 @@ protected:
     void modoEdicao();
     // The save routine without leaving edit mode or reloading: true when committed.
     bool salvaRegistro();
-    // Reopens the list with its condition and parameters.
+    // Reopens the list with its condition and parameters (acompanhaLista after).
     void recarregaLista();
+    // After the list was read: its highlighted row is the record shown (that record's row,
+    // or, when the list does not hold it and no edit is under way, the record of the list's
+    // current row is loaded).
+    void acompanhaLista();
 
     void showEvent(QShowEvent *event) override;
     void done(int result) override;

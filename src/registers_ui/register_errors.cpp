@@ -45,6 +45,18 @@ bool warnedOfConflict(const std::exception &error, QString (*say)(DbError::Confl
 
 QString lostConnectionMessage(const DbError &error)
 {
+    if (error.commitOutcomeUnknown()) {
+        const QString what = QStringLiteral(
+            "Não foi possível confirmar se a gravação foi concluída: a conexão com o servidor "
+            "caiu enquanto ela era confirmada, e o servidor pode tê-la gravado.");
+        if (error.needsReopen())
+            return what + QStringLiteral("\n\n") + error.userMessage();
+        return what +
+               QStringLiteral(" O que você digitou foi mantido: grave de novo quando o servidor "
+                              "voltar a responder. Antes de gravar, o programa verifica o que já "
+                              "está gravado, e nada é gravado duas vezes.\n\n") +
+               error.userMessage();
+    }
     if (error.needsReopen())
         return QStringLiteral("Nada foi gravado.\n\n") + error.userMessage();
     return QStringLiteral("Nada foi gravado e o que você digitou foi mantido: grave de novo "
@@ -97,7 +109,45 @@ void reportDeletionError(const std::exception &error)
 {
     if (warnedOfConflict(error, deletionConflictMessage))
         return;
+    if (const auto *db = dynamic_cast<const DbError *>(&error); db && db->commitOutcomeUnknown()) {
+        messages::error(QStringLiteral("Não foi possível confirmar se a exclusão foi concluída: a "
+                                       "conexão com o servidor caiu enquanto ela era confirmada, "
+                                       "e o servidor pode tê-la feito. Quando o servidor voltar "
+                                       "a responder, confira na lista se o registro ainda "
+                                       "existe antes de excluí-lo de novo.\n\n") +
+                        db->userMessage());
+        return;
+    }
     // A lost connection is said as such (a new try attaches again), with nothing typed to keep.
+    reportDbError(error);
+}
+
+QString deleteAllConflictMessage(DbError::Conflict conflict)
+{
+    switch (conflict) {
+    case DbError::Conflict::None:
+        break;
+    case DbError::Conflict::RowHeld:
+        return QStringLiteral("Nenhum registro foi excluído: um deles está em uso por outro "
+                              "usuário.\n\nAguarde alguns instantes e tente novamente.");
+    case DbError::Conflict::RowChanged:
+        return QStringLiteral("Nenhum registro foi excluído: um deles foi alterado por outro "
+                              "usuário enquanto esta exclusão esperava por ele.\n\nA lista mostra "
+                              "os registros como estão gravados agora: exclua-os de novo se "
+                              "ainda quiser.");
+    case DbError::Conflict::RowGone:
+        return QStringLiteral("Nenhum registro foi excluído: um deles foi excluído por outro "
+                              "usuário enquanto esta exclusão esperava por ele.\n\nA lista mostra "
+                              "os registros como estão gravados agora: exclua-os de novo se "
+                              "ainda quiser.");
+    }
+    return {};
+}
+
+void reportDeleteAllError(const std::exception &error)
+{
+    if (warnedOfConflict(error, deleteAllConflictMessage))
+        return;
     reportDbError(error);
 }
 

@@ -27,15 +27,25 @@ void reportDbError(const std::exception &error);
 // became of the input (lostConnectionMessage).
 void reportSaveError(const std::exception &error);
 // As reportDbError for an error raised by a deletion: another user's work is said with
-// deletionConflictMessage (the record was not deleted, or was already gone).
+// deletionConflictMessage (the record was not deleted, or was already gone); a connection
+// lost while the deletion's commit ran, as a deletion that could not be confirmed.
 void reportDeletionError(const std::exception &error);
 // What a deletion tells of another user's work, in Portuguese; empty for Conflict::None.
 QString deletionConflictMessage(DbError::Conflict conflict);
 
+// As reportDbError for an error raised by emptying a register in one statement: another
+// user's work is said with deleteAllConflictMessage (nothing was deleted).
+void reportDeleteAllError(const std::exception &error);
+// What emptying a register tells of another user's work, in Portuguese; empty for
+// Conflict::None.
+QString deleteAllConflictMessage(DbError::Conflict conflict);
+
 extern const QString kRecordInUse;
 // What a save that lost its connection tells: nothing saved, the input kept and a new try
 // attaching again; or, when the database refused the new attachment, that the program
-// must be started again.
+// must be started again. When the connection was lost while the commit ran
+// (DbError::commitOutcomeUnknown) it says instead that whether the save was stored could not
+// be confirmed, and that the next save checks what is stored before it writes.
 QString lostConnectionMessage(const DbError &error);
 
 } // namespace registers

@@ -304,11 +304,31 @@ void UnitAgentRegister::BitExcluirTodosClick()
         unit_agents::deleteAll(conexao(), m_kind.table);
         registro()->close();
     } catch (const DbError &e) {
-        registers::reportDbError(e);
+        // One statement: nothing was deleted, and the message says so.
+        registers::reportDeleteAllError(e);
+        const DbError::Conflict conflito = e.conflict();
+        if (conflito == DbError::Conflict::RowChanged || conflito == DbError::Conflict::RowGone)
+            recarregaLista();
         return;
     }
     recarregaLista();
     messages::information(QStringLiteral("Operação Realizada com Sucesso!"));
+}
+
+std::optional<unit_agents::Unit> UnitAgentRegister::unidadeGravada(int codigo) const
+{
+    // The list holds each record as it was read, whatever the fields show of an edit.
+    if (codigo <= 0 || !cdsLista->isActive())
+        return std::nullopt;
+    const int chave = cdsLista->fieldIndex(QStringLiteral("CODIGO"));
+    const int unidade = cdsLista->fieldIndex(kUnidade);
+    const int nome = cdsLista->fieldIndex(kNomeUnidade);
+    for (int row = 0; row < cdsLista->recordCount(); ++row)
+        if (cdsLista->valueAt(row, chave).toInt() == codigo)
+            return unit_agents::Unit{cdsLista->valueAt(row, unidade).toString(),
+                                     nome < 0 ? QString()
+                                              : cdsLista->valueAt(row, nome).toString()};
+    return std::nullopt;
 }
 
 void UnitAgentRegister::btnPasta2Click()
@@ -364,17 +384,36 @@ void UnitAgentRegister::btnPasta2Click()
     atribuicao.end = ds->value(kDtFim);
     atribuicao.changedKey =
         ds->state() == CachedDataset::State::Edit ? ds->value(QStringLiteral("CODIGO")).toInt() : 0;
+    atribuicao.changedUnit = unidadeGravada(atribuicao.changedKey);
     const unit_agents::RegisterOutcome feito = [&] {
         // The save of every unit may wait for a row another user holds: the wait shows.
         BusyCursor busy;
         return unit_agents::registerForUnits(conexao(), m_kind.table, atribuicao, unidades);
     }();
+    if (feito.failed() && feito.error->commitOutcomeUnknown()) {
+        // Registering every unit is not read back before it is done again: the user looks.
+        messages::error(QStringLiteral("Não foi possível confirmar se o cadastro das Unidades "
+                                       "Orçamentárias foi concluído: a conexão com o servidor "
+                                       "caiu enquanto ele era confirmado, e o servidor pode "
+                                       "tê-lo gravado. Quando o servidor voltar a responder, "
+                                       "veja na lista se as unidades foram cadastradas antes de "
+                                       "cadastrá-las de novo.\n\n") +
+                        feito.error->userMessage());
+        return;
+    }
     if (feito.failed()) {
         registers::reportSaveError(*feito.error);
-        messages::error(QStringLiteral("Não foi possível cadastrar a Unidade Orçamentária %1 (%2); "
-                                       "nenhuma unidade foi cadastrada.")
-                            .arg(feito.failedUnit ? feito.failedUnit->name : QString(),
-                                 feito.failedUnit ? feito.failedUnit->code : QString()));
+        const QString nome = feito.failedUnit ? feito.failedUnit->name : QString();
+        const QString codigo = feito.failedUnit ? feito.failedUnit->code : QString();
+        if (feito.changedRecordFailed)
+            messages::error(QStringLiteral("O registro em alteração, da Unidade Orçamentária %1 "
+                                           "(%2), não pôde ser gravado; nenhuma unidade foi "
+                                           "cadastrada.")
+                                .arg(nome, codigo));
+        else
+            messages::error(QStringLiteral("Não foi possível cadastrar a Unidade Orçamentária %1 "
+                                           "(%2); nenhuma unidade foi cadastrada.")
+                                .arg(nome, codigo));
         return;
     }
     const QVariant primeiraChave = feito.firstKey;
@@ -382,11 +421,11 @@ void UnitAgentRegister::btnPasta2Click()
     messages::information(
         m_kind.fillAllDone +
         QStringLiteral("\n%1 Unidade(s) Orçamentária(s) cadastrada(s).").arg(unidades.size()));
-    recarregaLista();
     try {
         carregaRegistro(primeiraChave);
     } catch (const DbError &e) {
         registers::reportDbError(e);
     }
     modoNavegacao();
+    recarregaLista();
 }

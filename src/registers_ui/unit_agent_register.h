@@ -1,7 +1,10 @@
 #pragma once
 
+#include "registers/unit_agents.h"
 #include "registers_ui/record_editor_form.h"
 #include "registers_ui/register_save.h"
+
+#include <optional>
 
 class DbDateEdit;
 class DbLineEdit;
@@ -73,6 +76,8 @@ private:
     bool editavel();
     void setValores(const QStringList &fields, const QVariantList &values);
     void mostraDescricoes();
+    // The unit of the record with this key as the list read it; none when not listed.
+    std::optional<unit_agents::Unit> unidadeGravada(int codigo) const;
 
     Kind m_kind;
 };

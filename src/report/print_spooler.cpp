@@ -2,7 +2,10 @@
 
 #include <cups/cups.h>
 
+#include <QElapsedTimer>
+
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -26,6 +29,27 @@ int stopWaiting(http_t *, void *)
     return 0;
 }
 
+// Whether the print server asked this thread's last request for a password, and for which
+// user, set by the program's own answer to it (libcups calls it on the thread that made the
+// request).
+struct PasswordAsked {
+    bool asked = false;
+    QString user;
+};
+thread_local PasswordAsked passwordAsked;
+
+const char *refusePassword(const char *, http_t *, const char *, const char *, void *)
+{
+    passwordAsked = {true, QString::fromLocal8Bit(cupsUser())};
+    return nullptr; // no password: the request ends as refused
+}
+
+print_spooler::StepRunner &stepRunner()
+{
+    static print_spooler::StepRunner runner;
+    return runner;
+}
+
 // A request about the queue, asking the service to word its answers in Portuguese (it
 // translates its own refusals, such as a queue that is not accepting jobs).
 ipp_t *newRequest(ipp_op_t operation, const char *uri)
@@ -40,9 +64,12 @@ ipp_t *newRequest(ipp_op_t operation, const char *uri)
     return request;
 }
 
+// Where the service is: its socket, or its host and port.
 QString serverName()
 {
-    return QString::fromLocal8Bit(cupsServer());
+    const QString server = QString::fromLocal8Bit(cupsServer());
+    return server.startsWith(QLatin1Char('/')) ? server
+                                               : QStringLiteral("%1:%2").arg(server).arg(ippPort());
 }
 
 QString notAnswering()
@@ -51,12 +78,40 @@ QString notAnswering()
         .arg(serverName());
 }
 
+QString asksPassword()
+{
+    return QStringLiteral("o servidor de impressão (CUPS, em %1) pede usuário e senha para "
+                          "atender o usuário %2, e este programa não tem como informá-los; "
+                          "peça ao responsável pelas impressoras que libere a impressão sem "
+                          "senha para este computador")
+        .arg(serverName(), passwordAsked.user);
+}
+
+QString capitalised(const QString &text)
+{
+    return text.left(1).toUpper() + text.mid(1);
+}
+
+QString silent()
+{
+    return QStringLiteral("O serviço de impressão do sistema (CUPS, em %1) não está "
+                          "respondendo. Tente de novo em alguns instantes; se continuar assim, "
+                          "peça ajuda ao responsável pelas impressoras.")
+        .arg(serverName());
+}
+
+// No answer at all: a request for a password that was not given, or silence.
+QString noAnswer()
+{
+    return passwordAsked.asked ? asksPassword() : notAnswering();
+}
+
 // Why the service refused a request: its own words when it gave them, otherwise the common
 // refusals said here.
 QString refusal(ipp_t *answer)
 {
     if (answer == nullptr)
-        return notAnswering();
+        return noAnswer();
     if (ipp_attribute_t *said = ippFindAttribute(answer, "status-message", IPP_TAG_TEXT))
         if (const char *text = ippGetString(said, 0, nullptr); text && *text)
             return QString::fromUtf8(text);
@@ -65,9 +120,12 @@ QString refusal(ipp_t *answer)
         return QStringLiteral("a fila de impressão não está aceitando trabalhos");
     case IPP_STATUS_ERROR_NOT_FOUND:
         return QStringLiteral("a impressora não existe no sistema de impressão");
-    case IPP_STATUS_ERROR_FORBIDDEN:
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:
     case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+        if (passwordAsked.asked)
+            return asksPassword();
+        [[fallthrough]];
+    case IPP_STATUS_ERROR_FORBIDDEN:
         return QStringLiteral("o usuário deste programa não tem permissão de imprimir nela");
     default:
         return QStringLiteral("o sistema de impressão recusou o trabalho (%1)")
@@ -102,7 +160,7 @@ QString endedWhy(ipp_t *job)
 
 // What the administrator said when the queue was set to reject jobs ("Sem papel"); empty
 // when nothing was said (the service's own default words, in English, say no more than its
-// refusal does).
+// refusal does; CUPS writes them with or without a full stop).
 QString rejectionNote(http_t *http, const char *uri, const QByteArray &resource)
 {
     ipp_t *ask = newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, uri);
@@ -115,7 +173,11 @@ QString rejectionNote(http_t *http, const char *uri, const QByteArray &resource)
             : nullptr;
     const QString note =
         said ? QString::fromUtf8(ippGetString(said, 0, nullptr)).trimmed() : QString();
-    return note == QLatin1String("Rejecting Jobs.") ? QString() : note;
+    QString words = note;
+    while (words.endsWith(QLatin1Char('.')))
+        words.chop(1);
+    return words.compare(QLatin1String("Rejecting Jobs"), Qt::CaseInsensitive) == 0 ? QString()
+                                                                                    : note;
 }
 
 void cancelJob(http_t *http, const char *uri, const QByteArray &resource, int job)
@@ -125,11 +187,11 @@ void cancelJob(http_t *http, const char *uri, const QByteArray &resource, int jo
     ippDelete(cupsDoRequest(http, cancel, resource.constData()));
 }
 
-} // namespace
-
-bool print_spooler::submit(const QString &printer, const QString &title, const QByteArray &pdf,
-                           const Options &options, QString *message)
+bool submitNow(const QString &printer, const QString &title, const QByteArray &pdf,
+               const print_spooler::Options &options, QString *message)
 {
+    print_spooler::answerPasswordRequests();
+    passwordAsked = {};
     // An instance ("name/instance") holds saved settings of a queue; jobs go to the queue.
     const QByteArray queue = printer.section(QLatin1Char('/'), 0, 0).toUtf8();
     const QByteArray jobName = title.toUtf8();
@@ -207,4 +269,77 @@ bool print_spooler::submit(const QString &printer, const QString &title, const Q
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool print_spooler::submit(const QString &printer, const QString &title, const QByteArray &pdf,
+                           const Options &options, QString *message)
+{
+    bool taken = false;
+    QString said;
+    const auto step = [&] { taken = submitNow(printer, title, pdf, options, &said); };
+    if (const StepRunner &runner = stepRunner())
+        runner(step);
+    else
+        step();
+    *message = said;
+    return taken;
+}
+
+print_spooler::Service print_spooler::check(double seconds, QString *message)
+{
+    answerPasswordRequests();
+    passwordAsked = {};
+    QElapsedTimer clock;
+    clock.start();
+    const int limitMs = int(seconds * 1000);
+    Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                 limitMs, nullptr));
+    if (!http) {
+        // Refused at once: nothing listens there. Given up on: a server that does not answer.
+        if (clock.elapsed() >= limitMs * 9 / 10) {
+            *message = silent();
+            return Service::Silent;
+        }
+        *message = QStringLiteral("Nenhum serviço de impressão responde neste computador (CUPS, "
+                                  "em %1): não há impressoras a que enviar o relatório.")
+                       .arg(serverName());
+        return Service::Absent;
+    }
+    httpSetTimeout(http.get(), seconds, stopWaiting, nullptr);
+    ipp_t *ask = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
+    ippAddString(ask, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    const Answer answer(cupsDoRequest(http.get(), ask, "/"));
+    const bool refused =
+        answer ? (ippGetStatusCode(answer.get()) == IPP_STATUS_ERROR_NOT_AUTHORIZED ||
+                  ippGetStatusCode(answer.get()) == IPP_STATUS_ERROR_NOT_AUTHENTICATED)
+               : httpGetStatus(http.get()) == HTTP_STATUS_UNAUTHORIZED;
+    if (passwordAsked.asked || refused) {
+        if (!passwordAsked.asked)
+            passwordAsked = {true, QString::fromLocal8Bit(cupsUser())};
+        *message = capitalised(asksPassword()) + QLatin1Char('.');
+        return Service::AsksPassword;
+    }
+    if (!answer) {
+        *message = silent();
+        return Service::Silent;
+    }
+    return Service::Answers;
+}
+
+QString print_spooler::silentMessage()
+{
+    return silent();
+}
+
+void print_spooler::answerPasswordRequests()
+{
+    cupsSetPasswordCB2(refusePassword, nullptr);
+}
+
+print_spooler::StepRunner print_spooler::setStepRunner(StepRunner runner)
+{
+    return std::exchange(stepRunner(), std::move(runner));
 }

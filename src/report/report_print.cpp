@@ -26,10 +26,13 @@ QList<std::pair<QString, QString>> systemOptions(const QPrinter &printer)
 }
 
 // Chosen here from the document itself: its pages are exactly the pages to print (the print
-// system must not pick among them again) and its paper is the one it was laid on.
+// system must not pick among them again) and its paper and orientation are the ones it was
+// laid on.
 bool decidedHere(const QString &name)
 {
-    static const QStringList names{"page-ranges", "page-set", "media", "PageSize", "PageRegion"};
+    static const QStringList names{"page-ranges", "page-set",    "media",
+                                   "PageSize",    "PageRegion",  "landscape",
+                                   "orientation-requested"};
     return names.contains(name);
 }
 
@@ -39,8 +42,11 @@ print_spooler::Options jobOptions(const QPrinter &printer, const QPageLayout &pa
     for (const auto &[name, value] : systemOptions(printer))
         if (!decidedHere(name))
             options.emplace_back(name.toUtf8(), value.toUtf8());
-    // The paper the pages were laid on; each page carries its orientation.
+    // The paper the pages were laid on, and their orientation: told apart, the print system
+    // lays a landscape page on the paper standing up, shrunk into its top part.
     options.emplace_back("media", pageLayout.pageSize().key().toUtf8());
+    options.emplace_back("orientation-requested",
+                         pageLayout.orientation() == QPageLayout::Landscape ? "4" : "3");
     if (printer.copyCount() > 1) {
         options.emplace_back("copies", QByteArray::number(printer.copyCount()));
         // Said both ways: printer descriptions know "Collate", IPP printers the other.

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QRadioButton>
 
 namespace
@@ -64,7 +63,7 @@ void PrintDialogPaper::putReportPaper(QDialog &choice)
         orientation->click();
 }
 
-void PrintDialogPaper::apply(QPrinter &printer) const
+void PrintDialogPaper::apply(QPrinter &printer, const QList<QPageSize> &papers) const
 {
     if (m_confirmed)
         return;
@@ -72,7 +71,7 @@ void PrintDialogPaper::apply(QPrinter &printer) const
     // otherwise the printer's paper in the report's orientation, the page fitted to it.
     const QList<QPageSize> sizes = printer.outputFormat() == QPrinter::PdfFormat
                                        ? QList<QPageSize>{m_report.pageSize()}
-                                       : QPrinterInfo(printer).supportedPageSizes();
+                                       : papers;
     bool offered = false;
     for (const QPageSize &size : sizes)
         offered = offered || size.isEquivalentTo(m_report.pageSize());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPageSize>
 #include <QPageLayout>
 #include <QPointer>
 
@@ -19,8 +21,9 @@ class PrintDialogPaper : public QObject
 public:
     PrintDialogPaper(QPrintDialog &dialog, const QPageLayout &reportLayout);
 
-    // Sets the printer's paper and orientation once the dialog is accepted.
-    void apply(QPrinter &printer) const;
+    // Sets the printer's paper and orientation once the dialog is accepted; `papers` are the
+    // papers of the printer chosen (asked of the print service off the window's thread).
+    void apply(QPrinter &printer, const QList<QPageSize> &papers) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,12 +2,15 @@
 
 #include "widgets/file_chooser.h"
 #include "widgets/messages.h"
+#include "report/print_spooler.h"
 #include "report_ui/print_dialog_paper.h"
+#include "report_ui/print_service_call.h"
+#include "report_ui/print_service_check.h"
+#include "report_ui/report_print_dialog.h"
 #include "report_ui/report_preview.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -55,10 +58,22 @@ void ReportViewer::preview(const ReportDocument &report, QWidget *parent)
 
 bool ReportViewer::print(const ReportDocument &report, QWidget *parent)
 {
+    // Qt's printer and print dialog ask the print service on this thread as they are made:
+    // it is asked first, off this thread, whether it answers. With no service at all a
+    // print to a file may still be made.
+    print_spooler::answerPasswordRequests();
+    if (!print_service_check::answers(parent, report.definition().allowPrintToFile))
+        return false;
+    // The job is handed to the service off this thread, under the wait window.
+    const struct RunOffWindow {
+        print_spooler::StepRunner previous;
+        ~RunOffWindow() { print_spooler::setStepRunner(previous); }
+    } runOffWindow{print_spooler::setStepRunner(
+        [parent](const std::function<void()> &step) { print_service_call::run(step, -1, parent); })};
     QPrinter printer(QPrinter::HighResolution);
     ReportExport::setUpPrinter(report, printer);
     printer.setFromTo(1, report.pageCount());
-    QPrintDialog dialog(&printer, parent);
+    ReportPrintDialog dialog(&printer, report.pageCount(), parent);
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintPageRange |
                                                        QAbstractPrintDialog::PrintShowPageSize;
     if (report.definition().allowPrintToFile)
@@ -68,7 +83,7 @@ bool ReportViewer::print(const ReportDocument &report, QWidget *parent)
     const PrintDialogPaper paper(dialog, report.layout().pageSetup().pageLayout());
     if (messages::execDialog(dialog) != QDialog::Accepted)
         return false;
-    paper.apply(printer);
+    paper.apply(printer, dialog.printerPapers());
     QString error;
     if (ReportExport::print(report, printer, &error))
         return true;

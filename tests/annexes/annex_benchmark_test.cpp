@@ -1,5 +1,7 @@
 #include "support/annex_fixture.h"
 #include "support/preload.h"
+#include "support/server_year.h"
+#include "support/tcp_relay.h"
 #include "support/xlsx_reader.h"
 
 #include "annexes/annex_x.h"
@@ -25,19 +27,7 @@ protected:
     void SetUp() override
     {
         AnnexFixture::SetUp();
-        // Annex X: the budget law kept as "0123", its decree under law 123; line 2's flag
-        // is not yet in line with its credit type ("ES" with "N").
-        db.exec("INSERT INTO PARAMORC (LEI, DTLEI, PERCE) VALUES ('0123', '2011-12-20', 20.00)");
-        const QString line = "INSERT INTO DESDIS (FICHA, DOTAC, CREDITO, ESPECIAL, EMPRESA) "
-                             "VALUES (?, ?, ?, ?, 1)";
-        db.exec(line, {1, "10000.00", "OR", QVariant()});
-        db.exec(line, {2, "0", "ES", "N"});
-        db.exec("INSERT INTO CADDECRETO (DECRETO, LEI, DTLEI, DTLAN) VALUES "
-                "(10, 123, '2011-12-20', '2012-03-05')");
-        const QString change = "INSERT INTO DESALD (DECRETO, FICHA, IE, VALOR, DTLAN) VALUES "
-                               "(10, ?, ?, ?, '2012-03-05')";
-        db.exec(change, {1, 1, "1000.00"});
-        db.exec(change, {2, 2, "400.00"});
+        addAnnexXLines();
         // Annex II: one unit with one requisition; a link group.
         db.exec("INSERT INTO DESTINO (COD, DESTI, RESP, EMPRESA) VALUES ('000000001', 'SECRETARIA ADM', 'ANA', 1)");
         db.exec("INSERT INTO CENTROCUSTO (CODCCUSTO, DESCR, DESTINO) VALUES (1, 'ALMOX CENTRAL', '000000001')");
@@ -64,6 +54,11 @@ protected:
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(TCEPI_ANNEX_BENCHMARK),
                       QStringList{"--db", db.location(), "--month", "3", "--repeat", "1"} + arguments);
+        return ended(program);
+    }
+
+    static Run ended(QProcess &program)
+    {
         Run r;
         if (!program.waitForFinished(120000))
             return r;
@@ -277,7 +272,7 @@ TEST_F(AnnexProgramTest, ATerminationSignalCancelsTheRun)
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 5) << err.toStdString();
         EXPECT_TRUE(out.endsWith("cancelled\n")) << out.toStdString();
-        EXPECT_FALSE(err.contains("database error")) << err.toStdString();
+        EXPECT_FALSE(err.contains("Mensagem do servidor")) << err.toStdString();
         EXPECT_EQ(text(file), "the annex printed before");
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"anexo3.pdf"});
@@ -382,4 +377,67 @@ TEST_F(AnnexProgramTest, APageSetOutputReplacesTheEarlierPagesWhole)
     EXPECT_EQ(listing(), expected);
     EXPECT_EQ(text(out.filePath("anexo2_2.png")), "earlier anexo2_2.png");
     EXPECT_EQ(text(out.filePath("anexo2_3.png")), "earlier anexo2_3.png");
+}
+
+// ---------------------------------------------------------------------------------------
+// The annex program on a year of the Firebird server, as in an office: a database error is
+// said as the window says it, the reason in Portuguese and the server's words below, and the
+// run fails with exit 1 as before.
+
+// The network fails while the program works (attached, annex VI's statements repeated far
+// longer than the test waits): the lost connection as the registers say it.
+TEST_F(AnnexProgramTest, AConnectionCutInTheRunIsSaidInPortuguese)
+{
+    DbConnection monitor;
+    std::string why;
+    ASSERT_TRUE(shareYearThroughTheServer(db, {&monitor}, why)) << why;
+    TcpRelay relay(3050);
+    ASSERT_TRUE(relay.start());
+    const QString file = out.filePath("anexo6.pdf");
+    QProcess program;
+    program.start(QStringLiteral(TCEPI_ANNEX_BENCHMARK),
+                  {"--db", QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(db.location()),
+                   "--annex", "VI", "--month", "3", "--out", file, "--repeat", "1000000"});
+    ASSERT_TRUE(program.waitForStarted());
+    // The cut comes once the server lists the program's attachment beside the test's own.
+    QDeadlineTimer deadline(60000);
+    const auto attached = [&] {
+        return monitor
+                   .scalar("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                           "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
+                   .toInt() > 0;
+    };
+    while (!attached() && !deadline.hasExpired() && program.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    relay.stop();
+    const Run r = ended(program);
+    ASSERT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(saidInPortuguese(r.err, "A conexão com o banco de dados foi interrompida"));
+    EXPECT_FALSE(r.err.contains("database error")) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+// A colleague's change of a budget line that annex X's flag rewrite updates, not yet saved:
+// after the lock wait the line is said to be in use by another user.
+TEST_F(AnnexProgramTest, AnnexXWithABudgetLineAColleagueHoldsSaysItIsInUse)
+{
+    DbConnection colleague;
+    std::string why;
+    ASSERT_TRUE(shareYearThroughTheServer(db, {&colleague}, why)) << why;
+    colleague.startTransaction();
+    colleague.execute("UPDATE DESDIS SET DOTAC = DOTAC WHERE FICHA = 2");
+    const QString file = out.filePath("anexo10.txt");
+    QProcess program;
+    program.start(QStringLiteral(TCEPI_ANNEX_BENCHMARK),
+                  {"--db", db.serverLocation(), "--annex", "X", "--month", "3", "--out", file,
+                   "--repeat", "1"});
+    const Run r = ended(program);
+    colleague.rollback();
+    ASSERT_FALSE(r.crashed);
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(saidInPortuguese(r.err, "O anexo X não pôde ser emitido agora: há registros que "
+                                        "ele atualiza em uso por outro usuário."));
+    EXPECT_FALSE(QFile::exists(file));
 }

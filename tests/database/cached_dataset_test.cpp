@@ -483,6 +483,125 @@ TEST_F(AgentsDataset, WhereAllRefusesToOverwriteARowChangedMeanwhile)
 
 } // namespace
 
+// A commit whose answer was lost may or may not have been done: the next save reads what is
+// stored of the log before it writes, so that a new row (whose key the database gives), a
+// changed row and a deletion are each stored once, as typed, whichever way it went.
+struct UnknownOutcomeCase {
+    const char *name;
+    bool committed; // whether the lost commit was done on the server
+};
+
+class UnknownCommitOutcome : public AgentsDataset,
+                             public ::testing::WithParamInterface<UnknownOutcomeCase>
+{
+protected:
+    // Writes the log in a transaction that ends as the case says, as if its answer was lost.
+    void writeWithTheOutcomeLost()
+    {
+        conn->startTransaction();
+        ds.applyUpdates();
+        if (GetParam().committed)
+            conn->commit();
+        else
+            conn->rollback();
+        ds.noteCommitOutcomeUnknown();
+        EXPECT_TRUE(ds.commitOutcomeUnknown());
+    }
+    int count() { return conn->scalar("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(); }
+};
+
+TEST_P(UnknownCommitOutcome, EachChangeIsStoredOnce)
+{
+    db.exec("SET GENERATOR GEN_TCEPI_AGENTEPOLITICO TO 10");
+    addAgent(1, "ANA");
+    addAgent(2, "BIA");
+    openAll();
+    ds.setUpdateMode(CachedDataset::UpdateMode::WhereAll);
+    ds.edit();
+    ds.setValue("NOME", "ANA MARIA");
+    ds.post();
+    ds.next();
+    ds.remove();
+    ds.append();
+    ds.setValue("NOME", "CARLA");
+    ds.post();
+    writeWithTheOutcomeLost();
+
+    ASSERT_EQ(save(), "");
+    EXPECT_FALSE(ds.commitOutcomeUnknown());
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(nameInDatabase(1).toString(), "ANA MARIA");
+    EXPECT_FALSE(nameInDatabase(2).isValid());
+    ASSERT_TRUE(ds.locate("NOME", {"CARLA"}));
+    const QVariant carla = ds.value("CODIGO");
+    EXPECT_GT(carla.toInt(), 10);
+    EXPECT_EQ(nameInDatabase(carla).toString(), "CARLA");
+    EXPECT_EQ(ds.changeCount(), 0);
+}
+
+// Typed after the lost commit, a further change of the new row is written to the row the
+// lost commit stored, not to a second one.
+TEST_P(UnknownCommitOutcome, AChangeTypedAfterwardsReachesTheOneRow)
+{
+    ds.setParam("CODIGO", 0);
+    ds.open();
+    ds.append();
+    ds.setValue("NOME", "CARLA");
+    ds.post();
+    writeWithTheOutcomeLost();
+    ds.edit();
+    ds.setValue("CPF", "123");
+    ds.post();
+
+    ASSERT_EQ(save(), "");
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(conn->scalar("SELECT CPF FROM TCEPI_AGENTEPOLITICO WHERE NOME = 'CARLA'").toString(),
+              "123");
+}
+
+// Deleted after the lost commit, the new row leaves the database if the commit stored it,
+// and nothing is refused if it did not.
+TEST_P(UnknownCommitOutcome, ANewRowDeletedAfterwardsLeavesNoRow)
+{
+    ds.setParam("CODIGO", 0);
+    ds.open();
+    ds.append();
+    ds.setValue("NOME", "CARLA");
+    ds.post();
+    writeWithTheOutcomeLost();
+    ds.remove();
+
+    ASSERT_EQ(save(), "");
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(ds.changeCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LostAnswer, UnknownCommitOutcome,
+                         ::testing::Values(UnknownOutcomeCase{"Committed", true},
+                                           UnknownOutcomeCase{"NotCommitted", false}),
+                         [](const ::testing::TestParamInfo<UnknownOutcomeCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// After a save refused by another user's change of a row found by every value as read, the
+// next save reads the row again: it writes what was typed, and keeps the other user's value
+// of a field that was not typed in.
+TEST_F(AgentsDataset, WhereAllSavedAgainAfterAChangeMeanwhileWritesWhatWasTyped)
+{
+    addAgent(1, "ANA");
+    openAll();
+    ds.setUpdateMode(CachedDataset::UpdateMode::WhereAll);
+    db.exec("UPDATE TCEPI_AGENTEPOLITICO SET CPF = '123', NOME = 'ANA B' WHERE CODIGO = 1");
+    ds.edit();
+    ds.setValue("NOME", "ANA MARIA");
+    EXPECT_EQ(save(), "Record not found or changed by another user");
+    ASSERT_EQ(save(), "");
+    EXPECT_EQ(nameInDatabase(1).toString(), "ANA MARIA");
+    EXPECT_EQ(conn->scalar("SELECT CPF FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = 1").toString(),
+              "123");
+    EXPECT_EQ(ds.value("CPF").toString(), "123");
+}
+
 // A save of many rows that meets a row another user holds stops there: one lock wait for
 // the whole save, not one per held row; nothing is written and every change stays pending,
 // and the error says which conflict stopped it.

@@ -7,7 +7,9 @@
 #include "registers_ui/frmagpoliticogestorunidade.h"
 #include "registers_ui/frmestatisticas.h"
 #include "registers_ui/register_errors.h"
+#include "registers_ui/relation_grid_model.h"
 #include "registers_ui/tfm9.h"
+#include "registers_ui/tfsagreentidade.h"
 #include "support/server_year.h"
 #include "support/tcp_relay.h"
 #include "widgets/db_date_edit.h"
@@ -19,6 +21,8 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -383,6 +387,73 @@ TEST_P(RevenueRelation, TheColleaguesSaveIsSaidAndEveryUntickKept)
 INSTANTIATE_TEST_SUITE_P(Colleague, RevenueRelation, ::testing::ValuesIn(manyRowCases()), caseName);
 
 // ---------------------------------------------------------------------------------------
+// The entities' relation form, whose update finds the row by every value as read: entity
+// 2's "Código SAGRES" typed, "OK" while the colleague changes the same row.
+
+class EntityRelation : public TwoAccountants, public ::testing::WithParamInterface<ColleagueCase>
+{
+protected:
+    EntityRelation()
+    {
+        db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA')");
+        db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (2, 'CÂMARA', 1002)");
+    }
+    void typeTheCode()
+    {
+        form = std::make_unique<TFSagreEntidade>(*connection);
+        form->setTableFolder(tables.path());
+        form->show();
+        ASSERT_EQ(form->dataset()->recordCount(), 2);
+        RelationGridModel *model = form->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->fieldAt(c) == "CODAUDESP")
+                model->setData(model->index(1, c), 1051, Qt::EditRole);
+        ASSERT_EQ(form->dataset()->valueAt(1, form->dataset()->fieldIndex("CODAUDESP")).toInt(),
+                  1051);
+        watchTheSave();
+    }
+    int stored() { return read("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 2").toInt(); }
+    void expectInputKept() override
+    {
+        EXPECT_EQ(form->dataset()->valueAt(1, form->dataset()->fieldIndex("CODAUDESP")).toInt(),
+                  1051);
+        EXPECT_GT(form->dataset()->changeCount(), 0);
+    }
+
+    QTemporaryDir tables;
+    std::unique_ptr<TFSagreEntidade> form;
+};
+
+TEST_P(EntityRelation, TheSecondSaveStoresWhatWasTyped)
+{
+    const ColleagueCase &c = GetParam();
+    refusedAsTheColleagueActs(
+        c, [this] { typeTheCode(); },
+        {"UPDATE TABEMPRESA SET CODAUDESP = 1099 WHERE EMPRESA = 2", QString(), QString(), {}},
+        [this] { form->btnOK->click(); });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(stored(), c.colleague == Colleague::CommitsAChange ? 1099 : 1002);
+
+    // As the box says: saved again, what was typed is stored, over the colleague's value.
+    recorder.clear();
+    form->btnOK->click();
+    EXPECT_EQ(recorder.texts(), QStringList{"Alteração Salva Com Sucesso!"});
+    EXPECT_EQ(stored(), 1051);
+    // And a third save, with nothing changed since, writes nothing and says nothing wrong.
+    recorder.clear();
+    form->btnOK->click();
+    EXPECT_EQ(recorder.texts(), QStringList{"Alteração Salva Com Sucesso!"});
+    EXPECT_EQ(stored(), 1051);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colleague, EntityRelation,
+    ::testing::Values(
+        ColleagueCase{"CommitsAChange", Colleague::CommitsAChange, Conflict::RowChanged},
+        ColleagueCase{"HoldsPastTheWait", Colleague::HoldsPastTheWait, Conflict::RowHeld}),
+    caseName);
+
+// ---------------------------------------------------------------------------------------
 // The network between the form and the server fails while the record is being edited.
 
 class DroppedConnection : public ManagersRegister
@@ -463,6 +534,232 @@ TEST_F(DroppedConnection, ARetryTheServerRefusesSaysToReopenTheProgram)
     EXPECT_TRUE(dbErrors.isEmpty());
     EXPECT_TRUE(form->emEdicao());
     QFile::rename(db.location() + ".moved", db.location());
+}
+
+// ---------------------------------------------------------------------------------------
+// The connection is lost while a save's commit runs: the server commits, its answer never
+// comes back. The commit is made to wait on the server (a commit trigger of the test
+// database waits for a row the colleague holds) so that the relay can lose exactly its
+// answer.
+
+class LostCommitAnswer : public TwoAccountants
+{
+protected:
+    LostCommitAnswer()
+    {
+        db.exec("CREATE TABLE COMMIT_GATE (N INTEGER)");
+        db.exec("INSERT INTO COMMIT_GATE VALUES (0)");
+        db.exec("CREATE TRIGGER AGENT_SAVED FOR TCEPI_AGENTEPOLITICO "
+                "AFTER INSERT OR UPDATE OR DELETE AS DECLARE N INTEGER; "
+                "BEGIN N = RDB$SET_CONTEXT('USER_TRANSACTION', 'AGENT_SAVED', '1'); END");
+        db.exec("CREATE TRIGGER MANAGER_SAVED FOR TCEPI_GESTOR AFTER INSERT AS DECLARE N INTEGER; "
+                "BEGIN N = RDB$SET_CONTEXT('USER_TRANSACTION', 'AGENT_SAVED', '1'); END");
+        db.exec("CREATE TRIGGER COMMIT_WAITS ON TRANSACTION COMMIT AS BEGIN "
+                "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'AGENT_SAVED') = '1') THEN "
+                "UPDATE COMMIT_GATE SET N = N + 1; END");
+    }
+    void expectInputKept() override { EXPECT_TRUE(form->emEdicao()); }
+
+    // The form's connection through the relay.
+    void attachThroughTheRelay()
+    {
+        ASSERT_TRUE(relay.start());
+        ASSERT_TRUE(share());
+        ConnectionParams params = connection->params();
+        params.location = QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(db.location());
+        connection->attach(params);
+        connection->setLockTimeout(DbConnection::kDefaultLockTimeout);
+    }
+    // The political agents' register through the relay.
+    void openThroughTheRelay()
+    {
+        ASSERT_NO_FATAL_FAILURE(attachThroughTheRelay());
+        form = std::make_unique<TFrmAgPolitico>(*connection);
+        form->show();
+    }
+    // "&Ok" while the colleague holds the gate: once the form's commit waits for it (nothing
+    // more comes from the form), the relay is told to lose the next answer and the gate is
+    // let go, so that the server commits and its answer is lost.
+    void okWithTheAnswerLost() { clickWithTheAnswerLost(form->BitOk); }
+    void clickWithTheAnswerLost(QPushButton *button)
+    {
+        colleague.startTransaction();
+        colleague.execute("UPDATE COMMIT_GATE SET N = N");
+        // What the form had sent when it came to write the agent's row.
+        std::atomic<std::uint64_t> sentBeforeTheWrite{0};
+        std::atomic<bool> written{false};
+        connection->setStatementHook([&](const QString &sql) {
+            const bool writes = sql.startsWith("INSERT") || sql.startsWith("UPDATE") ||
+                                sql.startsWith("DELETE");
+            if (writes && (sql.contains("TCEPI_AGENTEPOLITICO") || sql.contains("TCEPI_GESTOR"))) {
+                sentBeforeTheWrite = relay.clientBytes();
+                written = true;
+            }
+        });
+        std::thread gate([&] {
+            while (!written)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_TRUE(relay.clientsQuietFor(sentBeforeTheWrite, std::chrono::milliseconds(500),
+                                              std::chrono::seconds(4)));
+            relay.cutAtNextAnswer();
+            colleague.rollback();
+        });
+        recorder.clear();
+        button->click();
+        gate.join();
+        connection->setStatementHook({});
+        EXPECT_TRUE(relay.answerCut());
+    }
+    // The one box of the lost answer: the outcome unknown, the input kept, a check before
+    // the next write.
+    void expectOutcomeUnknownSaid()
+    {
+        EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+        ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join('|').toStdString();
+        const QString said = recorder.texts().first();
+        EXPECT_TRUE(said.startsWith("Não foi possível confirmar se a gravação foi concluída: a "
+                                    "conexão com o servidor caiu enquanto ela era confirmada, e "
+                                    "o servidor pode tê-la gravado. O que você digitou foi "
+                                    "mantido: grave de novo quando o servidor voltar a "
+                                    "responder. Antes de gravar, o programa verifica o que já "
+                                    "está gravado, e nada é gravado duas vezes."))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains("Nada foi gravado")) << said.toStdString();
+        EXPECT_TRUE(said.contains("A conexão com o banco de dados foi interrompida"));
+        EXPECT_TRUE(form->emEdicao());
+    }
+    int agents(const QString &name)
+    {
+        return read("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO WHERE NOME = ?", {name}).toInt();
+    }
+
+    TcpRelay relay{3050};
+    std::unique_ptr<TFrmAgPolitico> form;
+};
+
+TEST_F(LostCommitAnswer, ANewAgentSavedAgainIsStoredOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(openThroughTheRelay());
+    form->BitInsirir->click();
+    ASSERT_TRUE(form->emEdicao());
+    type(form->DBEdit9, "529.982.247-25");
+    type(form->DBEdit2, "JOSÉ D'ÁVILA");
+    form->DBDateEdit1->setDate(QDate(2012, 1, 2));
+    okWithTheAnswerLost();
+    ASSERT_NO_FATAL_FAILURE(expectOutcomeUnknownSaid());
+    // The server did commit it, under the code it gave the record.
+    ASSERT_EQ(agents("JOSÉ D'ÁVILA"), 1);
+    const int key = read("SELECT CODIGO FROM TCEPI_AGENTEPOLITICO").toInt();
+
+    // Saved again as told: found, not written twice; the form shows the stored record.
+    recorder.clear();
+    form->BitOk->click();
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(read("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
+    EXPECT_EQ(form->DBEdit1->text(), QString::number(key));
+}
+
+TEST_F(LostCommitAnswer, AChangedAgentSavedAgainIsStoredOnceWithWhatWasTyped)
+{
+    const int key = agente("JOSÉ D'ÁVILA", "529.982.247-25");
+    ASSERT_NO_FATAL_FAILURE(openThroughTheRelay());
+    form->spFirst->click();
+    form->BitAlterar->click();
+    ASSERT_TRUE(form->emEdicao());
+    type(form->DBEdit2, "JOSÉ D'ÁVILA NETO");
+    okWithTheAnswerLost();
+    ASSERT_NO_FATAL_FAILURE(expectOutcomeUnknownSaid());
+    EXPECT_EQ(agents("JOSÉ D'ÁVILA NETO"), 1);
+
+    // The colleague changes the e-mail meanwhile; the next save finds the name stored and
+    // writes nothing over the colleague's change.
+    colleague.execute("UPDATE TCEPI_AGENTEPOLITICO SET EMAIL = 'colega@teste' WHERE CODIGO = ?",
+                      {key});
+    recorder.clear();
+    form->BitOk->click();
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(read("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
+    EXPECT_EQ(agents("JOSÉ D'ÁVILA NETO"), 1);
+    EXPECT_EQ(read("SELECT EMAIL FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = ?", {key}).toString(),
+              "colega@teste");
+}
+
+// A deletion whose answer was lost is said as unconfirmed, never as refused or done.
+TEST_F(LostCommitAnswer, ADeletionWhoseAnswerWasLostIsSaidUnconfirmed)
+{
+    agente("JOSÉ D'ÁVILA", "529.982.247-25");
+    ASSERT_NO_FATAL_FAILURE(openThroughTheRelay());
+    form->spFirst->click();
+    clickWithTheAnswerLost(form->BitExcluir);
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join('|').toStdString();
+    EXPECT_TRUE(recorder.texts().first().startsWith(
+        "Não foi possível confirmar se a exclusão foi concluída: a conexão com o servidor caiu "
+        "enquanto ela era confirmada, e o servidor pode tê-la feito. Quando o servidor voltar a "
+        "responder, confira na lista se o registro ainda existe antes de excluí-lo de novo."))
+        << recorder.texts().first().toStdString();
+    EXPECT_EQ(read("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 0);
+}
+
+// The managers' fill-all, which is not read back before it is done again: a lost answer is
+// said as unconfirmed, with the list to look at first.
+TEST_F(LostCommitAnswer, AFillAllWhoseAnswerWasLostIsSaidUnconfirmed)
+{
+    db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 1)");
+    const QString unit = "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) "
+                         "VALUES ('02', ?, '01', ?, ?, ?)";
+    db.exec(unit, {"001", "0200101", "GABINETE", 20010});
+    db.exec(unit, {"002", "0200201", "SECRETARIA", 20020});
+    const QString line = "INSERT INTO DESDIS (FICHA, CODLO, EMPRESA, EXTRA) VALUES (?, ?, 1, 'N')";
+    db.exec(line, {1, "0200101"});
+    db.exec(line, {2, "0200201"});
+    const int agent = agente("JOSÉ D'ÁVILA", "529.982.247-25");
+    ASSERT_NO_FATAL_FAILURE(attachThroughTheRelay());
+    TFrmAgPoliticoGestorUnidade managers(*connection);
+    managers.show();
+    managers.BitInsirir->click();
+    type(managers.DBEdit1, QString::number(agent));
+    managers.DBEdit1Exit();
+    managers.DBDateEdit1->setDate(QDate(2012, 1, 1));
+    recorder.answer(messages::mrYes);
+    clickWithTheAnswerLost(managers.btnPasta2);
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    ASSERT_FALSE(recorder.texts().isEmpty());
+    EXPECT_TRUE(recorder.texts().last().startsWith(
+        "Não foi possível confirmar se o cadastro das Unidades Orçamentárias foi concluído: a "
+        "conexão com o servidor caiu enquanto ele era confirmado, e o servidor pode tê-lo "
+        "gravado. Quando o servidor voltar a responder, veja na lista se as unidades foram "
+        "cadastradas antes de cadastrá-las de novo."))
+        << recorder.texts().join('|').toStdString();
+    for (const QString &text : recorder.texts())
+        EXPECT_FALSE(text.contains("Nada foi gravado")) << text.toStdString();
+    EXPECT_EQ(read("SELECT COUNT(*) FROM TCEPI_GESTOR").toInt(), 2);
+}
+
+// While the server stays away, every save says the outcome is still unknown, never that
+// nothing was saved; once it answers, the record is stored once.
+TEST_F(LostCommitAnswer, WhileTheServerIsAwayTheOutcomeStaysUnknown)
+{
+    ASSERT_NO_FATAL_FAILURE(openThroughTheRelay());
+    form->BitInsirir->click();
+    type(form->DBEdit9, "529.982.247-25");
+    type(form->DBEdit2, "MARIA");
+    form->DBDateEdit1->setDate(QDate(2012, 1, 2));
+    okWithTheAnswerLost();
+    ASSERT_NO_FATAL_FAILURE(expectOutcomeUnknownSaid());
+
+    relay.stop();
+    recorder.clear();
+    form->BitOk->click();
+    ASSERT_NO_FATAL_FAILURE(expectOutcomeUnknownSaid());
+    ASSERT_TRUE(relay.start());
+    recorder.clear();
+    form->BitOk->click();
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    EXPECT_EQ(agents("MARIA"), 1);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -315,6 +315,31 @@ TEST_F(AgentRegister, AChangeCommittedDuringTheWaitIsSaidAndTheInputKept)
               QStringLiteral("DIGITADO"));
 }
 
+// A search reads the list again: the record its highlighted row shows is the one "Alterar"
+// changes, not the record shown before.
+TEST_F(AgentRegister, AfterASearchAlterChangesTheHighlightedRecord)
+{
+    const int jose = agente("JOSÉ D'ÁVILA", kCpfValido);
+    const int maria = agente("MARIA SILVA", kCpfValido);
+    form->spLast->click();
+    ASSERT_EQ(form->cdsAGENTE()->value("CODIGO").toInt(), maria);
+    form->PagMan->setCurrentWidget(form->TabVis);
+    form->edPesquisar->setText("D'Á");
+    form->BitPesquisar->click();
+    ASSERT_EQ(listed(), QList<int>{jose});
+    EXPECT_EQ(form->DBGrid1->currentIndex().row(), 0);
+    EXPECT_EQ(form->cdsAGENTE()->value("CODIGO").toInt(), jose);
+
+    form->BitAlterar->click();
+    type(form->DBEdit2, QStringLiteral("JOSÉ D'ÁVILA NETO"));
+    form->BitOk->click();
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    EXPECT_EQ(scalar("SELECT NOME FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = ?", {jose}).toString(),
+              QStringLiteral("JOSÉ D'ÁVILA NETO"));
+    EXPECT_EQ(scalar("SELECT NOME FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = ?", {maria}).toString(),
+              QStringLiteral("MARIA SILVA"));
+}
+
 TEST_F(AgentRegister, ListSearchBindsTypedText)
 {
     const int jose = agente("JOSÉ D'ÁVILA");

@@ -422,6 +422,11 @@ TEST_F(RelationForms, EntitiesAndUnitsTakeTheCourtNumbers)
     EXPECT_TRUE(dbErrors.isEmpty());
     EXPECT_EQ(recorder.texts(), QStringList{DbError::conflictMessage(DbError::Conflict::RowGone)});
     EXPECT_EQ(scalar("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1").toInt(), 77);
+    // Saved again, the row is read again first: what was typed is stored.
+    recorder.clear();
+    EXPECT_TRUE(entities.btnOKClick());
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    EXPECT_EQ(scalar("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1").toInt(), 55);
 }
 
 TEST_F(RelationForms, BudgetRevenueOpeningRelatesAndSaves)

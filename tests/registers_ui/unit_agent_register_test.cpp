@@ -462,6 +462,108 @@ TEST_P(BothRegisters, DeleteAllEmptiesTheTableOnYes)
     EXPECT_EQ(form->cdsLista->recordCount(), 0);
 }
 
+// The highlighted row of the list is the record the fields, "Alterar" and "Excluir" act on,
+// after a save re-read the list, also when that row is out of view at 800x600.
+TEST_P(BothRegisters, TheHighlightedRowIsTheRecordShownAfterASave)
+{
+    const QString insert = "INSERT INTO " + table() +
+                           " (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (0, ?, ?, '2012-01-01')";
+    for (int i = 0; i < 11; ++i)
+        db.exec(insert, {agenteKey, i % 2 ? "20010" : "20020"});
+    form->close();
+    form->resize(800, 600);
+    form->show();
+    const auto expectHighlightedIsShown = [this](const char *after) {
+        SCOPED_TRACE(after);
+        const QVariant shown = form->registro()->value("CODIGO");
+        ASSERT_TRUE(shown.isValid());
+        EXPECT_EQ(form->cdsLista->value("CODIGO"), shown);
+        const QModelIndex current = form->DBGrid1->currentIndex();
+        ASSERT_TRUE(current.isValid());
+        EXPECT_EQ(current.row(), form->cdsLista->recNo() - 1);
+        EXPECT_TRUE(form->DBGrid1->viewport()->rect().contains(
+            form->DBGrid1->visualRect(current).center()));
+    };
+
+    form->spLast->click();
+    form->BitAlterar->click();
+    type(form->DBDateEdit2, "30/04/2012");
+    form->BitOk->click();
+    ASSERT_FALSE(form->emEdicao());
+    expectHighlightedIsShown("a change saved");
+
+    form->BitInsirir->click();
+    type(form->DBEdit1, QString::number(agenteKey));
+    form->DBEdit1Exit();
+    type(form->DBEdit2, "2002");
+    form->DBEdit2Exit();
+    form->DBDateEdit1->setDate(QDate(2012, 2, 1));
+    form->BitOk->click();
+    ASSERT_FALSE(form->emEdicao());
+    EXPECT_EQ(count(), 12);
+    expectHighlightedIsShown("a new record saved");
+
+    // A deletion shows the record the list highlights afterwards.
+    form->BitExcluir->click();
+    EXPECT_EQ(count(), 11);
+    expectHighlightedIsShown("a record deleted");
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+}
+
+// Fill-all while another user holds the record being changed: the message names that
+// record's unit, not the first unit of the list.
+TEST_P(BothRegisters, FillAllNamesTheUnitOfTheRecordHeld)
+{
+    db.exec("INSERT INTO " + table() + " (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, ?, '20020')",
+            {agenteKey});
+    auto colleague = db.connect();
+    colleague->startTransaction();
+    colleague->execute("UPDATE " + table() + " SET DTFIM = '2012-12-31'");
+    connection->setLockTimeout(1);
+    form->spFirst->click();
+    form->BitAlterar->click();
+    form->DBDateEdit1->setDate(QDate(2012, 1, 1));
+    recorder.answer(messages::mrYes);
+    form->btnPasta2->click();
+    colleague->rollback();
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    ASSERT_GE(recorder.texts().size(), 2);
+    EXPECT_TRUE(recorder.texts().contains(DbError::conflictMessage(DbError::Conflict::RowHeld)));
+    EXPECT_EQ(recorder.texts().last(),
+              QStringLiteral("O registro em alteração, da Unidade Orçamentária SECRETARIA "
+                             "D'ADMINISTRAÇÃO (20020), não pôde ser gravado; nenhuma unidade "
+                             "foi cadastrada."))
+        << recorder.texts().join('|').toStdString();
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(form->emEdicao());
+}
+
+// "Excluir Todos" while another user holds a row deletes nothing and says so, in the words
+// of a deletion.
+TEST_P(BothRegisters, DeleteAllWithARowHeldSaysNothingWasDeleted)
+{
+    const QString insert =
+        "INSERT INTO " + table() + " (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, ?, ?)";
+    db.exec(insert, {agenteKey, "20010"});
+    db.exec(insert, {agenteKey, "20020"});
+    form->close();
+    form->show();
+    auto colleague = db.connect();
+    colleague->startTransaction();
+    colleague->execute("UPDATE " + table() + " SET DTFIM = '2012-12-31' WHERE UNIDADE = '20020'");
+    connection->setLockTimeout(1);
+    recorder.answer(messages::mrYes);
+    form->BitExcluirTodos->click();
+    colleague->rollback();
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    ASSERT_EQ(recorder.texts().size(), 2) << recorder.texts().join('|').toStdString();
+    EXPECT_EQ(recorder.texts().last(),
+              QStringLiteral("Nenhum registro foi excluído: um deles está em uso por outro "
+                             "usuário.\n\nAguarde alguns instantes e tente novamente."));
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(form->cdsLista->recordCount(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Registers, BothRegisters,
                          ::testing::Values(Case{"TCEPI_GESTOR",
                                                 [](DbConnection &c) -> UnitAgentRegister * {

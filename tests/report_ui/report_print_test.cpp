@@ -4,15 +4,18 @@
 #include "support/private_print_system.h"
 #include "support/report_demo_fixture.h"
 
+#include "report/print_spooler.h"
 #include "report/report_export.h"
 #include "report_ui/report_preview.h"
 #include "report_ui/report_viewer.h"
+#include "widgets/frmaguarde.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -413,6 +416,8 @@ TEST_F(ReportPrinting, AJobThePrintSystemDoesNotTakeIsSaid)
     QString why;
     ASSERT_TRUE(m_cups.addQueue("Rejeita", "A4", &why)) << why.toStdString();
     ASSERT_TRUE(m_cups.rejectJobs("Rejeita", "Sem papel", &why)) << why.toStdString();
+    ASSERT_TRUE(m_cups.addQueue("Recusa", "A4", &why)) << why.toStdString();
+    ASSERT_TRUE(m_cups.rejectJobs("Recusa", "", &why)) << why.toStdString();
     ASSERT_TRUE(m_cups.addQueue("Removida", "A4", &why)) << why.toStdString();
     ASSERT_TRUE(m_cups.addQueue("Parada", "A4", &why)) << why.toStdString();
     ASSERT_TRUE(m_cups.addQueue("Braille", "A4", &why, "application/vnd.test-braille"))
@@ -435,6 +440,11 @@ TEST_F(ReportPrinting, AJobThePrintSystemDoesNotTakeIsSaid)
          {},
          "A impressora Rejeita não aceitou o trabalho de impressão.\nMotivo: Destino "
          "\"Rejeita\" não está aceitando trabalhos. (Sem papel)"},
+        {"a queue that rejects jobs without a reason",
+         "Recusa",
+         {},
+         "A impressora Recusa não aceitou o trabalho de impressão.\nMotivo: Destino "
+         "\"Recusa\" não está aceitando trabalhos."},
         {"a printer removed while the dialog is open", "Removida",
          [&] { ASSERT_TRUE(m_cups.removeQueue("Removida", &why)) << why.toStdString(); },
          "A impressora Removida não aceitou o trabalho de impressão.\nMotivo: A impressora ou "
@@ -444,10 +454,10 @@ TEST_F(ReportPrinting, AJobThePrintSystemDoesNotTakeIsSaid)
          {},
          "A impressora Braille não aceitou o trabalho de impressão.\nMotivo: Não há suporte ao "
          "document-format \"application/pdf\"."},
-        {"a print system that stopped answering", "Parada", [&] { m_cups.stop(); },
-         "A impressora Parada não aceitou o trabalho de impressão.\nMotivo: o serviço de "
-         "impressão do sistema (CUPS, em " +
-             m_cups.socket() + ") não respondeu"},
+        {"a print system that is gone when \"Imprimir\" is pressed", "Parada",
+         [&] { m_cups.stop(); },
+         "Nenhum serviço de impressão responde neste computador (CUPS, em " + m_cups.socket() +
+             "): não há impressoras a que enviar o relatório."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -462,4 +472,312 @@ TEST_F(ReportPrinting, AJobThePrintSystemDoesNotTakeIsSaid)
         EXPECT_TRUE(m_cups.newJobs(2).isEmpty());
         EXPECT_LE(m_cups.activeJobs(), 0); // no job left waiting for its document
     }
+}
+
+namespace
+{
+
+// The ink's box on each page of a PDF, in millimetres, as a page stands (the width the
+// longer side when the sheet is landscape).
+QList<QSizeF> inkBoxes(const QString &pdf, const QString &folder)
+{
+    QList<QSizeF> boxes;
+    for (const Sheet &s : sheets(pdf, folder))
+        boxes << QSizeF(s.paperMm.width() - s.left - s.right, s.paperMm.height() - s.top - s.bottom);
+    return boxes;
+}
+
+QSizeF standing(const QSizeF &size, bool landscape)
+{
+    return (size.width() > size.height()) == landscape ? size : size.transposed();
+}
+
+// The paper of each page of a PDF as the job lays it (its media box, before any turn the
+// page asks of a viewer), in millimetres.
+QList<QSizeF> mediaBoxes(const QString &pdf)
+{
+    QProcess info;
+    info.start("pdfinfo", {"-f", "1", "-l", "9999", pdf});
+    info.waitForFinished(30000);
+    static const QRegularExpression size(QStringLiteral("Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"));
+    QList<QSizeF> boxes;
+    for (auto m = size.globalMatch(QString::fromUtf8(info.readAllStandardOutput())); m.hasNext();) {
+        const QRegularExpressionMatch one = m.next();
+        boxes << QSizeF(one.captured(1).toDouble(), one.captured(2).toDouble()) * (25.4 / 72);
+    }
+    return boxes;
+}
+
+} // namespace
+
+// A landscape report printed with the dialog as it opens (the default queue, its paper A4,
+// "Imprimir" at once) is a landscape job on the report's own paper: the print system is told
+// the orientation (a job that names only the paper is laid on it standing up, which some
+// print systems' filters print as the landscape page shrunk into the sheet's top part), and
+// the page is whole at its size on the sheet.
+TEST_F(ReportPrinting, ALandscapeReportPrintsLandscapeWithTheDialogAsItOpens)
+{
+    ReportDefinition letterLandscape = report_demo::definition();
+    letterLandscape.page.orientation = QPageLayout::Landscape;
+    ReportDefinition a4Landscape = letterLandscape;
+    a4Landscape.page.paper = ReportPageSetup::Paper::A4;
+    const struct {
+        const char *name;
+        ReportDefinition definition;
+        QSizeF paperMm;
+    } cases[] = {
+        {"Letter landscape", letterLandscape, {279.4, 215.9}},
+        {"A4 landscape", a4Landscape, {297, 210}},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReportDocument doc = report_demo::document(c.definition, report_demo::data(1, 2));
+        const QString own = dir.filePath("own.pdf");
+        ASSERT_TRUE(ReportExport::write(doc, ReportExport::Device::Pdf, own));
+        const QList<QSizeF> ownInk = inkBoxes(own, dir.path());
+        const QString job = printed(doc, {});
+        const QList<Sheet> printedSheets = sheets(job, dir.path());
+        ASSERT_EQ(printedSheets.size(), 1);
+        ASSERT_EQ(ownInk.size(), 1);
+        // The job lays the page landscape, on the report's paper.
+        const QList<QSizeF> laid = mediaBoxes(job);
+        ASSERT_EQ(laid.size(), 1);
+        EXPECT_NEAR(laid.first().width(), c.paperMm.width(), 0.6);
+        EXPECT_NEAR(laid.first().height(), c.paperMm.height(), 0.6);
+        // The sheet is the report's paper; a printer may be fed it either way round.
+        const QSizeF paper = standing(printedSheets.first().paperMm, true);
+        EXPECT_NEAR(paper.width(), c.paperMm.width(), 0.6);
+        EXPECT_NEAR(paper.height(), c.paperMm.height(), 0.6);
+        // The page at its own size: its ink as wide and as tall as on the report's own PDF.
+        const QSizeF ink = standing(inkBoxes(job, dir.path()).value(0),
+                                    ownInk.first().width() > ownInk.first().height());
+        EXPECT_NEAR(ink.width(), ownInk.first().width(), 1.0);
+        EXPECT_NEAR(ink.height(), ownInk.first().height(), 1.0);
+    }
+}
+
+// The pages typed in "Páginas" as the print reads them: an open range runs to the last page
+// or from the first; what cannot be read (a range written backwards, page 0, numbers apart
+// by spaces, words) is said, naming what was typed, and nothing is printed: never every
+// page because the text was not understood.
+TEST_F(ReportPrinting, PagesTypedAreReadAsTypedOrRefused)
+{
+    const ReportDocument doc = sixPages();
+    const struct {
+        const char *typed;
+        QList<int> pages; // printed; none when refused
+        const char *said; // the message, with %1 for what was typed
+    } cases[] = {
+        {"4-", {4, 5, 6}, ""},
+        {"-2", {1, 2}, ""},
+        {" 2 - 3 , 5- ", {2, 3, 5, 6}, ""},
+        {"1,-2,6-", {1, 2, 6}, ""},
+        {"400-", {},
+         "Não foi possível imprimir o relatório.\nNenhuma página deste relatório de 6 páginas "
+         "corresponde às páginas pedidas."},
+        {"5-3", {},
+         "As páginas pedidas (\"5-3\") têm o intervalo 5-3 escrito do fim para o começo: "
+         "escreva a primeira página antes, como em 3-5."},
+        {"0-2", {},
+         "As páginas pedidas (\"0-2\") incluem a página 0; as páginas do relatório começam na 1."},
+        {"1,0", {},
+         "As páginas pedidas (\"1,0\") incluem a página 0; as páginas do relatório começam na 1."},
+        {"1 3", {}, "unreadable"},
+        {"2,,4", {}, "unreadable"},
+        {"1-2-3", {}, "unreadable"},
+        {"um", {}, "unreadable"},
+        {"-", {}, "unreadable"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_recorder.clear();
+        m_recorder.setDialogHook([&](QDialog &dialog) {
+            return answerPrintDialog(dialog, {.pages = QString::fromUtf8(c.typed)});
+        });
+        const bool printedAny = ReportViewer::print(doc);
+        const QStringList jobs = m_cups.newJobs(c.pages.isEmpty() ? 2 : 30);
+        if (!c.pages.isEmpty()) {
+            EXPECT_TRUE(printedAny);
+            EXPECT_TRUE(m_recorder.texts().isEmpty()) << m_recorder.texts().join('|').toStdString();
+            ASSERT_EQ(jobs.size(), 1);
+            EXPECT_EQ(printedPages(jobs.first()), c.pages);
+            continue;
+        }
+        EXPECT_FALSE(printedAny);
+        EXPECT_TRUE(jobs.isEmpty());
+        const QString said = m_recorder.texts().join('|');
+        if (QByteArray(c.said) == "unreadable")
+            EXPECT_TRUE(said.startsWith(QStringLiteral("As páginas pedidas (\"%1\") não foram "
+                                                       "entendidas.")
+                                            .arg(QString::fromUtf8(c.typed))))
+                << said.toStdString();
+        else
+            EXPECT_EQ(said.toStdString(), c.said);
+    }
+}
+
+namespace
+{
+
+// Counts how long the window's thread went without handling its events: a timer of the
+// window's thread that notes the longest gap between its turns.
+class EventGap : public QObject
+{
+public:
+    EventGap()
+    {
+        m_clock.start();
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_longest = std::max(m_longest, m_clock.restart());
+            ++m_turns;
+            m_waitWindowShown = m_waitWindowShown || Tfrmaguarde::shownCount() > 0;
+        });
+        m_timer.start();
+    }
+    qint64 longestMs() const { return m_longest; }
+    int turns() const { return m_turns; }
+    bool waitWindowShown() const { return m_waitWindowShown; }
+    // Not counted: the test's own steps before the window waits.
+    void restart() { m_clock.restart(); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+    int m_turns = 0;
+    bool m_waitWindowShown = false;
+};
+
+} // namespace
+
+// A print system that stalls (its scheduler stopped where it stands) before the dialog
+// opens, while it is open, or as the job is handed over: the window goes on handling its
+// events (a timer of its own turns at least once a second) under the wait window, and the
+// user is told in Portuguese that the service does not answer, instead of a window frozen
+// as long as the service is.
+TEST_F(ReportPrinting, AStalledPrintSystemNeverFreezesTheWindow)
+{
+    const ReportDocument doc = sixPages();
+    const QString notAnswering =
+        "Não foi possível imprimir o relatório.\nO serviço de impressão do sistema (CUPS, em " +
+        m_cups.socket() +
+        ") não está respondendo. Tente de novo em alguns instantes; se continuar assim, peça "
+        "ajuda ao responsável pelas impressoras.";
+    const struct {
+        const char *name;
+        bool beforeOpening;
+        bool whileOpen;
+        bool asHandedOver;
+        QString said;
+        bool dialogShown;
+    } cases[] = {
+        {"stalled before the print", true, false, false, notAnswering, false},
+        {"stalled while the dialog is open", false, true, false, notAnswering, true},
+        {"stalled as the job is handed over", false, false, true,
+         "Não foi possível imprimir o relatório.\nA impressora Escritorio não aceitou o trabalho "
+         "de impressão.\nMotivo: o serviço de impressão do sistema (CUPS, em " +
+             m_cups.socket() + ") não respondeu",
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.beforeOpening) {
+            ASSERT_TRUE(m_cups.pause());
+        }
+        m_recorder.clear();
+        bool shown = false;
+        std::optional<EventGap> gap;
+        gap.emplace();
+        m_recorder.setDialogHook([&](QDialog &dialog) {
+            shown = true;
+            if (c.asHandedOver)
+                QObject::connect(&dialog, &QDialog::accepted, [&] { m_cups.pause(); });
+            const int result = answerPrintDialog(
+                dialog, {.beforePrinting = [&] {
+                             if (c.whileOpen)
+                                 m_cups.pause();
+                         }});
+            gap->restart();
+            return result;
+        });
+        EXPECT_FALSE(ReportViewer::print(doc));
+        const qint64 longest = gap->longestMs();
+        const int turns = gap->turns();
+        const bool waited = gap->waitWindowShown();
+        gap.reset();
+        m_cups.resume();
+        EXPECT_EQ(shown, c.dialogShown);
+        EXPECT_LT(longest, 1000) << "the window's thread stood still";
+        EXPECT_GT(turns, 10);
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(Tfrmaguarde::shownCount(), 0);
+        EXPECT_EQ(m_recorder.texts().join('|').toStdString(), c.said.toStdString());
+        m_cups.newJobs(10);
+    }
+}
+
+// With no print service at all, "Imprimir" says so at once (it said that no printer was
+// chosen) for a report that cannot be printed to a file; one that can opens the dialog,
+// which offers the file alone.
+TEST_F(ReportPrinting, NoPrintServiceAtAllIsSaid)
+{
+    m_cups.stop();
+    for (const bool toFileAllowed : {false, true}) {
+        SCOPED_TRACE(toFileAllowed ? "a report that may be printed to a file" : "one that may not");
+        ReportDefinition definition = report_demo::definition();
+        definition.allowPrintToFile = toFileAllowed;
+        const ReportDocument doc = report_demo::document(definition, report_demo::data(1, 2));
+        m_recorder.clear();
+        bool shown = false;
+        m_recorder.setDialogHook([&](QDialog &dialog) {
+            shown = true;
+            dialog.show();
+            EXPECT_TRUE(dialog.findChild<QLineEdit *>("filename")->isEnabled());
+            return int(QDialog::Rejected);
+        });
+        EXPECT_FALSE(ReportViewer::print(doc));
+        EXPECT_EQ(shown, toFileAllowed);
+        EXPECT_EQ(m_recorder.texts().join('|').toStdString(),
+                  toFileAllowed
+                      ? std::string()
+                      : ("Não foi possível imprimir o relatório.\nNenhum serviço de impressão "
+                         "responde neste computador (CUPS, em " +
+                         m_cups.socket() + "): não há impressoras a que enviar o relatório.")
+                            .toStdString());
+    }
+}
+
+// A print server that asks for a user and password (HTTP 401): the program answers libcups'
+// request itself (never its prompt on the terminal, which holds a program started from one
+// for good) and says that the server asks for a password, not that it did not answer.
+TEST(ReportPrintPassword, APrintServerAskingForAPasswordIsSaid)
+{
+    PrivatePrintSystem server;
+    QString why;
+    ASSERT_TRUE(server.startAskingPassword(&why)) << why.toStdString();
+    const QString asks = QStringLiteral("pede usuário e senha");
+    const ReportDocument doc = sixPages();
+    MessageRecorder recorder;
+    bool shown = false;
+    recorder.setDialogHook([&](QDialog &) {
+        shown = true;
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(ReportViewer::print(doc));
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(recorder.texts().size(), 1);
+    EXPECT_TRUE(recorder.texts().first().startsWith(
+        "Não foi possível imprimir o relatório.\nO servidor de impressão (CUPS, em 127.0.0.1:"))
+        << recorder.texts().first().toStdString();
+    EXPECT_TRUE(recorder.texts().first().contains(asks)) << recorder.texts().first().toStdString();
+    EXPECT_GE(server.passwordRequests(), 1);
+
+    // The job itself, where the server asks only then.
+    QString message;
+    EXPECT_FALSE(print_spooler::submit("Escritorio", "Anexo", "%PDF-1.4\n", {}, &message));
+    EXPECT_TRUE(message.startsWith("A impressora Escritorio não aceitou o trabalho de impressão."))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(asks)) << message.toStdString();
 }

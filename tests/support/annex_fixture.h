@@ -69,5 +69,42 @@ protected:
 
     AnnexClient client() { return AnnexClient::read(db.connection()); }
 
+    // Annex X's budget law kept as "0123", its decree under law 123 and two budget lines
+    // with a supplement each; line 2's flag is not in line with its credit type ("ES" with
+    // "N"), so annex X's flag rewrite updates that line.
+    void addAnnexXLines()
+    {
+        db.exec("INSERT INTO PARAMORC (LEI, DTLEI, PERCE) VALUES ('0123', '2011-12-20', 20.00)");
+        const QString line = "INSERT INTO DESDIS (FICHA, DOTAC, CREDITO, ESPECIAL, EMPRESA) "
+                             "VALUES (?, ?, ?, ?, 1)";
+        db.exec(line, {1, "10000.00", "OR", QVariant()});
+        db.exec(line, {2, "0", "ES", "N"});
+        db.exec("INSERT INTO CADDECRETO (DECRETO, LEI, DTLEI, DTLAN) VALUES "
+                "(10, 123, '2011-12-20', '2012-03-05')");
+        const QString change = "INSERT INTO DESALD (DECRETO, FICHA, IE, VALOR, DTLAN) VALUES "
+                               "(10, ?, ?, ?, '2012-03-05')";
+        db.exec(change, {1, 1, "1000.00"});
+        db.exec(change, {2, 2, "400.00"});
+    }
+
     TestDatabase db;
 };
+
+// A database error said as the annexes say it: the text opens with the reason in Portuguese
+// (reason: its start) and the server's own words come only below it, after "Mensagem do
+// servidor: "; nothing above that line is in the server's words.
+inline ::testing::AssertionResult saidInPortuguese(const QString &text, const QString &reason)
+{
+    const qsizetype server = text.indexOf(QStringLiteral("\n\nMensagem do servidor: "));
+    const QString above = text.left(server);
+    if (!text.startsWith(reason))
+        return ::testing::AssertionFailure()
+               << "does not open with \"" << reason.toStdString() << "\":\n" << text.toStdString();
+    if (server < 0 || text.mid(server).trimmed() == QStringLiteral("Mensagem do servidor:"))
+        return ::testing::AssertionFailure() << "no server's words below:\n" << text.toStdString();
+    if (DbError::connectionLostText(above) || DbError(above).conflict() != DbError::Conflict::None ||
+        above.contains(QStringLiteral("deadlock"), Qt::CaseInsensitive))
+        return ::testing::AssertionFailure()
+               << "the server's words above the reason:\n" << text.toStdString();
+    return ::testing::AssertionSuccess();
+}

@@ -10,7 +10,12 @@
 
 #include <csignal>
 #include <cups/cups.h>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
 #include <grp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -108,6 +113,12 @@ PrivatePrintSystem::PrivatePrintSystem() : m_dir(folderTemplate())
 PrivatePrintSystem::~PrivatePrintSystem()
 {
     stop();
+    if (m_listener >= 0) {
+        ::shutdown(m_listener, SHUT_RDWR);
+        ::close(m_listener);
+    }
+    if (m_server.joinable())
+        m_server.join();
     if (m_hadServer)
         qputenv("CUPS_SERVER", m_savedServer);
     else
@@ -215,11 +226,75 @@ void PrivatePrintSystem::stop()
 {
     if (!m_scheduler || m_scheduler->state() == QProcess::NotRunning)
         return;
+    resume();
     m_scheduler->terminate();
     if (!m_scheduler->waitForFinished(10000)) {
         m_scheduler->kill();
         m_scheduler->waitForFinished(5000);
     }
+}
+
+bool PrivatePrintSystem::pause()
+{
+    return m_scheduler && m_scheduler->state() == QProcess::Running &&
+           ::kill(pid_t(m_scheduler->processId()), SIGSTOP) == 0;
+}
+
+void PrivatePrintSystem::resume()
+{
+    if (m_scheduler && m_scheduler->state() == QProcess::Running)
+        ::kill(pid_t(m_scheduler->processId()), SIGCONT);
+}
+
+bool PrivatePrintSystem::startAskingPassword(QString *why)
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+        ::listen(m_listener, 16) != 0 ||
+        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        *why = QStringLiteral("cannot listen on loopback: ") + QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    m_server = std::thread([this] {
+        for (;;) {
+            const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                return; // the listener was shut
+            // The request's head and body (its length as said), then the refusal.
+            QByteArray request;
+            char buffer[65536];
+            qsizetype needed = -1;
+            while (needed < 0 || request.size() < needed) {
+                const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+                if (got <= 0)
+                    break;
+                request.append(buffer, got);
+                const qsizetype head = request.indexOf("\r\n\r\n");
+                if (needed < 0 && head >= 0) {
+                    static const QRegularExpression said(
+                        QStringLiteral("content-length:\\s*(\\d+)"),
+                        QRegularExpression::CaseInsensitiveOption);
+                    const QRegularExpressionMatch m =
+                        said.match(QString::fromLatin1(request.left(head)));
+                    needed = head + 4 + (m.hasMatch() ? m.captured(1).toLongLong() : 0);
+                }
+            }
+            ++m_passwordRequests;
+            static const char refusal[] =
+                "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\n"
+                "Content-Length: 0\r\nConnection: close\r\n\r\n";
+            ::send(client, refusal, sizeof refusal - 1, MSG_NOSIGNAL);
+            ::close(client);
+        }
+    });
+    const QByteArray server = "127.0.0.1:" + QByteArray::number(ntohs(address.sin_port));
+    qputenv("CUPS_SERVER", server);
+    cupsSetServer(server.constData());
+    return true;
 }
 
 bool PrivatePrintSystem::admin(const QString &program, const QStringList &arguments, QString *why)
@@ -258,7 +333,8 @@ bool PrivatePrintSystem::addQueue(const QString &name, const QString &paper, QSt
 
 bool PrivatePrintSystem::rejectJobs(const QString &name, const QString &reason, QString *why)
 {
-    return admin("cupsreject", {"-r", reason, name}, why);
+    return admin("cupsreject",
+                 reason.isEmpty() ? QStringList{name} : QStringList{"-r", reason, name}, why);
 }
 
 bool PrivatePrintSystem::removeQueue(const QString &name, QString *why)

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
 #include <optional>
+#include <thread>
 
 // A print system of the test's own, as an office has one: a CUPS scheduler started from a
 // configuration in a temporary folder and answering on a socket there (CUPS_SERVER points
@@ -28,6 +30,16 @@ public:
     bool start(QString *why);
     // Stops the scheduler, as a print system that stops answering.
     void stop();
+    // Stops the scheduler where it stands (SIGSTOP), as a print system that stalls: it holds
+    // its socket and takes connections but answers nothing until resume().
+    bool pause();
+    void resume();
+    // Instead of a scheduler, a print server on loopback that answers every request with
+    // "401 Unauthorized" (a user and password asked, as "Basic"), as an office's print server
+    // set up to print only with a password. CUPS_SERVER points at it while the object lives.
+    bool startAskingPassword(QString *why);
+    // The requests it answered so.
+    int passwordRequests() const { return m_passwordRequests; }
     QString socket() const;
 
     // A queue whose default paper is `paper` ("A4" or "Letter"); the first one added is
@@ -35,7 +47,7 @@ public:
     // converts PDF to makes a queue that cannot print a PDF job).
     bool addQueue(const QString &name, const QString &paper, QString *why,
                   const QByteArray &format = "application/vnd.cups-pdf");
-    // The queue refuses new jobs, with the reason an administrator gives.
+    // The queue refuses new jobs, with the reason an administrator gives (none when empty).
     bool rejectJobs(const QString &name, const QString &reason, QString *why);
     bool removeQueue(const QString &name, QString *why);
 
@@ -54,4 +66,7 @@ private:
     bool m_hadServer = false;
     QStringList m_seen;
     int m_queues = 0;
+    int m_listener = -1;
+    std::thread m_server;
+    std::atomic<int> m_passwordRequests = 0;
 };

@@ -7,15 +7,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <thread>
 #include <vector>
 
 // A relay on loopback between a program and a server, as the network between two offices:
 // it listens on 127.0.0.1 only and passes every connection it takes on to the target port
 // of 127.0.0.1. stop() cuts every connection at once, as a network that fails, and refuses
-// new ones; start() takes connections again on the same port.
+// new ones; start() takes connections again on the same port. cutAtNextAnswer() loses the
+// next thing a server sends, as a network that fails after a request went out and before
+// its answer came back.
 class TcpRelay
 {
 public:
@@ -65,6 +70,7 @@ public:
         for (const auto &[from, to] : m_peers)
             close(from);
         m_peers.clear();
+        m_servers.clear();
         close(m_listener);
         close(m_wake[0]);
         close(m_wake[1]);
@@ -72,6 +78,35 @@ public:
     }
 
     std::uint16_t port() const { return m_port; }
+
+    // The next data a server sends is dropped, and its connection cut at once: the server
+    // has done what the client asked, and the client never hears it.
+    void cutAtNextAnswer() { m_cutAtAnswer = true; }
+    bool answerCut() const { return m_answerCut; }
+
+    // What the clients have sent so far, in bytes.
+    std::uint64_t clientBytes() const { return m_clientBytes; }
+    // Waits until the clients have sent more than sentBefore bytes and then nothing more for
+    // the quiet time (a client waiting for an answer the server keeps back); false when that
+    // did not happen within the limit.
+    bool clientsQuietFor(std::uint64_t sentBefore, std::chrono::milliseconds quiet,
+                         std::chrono::milliseconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        std::uint64_t seen = m_clientBytes;
+        auto since = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const std::uint64_t sent = m_clientBytes;
+            if (sent == sentBefore || sent != seen) {
+                seen = sent;
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since >= quiet) {
+                return true;
+            }
+        }
+        return false;
+    }
 
 private:
     static sockaddr_in loopback(std::uint16_t port)
@@ -97,6 +132,7 @@ private:
         }
         m_peers[client] = server;
         m_peers[server] = client;
+        m_servers.insert(server);
     }
 
     // Passes what one side sent to the other; false when that side closed.
@@ -106,6 +142,14 @@ private:
         const ssize_t got = read(from, buffer, sizeof buffer);
         if (got <= 0)
             return false;
+        if (m_servers.count(from)) {
+            if (m_cutAtAnswer.exchange(false)) {
+                m_answerCut = true;
+                return false;
+            }
+        } else {
+            m_clientBytes += std::uint64_t(got);
+        }
         for (ssize_t sent = 0; sent < got;) {
             const ssize_t n = write(m_peers[from], buffer + sent, size_t(got - sent));
             if (n <= 0)
@@ -134,6 +178,8 @@ private:
                 const int to = m_peers[from];
                 m_peers.erase(from);
                 m_peers.erase(to);
+                m_servers.erase(from);
+                m_servers.erase(to);
                 close(from);
                 close(to);
             }
@@ -145,5 +191,9 @@ private:
     int m_listener = -1;
     int m_wake[2] = {-1, -1};
     std::map<int, int> m_peers; // each side to the other
+    std::set<int> m_servers;    // the sides towards the server
+    std::atomic<bool> m_cutAtAnswer{false};
+    std::atomic<bool> m_answerCut{false};
+    std::atomic<std::uint64_t> m_clientBytes{0};
     std::thread m_thread;
 };

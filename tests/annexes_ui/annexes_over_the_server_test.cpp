@@ -1,0 +1,130 @@
+#include "support/annex_fixture.h"
+#include "support/message_recorder.h"
+#include "support/server_year.h"
+#include "support/tcp_relay.h"
+
+#include "annexes_ui/annex_actions.h"
+#include "annexes_ui/tfrmanexo_i_novo.h"
+#include "annexes_ui/tfrmanexosestaduais.h"
+#include "annexes_ui/tfrmanexostce.h"
+#include "annexes_ui/tfrmpesqdestino.h"
+#include "core/product_paths.h"
+
+#include <QLineEdit>
+#include <functional>
+
+// The annexes' windows of a user whose connection to the year on the Firebird server passes
+// a relay the test controls (a network that fails), beside a colleague on the same server: a
+// database error is said in Portuguese, the server's words only below the reason.
+namespace
+{
+
+const QString kConnectionLost = QStringLiteral("A conexão com o banco de dados foi interrompida");
+
+class AnnexesOverTheServer : public AnnexFixture
+{
+protected:
+    void SetUp() override
+    {
+        AnnexFixture::SetUp();
+        addAnnexXLines();
+        // Annex II's lookup keeps its option in the program folder's Compras.ini.
+        setExecutableFolder(folder.path() + "/");
+        std::string why;
+        ASSERT_TRUE(shareYearThroughTheServer(db, {&colleague}, why)) << why;
+        ASSERT_TRUE(relay.start());
+        ConnectionParams params = colleague.params();
+        params.location = QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(db.location());
+        connection.attach(params);
+        selector = std::make_unique<TfrmAnexosTCE>(connection, "2012",
+                                                   "Anexos - Resolução nº 905/2009");
+        selector->setActions(annex_actions::table());
+        selector->show();
+        selector->CBMES->setCurrentIndex(2); // March
+        // Every preview and lookup is closed at once.
+        recorder.setDialogHook([this](QDialog &dialog) {
+            dialogs << dialog.objectName();
+            return int(QDialog::Rejected);
+        });
+    }
+
+    void TearDown() override
+    {
+        setExecutableFolder({});
+        AnnexFixture::TearDown();
+    }
+
+    QTemporaryDir folder;
+    TcpRelay relay{3050};
+    DbConnection colleague;
+    DbConnection connection;
+    MessageRecorder recorder;
+    QStringList dialogs;
+    std::unique_ptr<TfrmAnexosTCE> selector;
+};
+
+} // namespace
+
+// The network fails while the selector is open: each place that reads the database says so
+// in Portuguese, again while the server cannot be reached, and works once it answers.
+TEST_F(AnnexesOverTheServer, ACutConnectionIsSaidInPortugueseWhereverTheAnnexesReadTheDatabase)
+{
+    const struct {
+        const char *name;
+        std::function<void()> act;
+    } places[] = {
+        {"annex VI printed from the list", [&] { selector->lstMunicipaisClick(5); }},
+        {"annex I's account checked",
+         [&] {
+             TfrmAnexo_I_Novo form(*selector, selector.get());
+             form.edConta->setText("1234-5");
+             form.edContaExit();
+         }},
+        {"annex II's unit lookup searched",
+         [&] {
+             TFrmPesqDestino lookup(connection);
+             lookup.BitBtn3Click();
+         }},
+        {"the state annexes' month chosen",
+         [&] {
+             TfrmAnexosEstaduais states(connection);
+             states.cbMesEst->setCurrentIndex(3);
+         }},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.name);
+        relay.stop();
+        // The connection drops in the middle, then no server can be reached at all.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            recorder.clear();
+            place.act();
+            ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join("|").toStdString();
+            EXPECT_TRUE(saidInPortuguese(recorder.texts().first(), kConnectionLost));
+        }
+        ASSERT_TRUE(relay.start());
+        recorder.clear();
+        place.act();
+        EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join("|").toStdString();
+    }
+}
+
+// A colleague's change of a budget line that annex X's flag rewrite updates, not yet saved:
+// after the lock wait the box says the line is in use by another user and nothing is
+// previewed; once the colleague is done the annex is made.
+TEST_F(AnnexesOverTheServer, AnnexXWithABudgetLineAColleagueHoldsSaysItIsInUse)
+{
+    colleague.startTransaction();
+    colleague.execute("UPDATE DESDIS SET DOTAC = DOTAC WHERE FICHA = 2");
+    selector->lstMunicipaisClick(9);
+    ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join("|").toStdString();
+    EXPECT_TRUE(saidInPortuguese(recorder.texts().first(),
+                                 "O anexo X não pôde ser emitido agora: há registros que ele "
+                                 "atualiza em uso por outro usuário."));
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join("|").toStdString();
+
+    colleague.rollback();
+    recorder.clear();
+    selector->lstMunicipaisClick(9);
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join("|").toStdString();
+    EXPECT_EQ(dialogs.size(), 1);
+}
