@@ -13,20 +13,20 @@
 // keeps the fastest of each. The annex is made as the window makes it (AnnexReport::make:
 // its preparation, such as annex X's flag rewrite, then its statements and data). Options
 // that name what does not exist (an entity, a link, annex II's unit, annex I's account)
-// are refused with exit 2, as wrong options are; a run that fails exits 1. SIGTERM or
-// SIGINT cancels the run (exit 5): the statement that runs is broken off, and nothing it
-// painted is left.
+// are refused with exit 2, as wrong options are; a run that fails exits 1; a run refused
+// because another export of the same output name is being made (by another process, here or
+// on another machine sharing the folder) exits 4, naming that process on the error output.
+// SIGTERM or SIGINT cancels the run (exit 5): the statement that runs is broken off, and
+// nothing it painted is left.
 #include "annexes/annex_database_message.h"
 #include "annexes/annex_error.h"
 #include "annexes/annex_report.h"
 #include "bench_common.h"
 #include "core/qt_translations.h"
-#include "core/safe_file_set.h"
 #include "core/system_reason.h"
 #include "database/db_transaction.h"
 #include "database/product_records.h"
 #include "report/report_export.h"
-#include "report/report_page_file.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -80,44 +80,30 @@ int cancelled()
     return 5;
 }
 
-// Writes the report as the window's "Salvar" puts it in place (report_page_file's one set,
-// with its record beside the output), which puts it in place only when the run was not
-// cancelled meanwhile: a cancelled run leaves the earlier output as it was and no file of its
-// own, and a run killed meanwhile leaves what the next export of that name clears. The pages
-// of a device of one file per page are written straight into that set (ReportExport::write);
-// a file of any other device is made in a hidden folder of the set's own and taken into it.
-// Returns the exit code: 0 written, 1 not written (the reason on the error output), 5
+// Writes the report as the window's "Salvar" puts it in place (ReportExport::write: one set
+// with its record beside the output, under the lock of that name), which puts it in place
+// only when the run was not cancelled meanwhile: a cancelled run leaves the earlier output as
+// it was and no file of its own, and a run killed meanwhile leaves what the next export of
+// that name clears. Returns the exit code: 0 written, 1 not written (the reason on the error
+// output), 4 another export of that name is being made (who makes it on the error output), 5
 // cancelled.
 int writeOutput(const ReportDocument &document, const QString &out)
 {
     const QString path = QFileInfo(out).absoluteFilePath();
-    const ReportExport::Device device = ReportExport::deviceForFile(out);
     const auto stillWanted = [] { return !bench::terminationRequested(); };
     QString error;
     QStringList notes;
-    QStringList placed;
-    if (ReportExport::onePerPage(device)) {
-        ReportExport::write(document, device, path, &error, &placed, &notes, stillWanted);
-    } else {
-        placed = report_page_file::replaceExport(
-            path, false,
-            [&](SafeFileSet &set, QString *reason) -> QStringList {
-                const QString made = QDir(set.folder(path)).filePath(QFileInfo(path).fileName());
-                if (!ReportExport::write(document, device, made, reason))
-                    return {};
-                set.adopt(path, made);
-                return {path};
-            },
-            &error, stillWanted, &notes);
-    }
+    bool inUse = false;
+    const bool written = ReportExport::write(document, ReportExport::deviceForFile(out), path,
+                                             &error, nullptr, &notes, stillWanted, &inUse);
     // What the recovery of an export of that name killed in the middle left alone, and why.
     for (const QString &note : std::as_const(notes))
         std::fprintf(stderr, "%s\n", qPrintable(note));
     if (bench::terminationRequested())
         return cancelled();
-    if (placed.isEmpty()) {
+    if (!written) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(out), qPrintable(error));
-        return 1;
+        return inUse ? 4 : 1;
     }
     return 0;
 }

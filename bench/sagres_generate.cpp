@@ -8,9 +8,10 @@
 // Every box of the run is printed as "[caption] text". Questions are answered by --answer
 // ("no" by default, so a question that offers to stop lets the run go on). A report that a
 // check prints is written as PDF into the output folder, named by the run's prefix and the
-// report ("201001032012RelRestos.pdf"), instead of previewed. The error log LOG_ERROS.XML
-// goes to the program's folder (the installation's with --install), as the program keeps
-// it. The court's tables are looked for in --tables, or in the installation's table folder.
+// report ("201001032012RelRestos.pdf"), instead of previewed, and stays there whatever the
+// run's end: a run that then ends without its files says so in its message. The error log
+// LOG_ERROS.XML goes to the program's folder (the installation's with --install), as the
+// program keeps it. The court's tables are looked for in --tables, or in the installation's table folder.
 //
 // Exit status: 0 the files were written; 3 the run failed; 4 a check, another run of the
 // folder or of the program folder, or a file stopped it (no file of the month is written
@@ -23,9 +24,11 @@
 #include "core/qt_translations.h"
 #include "records/error_log.h"
 #include "report/report_export.h"
+#include "report/report_page_file.h"
 #include "sagres/generator_preconditions.h"
 #include "sagres/generator_run.h"
 #include "sagres/generator_view.h"
+#include "sagres/precondition_reports.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -47,10 +50,30 @@ public:
     {
         const QString path = m_reportBase + report.definition().documentName + QStringLiteral(".pdf");
         QString error;
-        if (ReportExport::write(report, ReportExport::Device::Pdf, path, &error))
+        // Put in place as the window's "Salvar" puts a file (one set, under the lock of its
+        // name): a kill leaves no file of a visible name, and the next report of that name
+        // sets right what it left.
+        if (ReportExport::write(report, ReportExport::Device::Pdf, path, &error)) {
+            m_saved.append(path);
             std::printf("report %s\n", qPrintable(QDir::toNativeSeparators(path)));
-        else
+        } else {
             std::printf("report %s not written: %s\n", qPrintable(path), qPrintable(error));
+        }
+        std::fflush(stdout);
+    }
+    QStringList savedReports() const override { return m_saved; }
+    // Sets right what a killed report of that name left; what it left alone, and why, or
+    // why it could not, is printed.
+    void recoverReport(const QString &name) const
+    {
+        const QString path = m_reportBase + name + QStringLiteral(".pdf");
+        QString error;
+        QStringList notes;
+        if (!report_page_file::recoverExport(path, &error, &notes))
+            notes.append(error);
+        for (const QString &note : std::as_const(notes))
+            std::printf("report %s: %s\n", qPrintable(QDir::toNativeSeparators(path)),
+                        qPrintable(note));
         std::fflush(stdout);
     }
     void runStarting() override {}
@@ -66,6 +89,7 @@ public:
 private:
     const bench::Boxes &m_boxes;
     QString m_reportBase;
+    QStringList m_saved;
 };
 
 const char *const kUsage =
@@ -109,6 +133,11 @@ int main(int argc, char **argv)
                 ? request.snapshot().outputPrefix()
                 : QString();
         HeadlessView view(boxes, request.folder + prefix);
+        // What a run killed while it saved a report left is set right first, also when this
+        // run prints no report of that name: the earlier report back, no hidden file left.
+        if (!prefix.isEmpty())
+            for (const QString &name : precondition_reports::names())
+                view.recoverReport(name);
         ErrorLog log;
         GeneratorRun run(connection, log, view);
         if (!tables.isEmpty())

@@ -1,6 +1,7 @@
 #include "report/report_export.h"
 
 #include "core/safe_file.h"
+#include "core/safe_file_set.h"
 #include "core/system_reason.h"
 #include "report/report_page_file.h"
 
@@ -80,44 +81,85 @@ bool ReportExport::onePerPage(Device device)
 
 bool ReportExport::write(const ReportDocument &report, Device device, const QString &path,
                          QString *error, QStringList *written, QStringList *notes,
-                         const std::function<bool()> &stillWanted)
+                         const std::function<bool()> &stillWanted, bool *inUse)
 {
     if (notes)
         notes->clear();
     QString reason;
-    QStringList files{path};
-    bool ok = false;
-    const ReportLayout &layout = report.layout();
-    const QString title = report.definition().documentName;
+    QStringList files;
     switch (device) {
-    case Device::Pdf:
-        ok = writePdf(report, path, &reason);
-        break;
-    case Device::Xlsx:
-        ok = writeXlsx(layout, title, path, &reason);
-        break;
     case Device::Html:
-        files = ReportHtmlWriter::write(layout, title, path, &reason, notes, stillWanted);
-        ok = !files.isEmpty();
-        break;
-    case Device::Rtf:
-        ok = ReportRtfWriter::write(layout, path, &reason);
-        break;
-    case Device::Text:
-        ok = ReportTextWriter::write(layout, path, &reason);
+        files = ReportHtmlWriter::write(report.layout(), report.definition().documentName, path,
+                                        &reason, notes, stillWanted, inUse);
         break;
     case Device::Png:
     case Device::Jpeg:
         files = writeImages(report, path, device == Device::Png ? "PNG" : "JPEG", &reason, notes,
-                            stillWanted);
-        ok = !files.isEmpty();
+                            stillWanted, inUse);
+        break;
+    case Device::Pdf:
+    case Device::Xlsx:
+    case Device::Rtf:
+    case Device::Text:
+        files = writeFile(report, device, path, &reason, notes, stillWanted, inUse);
         break;
     }
+    const bool ok = !files.isEmpty();
     if (error)
         *error = ok ? QString() : reason;
     if (written)
-        *written = ok ? files : QStringList();
+        *written = files;
     return ok;
+}
+
+QStringList ReportExport::writeFile(const ReportDocument &report, Device device,
+                                    const QString &path, QString *error, QStringList *notes,
+                                    const std::function<bool()> &stillWanted, bool *inUse)
+{
+    if (inUse)
+        *inUse = false;
+    try {
+        SafeFileSet::checkReplaceable(path);
+    } catch (const SafeFileError &e) {
+        *error = e.message();
+        return {};
+    }
+    return report_page_file::replaceExport(
+        path, false,
+        [&](SafeFileSet &set, QString *reason) -> QStringList {
+            const QString made = QDir(set.folder(path)).filePath(QFileInfo(path).fileName());
+            QString why;
+            if (!writeOne(report, device, made, &why)) {
+                // The file named as the user knows it, not by its hidden folder.
+                why.replace(QDir::toNativeSeparators(made), QDir::toNativeSeparators(path));
+                *reason = why.replace(made, path);
+                return {};
+            }
+            set.adopt(path, made);
+            return {path};
+        },
+        error, stillWanted, notes, inUse);
+}
+
+bool ReportExport::writeOne(const ReportDocument &report, Device device, const QString &path,
+                            QString *error)
+{
+    const ReportLayout &layout = report.layout();
+    switch (device) {
+    case Device::Pdf:
+        return writePdf(report, path, error);
+    case Device::Xlsx:
+        return writeXlsx(layout, report.definition().documentName, path, error);
+    case Device::Rtf:
+        return ReportRtfWriter::write(layout, path, error);
+    case Device::Text:
+        return ReportTextWriter::write(layout, path, error);
+    case Device::Html:
+    case Device::Png:
+    case Device::Jpeg:
+        break;
+    }
+    return false;
 }
 
 bool ReportExport::writePdf(const ReportDocument &report, const QString &path, QString *error)
@@ -196,7 +238,8 @@ bool ReportExport::writeXlsx(const ReportLayout &layout, const QString &title,
 
 QStringList ReportExport::writeImages(const ReportDocument &report, const QString &path,
                                       const char *format, QString *error,
-                                      QStringList *notes, const std::function<bool()> &stillWanted)
+                                      QStringList *notes, const std::function<bool()> &stillWanted,
+                                      bool *inUse)
 {
     const ReportLayout &layout = report.layout();
     // Each picture encoded in memory, the pages then put in place as one set: an earlier
@@ -216,5 +259,5 @@ QStringList ReportExport::writeImages(const ReportDocument &report, const QStrin
         return bytes;
     };
     return report_page_file::writePages(path, layout.pageCount(), picture, error, notes,
-                                        stillWanted);
+                                        stillWanted, inUse);
 }

@@ -27,15 +27,18 @@ public:
     // Whether the device writes one file per page (HTML, pictures).
     static bool onePerPage(Device device);
 
-    // Writes the report; on failure returns false with the reason in error.
-    // written receives every file made; notes what the export of one file per page left
-    // alone of what a killed export of that name left, and why (report_page_file). The
-    // devices of one file per page ask stillWanted (if given) just before their pages take
-    // their places, and put nothing in place when it says no (report_page_file::replaceExport).
+    // Writes the report; on failure returns false with the reason in error. Every device
+    // puts its file, or its pages, in place as one set under the export's lock
+    // (report_page_file::replaceExport): the file is made whole under a hidden name and then
+    // takes its name; a second export of the same name while one is made is refused, saying
+    // who makes it, with *inUse (when given) set. written receives every file made; notes
+    // what the export left alone of what a killed export of that name left, and why. Each
+    // device asks stillWanted (if given) just before its files take their places, and puts
+    // nothing in place when it says no (false with an empty error).
     static bool write(const ReportDocument &report, Device device, const QString &path,
                       QString *error = nullptr, QStringList *written = nullptr,
                       QStringList *notes = nullptr,
-                      const std::function<bool()> &stillWanted = {});
+                      const std::function<bool()> &stillWanted = {}, bool *inUse = nullptr);
     // Prints the pages the printer asks for (pagesToPrint) on the paper and orientation it
     // is set to, each page fitted whole to that paper (ReportPageSetup::placementOn). A
     // printer that is to write a file (a print to a file) has the PDF made whole in memory
@@ -52,6 +55,14 @@ public:
     static void setUpPrinter(const ReportDocument &report, QPrinter &printer);
 
 private:
+    // A device of one file (PDF, spreadsheet, RTF, text) made in a hidden folder of its set
+    // and put in place by it (write()).
+    static QStringList writeFile(const ReportDocument &report, Device device, const QString &path,
+                                 QString *error, QStringList *notes,
+                                 const std::function<bool()> &stillWanted, bool *inUse);
+    // The file of such a device written at path, the reason in *error when it is not.
+    static bool writeOne(const ReportDocument &report, Device device, const QString &path,
+                         QString *error);
     static bool writePdf(const ReportDocument &report, const QString &path, QString *error);
     // Paints the pages (from 1, in the order given) into a PDF in memory, each fitted to the
     // paper of pageLayout; false when the painter fails.
@@ -61,5 +72,5 @@ private:
                           QString *error);
     static QStringList writeImages(const ReportDocument &report, const QString &path,
                                    const char *format, QString *error, QStringList *notes,
-                                   const std::function<bool()> &stillWanted);
+                                   const std::function<bool()> &stillWanted, bool *inUse);
 };

@@ -82,7 +82,7 @@ QString pageReference(const QString &file)
 
 QStringList ReportHtmlWriter::write(const ReportLayout &layout, const QString &title,
                                     const QString &path, QString *error, QStringList *notes,
-                                    const std::function<bool()> &stillWanted)
+                                    const std::function<bool()> &stillWanted, bool *inUse)
 {
     const int count = layout.pageCount();
     const QStringList files = report_page_file::pageFileNames(path, count);
@@ -110,5 +110,5 @@ QStringList ReportHtmlWriter::write(const ReportLayout &layout, const QString &t
         html += QStringLiteral("</div>\n</body></html>\n");
         return html.toUtf8();
     };
-    return report_page_file::writePages(path, count, page, error, notes, stillWanted);
+    return report_page_file::writePages(path, count, page, error, notes, stillWanted, inUse);
 }

@@ -12,8 +12,9 @@ class ReportHtmlWriter
 public:
     // Returns the files written (page 1 at the path given, then "name_2.html", ...), which
     // replace an earlier set of that name whole (report_page_file::writePages, which gives
-    // *notes and asks stillWanted).
+    // *notes and *inUse and asks stillWanted).
     static QStringList write(const ReportLayout &layout, const QString &title, const QString &path,
                              QString *error = nullptr, QStringList *notes = nullptr,
-                             const std::function<bool()> &stillWanted = {});
+                             const std::function<bool()> &stillWanted = {},
+                             bool *inUse = nullptr);
 };

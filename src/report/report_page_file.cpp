@@ -1,6 +1,7 @@
 #include "report/report_page_file.h"
 
 #include "core/file_identity.h"
+#include "core/lock_file.h"
 #include "core/raw_file.h"
 #include "core/safe_file_set.h"
 
@@ -98,6 +99,43 @@ QStringList earlierPages(const QString &path, const QList<QPair<QString, FileIde
     return pages;
 }
 
+// Takes the export's lock: true when taken; else false with the refusal in *error and *inUse
+// set when another export holds it.
+bool takeLock(LockFile &lock, const QString &path, QString *error, bool *inUse)
+{
+    QString refusal;
+    switch (lock.take()) {
+    case LockFile::State::Taken:
+        // A folder that takes no name (a full disk) takes no page either.
+        if (!lock.takenUnnamed())
+            return true;
+        refusal = QStringLiteral("Não foi possível gravar o arquivo %1\nMotivo: %2")
+                      .arg(path, lock.reason());
+        lock.release();
+        break;
+    case LockFile::State::Held: {
+        if (inUse)
+            *inUse = true;
+        const QString holder = lock.holderPid() > 0 ? QStringLiteral(" (processo %1 em %2)")
+                                                          .arg(lock.holderPid())
+                                                          .arg(lock.holderHost())
+                                                    : QString();
+        refusal = kExportInProgress.arg(path, holder, QDir::toNativeSeparators(lock.path()));
+        break;
+    }
+    case LockFile::State::NotAFile:
+        refusal = kNotALockFile.arg(QDir::toNativeSeparators(lock.path()), lock.kind());
+        break;
+    case LockFile::State::Failed:
+        refusal = QStringLiteral("Não foi possível gravar o arquivo %1\nMotivo: %2")
+                      .arg(path, lock.reason());
+        break;
+    }
+    if (error)
+        *error = refusal;
+    return false;
+}
+
 int pageNumber(const QString &path, const QString &file)
 {
     if (QFileInfo(file).fileName() == QFileInfo(path).fileName())
@@ -114,6 +152,11 @@ int pageNumber(const QString &path, const QString &file)
 }
 
 } // namespace
+
+QString lockPath(const QString &path)
+{
+    return besidePath(path, "lock");
+}
 
 QString pageFileName(const QString &path, int page)
 {
@@ -139,11 +182,19 @@ bool isPageName(const QString &path, const QString &fileName)
 }
 
 QStringList replaceExport(const QString &path, bool onePerPage, const Fill &fill, QString *error,
-                          const std::function<bool()> &stillWanted, QStringList *notes)
+                          const std::function<bool()> &stillWanted, QStringList *notes,
+                          bool *inUse)
 {
     if (notes)
         notes->clear();
+    if (inUse)
+        *inUse = false;
     const SafeFileSet::Names names = [path](const QString &name) { return isPageName(path, name); };
+    // One export of a name at a time, from before the recovery: a record that another export
+    // is writing now is never taken for one that a kill left, and two sets never mix.
+    LockFile lock(lockPath(path));
+    if (!takeLock(lock, path, error, inUse))
+        return {};
     QStringList files;
     try {
         // The export of this name killed in the middle is set right first: its earlier files
@@ -182,9 +233,31 @@ QStringList replaceExport(const QString &path, bool onePerPage, const Fill &fill
     return files;
 }
 
-QStringList writePages(const QString &path, int count, const PageContent &page, QString *error,
-                       QStringList *notes, const std::function<bool()> &stillWanted)
+bool recoverExport(const QString &path, QString *error, QStringList *notes)
 {
+    if (notes)
+        notes->clear();
+    if (error)
+        error->clear();
+    // Nothing was left where no record (and no lock) of the name is: the folder is not touched.
+    struct stat there {
+    };
+    if (::lstat(QFile::encodeName(recordPath(path)).constData(), &there) != 0 &&
+        ::lstat(QFile::encodeName(lockPath(path)).constData(), &there) != 0)
+        return true;
+    QString reason;
+    replaceExport(
+        path, false, [](SafeFileSet &, QString *) { return QStringList(); }, &reason, {}, notes);
+    if (error)
+        *error = reason;
+    return reason.isEmpty();
+}
+
+QStringList writePages(const QString &path, int count, const PageContent &page, QString *error,
+                       QStringList *notes, const std::function<bool()> &stillWanted, bool *inUse)
+{
+    if (inUse)
+        *inUse = false;
     if (count <= 0)
         return {}; // nothing to save: the earlier set stays
     const QStringList files = pageFileNames(path, count);
@@ -208,7 +281,7 @@ QStringList writePages(const QString &path, int count, const PageContent &page, 
             }
             return files;
         },
-        error, stillWanted, notes);
+        error, stillWanted, notes, inUse);
 }
 
 } // namespace report_page_file

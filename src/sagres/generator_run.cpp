@@ -117,7 +117,22 @@ QString GeneratorRun::earlierFilesKept() const
         said = kEarlierFilesAside;
         break;
     }
-    return withRecoveryNotes(said);
+    // A check's report saved into the folder (the headless program's) is a file of the folder
+    // that did change.
+    const QString reports = reportsSaved();
+    if (!reports.isEmpty() && m_earlier == Earlier::Untouched)
+        said = kRunFilesKept;
+    return withRecoveryNotes(said + reports);
+}
+
+QString GeneratorRun::reportsSaved() const
+{
+    QStringList files;
+    for (const QString &file : m_view.savedReports())
+        files.append(QDir::toNativeSeparators(file));
+    if (files.isEmpty())
+        return {};
+    return QLatin1Char('\r') + kReportsSaved.arg(files.join(QStringLiteral(", ")));
 }
 
 QString GeneratorRun::withRecoveryNotes(const QString &text) const
@@ -130,7 +145,7 @@ QString GeneratorRun::withRecoveryNotes(const QString &text) const
 QString GeneratorRun::earlierFiles(const SafeFileSet &staged) const
 {
     return staged.earlierSetWhole() ? earlierFilesKept()
-                                    : withRecoveryNotes(staged.notRestoredText());
+                                    : withRecoveryNotes(staged.notRestoredText() + reportsSaved());
 }
 
 QString GeneratorRun::withEarlierFiles(const QString &text, const SafeFileSet &staged) const

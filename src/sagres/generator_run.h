@@ -35,6 +35,14 @@ public:
     // What every message of a run that ended without putting its files in place ends with.
     static inline const QString kEarlierFilesKept = QStringLiteral(
         "Nenhum arquivo da pasta foi alterado: os arquivos anteriores foram mantidos");
+    // In place of kEarlierFilesKept when a check's report was saved into the folder
+    // meanwhile (GeneratorView::savedReports()), followed by kReportsSaved.
+    static inline const QString kRunFilesKept = QStringLiteral(
+        "Nenhum arquivo da geração foi alterado: os arquivos anteriores foram mantidos");
+    // What a run that ended without its files adds when a check's report was saved into the
+    // folder: %1 the reports' files.
+    static inline const QString kReportsSaved =
+        QStringLiteral("O relatório das verificações foi gravado na pasta: %1");
     // The same when the run first put back the earlier files that a killed run of the same
     // folder, unit and month had left aside.
     static inline const QString kEarlierFilesPutBack =
@@ -178,6 +186,8 @@ private:
     QString earlierFilesKept() const;
     // The text followed by what the recovery before the run left alone, and why.
     QString withRecoveryNotes(const QString &text) const;
+    // kReportsSaved on a line of its own, or nothing when no report was saved.
+    QString reportsSaved() const;
     // The files a run writes: those given to setFiles(), else every file of the run.
     QList<FileDeclaration> runFiles() const;
     static QStringList outputPaths(const RunContext &context, const QList<FileDeclaration> &files);

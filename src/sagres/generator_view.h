@@ -3,6 +3,8 @@
 #include "core/message_box.h"
 #include "records/run_reporter.h"
 
+#include <QStringList>
+
 class ReportDocument;
 
 // What a generator run tells the one who started it, beyond the files' status rows and
@@ -27,6 +29,10 @@ public:
     // A report that a check prints; returns once the user has closed it (the window's
     // preview). A view that shows no report keeps it its own way or drops it.
     virtual void showReport(const ReportDocument &report) { (void)report; }
+    // The files into which showReport() has saved its reports in the run's output folder (a
+    // view that saves them there, the headless program's): a run that ends without its own
+    // files says that these were written all the same.
+    virtual QStringList savedReports() const { return {}; }
     // The wait window around a long check; a box or closeWait() takes it away.
     virtual void showWait() {}
     virtual void closeWait() {}

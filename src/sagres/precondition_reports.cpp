@@ -14,6 +14,13 @@ using Item = ReportItem;
 const QColor kShade(0xD8, 0xD8, 0xD8);
 const QColor kLightShade(0xF3, 0xF3, 0xF3);
 
+// The layouts' own names.
+const char kCheques[] = "ppReport";
+const char kRestos[] = "RelRestos";
+const char kUnidade[] = "RelUNIDADE";
+const char kFicha[] = "RelFICHA";
+const char kErro[] = "RelErro";
+
 // name: the layout's own name; title: the report's title as the user knows it.
 ReportDefinition a4(const char *name, const QString &title)
 {
@@ -123,7 +130,7 @@ ReportDocument withClient(ReportDefinition definition, const ReportData &rows, c
 
 ReportDocument cheques(const ReportData &rows)
 {
-    ReportDefinition d = a4("ppReport", QStringLiteral("Ordens de Pagamento com mais de um Cheque"));
+    ReportDefinition d = a4(kCheques, QStringLiteral("Ordens de Pagamento com mais de um Cheque"));
     const double width = d.page.bodyMm().width();
     const QList<Column> columns = {
         {"Entidade", "EMPRESA", 25, {}, true},  {"Ordem Pag.", "ORDPG", 30, {}, true},
@@ -147,7 +154,7 @@ ReportDocument cheques(const ReportData &rows)
 
 ReportDocument restos(const ReportData &rows, const Client &client)
 {
-    ReportDefinition d = a4("RelRestos", QStringLiteral("Restos a Pagar com Data de Empenho no Exercício"));
+    ReportDefinition d = a4(kRestos, QStringLiteral("Restos a Pagar com Data de Empenho no Exercício"));
     const double width = d.page.bodyMm().width();
     const QList<Column> columns = {
         {"Entidade", "EMPRESA", 25, {}, true},
@@ -169,7 +176,7 @@ ReportDocument restos(const ReportData &rows, const Client &client)
 
 ReportDocument unidade(const ReportData &rows, const Client &client)
 {
-    ReportDefinition d = a4("RelUNIDADE", QStringLiteral("Empenhos com Unidade Orçamentária Diferente"));
+    ReportDefinition d = a4(kUnidade, QStringLiteral("Empenhos com Unidade Orçamentária Diferente"));
     const double width = d.page.bodyMm().width();
     const QList<Column> columns = {
         {"Unidade", "CODLO", 20, {}},
@@ -193,7 +200,7 @@ ReportDocument unidade(const ReportData &rows, const Client &client)
 
 ReportDocument ficha(const ReportData &rows, const Client &client)
 {
-    ReportDefinition d = a4("RelFICHA",
+    ReportDefinition d = a4(kFicha,
                             QStringLiteral("Unidades Orçamentárias em mais de uma Entidade"));
     const double width = d.page.bodyMm().width();
     d.columns = 2;
@@ -242,7 +249,7 @@ ReportDocument ficha(const ReportData &rows, const Client &client)
 
 ReportDocument erro(const ReportData &rows, const Client &client)
 {
-    ReportDefinition d = a4("RelErro", QStringLiteral("Problemas Encontrados"));
+    ReportDefinition d = a4(kErro, QStringLiteral("Problemas Encontrados"));
     const double width = d.page.bodyMm().width();
     d.pageHeader = clientHeader(width, {QStringLiteral("RELAÇÃO DE PROBLEMAS ENCONTRADOS")});
     ReportGroup byKind;
@@ -267,6 +274,14 @@ ReportDocument erro(const ReportData &rows, const Client &client)
     d.pageFooter = pageNumberFooter(width);
     d.noDataText.clear(); // nothing found prints a blank report
     return withClient(d, rows, client);
+}
+
+QStringList names()
+{
+    QStringList all;
+    for (const char *name : {kCheques, kRestos, kUnidade, kFicha, kErro})
+        all.append(QString::fromLatin1(name));
+    return all;
 }
 
 } // namespace precondition_reports

@@ -23,5 +23,8 @@ ReportDocument unidade(const ReportData &rows, const Client &client);
 ReportDocument ficha(const ReportData &rows, const Client &client);
 // Fields: EMPRESA, TIPO, CHAVE, VALOR, ERRO, SOLUCAO; an empty list prints a blank report.
 ReportDocument erro(const ReportData &rows, const Client &client);
+// The document names of these reports ("ppReport", ...), which name the files that a view
+// saves them in.
+QStringList names();
 
 } // namespace precondition_reports

@@ -5,6 +5,7 @@
 #include "support/report_demo_fixture.h"
 #include "support/unwritable_file.h"
 
+#include "core/lock_file.h"
 #include "core/safe_file.h"
 #include "core/safe_file_set.h"
 #include "report/report_export.h"
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
@@ -927,5 +929,68 @@ TEST_F(ReportExportTest, TheTextExportNeverCutsWhatThePagePrintsOfAName)
         QStringList words = lines.mid(1).join(' ').split(' ', Qt::SkipEmptyParts);
         words.removeOne("1.234,56");
         EXPECT_EQ(words, QString::fromUtf8(c.name).split(' '));
+    }
+}
+
+// An export of a name that another export is making (here held by a lock of this process,
+// as another process's is) is refused before it sets right what a killed export of that name
+// left: the killed export's record and the pages it kept aside may be the other export's
+// own, at work now, and are left as they are; the refusal names the holder and the lock.
+// Once the other export has ended, the next one sets the folder right and puts its own in
+// place, leaving no lock behind. Something else at the lock's path refuses the export too.
+TEST_F(ReportExportTest, AnExportOfANameAnotherExportIsMakingIsRefusedBeforeItsRecovery)
+{
+    for (const ReportExport::Device device : {ReportExport::Device::Html, ReportExport::Device::Pdf}) {
+        const QString ext = ReportExport::extension(device);
+        SCOPED_TRACE(ext.toStdString());
+        QTemporaryDir folder;
+        const QString out = folder.filePath("Anexo." + ext);
+        ASSERT_TRUE(ReportExport::write(documentOfPages(3), device, out));
+        if (device == ReportExport::Device::Html) {
+            // Killed with every earlier page aside and its own page not yet in.
+            ASSERT_TRUE(killedExport(out, 1, 4));
+        }
+        LockFile other(report_page_file::lockPath(out));
+        ASSERT_EQ(other.take(), LockFile::State::Taken);
+        const QMap<QString, QByteArray> before = contentsOf(folder.path());
+        QString error;
+        QStringList written;
+        bool inUse = false;
+        EXPECT_FALSE(ReportExport::write(documentOfPages(2), device, out, &error, &written,
+                                         nullptr, {}, &inUse));
+        EXPECT_TRUE(inUse);
+        EXPECT_TRUE(written.isEmpty());
+        EXPECT_EQ(error, report_page_file::kExportInProgress.arg(
+                             out,
+                             QStringLiteral(" (processo %1 em %2)")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(QSysInfo::machineHostName()),
+                             report_page_file::lockPath(out)));
+        EXPECT_TRUE(contentsOf(folder.path()) == before);
+
+        other.release();
+        ASSERT_TRUE(ReportExport::write(documentOfPages(2), device, out, &error, &written, nullptr,
+                                        {}, &inUse))
+            << error.toStdString();
+        EXPECT_FALSE(inUse);
+        QTemporaryDir clean;
+        ASSERT_TRUE(ReportExport::write(documentOfPages(2), device, clean.filePath("Anexo." + ext)));
+        QMap<QString, QByteArray> now = contentsOf(folder.path());
+        QMap<QString, QByteArray> expected = contentsOf(clean.path());
+        const QString list = ".Anexo." + ext + ".paginas";
+        now.remove(list);
+        expected.remove(list);
+        EXPECT_EQ(now.keys(), expected.keys());
+        EXPECT_TRUE(now == expected);
+
+        // A folder at the lock's path.
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QFileInfo(report_page_file::lockPath(out)).fileName()));
+        const QMap<QString, QByteArray> withFolder = contentsOf(folder.path());
+        EXPECT_FALSE(ReportExport::write(documentOfPages(1), device, out, &error, nullptr, nullptr,
+                                         {}, &inUse));
+        EXPECT_FALSE(inUse);
+        EXPECT_EQ(error, report_page_file::kNotALockFile.arg(report_page_file::lockPath(out),
+                                                             "uma pasta"));
+        EXPECT_TRUE(contentsOf(folder.path()) == withFolder);
     }
 }

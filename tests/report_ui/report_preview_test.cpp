@@ -1,6 +1,7 @@
 #include "support/report_demo_fixture.h"
 
 #include "report/report_export.h"
+#include "report/report_page_file.h"
 #include "report_ui/report_preview.h"
 #include "report_ui/report_viewer.h"
 #include "support/file_chooser_check.h"
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -344,6 +346,65 @@ TEST(ReportViewer, ASaveSaysWhatAKilledSaveLeftAside)
                   .arg(path, dir.filePath(aside.first())))
         << said.toStdString();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(aside.first())));
+    ReportViewer::setLastFolder(QString());
+}
+
+// "Salvar" while another process (another window, a colleague's workstation on the shared
+// folder) is saving a report of the same name: the save is refused before it touches
+// anything, and the box names that process; the earlier file stays as it was.
+TEST(ReportViewer, ASaveOfANameAnotherProcessIsSavingIsRefusedNamingIt)
+{
+    const ReportDocument doc = report_demo::document(report_demo::definition(),
+                                                     report_demo::data(1, 1));
+    for (const ReportExport::Device device : {ReportExport::Device::Pdf, ReportExport::Device::Png}) {
+        SCOPED_TRACE(ReportExport::extension(device).toStdString());
+        MessageRecorder recorder;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("anexo." + ReportExport::extension(device));
+        {
+            QFile earlier(path);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the earlier save");
+        }
+        // The other save: a process that holds the export's lock until its input closes.
+        QProcess other;
+        other.start(QStringLiteral(TCEPI_RUN_LOCK_TAKER), {report_page_file::lockPath(path)});
+        const auto said = [&other] {
+            while (!other.canReadLine() && other.waitForReadyRead(60000)) {
+            }
+            return other.readLine();
+        };
+        ASSERT_EQ(said(), "ready\n");
+        other.write("0\n");
+        ASSERT_EQ(said(), "taken\n");
+        recorder.setDialogHook([&](QDialog &dialog) {
+            auto *files = qobject_cast<QFileDialog *>(&dialog);
+            if (files == nullptr)
+                return int(QDialog::Rejected);
+            files->selectNameFilter(ReportExport::filter(device));
+            files->selectFile(path);
+            return int(QDialog::Accepted);
+        });
+        const bool saved = ReportViewer::save(doc);
+        const qint64 holder = other.processId();
+        other.closeWriteChannel();
+        EXPECT_TRUE(other.waitForFinished(60000));
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(recorder.boxes().size(), 1);
+        EXPECT_EQ(recorder.boxes().first().text,
+                  QStringLiteral("Não foi possível salvar o relatório em %1.\nO arquivo %1 já está "
+                                 "sendo gravado por outra exportação com esse nome (processo %2 "
+                                 "em %3).\nAguarde o fim dela e grave de novo.\nArquivo de "
+                                 "trava: %4")
+                      .arg(path)
+                      .arg(holder)
+                      .arg(QSysInfo::machineHostName(), report_page_file::lockPath(path)));
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), "the earlier save");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QFileInfo(path).fileName()});
+    }
     ReportViewer::setLastFolder(QString());
 }
 

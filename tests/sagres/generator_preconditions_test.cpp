@@ -6,6 +6,7 @@
 #include "sagres/generator_preconditions.h"
 #include "sagres/generator_run.h"
 #include "support/fifo_watchdog.h"
+#include "support/preload.h"
 #include "sagres/run_order.h"
 #include "support/qstring_print.h"
 #include "support/recording_view.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QQueue>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -955,5 +957,107 @@ TEST(GeneratorPreconditions, HeadlessJanuaryRunThatDoesNotEndWrittenKeepsTheEarl
         }
         EXPECT_EQ(f.db.connect()->scalar("SELECT DT_INSERIR FROM DESCON").toDate(),
                   QDate(2012, 5, 5));
+    }
+}
+
+// The payment-order check's report, which the headless run saves into its output folder
+// while the checks run, over the report of an earlier run: a run that then fails (a folder
+// at the name of one of its files) keeps its files' earlier set and says that the report
+// was written all the same; a run killed at the report's last rename leaves no file of a
+// visible name of its own, and the next run leaves its report in place and nothing hidden,
+// or, when its checks find the orders mended and print no report, the earlier report back.
+TEST(GeneratorPreconditions, HeadlessReportOfACheckIsSaidWrittenAndNeverLeftHalfPlaced)
+{
+    const struct {
+        const char *name;
+        bool folderAtAFile;
+        bool killedAtTheReport;
+        bool mendedBeforeTheNextRun;
+    } cases[] = {
+        {"a run that fails after the report", true, false, false},
+        {"a run killed at the report's last rename, then a run", false, true, false},
+        {"a run killed at the report's last rename, then a run without the report", false, true,
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Checks f;
+        for (const char *sql : kTwoCheques)
+            f.db.exec(QString::fromUtf8(sql));
+        QTemporaryDir out, home;
+        const QString report = QDir(out.path()).filePath("201001032012ppReport.pdf");
+        {
+            QFile earlier(report);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the report of an earlier run");
+        }
+        const QString blocked =
+            QDir(out.path()).filePath("201001032012" + run_order::fileSlots().constFirst().name);
+        if (c.folderAtAFile) {
+            ASSERT_TRUE(QDir().mkdir(blocked));
+        }
+        f.connection.reset();
+        f.db.release();
+        QProcess program;
+        if (c.killedAtTheReport) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("TCEPI_HOME", home.path());
+            preload(env, TCEPI_SIGNAL_AT_RENAME);
+            env.insert("SIGNAL_AT_RENAME_TARGET", "ppReport.pdf");
+            env.insert("SIGNAL_AT_RENAME_NUMBER", QString::number(SIGKILL));
+            program.setProcessEnvironment(env);
+            program.start(QStringLiteral(TCEPI_SAGRES_GENERATE),
+                          {"--db", f.db.location(), "--month", "3", "--out", out.path(),
+                           "--unit", "201001", "--tables", f.tables.path(), "--answer", "no"});
+        } else {
+            startRun(program, f, f.db.location(), 3, out.path(), home.path(), "no");
+        }
+        ASSERT_TRUE(program.waitForFinished(120000));
+        QString output = QString::fromUtf8(program.readAllStandardOutput());
+        if (c.folderAtAFile) {
+            EXPECT_EQ(program.exitCode(), 3) << output.toStdString();
+            EXPECT_TRUE(output.contains("report " + report + "\n")) << output.toStdString();
+            EXPECT_TRUE(output.contains(blocked)) << output.toStdString();
+            EXPECT_TRUE(output.contains(
+                "\n" + GeneratorRun::kRunFilesKept + "\n" + GeneratorRun::kReportsSaved.arg(report) +
+                "\n"))
+                << output.toStdString();
+            EXPECT_FALSE(output.contains("Nenhum arquivo da pasta foi alterado"))
+                << output.toStdString();
+            EXPECT_TRUE(QDir(out.path())
+                            .entryList({"201001032012*"}, QDir::Files | QDir::Hidden)
+                            .filter(QRegularExpression("\\.txt")).isEmpty());
+        } else {
+            EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << output.toStdString();
+            // No file of the report's visible name beside it but the report itself.
+            EXPECT_TRUE(QDir(out.path())
+                            .entryList({"*ppReport.pdf?*"}, QDir::AllEntries)
+                            .isEmpty())
+                << QDir(out.path()).entryList(QDir::AllEntries).join(' ').toStdString();
+            if (c.mendedBeforeTheNextRun) {
+                f.db.exec("DELETE FROM RATEIO_PAGAMENTO WHERE ID = 2");
+                f.db.release();
+            }
+            QProcess next;
+            startRun(next, f, f.db.location(), 3, out.path(), home.path(), "no");
+            ASSERT_TRUE(next.waitForFinished(120000));
+            output = QString::fromUtf8(next.readAllStandardOutput());
+            EXPECT_EQ(next.exitCode(), 0) << output.toStdString();
+            EXPECT_EQ(output.contains("report " + report + "\n"), !c.mendedBeforeTheNextRun)
+                << output.toStdString();
+            EXPECT_EQ(QDir(out.path()).entryList({"*ppReport*"}, QDir::AllEntries | QDir::Hidden),
+                      QStringList{"201001032012ppReport.pdf"});
+            EXPECT_TRUE(QDir(out.path())
+                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                            .filter(QRegularExpression("^\\."))
+                            .isEmpty())
+                << QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden).join(' ').toStdString();
+        }
+        QFile written(report);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        if (c.mendedBeforeTheNextRun)
+            EXPECT_EQ(written.readAll(), "the report of an earlier run");
+        else
+            EXPECT_TRUE(written.readAll().startsWith("%PDF"));
     }
 }
