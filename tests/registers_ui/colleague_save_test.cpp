@@ -35,6 +35,7 @@ using Conflict = DbError::Conflict;
 enum class Colleague {
     CommitsAChange,    // changes the row and commits during the wait
     HoldsPastTheWait,  // changes the row and keeps it past the lock wait
+    CommitsAfterTheWait, // changes the row, keeps it past the lock wait, then commits
     DeletesDuringWait, // deletes the row and commits during the wait
     DeletedBeforeSave, // deleted the row and committed before the save began
     HoldsEveryRow,     // changes every row of the save and keeps them
@@ -148,6 +149,10 @@ protected:
         case Colleague::HoldsEveryRow:
             save();
             colleague.rollback();
+            break;
+        case Colleague::CommitsAfterTheWait:
+            save();
+            colleague.commit();
             break;
         }
     }
@@ -432,7 +437,7 @@ TEST_P(EntityRelation, TheSecondSaveStoresWhatWasTyped)
         {"UPDATE TABEMPRESA SET CODAUDESP = 1099 WHERE EMPRESA = 2", QString(), QString(), {}},
         [this] { form->btnOK->click(); });
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(stored(), c.colleague == Colleague::CommitsAChange ? 1099 : 1002);
+    EXPECT_EQ(stored(), c.colleague == Colleague::HoldsPastTheWait ? 1002 : 1099);
 
     // As the box says: saved again, what was typed is stored, over the colleague's value.
     recorder.clear();
@@ -450,7 +455,8 @@ INSTANTIATE_TEST_SUITE_P(
     Colleague, EntityRelation,
     ::testing::Values(
         ColleagueCase{"CommitsAChange", Colleague::CommitsAChange, Conflict::RowChanged},
-        ColleagueCase{"HoldsPastTheWait", Colleague::HoldsPastTheWait, Conflict::RowHeld}),
+        ColleagueCase{"HoldsPastTheWait", Colleague::HoldsPastTheWait, Conflict::RowHeld},
+        ColleagueCase{"CommitsAfterTheWait", Colleague::CommitsAfterTheWait, Conflict::RowHeld}),
     caseName);
 
 // ---------------------------------------------------------------------------------------
