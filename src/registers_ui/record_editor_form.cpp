@@ -138,7 +138,7 @@ void RecordEditorForm::reject()
 {
     if (m_emEdicao &&
         !register_save::podeFechar(
-            *m_registro, *this, [this] { return BitOkClick(); }, [this] { BitCancelarClick(); }))
+            *m_registro, *this, [this] { return BitOkClick(); }, [this] { descartaEdicao(); }))
         return;
     QDialog::reject();
 }
@@ -240,6 +240,18 @@ bool RecordEditorForm::BitOkClick()
 }
 
 void RecordEditorForm::BitCancelarClick()
+{
+    descartaEdicao();
+    // A new record dropped leaves nothing shown: the list's highlighted record is shown
+    // again, so that "Alterar" and "Excluir" act on it.
+    try {
+        acompanhaLista();
+    } catch (const DbError &e) {
+        registers::reportDbError(e);
+    }
+}
+
+void RecordEditorForm::descartaEdicao()
 {
     register_save::descarta(*m_registro, m_conexao);
     modoNavegacao();

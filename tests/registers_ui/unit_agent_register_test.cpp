@@ -507,6 +507,18 @@ TEST_P(BothRegisters, TheHighlightedRowIsTheRecordShownAfterASave)
     form->BitExcluir->click();
     EXPECT_EQ(count(), 11);
     expectHighlightedIsShown("a record deleted");
+
+    // A new record begun and cancelled: the fields show the highlighted record again, which
+    // "Alterar" and "Excluir" act on.
+    const QVariant highlighted = form->cdsLista->value("CODIGO");
+    form->BitInsirir->click();
+    type(form->DBDateEdit2, "30/04/2012");
+    form->BitCancelar->click();
+    ASSERT_FALSE(form->emEdicao());
+    expectHighlightedIsShown("a new record cancelled");
+    EXPECT_EQ(form->registro()->value("CODIGO"), highlighted);
+    form->BitAlterar->click();
+    EXPECT_TRUE(form->emEdicao());
     EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
 }
 
