@@ -9,16 +9,19 @@
 #include "registers_ui/register_errors.h"
 #include "registers_ui/relation_grid_model.h"
 #include "registers_ui/tfm9.h"
+#include "registers_ui/tfrmacerto.h"
 #include "registers_ui/tfsagreentidade.h"
 #include "support/server_year.h"
 #include "support/tcp_relay.h"
 #include "widgets/db_date_edit.h"
 #include "widgets/db_line_edit.h"
 
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <atomic>
@@ -868,3 +871,36 @@ TEST_F(StatisticsDeleted, TheTypedCountsAreStoredByTheNextOk)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------
+// The export-date correction of one code ("Executar") while a colleague holds that code's
+// row: said as a record in use, never as errors of its own; done once the row is free.
+
+class ExportDateCorrection : public TwoAccountants
+{
+protected:
+    void expectInputKept() override {}
+};
+
+TEST_F(ExportDateCorrection, ARowHeldIsSaidAsInUse)
+{
+    db.exec("INSERT INTO TABPROGRAMA (PROGRAMA, NOME) VALUES ('0001', 'GESTÃO')");
+    ASSERT_TRUE(share());
+    TfrmAcerto form(*connection);
+    form.show();
+    form.Edit1->setText("0001");
+    form.cboAno->setCurrentIndex(2);
+    colleague.startTransaction();
+    colleague.execute("UPDATE TABPROGRAMA SET NOME = 'GESTÃO PÚBLICA' WHERE PROGRAMA = '0001'");
+    recorder.clear();
+    form.BitBtn1->click();
+    colleague.rollback();
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    EXPECT_EQ(recorder.texts(), QStringList{DbError::conflictMessage(Conflict::RowHeld)});
+    EXPECT_FALSE(read("SELECT DT_INSERIR FROM TABPROGRAMA").isValid());
+
+    recorder.clear();
+    form.BitBtn1->click();
+    EXPECT_EQ(recorder.texts(), QStringList{"Operação Efetuada Com Sucesso!"});
+    EXPECT_EQ(read("SELECT DT_INSERIR FROM TABPROGRAMA").toDate(), QDate(2012, 3, 1));
+}
