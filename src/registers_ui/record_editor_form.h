@@ -105,10 +105,14 @@ protected:
 private:
     enum class Move { First, Prior, Next, Last };
     void navega(Move move);
+    // The user moved the list's highlighted row (a click, the arrow keys): outside an edit,
+    // its record is shown, so that the buttons act on the row highlighted.
+    void segueLista();
 
     DbConnection &m_conexao;
     CachedDataset *m_registro;
     QHBoxLayout *m_topBar;
     QVBoxLayout *m_body;
     bool m_emEdicao = false;
+    bool m_listaPeloPrograma = false; // the form itself reads or moves the list
 };
