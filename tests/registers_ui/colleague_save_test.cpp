@@ -600,7 +600,8 @@ protected:
         connection->setStatementHook([&](const QString &sql) {
             const bool writes = sql.startsWith("INSERT") || sql.startsWith("UPDATE") ||
                                 sql.startsWith("DELETE");
-            if (writes && (sql.contains("TCEPI_AGENTEPOLITICO") || sql.contains("TCEPI_GESTOR"))) {
+            if (writes && (sql.contains("TCEPI_AGENTEPOLITICO") || sql.contains("TCEPI_GESTOR") ||
+                           sql.contains("TABPROGRAMA"))) {
                 sentBeforeTheWrite = relay.clientBytes();
                 written = true;
             }
@@ -769,6 +770,33 @@ TEST_F(LostCommitAnswer, WhileTheServerIsAwayTheOutcomeStaysUnknown)
     form->BitOk->click();
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
     EXPECT_EQ(agents("MARIA"), 1);
+}
+
+// The export-date correction of a program ("Executar"): a lost answer is said as a change
+// that could not be confirmed, never as a cancelled operation; run again, it is done.
+TEST_F(LostCommitAnswer, AnExportDateCorrectionWhoseAnswerWasLostIsSaidUnconfirmed)
+{
+    db.exec("INSERT INTO TABPROGRAMA (PROGRAMA, NOME) VALUES ('0001', 'GESTÃO')");
+    db.exec("CREATE TRIGGER PROGRAM_SAVED FOR TABPROGRAMA AFTER UPDATE AS DECLARE N INTEGER; "
+            "BEGIN N = RDB$SET_CONTEXT('USER_TRANSACTION', 'AGENT_SAVED', '1'); END");
+    ASSERT_NO_FATAL_FAILURE(attachThroughTheRelay());
+    TfrmAcerto correction(*connection);
+    correction.show();
+    correction.Edit1->setText("0001");
+    correction.cboAno->setCurrentIndex(2);
+    clickWithTheAnswerLost(correction.BitBtn1);
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join('|').toStdString();
+    EXPECT_TRUE(recorder.texts().first().startsWith(
+        "Não foi possível confirmar se a gravação foi concluída: a conexão com o servidor caiu "
+        "enquanto ela era confirmada, e o servidor pode tê-la gravado."))
+        << recorder.texts().first().toStdString();
+    EXPECT_EQ(read("SELECT DT_INSERIR FROM TABPROGRAMA").toDate(), QDate(2012, 3, 1));
+
+    recorder.clear();
+    correction.BitBtn1->click();
+    EXPECT_EQ(recorder.texts(), QStringList{"Operação Efetuada Com Sucesso!"});
+    EXPECT_EQ(read("SELECT DT_INSERIR FROM TABPROGRAMA").toDate(), QDate(2012, 3, 1));
 }
 
 // ---------------------------------------------------------------------------------------
