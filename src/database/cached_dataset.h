@@ -163,10 +163,11 @@ public:
     // finds them instead of writing them twice.
     void noteCommitOutcomeUnknown();
     bool commitOutcomeUnknown() const { return m_outcomeUnknown; }
-    // A save was refused because another user's commit changed a row it wrote: the next
-    // save reads the changed rows again first (storedChangesRead), so that it writes what
-    // was typed over what that user stored, even where the rows are found by every value as
-    // read (UpdateMode::WhereAll).
+    // A save was refused because another user's commit changed a row it wrote, or held one
+    // (whose holder may commit a change after the wait ran out): the next save reads the
+    // changed rows again first (storedChangesRead), so that it writes what was typed over
+    // what that user stored, even where the rows are found by every value as read
+    // (UpdateMode::WhereAll).
     void noteRowsChangedByOthers() { m_reread = true; }
     // Before the next save writes the log, and inside its transaction: when a note above
     // asks for it, what is stored of the logged rows is read again. A changed row takes the

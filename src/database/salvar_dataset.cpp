@@ -17,8 +17,11 @@ void salvarDataset(CachedDataset &dataset, DbConnection &connection)
         if (error.commitOutcomeUnknown())
             dataset.noteCommitOutcomeUnknown();
         else if (error.conflict() == DbError::Conflict::RowChanged ||
-                 error.conflict() == DbError::Conflict::RowGone)
-            dataset.noteRowsChangedByOthers(); // a row found by every value may be changed
+                 error.conflict() == DbError::Conflict::RowGone ||
+                 error.conflict() == DbError::Conflict::RowHeld)
+            // A row found by every value may be changed, also by the holder of a row that
+            // commits after the wait ran out.
+            dataset.noteRowsChangedByOthers();
         // Until the rows are read again, a save that cannot reach the server leaves the
         // earlier commit's outcome as unknown as it was.
         if (dataset.commitOutcomeUnknown() && (error.isConnectionLost() || error.needsReopen()))

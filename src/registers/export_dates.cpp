@@ -1,6 +1,7 @@
 #include "registers/export_dates.h"
 
 #include "database/database.h"
+#include "database/db_transaction.h"
 #include "database/record_view.h"
 
 #include <QRegularExpression>
@@ -74,12 +75,16 @@ Resultado acerta(DbConnection &connection, Cadastro cadastro, const QString &cod
     const QString where = QStringLiteral(" WHERE %1 = CAST(? AS VARCHAR(%2))")
                               .arg(i.keyColumn)
                               .arg(kMaxTexto);
+    // One transaction, committed by the connection: a connection lost while the commit ran
+    // is then told as a change that may be stored (DbError::commitOutcomeUnknown).
+    DbTransaction transaction(connection, DbTransaction::Policy::Own);
     const QVariant found = connection.scalar(
         QStringLiteral("SELECT COUNT(*) FROM %1").arg(i.table) + where, {codigo});
     if (found.toInt() == 0)
         return Resultado::NaoEncontrado;
     connection.execute(
         QStringLiteral("UPDATE %1 SET DT_INSERIR = ?").arg(i.table) + where, {data, codigo});
+    transaction.commit();
     return Resultado::Alterado;
 }
 

@@ -15,7 +15,9 @@
 #include "widgets/widget_tag.h"
 
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -100,6 +102,9 @@ RecordEditorForm::RecordEditorForm(DbConnection &conexao, CachedDataset *registr
     connect(spNext, &QPushButton::clicked, this, &RecordEditorForm::spNextClick);
     connect(spLast, &QPushButton::clicked, this, &RecordEditorForm::spLastClick);
     connect(DBGrid1, &QTableView::doubleClicked, this, &RecordEditorForm::DBGrid1DblClick);
+    // After the list model's own connection, which moves the list to the row.
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &RecordEditorForm::segueLista);
 }
 
 RecordEditorForm::~RecordEditorForm()
@@ -138,13 +143,14 @@ void RecordEditorForm::reject()
 {
     if (m_emEdicao &&
         !register_save::podeFechar(
-            *m_registro, *this, [this] { return BitOkClick(); }, [this] { BitCancelarClick(); }))
+            *m_registro, *this, [this] { return BitOkClick(); }, [this] { descartaEdicao(); }))
         return;
     QDialog::reject();
 }
 
 void RecordEditorForm::abreLista(const QString &condicao)
 {
+    const QScopedValueRollback programa(m_listaPeloPrograma, true);
     cdsLista->close();
     cdsLista->setCommandText(listQuery() + condicao + kOrdem);
     cdsLista->open();
@@ -208,6 +214,7 @@ bool RecordEditorForm::salvaRegistro()
 
 void RecordEditorForm::recarregaLista()
 {
+    const QScopedValueRollback programa(m_listaPeloPrograma, true);
     try {
         // The list keeps its search condition and parameters.
         cdsLista->close();
@@ -220,6 +227,7 @@ void RecordEditorForm::recarregaLista()
 
 void RecordEditorForm::acompanhaLista()
 {
+    const QScopedValueRollback programa(m_listaPeloPrograma, true);
     // The highlighted row is the record the fields and the buttons act on: the record shown
     // when the list holds it; otherwise, unless it is being edited, the record of the
     // list's current row is shown.
@@ -240,6 +248,18 @@ bool RecordEditorForm::BitOkClick()
 }
 
 void RecordEditorForm::BitCancelarClick()
+{
+    descartaEdicao();
+    // A new record dropped leaves nothing shown: the list's highlighted record is shown
+    // again, so that "Alterar" and "Excluir" act on it.
+    try {
+        acompanhaLista();
+    } catch (const DbError &e) {
+        registers::reportDbError(e);
+    }
+}
+
+void RecordEditorForm::descartaEdicao()
 {
     register_save::descarta(*m_registro, m_conexao);
     modoNavegacao();
@@ -272,6 +292,7 @@ void RecordEditorForm::BitExcluirClick()
 
 void RecordEditorForm::navega(Move move)
 {
+    const QScopedValueRollback programa(m_listaPeloPrograma, true);
     try {
         if (move == Move::First || move == Move::Last || !cdsLista->isActive()) {
             // First and last drop a search condition; next and prior keep an open list's.
@@ -314,6 +335,20 @@ void RecordEditorForm::spNextClick()
 void RecordEditorForm::spLastClick()
 {
     navega(Move::Last);
+}
+
+void RecordEditorForm::segueLista()
+{
+    if (m_listaPeloPrograma || m_emEdicao || !cdsLista->isActive() || cdsLista->isEmpty())
+        return;
+    const QVariant codigo = cdsLista->value(kCodigo);
+    if (m_registro->isActive() && !m_registro->isEmpty() && m_registro->value(kCodigo) == codigo)
+        return;
+    try {
+        carregaRegistro(codigo);
+    } catch (const DbError &e) {
+        registers::reportDbError(e);
+    }
 }
 
 void RecordEditorForm::DBGrid1DblClick()

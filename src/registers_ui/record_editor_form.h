@@ -36,6 +36,7 @@ public:
     // error it is rolled back, the error is reported and the form stays in edit mode with
     // the input kept; on success the list is reloaded and the form goes to browse mode.
     bool BitOkClick();
+    // Drops the edit; the fields show the list's highlighted record.
     void BitCancelarClick();
     void BitExcluirClick();
     void spFirstClick();
@@ -86,6 +87,8 @@ protected:
     void modoEdicao();
     // The save routine without leaving edit mode or reloading: true when committed.
     bool salvaRegistro();
+    // Drops the edit (its changes and any transaction left open) and goes to browse mode.
+    void descartaEdicao();
     // Reopens the list with its condition and parameters (acompanhaLista after).
     void recarregaLista();
     // After the list was read: its highlighted row is the record shown (that record's row,
@@ -102,10 +105,14 @@ protected:
 private:
     enum class Move { First, Prior, Next, Last };
     void navega(Move move);
+    // The user moved the list's highlighted row (a click, the arrow keys): outside an edit,
+    // its record is shown, so that the buttons act on the row highlighted.
+    void segueLista();
 
     DbConnection &m_conexao;
     CachedDataset *m_registro;
     QHBoxLayout *m_topBar;
     QVBoxLayout *m_body;
     bool m_emEdicao = false;
+    bool m_listaPeloPrograma = false; // the form itself reads or moves the list
 };

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/product_records.h"
+#include "registers_ui/register_errors.h"
 #include "registers_ui/register_widgets.h"
 #include "registers_ui/tfrmcosulta.h"
 #include "widgets/help_opener.h"
@@ -119,7 +120,7 @@ void TfrmAcerto::FormShow()
     try {
         ano = product_records::fiscalYearText(m_conexao);
     } catch (const DbError &e) {
-        messages::error(e.message());
+        registers::reportDbError(e);
     }
     const QStringList meses = export_dates::meses(ano);
     for (QComboBox *combo : {cboAno, cboAno2, cboAno3}) {
@@ -173,7 +174,14 @@ void TfrmAcerto::executa(Cadastro cadastro, QLineEdit *codigo, QComboBox *mes)
                                   ? QStringLiteral("Operação Efetuada Com Sucesso!")
                                   : info.notFound,
                               kCaption);
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // A row another user holds and a connection lost (also while the commit ran, when
+        // the change may be stored) are said as the registers' saves say them, never as a
+        // cancelled operation.
+        if (e.conflict() != DbError::Conflict::None || e.isConnectionLost() || e.needsReopen()) {
+            registers::reportSaveError(e);
+            return;
+        }
         messages::information(QStringLiteral("Ocorreram Alguns Erros, Operação Cancelada"),
                               kCaption);
     }

@@ -9,6 +9,7 @@
 #include "registers_ui/register_errors.h"
 #include "registers_ui/relation_grid_model.h"
 #include "registers_ui/tfm9.h"
+#include "registers_ui/tfrmacerto.h"
 #include "registers_ui/tfsagreentidade.h"
 #include "support/server_year.h"
 #include "support/tcp_relay.h"
@@ -17,12 +18,14 @@
 #include "widgets/frmaguarde.h"
 #include "widgets/server_wait.h"
 
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -40,6 +43,7 @@ using Conflict = DbError::Conflict;
 enum class Colleague {
     CommitsAChange,    // changes the row and commits during the wait
     HoldsPastTheWait,  // changes the row and keeps it past the lock wait
+    CommitsAfterTheWait, // changes the row, keeps it past the lock wait, then commits
     DeletesDuringWait, // deletes the row and commits during the wait
     DeletedBeforeSave, // deleted the row and committed before the save began
     HoldsEveryRow,     // changes every row of the save and keeps them
@@ -153,6 +157,10 @@ protected:
         case Colleague::HoldsEveryRow:
             save();
             colleague.rollback();
+            break;
+        case Colleague::CommitsAfterTheWait:
+            save();
+            colleague.commit();
             break;
         }
     }
@@ -437,7 +445,7 @@ TEST_P(EntityRelation, TheSecondSaveStoresWhatWasTyped)
         {"UPDATE TABEMPRESA SET CODAUDESP = 1099 WHERE EMPRESA = 2", QString(), QString(), {}},
         [this] { form->btnOK->click(); });
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(stored(), c.colleague == Colleague::CommitsAChange ? 1099 : 1002);
+    EXPECT_EQ(stored(), c.colleague == Colleague::HoldsPastTheWait ? 1002 : 1099);
 
     // As the box says: saved again, what was typed is stored, over the colleague's value.
     recorder.clear();
@@ -455,7 +463,8 @@ INSTANTIATE_TEST_SUITE_P(
     Colleague, EntityRelation,
     ::testing::Values(
         ColleagueCase{"CommitsAChange", Colleague::CommitsAChange, Conflict::RowChanged},
-        ColleagueCase{"HoldsPastTheWait", Colleague::HoldsPastTheWait, Conflict::RowHeld}),
+        ColleagueCase{"HoldsPastTheWait", Colleague::HoldsPastTheWait, Conflict::RowHeld},
+        ColleagueCase{"CommitsAfterTheWait", Colleague::CommitsAfterTheWait, Conflict::RowHeld}),
     caseName);
 
 // ---------------------------------------------------------------------------------------
@@ -596,7 +605,8 @@ protected:
         connection->setStatementHook([&](const QString &sql) {
             const bool writes = sql.startsWith("INSERT") || sql.startsWith("UPDATE") ||
                                 sql.startsWith("DELETE");
-            if (writes && (sql.contains("TCEPI_AGENTEPOLITICO") || sql.contains("TCEPI_GESTOR"))) {
+            if (writes && (sql.contains("TCEPI_AGENTEPOLITICO") || sql.contains("TCEPI_GESTOR") ||
+                           sql.contains("TABPROGRAMA"))) {
                 sentBeforeTheWrite = relay.clientBytes();
                 written = true;
             }
@@ -765,6 +775,33 @@ TEST_F(LostCommitAnswer, WhileTheServerIsAwayTheOutcomeStaysUnknown)
     form->BitOk->click();
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
     EXPECT_EQ(agents("MARIA"), 1);
+}
+
+// The export-date correction of a program ("Executar"): a lost answer is said as a change
+// that could not be confirmed, never as a cancelled operation; run again, it is done.
+TEST_F(LostCommitAnswer, AnExportDateCorrectionWhoseAnswerWasLostIsSaidUnconfirmed)
+{
+    db.exec("INSERT INTO TABPROGRAMA (PROGRAMA, NOME) VALUES ('0001', 'GESTÃO')");
+    db.exec("CREATE TRIGGER PROGRAM_SAVED FOR TABPROGRAMA AFTER UPDATE AS DECLARE N INTEGER; "
+            "BEGIN N = RDB$SET_CONTEXT('USER_TRANSACTION', 'AGENT_SAVED', '1'); END");
+    ASSERT_NO_FATAL_FAILURE(attachThroughTheRelay());
+    TfrmAcerto correction(*connection);
+    correction.show();
+    correction.Edit1->setText("0001");
+    correction.cboAno->setCurrentIndex(2);
+    clickWithTheAnswerLost(correction.BitBtn1);
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join('|').toStdString();
+    EXPECT_TRUE(recorder.texts().first().startsWith(
+        "Não foi possível confirmar se a gravação foi concluída: a conexão com o servidor caiu "
+        "enquanto ela era confirmada, e o servidor pode tê-la gravado."))
+        << recorder.texts().first().toStdString();
+    EXPECT_EQ(read("SELECT DT_INSERIR FROM TABPROGRAMA").toDate(), QDate(2012, 3, 1));
+
+    recorder.clear();
+    correction.BitBtn1->click();
+    EXPECT_EQ(recorder.texts(), QStringList{"Operação Efetuada Com Sucesso!"});
+    EXPECT_EQ(read("SELECT DT_INSERIR FROM TABPROGRAMA").toDate(), QDate(2012, 3, 1));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -953,3 +990,36 @@ TEST_F(StalledServerSave, TheWaitWindowStopsTheWaitAndTheNextOkSaves)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------
+// The export-date correction of one code ("Executar") while a colleague holds that code's
+// row: said as a record in use, never as errors of its own; done once the row is free.
+
+class ExportDateCorrection : public TwoAccountants
+{
+protected:
+    void expectInputKept() override {}
+};
+
+TEST_F(ExportDateCorrection, ARowHeldIsSaidAsInUse)
+{
+    db.exec("INSERT INTO TABPROGRAMA (PROGRAMA, NOME) VALUES ('0001', 'GESTÃO')");
+    ASSERT_TRUE(share());
+    TfrmAcerto form(*connection);
+    form.show();
+    form.Edit1->setText("0001");
+    form.cboAno->setCurrentIndex(2);
+    colleague.startTransaction();
+    colleague.execute("UPDATE TABPROGRAMA SET NOME = 'GESTÃO PÚBLICA' WHERE PROGRAMA = '0001'");
+    recorder.clear();
+    form.BitBtn1->click();
+    colleague.rollback();
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    EXPECT_EQ(recorder.texts(), QStringList{DbError::conflictMessage(Conflict::RowHeld)});
+    EXPECT_FALSE(read("SELECT DT_INSERIR FROM TABPROGRAMA").isValid());
+
+    recorder.clear();
+    form.BitBtn1->click();
+    EXPECT_EQ(recorder.texts(), QStringList{"Operação Efetuada Com Sucesso!"});
+    EXPECT_EQ(read("SELECT DT_INSERIR FROM TABPROGRAMA").toDate(), QDate(2012, 3, 1));
+}

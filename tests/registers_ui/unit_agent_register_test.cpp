@@ -507,6 +507,39 @@ TEST_P(BothRegisters, TheHighlightedRowIsTheRecordShownAfterASave)
     form->BitExcluir->click();
     EXPECT_EQ(count(), 11);
     expectHighlightedIsShown("a record deleted");
+
+    // A new record begun and cancelled: the fields show the highlighted record again, which
+    // "Alterar" and "Excluir" act on.
+    const QVariant highlighted = form->cdsLista->value("CODIGO");
+    form->BitInsirir->click();
+    type(form->DBDateEdit2, "30/04/2012");
+    form->BitCancelar->click();
+    ASSERT_FALSE(form->emEdicao());
+    expectHighlightedIsShown("a new record cancelled");
+    EXPECT_EQ(form->registro()->value("CODIGO"), highlighted);
+    form->BitAlterar->click();
+    EXPECT_TRUE(form->emEdicao());
+    form->BitCancelar->click();
+
+    // The user highlights another row, by a click or the arrow keys: its record is shown,
+    // and "Alterar" changes it.
+    const QModelIndex third = form->DBGrid1->model()->index(2, 0);
+    form->DBGrid1->scrollTo(third);
+    QTest::mouseClick(form->DBGrid1->viewport(), Qt::LeftButton, {},
+                      form->DBGrid1->visualRect(third).center());
+    ASSERT_EQ(form->DBGrid1->currentIndex().row(), 2);
+    expectHighlightedIsShown("a row clicked");
+    QTest::keyClick(form->DBGrid1, Qt::Key_Down);
+    ASSERT_EQ(form->DBGrid1->currentIndex().row(), 3);
+    expectHighlightedIsShown("the next row reached by the arrow key");
+    const QVariant fourth = form->cdsLista->value("CODIGO");
+    form->BitAlterar->click();
+    type(form->DBDateEdit2, "31/05/2012");
+    form->BitOk->click();
+    ASSERT_FALSE(form->emEdicao());
+    EXPECT_EQ(scalar("SELECT DTFIM FROM " + table() + " WHERE CODIGO = ?", {fourth}).toDate(),
+              QDate(2012, 5, 31));
+    expectHighlightedIsShown("the highlighted row changed");
     EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
 }
 
