@@ -137,9 +137,8 @@ TEST_F(AnnexExportLockTest, ASecondExportOfOneNameIsRefusedWhileTheFirstIsInItsS
         ASSERT_EQ(earlier.exitCode(), 0) << earlier.readAllStandardError().toStdString();
 
         QProcessEnvironment stopping = plain;
-        preload(stopping, QStringLiteral(TCEPI_SIGNAL_AT_RENAME) +
-                              (host.isEmpty() ? QString()
-                                              : QStringLiteral(":" TCEPI_HOST_NAME_LIBRARY)));
+        // The same library gives the program the other host name (FAKE_HOST_NAME).
+        preload(stopping, QStringLiteral(TCEPI_SIGNAL_AT_RENAME));
         stopping.insert("SIGNAL_AT_RENAME_TARGET", folder.filePath("anexo_2.png"));
         stopping.insert("SIGNAL_AT_RENAME_NUMBER", QString::number(SIGSTOP));
         if (!host.isEmpty())
