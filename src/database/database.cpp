@@ -683,29 +683,22 @@ struct DbConnection::Impl
     // It returns (or throws) what body did, once body has ended.
     template <typename Body> auto onServer(Body body) -> decltype(body())
     {
-        DbCallWait *wait = installedCallWait();
-        if (!handsOff())
-            return body();
-        if (!worker)
-            worker = std::make_unique<CallWorker>();
-        const auto call = std::make_shared<PendingCall>([this] { abortAttachment(); });
-        std::exception_ptr failure;
         using Result = decltype(body());
-        // The job refers to this frame, which waits below until the job has ended.
         if constexpr (std::is_void_v<Result>) {
-            worker->post([&body, &failure, call] {
-                try {
-                    body();
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-                call->finish();
+            onServer([&body] {
+                body();
+                return true;
             });
-            awaitCall(*wait, *call);
-            if (failure)
-                std::rethrow_exception(failure);
         } else {
+            DbCallWait *wait = installedCallWait();
+            if (!handsOff())
+                return body();
+            if (!worker)
+                worker = std::make_unique<CallWorker>();
+            const auto call = std::make_shared<PendingCall>([this] { abortAttachment(); });
+            std::exception_ptr failure;
             std::optional<Result> result;
+            // The job refers to this frame, which waits below until the job has ended.
             worker->post([&body, &failure, &result, call] {
                 try {
                     result.emplace(body());
