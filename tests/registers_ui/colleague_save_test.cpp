@@ -11,6 +11,7 @@
 #include "registers_ui/tfm9.h"
 #include "registers_ui/tfrmacerto.h"
 #include "registers_ui/tfsagreentidade.h"
+#include "support/relayed_server_wait.h"
 #include "support/server_year.h"
 #include "support/tcp_relay.h"
 #include "widgets/db_date_edit.h"
@@ -775,6 +776,76 @@ TEST_F(LostCommitAnswer, WhileTheServerIsAwayTheOutcomeStaysUnknown)
     form->BitOk->click();
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
     EXPECT_EQ(agents("MARIA"), 1);
+}
+
+// The network stalls once a save's commit has gone out, and the server commits it while
+// its answer waits in the stalled network; the user stops the wait ("Cancelar"): said as a
+// save whose outcome is unknown, never as nothing saved, and the next "Ok" once the network
+// answers again stores the record once.
+TEST_F(LostCommitAnswer, AWaitStoppedWhileTheCommitIsConfirmedIsSaidUnconfirmed)
+{
+    ServerWait::install();
+    struct Uninstall {
+        ~Uninstall() { ServerWait::uninstall(); }
+    } uninstall;
+    ASSERT_NO_FATAL_FAILURE(openThroughTheRelay());
+    form->BitInsirir->click();
+    type(form->DBEdit9, "529.982.247-25");
+    type(form->DBEdit2, "JOSÉ D'ÁVILA");
+    form->DBDateEdit1->setDate(QDate(2012, 1, 2));
+
+    colleague.startTransaction();
+    colleague.execute("UPDATE COMMIT_GATE SET N = N");
+    std::atomic<std::uint64_t> sentBeforeTheWrite{0};
+    std::atomic<bool> written{false};
+    std::atomic<bool> stalled{false};
+    connection->setStatementHook([&](const QString &sql) {
+        if (sql.startsWith("INSERT") && sql.contains("TCEPI_AGENTEPOLITICO")) {
+            sentBeforeTheWrite = relay.clientBytes();
+            written = true;
+        }
+    });
+    ResumeRelayAfter networkBack(relay, std::chrono::seconds(30));
+    std::thread gate([&] {
+        while (!written)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The commit went out (nothing more comes from the form): the network stalls, and
+        // the server commits with its answer held in the network.
+        EXPECT_TRUE(relay.clientsQuietFor(sentBeforeTheWrite, std::chrono::milliseconds(500),
+                                          std::chrono::seconds(4)));
+        relay.pause();
+        colleague.rollback();
+        stalled = true;
+    });
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (QPushButton *cancel = stalled ? serverWaitCancel() : nullptr)
+            cancel->click();
+    });
+    user.start(50);
+    recorder.clear();
+    form->BitOk->click();
+    user.stop();
+    gate.join();
+    networkBack.end();
+    connection->setStatementHook({});
+
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join('|').toStdString();
+    EXPECT_TRUE(recorder.texts().first().startsWith(
+        "Não foi possível confirmar se a gravação foi concluída: a espera pelo servidor foi "
+        "cancelada enquanto ela era confirmada, e o servidor pode tê-la gravado. O que você "
+        "digitou foi mantido"))
+        << recorder.texts().first().toStdString();
+    EXPECT_TRUE(form->emEdicao());
+    ASSERT_EQ(agents("JOSÉ D'ÁVILA"), 1);
+
+    relay.resume();
+    recorder.clear();
+    form->BitOk->click();
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(read("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
 }
 
 // The export-date correction of a program ("Executar"): a lost answer is said as a change
