@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcessEnvironment>
@@ -67,6 +68,21 @@ protected:
         r.out = QString::fromUtf8(program.readAllStandardOutput());
         r.err = QString::fromUtf8(program.readAllStandardError());
         return r;
+    }
+
+    // Returns once the server lists the program's attachment beside the monitor's own (or the
+    // program ended, or a minute passed).
+    static void waitForItsAttachment(DbConnection &monitor, const QProcess &program)
+    {
+        QDeadlineTimer deadline(60000);
+        const auto attached = [&] {
+            return monitor
+                       .scalar("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                               "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
+                       .toInt() > 0;
+        };
+        while (!attached() && !deadline.hasExpired() && program.state() == QProcess::Running)
+            QThread::msleep(20);
     }
 
     static QString text(const QString &path)
@@ -400,15 +416,7 @@ TEST_F(AnnexProgramTest, AConnectionCutInTheRunIsSaidInPortuguese)
                    "--annex", "VI", "--month", "3", "--out", file, "--repeat", "1000000"});
     ASSERT_TRUE(program.waitForStarted());
     // The cut comes once the server lists the program's attachment beside the test's own.
-    QDeadlineTimer deadline(60000);
-    const auto attached = [&] {
-        return monitor
-                   .scalar("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
-                           "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
-                   .toInt() > 0;
-    };
-    while (!attached() && !deadline.hasExpired() && program.state() == QProcess::Running)
-        QThread::msleep(20);
+    waitForItsAttachment(monitor, program);
     ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
     relay.stop();
     const Run r = ended(program);
@@ -417,6 +425,61 @@ TEST_F(AnnexProgramTest, AConnectionCutInTheRunIsSaidInPortuguese)
     EXPECT_TRUE(saidInPortuguese(r.err, "A conexão com o banco de dados foi interrompida"));
     EXPECT_FALSE(r.err.contains("database error")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// The network stalls (nothing passes, no reset) and SIGINT comes: the run ends within a few
+// seconds whatever the server does, as cancelled (exit 5), the earlier output kept; whether
+// the stall comes while the program attaches or once it works.
+TEST_F(AnnexProgramTest, AnInterruptEndsARunTheServerNoLongerAnswers)
+{
+    DbConnection monitor;
+    std::string why;
+    ASSERT_TRUE(shareYearThroughTheServer(db, {&monitor}, why)) << why;
+    for (const bool attachedFirst : {true, false}) {
+        SCOPED_TRACE(attachedFirst ? "stalled once attached" : "stalled while it attaches");
+        TcpRelay relay(3050);
+        ASSERT_TRUE(relay.start());
+        const QString file = out.filePath("anexo6.pdf");
+        {
+            QFile earlier(file);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the annex printed before");
+        }
+        if (!attachedFirst)
+            relay.pause();
+        QProcess program;
+        program.start(QStringLiteral(TCEPI_ANNEX_BENCHMARK),
+                      {"--db", QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(db.location()),
+                       "--annex", "VI", "--month", "3", "--out", file, "--repeat", "1000000"});
+        ASSERT_TRUE(program.waitForStarted());
+        if (attachedFirst) {
+            waitForItsAttachment(monitor, program);
+            QThread::msleep(300);
+            relay.pause();
+        }
+        // Stalled: still running a second later.
+        EXPECT_FALSE(program.waitForFinished(1000)) << program.readAllStandardError().toStdString();
+        ASSERT_EQ(program.state(), QProcess::Running);
+        ASSERT_EQ(::kill(pid_t(program.processId()), SIGINT), 0);
+        QElapsedTimer clock;
+        clock.start();
+        const bool ended = program.waitForFinished(10000);
+        const qint64 took = clock.elapsed();
+        relay.resume();
+        if (!ended)
+            program.waitForFinished(60000);
+        EXPECT_TRUE(ended) << "still running 10 s after SIGINT";
+        EXPECT_LT(took, 10000);
+        const QString printed = QString::fromUtf8(program.readAllStandardOutput());
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 5) << err.toStdString();
+        EXPECT_TRUE(printed.endsWith("cancelled\n")) << printed.toStdString();
+        EXPECT_TRUE(err.contains("signal 2: the run is cancelled")) << err.toStdString();
+        EXPECT_EQ(text(file), "the annex printed before");
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"anexo6.pdf"});
+    }
 }
 
 // A colleague's change of a budget line that annex X's flag rewrite updates, not yet saved:
