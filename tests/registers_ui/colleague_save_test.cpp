@@ -10,7 +10,11 @@
 #include "registers_ui/relation_grid_model.h"
 #include "registers_ui/tfm9.h"
 #include "registers_ui/tfrmacerto.h"
+#include "registers_ui/tflunidades.h"
+#include "registers_ui/tfrmcosulta.h"
+#include "registers_ui/tfrmparamcaixa.h"
 #include "registers_ui/tfsagreentidade.h"
+#include "registers_ui/tfsagresunidade.h"
 #include "support/relayed_server_wait.h"
 #include "support/server_year.h"
 #include "support/tcp_relay.h"
@@ -873,6 +877,89 @@ TEST_F(LostCommitAnswer, AnExportDateCorrectionWhoseAnswerWasLostIsSaidUnconfirm
     correction.BitBtn1->click();
     EXPECT_EQ(recorder.texts(), QStringList{"Operação Efetuada Com Sucesso!"});
     EXPECT_EQ(read("SELECT DT_INSERIR FROM TABPROGRAMA").toDate(), QDate(2012, 3, 1));
+}
+
+// ---------------------------------------------------------------------------------------
+// The lists of the relation forms, the export-date lookup, the units' list and the cash
+// parameter read over a connection that dropped: said in Portuguese as the registers' saves
+// say it (never the client library's words alone, nor the database-error messages), and
+// read once the server answers again.
+
+class ListsOverADroppedConnection : public TwoAccountants
+{
+protected:
+    ListsOverADroppedConnection()
+    {
+        db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 1)");
+    }
+    void expectInputKept() override {}
+    TcpRelay relay{3050};
+    QTemporaryDir tables;
+};
+
+TEST_F(ListsOverADroppedConnection, AreSaidInPortugueseAndReadOnceTheServerAnswers)
+{
+    ASSERT_TRUE(relay.start());
+    ASSERT_TRUE(share());
+    ConnectionParams params = connection->params();
+    params.location = QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(db.location());
+    connection->attach(params);
+    const struct {
+        const char *name;
+        std::function<std::unique_ptr<QWidget>()> open;
+    } places[] = {
+        {"entities' relation",
+         [&] {
+             auto form = std::make_unique<TFSagreEntidade>(*connection);
+             form->setTableFolder(tables.path());
+             return std::unique_ptr<QWidget>(std::move(form));
+         }},
+        {"revenue lines' relation",
+         [&] {
+             auto form = std::make_unique<TFM9>(*connection, relation_lines::Mode::Receita08);
+             form->setTableFolder(tables.path());
+             return std::unique_ptr<QWidget>(std::move(form));
+         }},
+        {"units' relation",
+         [&] {
+             auto form = std::make_unique<TFSagresUnidade>(*connection);
+             form->setTableFolder(tables.path());
+             return std::unique_ptr<QWidget>(std::move(form));
+         }},
+        {"units' list", [&] { return std::unique_ptr<QWidget>(new TFLUnidades(*connection)); }},
+        {"export-date lookup",
+         [&] {
+             return std::unique_ptr<QWidget>(
+                 new TfrmCosulta(*connection, export_dates::Cadastro::Programa));
+         }},
+        {"cash parameter", [&] { return std::unique_ptr<QWidget>(new TFrmParamCaixa(*connection)); }},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.name);
+        relay.stop();
+        recorder.clear();
+        dbErrors.clear();
+        {
+            const std::unique_ptr<QWidget> form = place.open();
+            form->show();
+        }
+        EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+        EXPECT_EQ(recorder.texts().size(), 1) << recorder.texts().join("|").toStdString();
+        for (const QString &said : recorder.texts())
+            EXPECT_TRUE(said.startsWith("A conexão com o banco de dados foi interrompida"))
+                << said.toStdString();
+
+        ASSERT_TRUE(relay.start());
+        recorder.clear();
+        dbErrors.clear();
+        {
+            const std::unique_ptr<QWidget> form = place.open();
+            form->show();
+        }
+        EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+        for (const QString &said : recorder.texts())
+            EXPECT_FALSE(said.contains("conexão")) << said.toStdString();
+    }
 }
 
 // ---------------------------------------------------------------------------------------
