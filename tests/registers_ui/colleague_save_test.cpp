@@ -600,13 +600,18 @@ protected:
     // more comes from the form), the relay is told to lose the next answer and the gate is
     // let go, so that the server commits and its answer is lost.
     void okWithTheAnswerLost() { clickWithTheAnswerLost(form->BitOk); }
-    void clickWithTheAnswerLost(QPushButton *button)
+    void clickWithTheAnswerLost(QPushButton *button) { clickAsTheCommitIsSent(button, false); }
+    // As clickWithTheAnswerLost, but the network stalls instead (the answer waits in it),
+    // and the user stops the wait ("Cancelar"); the program's wait is installed meanwhile.
+    void clickWithTheCommitStalled(QPushButton *button) { clickAsTheCommitIsSent(button, true); }
+    void clickAsTheCommitIsSent(QPushButton *button, bool stall)
     {
         colleague.startTransaction();
         colleague.execute("UPDATE COMMIT_GATE SET N = N");
         // What the form had sent when it came to write the agent's row.
         std::atomic<std::uint64_t> sentBeforeTheWrite{0};
         std::atomic<bool> written{false};
+        std::atomic<bool> stalled{false};
         connection->setStatementHook([&](const QString &sql) {
             const bool writes = sql.startsWith("INSERT") || sql.startsWith("UPDATE") ||
                                 sql.startsWith("DELETE");
@@ -616,19 +621,39 @@ protected:
                 written = true;
             }
         });
+        if (stall)
+            ServerWait::install();
+        ResumeRelayAfter networkBack(relay, std::chrono::seconds(30));
         std::thread gate([&] {
             while (!written)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             EXPECT_TRUE(relay.clientsQuietFor(sentBeforeTheWrite, std::chrono::milliseconds(500),
                                               std::chrono::seconds(4)));
-            relay.cutAtNextAnswer();
+            if (stall)
+                relay.pause();
+            else
+                relay.cutAtNextAnswer();
             colleague.rollback();
+            stalled = true;
         });
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (QPushButton *cancel = stall && stalled ? serverWaitCancel() : nullptr)
+                cancel->click();
+        });
+        user.start(50);
         recorder.clear();
         button->click();
+        user.stop();
         gate.join();
+        networkBack.end();
         connection->setStatementHook({});
-        EXPECT_TRUE(relay.answerCut());
+        if (stall) {
+            ServerWait::uninstall();
+            relay.resume();
+        } else {
+            EXPECT_TRUE(relay.answerCut());
+        }
     }
     // The one box of the lost answer: the outcome unknown, the input kept, a check before
     // the next write.
@@ -788,52 +813,12 @@ TEST_F(LostCommitAnswer, WhileTheServerIsAwayTheOutcomeStaysUnknown)
 // answers again stores the record once.
 TEST_F(LostCommitAnswer, AWaitStoppedWhileTheCommitIsConfirmedIsSaidUnconfirmed)
 {
-    ServerWait::install();
-    struct Uninstall {
-        ~Uninstall() { ServerWait::uninstall(); }
-    } uninstall;
     ASSERT_NO_FATAL_FAILURE(openThroughTheRelay());
     form->BitInsirir->click();
     type(form->DBEdit9, "529.982.247-25");
     type(form->DBEdit2, "JOSÉ D'ÁVILA");
     form->DBDateEdit1->setDate(QDate(2012, 1, 2));
-
-    colleague.startTransaction();
-    colleague.execute("UPDATE COMMIT_GATE SET N = N");
-    std::atomic<std::uint64_t> sentBeforeTheWrite{0};
-    std::atomic<bool> written{false};
-    std::atomic<bool> stalled{false};
-    connection->setStatementHook([&](const QString &sql) {
-        if (sql.startsWith("INSERT") && sql.contains("TCEPI_AGENTEPOLITICO")) {
-            sentBeforeTheWrite = relay.clientBytes();
-            written = true;
-        }
-    });
-    ResumeRelayAfter networkBack(relay, std::chrono::seconds(30));
-    std::thread gate([&] {
-        while (!written)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        // The commit went out (nothing more comes from the form): the network stalls, and
-        // the server commits with its answer held in the network.
-        EXPECT_TRUE(relay.clientsQuietFor(sentBeforeTheWrite, std::chrono::milliseconds(500),
-                                          std::chrono::seconds(4)));
-        relay.pause();
-        colleague.rollback();
-        stalled = true;
-    });
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        if (QPushButton *cancel = stalled ? serverWaitCancel() : nullptr)
-            cancel->click();
-    });
-    user.start(50);
-    recorder.clear();
-    form->BitOk->click();
-    user.stop();
-    gate.join();
-    networkBack.end();
-    connection->setStatementHook({});
-
+    clickWithTheCommitStalled(form->BitOk);
     EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
     ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join('|').toStdString();
     EXPECT_TRUE(recorder.texts().first().startsWith(
@@ -844,12 +829,30 @@ TEST_F(LostCommitAnswer, AWaitStoppedWhileTheCommitIsConfirmedIsSaidUnconfirmed)
     EXPECT_TRUE(form->emEdicao());
     ASSERT_EQ(agents("JOSÉ D'ÁVILA"), 1);
 
-    relay.resume();
+    // The network answers again: the next "Ok" finds the record stored.
     recorder.clear();
     form->BitOk->click();
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
     EXPECT_FALSE(form->emEdicao());
     EXPECT_EQ(read("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
+}
+
+// A deletion whose wait the user stopped while its commit was confirmed: said as a stopped
+// wait, not as a connection that dropped, and as a deletion that may have been done.
+TEST_F(LostCommitAnswer, ADeletionWhoseWaitWasStoppedAtTheCommitIsSaidUnconfirmed)
+{
+    agente("JOSÉ D'ÁVILA", "529.982.247-25");
+    ASSERT_NO_FATAL_FAILURE(openThroughTheRelay());
+    form->spFirst->click();
+    clickWithTheCommitStalled(form->BitExcluir);
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join('|').toStdString();
+    EXPECT_TRUE(recorder.texts().first().startsWith(
+        "Não foi possível confirmar se a exclusão foi concluída: a espera pelo servidor foi "
+        "cancelada enquanto ela era confirmada, e o servidor pode tê-la feito."))
+        << recorder.texts().first().toStdString();
+    EXPECT_FALSE(recorder.texts().first().contains("caiu")) << recorder.texts().first().toStdString();
+    EXPECT_EQ(read("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 0);
 }
 
 // The export-date correction of a program ("Executar"): a lost answer is said as a change
