@@ -1198,3 +1198,52 @@ TEST(HeadlessPrograms, ATerminationSignalEndsARunTheServerNoLongerAnswers)
     EXPECT_EQ(folderFiles(f.out.path()), earlier);
     relay.resume();
 }
+
+// The network stalls before the program attaches (nothing passes, no reset) and SIGINT
+// comes while it waits for the server: each SAGRES program ends within a few seconds as
+// cancelled (exit 5), rather than after the attachment's connect timeout, and the month's
+// earlier files stay.
+TEST(HeadlessPrograms, AnInterruptWhileTheProgramAttachesEndsItAsCancelled)
+{
+    MarchRuns f;
+    ASSERT_EQ(f.generate().exitCode, 0);
+    const QMap<QString, QByteArray> earlier = folderFiles(f.out.path());
+    DbConnection colleague;
+    std::string why;
+    ASSERT_TRUE(shareYearThroughTheServer(f.db, {&colleague}, why)) << why;
+    const SignalledProgram programs[] = {
+        {"sagres_generate", TCEPI_SAGRES_GENERATE, {}, "cancelled\n"},
+        {"sagres_benchmark", TCEPI_SAGRES_BENCHMARK, {"--repeat", "1"}, ""},
+    };
+    for (const SignalledProgram &p : programs) {
+        SCOPED_TRACE(p.name);
+        TcpRelay relay(3050);
+        ASSERT_TRUE(relay.start());
+        relay.pause();
+        QStringList arguments = f.arguments(p.more);
+        arguments[arguments.indexOf("--db") + 1] =
+            QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(f.db.location());
+        QProcess program;
+        program.setProcessEnvironment(f.environment());
+        program.start(p.program, arguments);
+        ASSERT_TRUE(program.waitForStarted());
+        EXPECT_FALSE(program.waitForFinished(1000));
+        ::kill(program.processId(), SIGINT);
+        QElapsedTimer clock;
+        clock.start();
+        const bool ended = program.waitForFinished(10000);
+        const qint64 took = clock.elapsed();
+        relay.resume();
+        if (!ended)
+            program.waitForFinished(60000);
+        EXPECT_TRUE(ended) << "still running 10 s after SIGINT";
+        EXPECT_LT(took, 10000);
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 5) << out.toStdString() << err.toStdString();
+        EXPECT_EQ(err, "signal 2: the run is cancelled\n");
+        EXPECT_EQ(out, QString::fromLatin1(p.said));
+        EXPECT_EQ(folderFiles(f.out.path()), earlier);
+    }
+}
