@@ -1,6 +1,7 @@
 #include "support/annex_fixture.h"
 #include "support/preload.h"
 #include "support/server_year.h"
+#include "support/signalled_program.h"
 #include "support/tcp_relay.h"
 #include "support/xlsx_reader.h"
 
@@ -9,7 +10,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QProcessEnvironment>
@@ -460,22 +460,13 @@ TEST_F(AnnexProgramTest, AnInterruptEndsARunTheServerNoLongerAnswers)
         // Stalled: still running a second later.
         EXPECT_FALSE(program.waitForFinished(1000)) << program.readAllStandardError().toStdString();
         ASSERT_EQ(program.state(), QProcess::Running);
-        ASSERT_EQ(::kill(pid_t(program.processId()), SIGINT), 0);
-        QElapsedTimer clock;
-        clock.start();
-        const bool ended = program.waitForFinished(10000);
-        const qint64 took = clock.elapsed();
-        relay.resume();
-        if (!ended)
-            program.waitForFinished(60000);
-        EXPECT_TRUE(ended) << "still running 10 s after SIGINT";
-        EXPECT_LT(took, 10000);
-        const QString printed = QString::fromUtf8(program.readAllStandardOutput());
-        const QString err = QString::fromUtf8(program.readAllStandardError());
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 5) << err.toStdString();
-        EXPECT_TRUE(printed.endsWith("cancelled\n")) << printed.toStdString();
-        EXPECT_TRUE(err.contains("signal 2: the run is cancelled")) << err.toStdString();
+        const SignalledEnd end = endAfterSignal(program, SIGINT, relay);
+        EXPECT_TRUE(end.ended) << "still running 10 s after SIGINT";
+        EXPECT_LT(end.milliseconds, 10000);
+        EXPECT_FALSE(end.crashed);
+        EXPECT_EQ(end.exitCode, 5) << end.err.toStdString();
+        EXPECT_TRUE(end.out.endsWith("cancelled\n")) << end.out.toStdString();
+        EXPECT_TRUE(end.err.contains("signal 2: the run is cancelled")) << end.err.toStdString();
         EXPECT_EQ(text(file), "the annex printed before");
         EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"anexo6.pdf"});

@@ -5,6 +5,7 @@
 #include "support/fifo_watchdog.h"
 #include "support/preload.h"
 #include "support/server_year.h"
+#include "support/signalled_program.h"
 #include "support/tcp_relay.h"
 #include "support/test_database.h"
 #include "support/unwritable_file.h"
@@ -1228,22 +1229,13 @@ TEST(HeadlessPrograms, AnInterruptWhileTheProgramAttachesEndsItAsCancelled)
         program.start(p.program, arguments);
         ASSERT_TRUE(program.waitForStarted());
         EXPECT_FALSE(program.waitForFinished(1000));
-        ::kill(program.processId(), SIGINT);
-        QElapsedTimer clock;
-        clock.start();
-        const bool ended = program.waitForFinished(10000);
-        const qint64 took = clock.elapsed();
-        relay.resume();
-        if (!ended)
-            program.waitForFinished(60000);
-        EXPECT_TRUE(ended) << "still running 10 s after SIGINT";
-        EXPECT_LT(took, 10000);
-        const QString out = QString::fromUtf8(program.readAllStandardOutput());
-        const QString err = QString::fromUtf8(program.readAllStandardError());
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 5) << out.toStdString() << err.toStdString();
-        EXPECT_EQ(err, "signal 2: the run is cancelled\n");
-        EXPECT_EQ(out, QString::fromLatin1(p.said));
+        const SignalledEnd end = endAfterSignal(program, SIGINT, relay);
+        EXPECT_TRUE(end.ended) << "still running 10 s after SIGINT";
+        EXPECT_LT(end.milliseconds, 10000);
+        EXPECT_FALSE(end.crashed);
+        EXPECT_EQ(end.exitCode, 5) << end.out.toStdString() << end.err.toStdString();
+        EXPECT_EQ(end.err, "signal 2: the run is cancelled\n");
+        EXPECT_EQ(end.out, QString::fromLatin1(p.said));
         EXPECT_EQ(folderFiles(f.out.path()), earlier);
     }
 }
