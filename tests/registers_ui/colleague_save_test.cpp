@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
@@ -963,6 +964,58 @@ TEST_F(ListsOverADroppedConnection, AreSaidInPortugueseAndReadOnceTheServerAnswe
         for (const QString &said : recorder.texts())
             EXPECT_FALSE(said.contains("conexão")) << said.toStdString();
     }
+}
+
+// The revenue lines' relation shown with its list, "Filtrar" while the network stalls: the
+// list is painted while the wait goes on, "Cancelar" is said in Portuguese, and "Filtrar"
+// reads the list once the network answers again.
+TEST_F(ListsOverADroppedConnection, AListReadAgainWhileTheServerStallsCanBeStopped)
+{
+    db.exec("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112.01.00.00', 'RECEITA')");
+    db.exec("INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, EXP_TCE, COD_TCE) VALUES "
+            "(1, '1112.01.00.00', 1, 'N', 'S', '11120100')");
+    ASSERT_TRUE(relay.start());
+    ASSERT_TRUE(share());
+    ConnectionParams params = connection->params();
+    params.location = QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(db.location());
+    connection->attach(params);
+    ServerWait::install();
+    struct Uninstall {
+        ~Uninstall() { ServerWait::uninstall(); }
+    } uninstall;
+    TFM9 form(*connection, relation_lines::Mode::Receita08);
+    form.setTableFolder(tables.path());
+    form.show();
+    ASSERT_EQ(form.dataset()->recordCount(), 1);
+    form.cboEnt->setCurrentIndex(1);
+
+    relay.pause();
+    ResumeRelayAfter networkBack(relay, std::chrono::seconds(20));
+    int paints = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        form.grid()->viewport()->repaint();
+        ++paints;
+        if (QPushButton *cancel = serverWaitCancel())
+            cancel->click();
+    });
+    user.start(50);
+    recorder.clear();
+    form.BitAplicar->click();
+    user.stop();
+    networkBack.end();
+    EXPECT_GT(paints, 5);
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join('|').toStdString();
+    EXPECT_TRUE(recorder.texts().first().startsWith(
+        "O servidor do banco de dados não respondeu, e a espera por ele foi cancelada"))
+        << recorder.texts().first().toStdString();
+
+    relay.resume();
+    recorder.clear();
+    form.BitAplicar->click();
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    EXPECT_EQ(form.dataset()->recordCount(), 1);
 }
 
 // ---------------------------------------------------------------------------------------
