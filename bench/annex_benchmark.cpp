@@ -184,7 +184,7 @@ int main(int argc, char **argv)
 
     try {
         DbConnection connection;
-        bench::attachYearDatabase(connection, args);
+        bench::attachYearDatabase(connection, args, "cancelled");
         const bench::CancelStatementsOnTermination cancellable(connection);
         const AnnexClient client = AnnexClient::read(connection);
 

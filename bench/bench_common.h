@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <pthread.h>
 #include <stdexcept>
@@ -50,12 +51,46 @@ private:
     }
 };
 
+// The year's database being attached: a termination signal that comes meanwhile ends the
+// program as cancelled once the attachment has not ended within kAbortAfter (see
+// watchTermination), nothing having been written yet; an attachment still being made
+// cannot be broken off, and a server that does not answer would hold it until the connect
+// timeout. cancelledLine, when not null, is the line the program says on standard output
+// of a cancelled run.
+struct Attaching {
+    bool now = false;
+    const char *cancelledLine = nullptr;
+};
+inline std::mutex &cancellableMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+inline Attaching &attaching()
+{
+    static Attaching state;
+    return state;
+}
+
 // Attaches to "--db <location>" or to the year database of "--install <folder>", as the
 // program would, with a lock folder of its own when FIREBIRD_LOCK is not set. A database
 // that is missing, cannot be written, is damaged or is held by another program throws
 // DatabaseNotOpened.
-inline void attachYearDatabase(DbConnection &connection, const QHash<QString, QString> &args)
+inline void attachYearDatabase(DbConnection &connection, const QHash<QString, QString> &args,
+                               const char *cancelledLine = nullptr)
 {
+    struct Scope {
+        explicit Scope(const char *line)
+        {
+            const std::lock_guard<std::mutex> lock(cancellableMutex());
+            attaching() = {true, line};
+        }
+        ~Scope()
+        {
+            const std::lock_guard<std::mutex> lock(cancellableMutex());
+            attaching() = {};
+        }
+    } scope(cancelledLine);
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
         const QString lock = QDir::tempPath() + QStringLiteral("/tcepi-bench-fblock");
         QDir().mkpath(lock);
@@ -122,11 +157,6 @@ struct CancellableConnection {
     DbConnection *connection = nullptr;
     std::chrono::milliseconds firstCancelAfter{0};
 };
-inline std::mutex &cancellableMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
 inline CancellableConnection &cancellableConnection()
 {
     static CancellableConnection registered;
@@ -179,10 +209,21 @@ inline void watchTermination()
                 {
                     const std::lock_guard<std::mutex> lock(cancellableMutex());
                     const CancellableConnection registered = cancellableConnection();
-                    if (!registered.connection)
-                        break;
                     const auto waited = std::chrono::steady_clock::now() - since;
-                    if (waited >= registered.firstCancelAfter + kAbortAfter && !aborted) {
+                    if (!registered.connection) {
+                        if (!attaching().now)
+                            break;
+                        // An attachment that has not ended (a server that does not answer):
+                        // nothing is written yet, and the program ends as cancelled.
+                        if (waited >= kAbortAfter) {
+                            sayCancelled();
+                            if (attaching().cancelledLine)
+                                std::printf("%s\n", attaching().cancelledLine);
+                            std::fflush(stdout);
+                            std::fflush(stderr);
+                            std::_Exit(5);
+                        }
+                    } else if (waited >= registered.firstCancelAfter + kAbortAfter && !aborted) {
                         registered.connection->abortOperation(false);
                         aborted = true;
                     } else if (waited >= registered.firstCancelAfter && !aborted) {

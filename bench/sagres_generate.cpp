@@ -118,7 +118,8 @@ int main(int argc, char **argv)
 
     try {
         DbConnection connection;
-        bench::attachYearDatabase(connection, args.values);
+        bench::attachYearDatabase(connection, args.values,
+                                  bench::outcomeText(GeneratorRun::Outcome::Cancelled));
         // A signal during a statement that does not end (a server that no longer answers)
         // breaks it off when the run has not stopped by itself in a second.
         const bench::CancelStatementsOnTermination cancellable(connection,

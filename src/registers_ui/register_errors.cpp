@@ -43,16 +43,22 @@ bool warnedOfConflict(const std::exception &error, QString (*say)(DbError::Confl
 }
 } // namespace
 
+QString commitInterruption(const DbError &error, bool feminine)
+{
+    const QString confirmed = feminine ? QStringLiteral("ela era confirmada")
+                                       : QStringLiteral("ele era confirmado");
+    return (error.isCancelled() ? QStringLiteral("a espera pelo servidor foi cancelada enquanto ")
+                                : QStringLiteral("a conexão com o servidor caiu enquanto ")) +
+           confirmed;
+}
+
 QString lostConnectionMessage(const DbError &error)
 {
     if (error.commitOutcomeUnknown()) {
-        const QString what =
-            QStringLiteral("Não foi possível confirmar se a gravação foi concluída: ") +
-            (error.isCancelled()
-                 ? QStringLiteral("a espera pelo servidor foi cancelada enquanto ela era "
-                                  "confirmada, e o servidor pode tê-la gravado.")
-                 : QStringLiteral("a conexão com o servidor caiu enquanto ela era confirmada, "
-                                  "e o servidor pode tê-la gravado."));
+        const QString what = QStringLiteral("Não foi possível confirmar se a gravação foi "
+                                            "concluída: ") +
+                             commitInterruption(error) +
+                             QStringLiteral(", e o servidor pode tê-la gravado.");
         if (error.needsReopen())
             return what + QStringLiteral("\n\n") + error.userMessage();
         return what +
@@ -114,10 +120,10 @@ void reportDeletionError(const std::exception &error)
     if (warnedOfConflict(error, deletionConflictMessage))
         return;
     if (const auto *db = dynamic_cast<const DbError *>(&error); db && db->commitOutcomeUnknown()) {
-        messages::error(QStringLiteral("Não foi possível confirmar se a exclusão foi concluída: a "
-                                       "conexão com o servidor caiu enquanto ela era confirmada, "
-                                       "e o servidor pode tê-la feito. Quando o servidor voltar "
-                                       "a responder, confira na lista se o registro ainda "
+        messages::error(QStringLiteral("Não foi possível confirmar se a exclusão foi concluída: ") +
+                        commitInterruption(*db) +
+                        QStringLiteral(", e o servidor pode tê-la feito. Quando o servidor "
+                                       "voltar a responder, confira na lista se o registro ainda "
                                        "existe antes de excluí-lo de novo.\n\n") +
                         db->userMessage());
         return;

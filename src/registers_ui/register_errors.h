@@ -47,5 +47,9 @@ extern const QString kRecordInUse;
 // (DbError::commitOutcomeUnknown) it says instead that whether the save was stored could not
 // be confirmed, and that the next save checks what is stored before it writes.
 QString lostConnectionMessage(const DbError &error);
+// Why a commit's outcome is unknown (DbError::commitOutcomeUnknown), said of the work that
+// was being confirmed ("ela era confirmada", or "ele era confirmado" when not feminine): the
+// user stopped the wait for the server, or the connection dropped.
+QString commitInterruption(const DbError &error, bool feminine = true);
 
 } // namespace registers

@@ -183,7 +183,7 @@ bool RelationGridForm::abre()
         GridColumnFitter::install(*m_grid); // columns fitted to the rows just read
         return true;
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return false;
     }
 }
@@ -264,14 +264,16 @@ void RelationGridForm::setCurrentValue(const QString &field, const QVariant &val
     m_dataset->post();
 }
 
-void RelationGridForm::fillEntities()
+bool RelationGridForm::fillEntities()
 {
     if (!cboEnt)
-        return;
+        return true;
     try {
         cboEnt->load(m_conexao);
+        return true;
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
+        return false;
     }
 }
 

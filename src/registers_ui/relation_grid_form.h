@@ -96,8 +96,10 @@ protected:
     bool salva();
     // Puts a value into the current row (edit unless editing) and posts it.
     void setCurrentValue(const QString &field, const QVariant &value);
-    // Fills cboEnt with "00 - CONSOLIDADO" and the entities ("01 - NAME", number as data).
-    void fillEntities();
+    // Fills cboEnt with "00 - CONSOLIDADO" and the entities ("01 - NAME", number as data);
+    // false after reporting the error (the list is then not read either, so that a server
+    // that cannot be reached is said once).
+    bool fillEntities();
     void updateStatus();
 
     void showEvent(QShowEvent *event) override;

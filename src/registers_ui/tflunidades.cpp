@@ -82,7 +82,7 @@ void TFLUnidades::FormShow()
         cdsDados->close();
         cdsDados->open();
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
     }
     StatusBar1->setText(QStringLiteral("%1 Registro Encontrados")
                             .arg(cdsDados->isActive() ? cdsDados->recordCount() : 0));

@@ -146,7 +146,7 @@ void TFM9::salvaSeSemCodigo(const relation_lines::Filter *filter)
     try {
         semCodigo = relation_lines::countWithoutCode(conexao(), m_mode, filter);
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     if (semCodigo > 0 && reabre(filter))
@@ -155,9 +155,10 @@ void TFM9::salvaSeSemCodigo(const relation_lines::Filter *filter)
 
 void TFM9::FormShow()
 {
-    fillEntities();
     setWindowTitle(m_info.caption);
     loadCourtTable(m_info.courtFile);
+    if (!fillEntities())
+        return;
     if (!reabre(nullptr))
         return;
     if (m_mode != Mode::Receita08) {

@@ -12,7 +12,8 @@ TfrmContaCorrentePI::TfrmContaCorrentePI(DbConnection &conexao, QWidget *parent)
 
 void TfrmContaCorrentePI::FormShow()
 {
-    fillEntities();
+    if (!fillEntities())
+        return;
     dataset()->setParam(QStringLiteral("CONTA"), QString());
     if (abre())
         dataset()->first();

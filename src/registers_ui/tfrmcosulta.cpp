@@ -87,7 +87,7 @@ void TfrmCosulta::abre(const QString &texto)
     try {
         cds->open();
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
     }
 }
 

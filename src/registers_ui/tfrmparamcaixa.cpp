@@ -93,7 +93,7 @@ void TFrmParamCaixa::FormShow()
         cdsCadCli->close();
         cdsCadCli->open();
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         btnOK->setEnabled(false);
         return;
     }

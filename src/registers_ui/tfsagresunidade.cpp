@@ -17,7 +17,7 @@ void TFSagresUnidade::FormShow()
     try {
         dataset()->setParam(QStringLiteral("INICIO"), units_in_use::inicioDoExercicio(conexao()));
     } catch (const DbError &e) {
-        registers::reportDbError(e.message());
+        registers::reportDbError(e);
         return;
     }
     if (!abre())

@@ -393,11 +393,11 @@ void UnitAgentRegister::btnPasta2Click()
     if (feito.failed() && feito.error->commitOutcomeUnknown()) {
         // Registering every unit is not read back before it is done again: the user looks.
         messages::error(QStringLiteral("Não foi possível confirmar se o cadastro das Unidades "
-                                       "Orçamentárias foi concluído: a conexão com o servidor "
-                                       "caiu enquanto ele era confirmado, e o servidor pode "
-                                       "tê-lo gravado. Quando o servidor voltar a responder, "
-                                       "veja na lista se as unidades foram cadastradas antes de "
-                                       "cadastrá-las de novo.\n\n") +
+                                       "Orçamentárias foi concluído: ") +
+                        registers::commitInterruption(*feito.error, false) +
+                        QStringLiteral(", e o servidor pode tê-lo gravado. Quando o servidor "
+                                       "voltar a responder, veja na lista se as unidades foram "
+                                       "cadastradas antes de cadastrá-las de novo.\n\n") +
                         feito.error->userMessage());
         return;
     }

@@ -1,6 +1,7 @@
 #include "support/annex_fixture.h"
 #include "support/preload.h"
 #include "support/server_year.h"
+#include "support/signalled_program.h"
 #include "support/tcp_relay.h"
 #include "support/xlsx_reader.h"
 
@@ -67,6 +68,21 @@ protected:
         r.out = QString::fromUtf8(program.readAllStandardOutput());
         r.err = QString::fromUtf8(program.readAllStandardError());
         return r;
+    }
+
+    // Returns once the server lists the program's attachment beside the monitor's own (or the
+    // program ended, or a minute passed).
+    static void waitForItsAttachment(DbConnection &monitor, const QProcess &program)
+    {
+        QDeadlineTimer deadline(60000);
+        const auto attached = [&] {
+            return monitor
+                       .scalar("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                               "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
+                       .toInt() > 0;
+        };
+        while (!attached() && !deadline.hasExpired() && program.state() == QProcess::Running)
+            QThread::msleep(20);
     }
 
     static QString text(const QString &path)
@@ -400,15 +416,7 @@ TEST_F(AnnexProgramTest, AConnectionCutInTheRunIsSaidInPortuguese)
                    "--annex", "VI", "--month", "3", "--out", file, "--repeat", "1000000"});
     ASSERT_TRUE(program.waitForStarted());
     // The cut comes once the server lists the program's attachment beside the test's own.
-    QDeadlineTimer deadline(60000);
-    const auto attached = [&] {
-        return monitor
-                   .scalar("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
-                           "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
-                   .toInt() > 0;
-    };
-    while (!attached() && !deadline.hasExpired() && program.state() == QProcess::Running)
-        QThread::msleep(20);
+    waitForItsAttachment(monitor, program);
     ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
     relay.stop();
     const Run r = ended(program);
@@ -417,6 +425,52 @@ TEST_F(AnnexProgramTest, AConnectionCutInTheRunIsSaidInPortuguese)
     EXPECT_TRUE(saidInPortuguese(r.err, "A conexão com o banco de dados foi interrompida"));
     EXPECT_FALSE(r.err.contains("database error")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// The network stalls (nothing passes, no reset) and SIGINT comes: the run ends within a few
+// seconds whatever the server does, as cancelled (exit 5), the earlier output kept; whether
+// the stall comes while the program attaches or once it works.
+TEST_F(AnnexProgramTest, AnInterruptEndsARunTheServerNoLongerAnswers)
+{
+    DbConnection monitor;
+    std::string why;
+    ASSERT_TRUE(shareYearThroughTheServer(db, {&monitor}, why)) << why;
+    for (const bool attachedFirst : {true, false}) {
+        SCOPED_TRACE(attachedFirst ? "stalled once attached" : "stalled while it attaches");
+        TcpRelay relay(3050);
+        ASSERT_TRUE(relay.start());
+        const QString file = out.filePath("anexo6.pdf");
+        {
+            QFile earlier(file);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the annex printed before");
+        }
+        if (!attachedFirst)
+            relay.pause();
+        QProcess program;
+        program.start(QStringLiteral(TCEPI_ANNEX_BENCHMARK),
+                      {"--db", QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(db.location()),
+                       "--annex", "VI", "--month", "3", "--out", file, "--repeat", "1000000"});
+        ASSERT_TRUE(program.waitForStarted());
+        if (attachedFirst) {
+            waitForItsAttachment(monitor, program);
+            QThread::msleep(300);
+            relay.pause();
+        }
+        // Stalled: still running a second later.
+        EXPECT_FALSE(program.waitForFinished(1000)) << program.readAllStandardError().toStdString();
+        ASSERT_EQ(program.state(), QProcess::Running);
+        const SignalledEnd end = endAfterSignal(program, SIGINT, relay);
+        EXPECT_TRUE(end.ended) << "still running 10 s after SIGINT";
+        EXPECT_LT(end.milliseconds, 10000);
+        EXPECT_FALSE(end.crashed);
+        EXPECT_EQ(end.exitCode, 5) << end.err.toStdString();
+        EXPECT_TRUE(end.out.endsWith("cancelled\n")) << end.out.toStdString();
+        EXPECT_TRUE(end.err.contains("signal 2: the run is cancelled")) << end.err.toStdString();
+        EXPECT_EQ(text(file), "the annex printed before");
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"anexo6.pdf"});
+    }
 }
 
 // A colleague's change of a budget line that annex X's flag rewrite updates, not yet saved:

@@ -1,5 +1,6 @@
 #include "support/annex_fixture.h"
 #include "support/message_recorder.h"
+#include "support/relayed_server_wait.h"
 #include "support/server_year.h"
 #include "support/tcp_relay.h"
 
@@ -9,8 +10,12 @@
 #include "annexes_ui/tfrmanexostce.h"
 #include "annexes_ui/tfrmpesqdestino.h"
 #include "core/product_paths.h"
+#include "widgets/server_wait.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <functional>
 
 // The annexes' windows of a user whose connection to the year on the Firebird server passes
@@ -54,6 +59,35 @@ protected:
         AnnexFixture::TearDown();
     }
 
+    // Each place of the annexes' windows that reads the database.
+    struct Place {
+        const char *name;
+        std::function<void()> act;
+    };
+    std::vector<Place> places()
+    {
+        return {
+            {"annex VI printed from the list", [this] { selector->lstMunicipaisClick(5); }},
+            {"annex I's account checked",
+             [this] {
+                 TfrmAnexo_I_Novo form(*selector, selector.get());
+                 form.edConta->setText("1234-5");
+                 form.edContaExit();
+             }},
+            {"annex II's unit lookup searched",
+             [this] {
+                 TFrmPesqDestino lookup(connection);
+                 lookup.BitBtn3Click();
+             }},
+            {"the state annexes' month chosen",
+             [this] {
+                 TfrmAnexosEstaduais states(connection);
+                 states.cbMesEst->setCurrentIndex(3);
+             }},
+            {"annex X printed from the list", [this] { selector->lstMunicipaisClick(9); }},
+        };
+    }
+
     QTemporaryDir folder;
     TcpRelay relay{3050};
     DbConnection colleague;
@@ -69,29 +103,7 @@ protected:
 // in Portuguese, again while the server cannot be reached, and works once it answers.
 TEST_F(AnnexesOverTheServer, ACutConnectionIsSaidInPortugueseWhereverTheAnnexesReadTheDatabase)
 {
-    const struct {
-        const char *name;
-        std::function<void()> act;
-    } places[] = {
-        {"annex VI printed from the list", [&] { selector->lstMunicipaisClick(5); }},
-        {"annex I's account checked",
-         [&] {
-             TfrmAnexo_I_Novo form(*selector, selector.get());
-             form.edConta->setText("1234-5");
-             form.edContaExit();
-         }},
-        {"annex II's unit lookup searched",
-         [&] {
-             TFrmPesqDestino lookup(connection);
-             lookup.BitBtn3Click();
-         }},
-        {"the state annexes' month chosen",
-         [&] {
-             TfrmAnexosEstaduais states(connection);
-             states.cbMesEst->setCurrentIndex(3);
-         }},
-    };
-    for (const auto &place : places) {
+    for (const auto &place : places()) {
         SCOPED_TRACE(place.name);
         relay.stop();
         // The connection drops in the middle, then no server can be reached at all.
@@ -102,6 +114,51 @@ TEST_F(AnnexesOverTheServer, ACutConnectionIsSaidInPortugueseWhereverTheAnnexesR
             EXPECT_TRUE(saidInPortuguese(recorder.texts().first(), kConnectionLost));
         }
         ASSERT_TRUE(relay.start());
+        recorder.clear();
+        place.act();
+        EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join("|").toStdString();
+    }
+}
+
+// The network stalls (nothing passes, no reset) while the selector is open: at each place
+// that reads the database the wait window offers "Cancelar", and stopping the wait is said
+// in Portuguese as a server that did not answer, with no English words of the client
+// library; once the network answers again the place works.
+TEST_F(AnnexesOverTheServer, StoppingTheWaitForAStalledServerIsSaidInPortuguese)
+{
+    ServerWait::install();
+    struct Uninstall {
+        ~Uninstall() { ServerWait::uninstall(); }
+    } uninstall;
+    const QString cancelled = QStringLiteral(
+        "O servidor do banco de dados não respondeu, e a espera por ele foi cancelada");
+    for (const auto &place : places()) {
+        SCOPED_TRACE(place.name);
+        relay.pause();
+        ResumeRelayAfter networkBack(relay, std::chrono::seconds(20));
+        int cancels = 0;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (QPushButton *cancel = serverWaitCancel()) {
+                ++cancels;
+                cancel->click();
+            }
+        });
+        user.start(50);
+        recorder.clear();
+        dialogs.clear();
+        place.act();
+        user.stop();
+        networkBack.end();
+        EXPECT_EQ(cancels, 1);
+        ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join("|").toStdString();
+        EXPECT_TRUE(recorder.texts().first().startsWith(cancelled))
+            << recorder.texts().first().toStdString();
+        EXPECT_FALSE(DbError::connectionLostText(recorder.texts().first()))
+            << recorder.texts().first().toStdString();
+        EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join("|").toStdString();
+
+        relay.resume();
         recorder.clear();
         place.act();
         EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join("|").toStdString();

@@ -10,7 +10,12 @@
 #include "registers_ui/relation_grid_model.h"
 #include "registers_ui/tfm9.h"
 #include "registers_ui/tfrmacerto.h"
+#include "registers_ui/tflunidades.h"
+#include "registers_ui/tfrmcosulta.h"
+#include "registers_ui/tfrmparamcaixa.h"
 #include "registers_ui/tfsagreentidade.h"
+#include "registers_ui/tfsagresunidade.h"
+#include "support/relayed_server_wait.h"
 #include "support/server_year.h"
 #include "support/tcp_relay.h"
 #include "widgets/db_date_edit.h"
@@ -27,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
@@ -595,13 +601,18 @@ protected:
     // more comes from the form), the relay is told to lose the next answer and the gate is
     // let go, so that the server commits and its answer is lost.
     void okWithTheAnswerLost() { clickWithTheAnswerLost(form->BitOk); }
-    void clickWithTheAnswerLost(QPushButton *button)
+    void clickWithTheAnswerLost(QPushButton *button) { clickAsTheCommitIsSent(button, false); }
+    // As clickWithTheAnswerLost, but the network stalls instead (the answer waits in it),
+    // and the user stops the wait ("Cancelar"); the program's wait is installed meanwhile.
+    void clickWithTheCommitStalled(QPushButton *button) { clickAsTheCommitIsSent(button, true); }
+    void clickAsTheCommitIsSent(QPushButton *button, bool stall)
     {
         colleague.startTransaction();
         colleague.execute("UPDATE COMMIT_GATE SET N = N");
         // What the form had sent when it came to write the agent's row.
         std::atomic<std::uint64_t> sentBeforeTheWrite{0};
         std::atomic<bool> written{false};
+        std::atomic<bool> stalled{false};
         connection->setStatementHook([&](const QString &sql) {
             const bool writes = sql.startsWith("INSERT") || sql.startsWith("UPDATE") ||
                                 sql.startsWith("DELETE");
@@ -611,19 +622,39 @@ protected:
                 written = true;
             }
         });
+        if (stall)
+            ServerWait::install();
+        ResumeRelayAfter networkBack(relay, std::chrono::seconds(30));
         std::thread gate([&] {
             while (!written)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             EXPECT_TRUE(relay.clientsQuietFor(sentBeforeTheWrite, std::chrono::milliseconds(500),
                                               std::chrono::seconds(4)));
-            relay.cutAtNextAnswer();
+            if (stall)
+                relay.pause();
+            else
+                relay.cutAtNextAnswer();
             colleague.rollback();
+            stalled = true;
         });
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (QPushButton *cancel = stall && stalled ? serverWaitCancel() : nullptr)
+                cancel->click();
+        });
+        user.start(50);
         recorder.clear();
         button->click();
+        user.stop();
         gate.join();
+        networkBack.end();
         connection->setStatementHook({});
-        EXPECT_TRUE(relay.answerCut());
+        if (stall) {
+            ServerWait::uninstall();
+            relay.resume();
+        } else {
+            EXPECT_TRUE(relay.answerCut());
+        }
     }
     // The one box of the lost answer: the outcome unknown, the input kept, a check before
     // the next write.
@@ -777,6 +808,54 @@ TEST_F(LostCommitAnswer, WhileTheServerIsAwayTheOutcomeStaysUnknown)
     EXPECT_EQ(agents("MARIA"), 1);
 }
 
+// The network stalls once a save's commit has gone out, and the server commits it while
+// its answer waits in the stalled network; the user stops the wait ("Cancelar"): said as a
+// save whose outcome is unknown, never as nothing saved, and the next "Ok" once the network
+// answers again stores the record once.
+TEST_F(LostCommitAnswer, AWaitStoppedWhileTheCommitIsConfirmedIsSaidUnconfirmed)
+{
+    ASSERT_NO_FATAL_FAILURE(openThroughTheRelay());
+    form->BitInsirir->click();
+    type(form->DBEdit9, "529.982.247-25");
+    type(form->DBEdit2, "JOSÉ D'ÁVILA");
+    form->DBDateEdit1->setDate(QDate(2012, 1, 2));
+    clickWithTheCommitStalled(form->BitOk);
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join('|').toStdString();
+    EXPECT_TRUE(recorder.texts().first().startsWith(
+        "Não foi possível confirmar se a gravação foi concluída: a espera pelo servidor foi "
+        "cancelada enquanto ela era confirmada, e o servidor pode tê-la gravado. O que você "
+        "digitou foi mantido"))
+        << recorder.texts().first().toStdString();
+    EXPECT_TRUE(form->emEdicao());
+    ASSERT_EQ(agents("JOSÉ D'ÁVILA"), 1);
+
+    // The network answers again: the next "Ok" finds the record stored.
+    recorder.clear();
+    form->BitOk->click();
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    EXPECT_FALSE(form->emEdicao());
+    EXPECT_EQ(read("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 1);
+}
+
+// A deletion whose wait the user stopped while its commit was confirmed: said as a stopped
+// wait, not as a connection that dropped, and as a deletion that may have been done.
+TEST_F(LostCommitAnswer, ADeletionWhoseWaitWasStoppedAtTheCommitIsSaidUnconfirmed)
+{
+    agente("JOSÉ D'ÁVILA", "529.982.247-25");
+    ASSERT_NO_FATAL_FAILURE(openThroughTheRelay());
+    form->spFirst->click();
+    clickWithTheCommitStalled(form->BitExcluir);
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join('|').toStdString();
+    EXPECT_TRUE(recorder.texts().first().startsWith(
+        "Não foi possível confirmar se a exclusão foi concluída: a espera pelo servidor foi "
+        "cancelada enquanto ela era confirmada, e o servidor pode tê-la feito."))
+        << recorder.texts().first().toStdString();
+    EXPECT_FALSE(recorder.texts().first().contains("caiu")) << recorder.texts().first().toStdString();
+    EXPECT_EQ(read("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO").toInt(), 0);
+}
+
 // The export-date correction of a program ("Executar"): a lost answer is said as a change
 // that could not be confirmed, never as a cancelled operation; run again, it is done.
 TEST_F(LostCommitAnswer, AnExportDateCorrectionWhoseAnswerWasLostIsSaidUnconfirmed)
@@ -802,6 +881,141 @@ TEST_F(LostCommitAnswer, AnExportDateCorrectionWhoseAnswerWasLostIsSaidUnconfirm
     correction.BitBtn1->click();
     EXPECT_EQ(recorder.texts(), QStringList{"Operação Efetuada Com Sucesso!"});
     EXPECT_EQ(read("SELECT DT_INSERIR FROM TABPROGRAMA").toDate(), QDate(2012, 3, 1));
+}
+
+// ---------------------------------------------------------------------------------------
+// The lists of the relation forms, the export-date lookup, the units' list and the cash
+// parameter read over a connection that dropped: said in Portuguese as the registers' saves
+// say it (never the client library's words alone, nor the database-error messages), and
+// read once the server answers again.
+
+class ListsOverADroppedConnection : public TwoAccountants
+{
+protected:
+    ListsOverADroppedConnection()
+    {
+        db.exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 1)");
+    }
+    void expectInputKept() override {}
+    TcpRelay relay{3050};
+    QTemporaryDir tables;
+};
+
+TEST_F(ListsOverADroppedConnection, AreSaidInPortugueseAndReadOnceTheServerAnswers)
+{
+    ASSERT_TRUE(relay.start());
+    ASSERT_TRUE(share());
+    ConnectionParams params = connection->params();
+    params.location = QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(db.location());
+    connection->attach(params);
+    const struct {
+        const char *name;
+        std::function<std::unique_ptr<QWidget>()> open;
+    } places[] = {
+        {"entities' relation",
+         [&] {
+             auto form = std::make_unique<TFSagreEntidade>(*connection);
+             form->setTableFolder(tables.path());
+             return std::unique_ptr<QWidget>(std::move(form));
+         }},
+        {"revenue lines' relation",
+         [&] {
+             auto form = std::make_unique<TFM9>(*connection, relation_lines::Mode::Receita08);
+             form->setTableFolder(tables.path());
+             return std::unique_ptr<QWidget>(std::move(form));
+         }},
+        {"units' relation",
+         [&] {
+             auto form = std::make_unique<TFSagresUnidade>(*connection);
+             form->setTableFolder(tables.path());
+             return std::unique_ptr<QWidget>(std::move(form));
+         }},
+        {"units' list", [&] { return std::unique_ptr<QWidget>(new TFLUnidades(*connection)); }},
+        {"export-date lookup",
+         [&] {
+             return std::unique_ptr<QWidget>(
+                 new TfrmCosulta(*connection, export_dates::Cadastro::Programa));
+         }},
+        {"cash parameter", [&] { return std::unique_ptr<QWidget>(new TFrmParamCaixa(*connection)); }},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.name);
+        relay.stop();
+        recorder.clear();
+        dbErrors.clear();
+        {
+            const std::unique_ptr<QWidget> form = place.open();
+            form->show();
+        }
+        EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+        EXPECT_EQ(recorder.texts().size(), 1) << recorder.texts().join("|").toStdString();
+        for (const QString &said : recorder.texts())
+            EXPECT_TRUE(said.startsWith("A conexão com o banco de dados foi interrompida"))
+                << said.toStdString();
+
+        ASSERT_TRUE(relay.start());
+        recorder.clear();
+        dbErrors.clear();
+        {
+            const std::unique_ptr<QWidget> form = place.open();
+            form->show();
+        }
+        EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+        for (const QString &said : recorder.texts())
+            EXPECT_FALSE(said.contains("conexão")) << said.toStdString();
+    }
+}
+
+// The revenue lines' relation shown with its list, "Filtrar" while the network stalls: the
+// list is painted while the wait goes on, "Cancelar" is said in Portuguese, and "Filtrar"
+// reads the list once the network answers again.
+TEST_F(ListsOverADroppedConnection, AListReadAgainWhileTheServerStallsCanBeStopped)
+{
+    db.exec("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1112.01.00.00', 'RECEITA')");
+    db.exec("INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, EXP_TCE, COD_TCE) VALUES "
+            "(1, '1112.01.00.00', 1, 'N', 'S', '11120100')");
+    ASSERT_TRUE(relay.start());
+    ASSERT_TRUE(share());
+    ConnectionParams params = connection->params();
+    params.location = QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(db.location());
+    connection->attach(params);
+    ServerWait::install();
+    struct Uninstall {
+        ~Uninstall() { ServerWait::uninstall(); }
+    } uninstall;
+    TFM9 form(*connection, relation_lines::Mode::Receita08);
+    form.setTableFolder(tables.path());
+    form.show();
+    ASSERT_EQ(form.dataset()->recordCount(), 1);
+    form.cboEnt->setCurrentIndex(1);
+
+    relay.pause();
+    ResumeRelayAfter networkBack(relay, std::chrono::seconds(20));
+    int paints = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        form.grid()->viewport()->repaint();
+        ++paints;
+        if (QPushButton *cancel = serverWaitCancel())
+            cancel->click();
+    });
+    user.start(50);
+    recorder.clear();
+    form.BitAplicar->click();
+    user.stop();
+    networkBack.end();
+    EXPECT_GT(paints, 5);
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    ASSERT_EQ(recorder.texts().size(), 1) << recorder.texts().join('|').toStdString();
+    EXPECT_TRUE(recorder.texts().first().startsWith(
+        "O servidor do banco de dados não respondeu, e a espera por ele foi cancelada"))
+        << recorder.texts().first().toStdString();
+
+    relay.resume();
+    recorder.clear();
+    form.BitAplicar->click();
+    EXPECT_TRUE(dbErrors.isEmpty()) << dbErrors.join('|').toStdString();
+    EXPECT_EQ(form.dataset()->recordCount(), 1);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "support/fifo_watchdog.h"
 #include "support/preload.h"
 #include "support/server_year.h"
+#include "support/signalled_program.h"
 #include "support/tcp_relay.h"
 #include "support/test_database.h"
 #include "support/unwritable_file.h"
@@ -1197,4 +1198,44 @@ TEST(HeadlessPrograms, ATerminationSignalEndsARunTheServerNoLongerAnswers)
     EXPECT_TRUE(out.endsWith("cancelled\n")) << out.toStdString();
     EXPECT_EQ(folderFiles(f.out.path()), earlier);
     relay.resume();
+}
+
+// The network stalls before the program attaches (nothing passes, no reset) and SIGINT
+// comes while it waits for the server: each SAGRES program ends within a few seconds as
+// cancelled (exit 5), rather than after the attachment's connect timeout, and the month's
+// earlier files stay.
+TEST(HeadlessPrograms, AnInterruptWhileTheProgramAttachesEndsItAsCancelled)
+{
+    MarchRuns f;
+    ASSERT_EQ(f.generate().exitCode, 0);
+    const QMap<QString, QByteArray> earlier = folderFiles(f.out.path());
+    DbConnection colleague;
+    std::string why;
+    ASSERT_TRUE(shareYearThroughTheServer(f.db, {&colleague}, why)) << why;
+    const SignalledProgram programs[] = {
+        {"sagres_generate", TCEPI_SAGRES_GENERATE, {}, "cancelled\n"},
+        {"sagres_benchmark", TCEPI_SAGRES_BENCHMARK, {"--repeat", "1"}, ""},
+    };
+    for (const SignalledProgram &p : programs) {
+        SCOPED_TRACE(p.name);
+        TcpRelay relay(3050);
+        ASSERT_TRUE(relay.start());
+        relay.pause();
+        QStringList arguments = f.arguments(p.more);
+        arguments[arguments.indexOf("--db") + 1] =
+            QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(f.db.location());
+        QProcess program;
+        program.setProcessEnvironment(f.environment());
+        program.start(p.program, arguments);
+        ASSERT_TRUE(program.waitForStarted());
+        EXPECT_FALSE(program.waitForFinished(1000));
+        const SignalledEnd end = endAfterSignal(program, SIGINT, relay);
+        EXPECT_TRUE(end.ended) << "still running 10 s after SIGINT";
+        EXPECT_LT(end.milliseconds, 10000);
+        EXPECT_FALSE(end.crashed);
+        EXPECT_EQ(end.exitCode, 5) << end.out.toStdString() << end.err.toStdString();
+        EXPECT_EQ(end.err, "signal 2: the run is cancelled\n");
+        EXPECT_EQ(end.out, QString::fromLatin1(p.said));
+        EXPECT_EQ(folderFiles(f.out.path()), earlier);
+    }
 }

@@ -886,13 +886,9 @@ TEST(GeneratorWindow, StoppingTheWaitForAServerThatNoLongerAnswersFailsTheRun)
     bool waitShown = false;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            auto *cancel = top->findChild<QPushButton *>("btnCancelar");
-            if (top->objectName() == "frmEsperaServidor" && top->isVisible() && cancel &&
-                cancel->isEnabled()) {
-                waitShown = true;
-                cancel->click();
-            }
+        if (QPushButton *cancel = serverWaitCancel()) {
+            waitShown = true;
+            cancel->click();
         }
     });
     user.start(50);

@@ -4,6 +4,9 @@
 #include "support/tcp_relay.h"
 #include "widgets/server_wait.h"
 
+#include <QApplication>
+#include <QPushButton>
+
 #include <string>
 
 // A window's connection to the test's year through the server on loopback and a relay the
@@ -36,3 +39,16 @@ public:
 
     TcpRelay relay{3050};
 };
+
+// The "Cancelar" of the wait window for a server when it is shown and can be clicked, as a
+// user sees it; null otherwise.
+inline QPushButton *serverWaitCancel()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *cancel = top->findChild<QPushButton *>(QStringLiteral("btnCancelar"));
+        if (top->objectName() == QLatin1String("frmEsperaServidor") && top->isVisible() &&
+            cancel && cancel->isEnabled())
+            return cancel;
+    }
+    return nullptr;
+}
