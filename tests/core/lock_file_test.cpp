@@ -185,6 +185,9 @@ TEST(LockFile, ALockOfADeadRunIsTakenWhateverTheHostIsCalledNow)
         for (;;)
             ::pause();
     }
+    // The kernel counts start times in clock ticks: the killed takers below must start a few
+    // ticks later than this one, or the number and the start time would name both alike.
+    ::usleep(50000);
     const struct {
         const char *name;
         std::function<void(QList<QByteArray> &)> change;
