@@ -1076,6 +1076,19 @@ QList<QPair<QString, FileIdentity>> SafeFileSet::keptFiles() const
     return files;
 }
 
+QByteArray SafeFileSet::escapedLine(const QList<QByteArray> &fields)
+{
+    return recordLine(fields);
+}
+
+QList<QByteArray> SafeFileSet::escapedFields(const QByteArray &line)
+{
+    QList<QByteArray> fields = line.split('\t');
+    for (QByteArray &field : fields)
+        field = unescaped(field);
+    return fields;
+}
+
 SafeFileSet::Names SafeFileSet::namesOf(const QStringList &paths)
 {
     QStringList names;

@@ -105,6 +105,12 @@ public:
     // The names of these paths.
     static Names namesOf(const QStringList &paths);
 
+    // A line of fields split by tabs, each field's backslashes, tabs and line breaks escaped
+    // as the record writes its lines (so that a name holding one stays one field), and the
+    // fields of such a line again: for other lists kept beside a set that name its files.
+    static QByteArray escapedLine(const QList<QByteArray> &fields);
+    static QList<QByteArray> escapedFields(const QByteArray &line);
+
     struct Recovery {
         bool changed = false; // an earlier file was put back, or a new one deleted
         bool putBack = false; // an earlier file was put back under its name

@@ -57,8 +57,10 @@ QList<QPair<QString, FileIdentity>> listedPages(const QString &path, unsigned *a
     }
     ::close(fd);
     const QDir folder = QFileInfo(path).dir();
+    // Names escaped as the set's record writes them; a list of earlier versions held them as
+    // they are, read the same where a name holds no backslash.
     for (const QByteArray &line : content.split('\n')) {
-        const QList<QByteArray> parts = line.split('\t');
+        const QList<QByteArray> parts = SafeFileSet::escapedFields(line);
         const QString name = QFile::decodeName(parts.value(0));
         if (parts.size() != 2 || !isPageName(path, name))
             continue;
@@ -74,8 +76,8 @@ void listPages(const QString &path, const QList<QPair<QString, FileIdentity>> &p
 {
     QByteArray content;
     for (const auto &page : pages)
-        content +=
-            QFile::encodeName(QFileInfo(page.first).fileName()) + '\t' + page.second.text() + '\n';
+        content += SafeFileSet::escapedLine(
+            {QFile::encodeName(QFileInfo(page.first).fileName()), page.second.text()});
     raw_file::replaceWhole(QFile::encodeName(pageListPath(path)), content);
 }
 
