@@ -1068,11 +1068,15 @@ QString SafeFileSet::notRestoredText() const
 
 QList<QPair<QString, FileIdentity>> SafeFileSet::keptFiles() const
 {
+    return m_kept ? newFiles() : QList<QPair<QString, FileIdentity>>();
+}
+
+QList<QPair<QString, FileIdentity>> SafeFileSet::newFiles() const
+{
     QList<QPair<QString, FileIdentity>> files;
-    if (m_kept)
-        for (const Entry &e : m_entries)
-            if (e.made.valid())
-                files.append({e.path, e.made});
+    for (const Entry &e : m_entries)
+        if (e.made.valid())
+            files.append({e.path, e.made});
     return files;
 }
 

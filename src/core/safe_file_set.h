@@ -99,6 +99,9 @@ public:
     QString notRestoredText() const;
     // After keep(): each name the set put a new file in, with that file's identity.
     QList<QPair<QString, FileIdentity>> keptFiles() const;
+    // Each name the set has a new file for, with that file's identity (the same once it is
+    // in place), whether or not the set is kept yet.
+    QList<QPair<QString, FileIdentity>> newFiles() const;
 
     // Which names of the record's folder belong to the set (the file name alone).
     using Names = std::function<bool(const QString &fileName)>;
