@@ -82,8 +82,9 @@ int cancelled()
 
 // Writes the report as the window's "Salvar" puts it in place (ReportExport::write: one set
 // with its record beside the output, under the lock of that name), which puts it in place
-// only when the run was not cancelled meanwhile: a cancelled run leaves the earlier output as
-// it was and no file of its own, and a run killed meanwhile leaves what the next export of
+// only when the run was not cancelled before its files began to be put in place (a signal
+// after that is said, and the files stay written): a cancelled run leaves the earlier output
+// as it was and no file of its own, and a run killed meanwhile leaves what the next export of
 // that name clears. Returns the exit code: 0 written, 1 not written (the reason on the error
 // output), 4 another export of that name is being made (who makes it on the error output), 5
 // cancelled.
@@ -99,7 +100,11 @@ int writeOutput(const ReportDocument &document, const QString &out)
     // What the recovery of an export of that name killed in the middle left alone, and why.
     for (const QString &note : std::as_const(notes))
         std::fprintf(stderr, "%s\n", qPrintable(note));
-    if (bench::terminationRequested())
+    // A signal that came once the set was being put in place did not stop it: the files are
+    // the new ones, and the run is not said as cancelled.
+    if (written && bench::terminationRequested())
+        bench::sayNotCancelledWhilePutInPlace();
+    else if (bench::terminationRequested())
         return cancelled();
     if (!written) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(out), qPrintable(error));

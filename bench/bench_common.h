@@ -147,6 +147,16 @@ inline void sayCancelled()
     std::fprintf(stderr, "signal %d: the run is cancelled\n", terminationSignal().load());
 }
 
+// Said on standard error by a program whose run a termination signal came to once its files
+// were being put in place: they were, and the run is not cancelled.
+inline void sayNotCancelledWhilePutInPlace()
+{
+    std::fprintf(stderr,
+                 "signal %d came while the files were being put in place: the run was not "
+                 "cancelled\n",
+                 terminationSignal().load());
+}
+
 // How long the statement's cancellation is given before the connection is aborted.
 constexpr std::chrono::milliseconds kAbortAfter{1500};
 

@@ -272,10 +272,7 @@ inline void sayTermination(GeneratorRun::Outcome outcome)
     if (outcome == GeneratorRun::Outcome::Cancelled)
         sayCancelled();
     else if (outcome == GeneratorRun::Outcome::Completed)
-        std::fprintf(stderr,
-                     "signal %d came while the files were being put in place: the run was not "
-                     "cancelled\n",
-                     signal);
+        sayNotCancelledWhilePutInPlace();
     else
         std::fprintf(stderr, "signal %d did not cancel the run: it %s on its own\n", signal,
                      outcomeText(outcome));

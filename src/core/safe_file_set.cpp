@@ -1068,12 +1068,29 @@ QString SafeFileSet::notRestoredText() const
 
 QList<QPair<QString, FileIdentity>> SafeFileSet::keptFiles() const
 {
+    return m_kept ? newFiles() : QList<QPair<QString, FileIdentity>>();
+}
+
+QList<QPair<QString, FileIdentity>> SafeFileSet::newFiles() const
+{
     QList<QPair<QString, FileIdentity>> files;
-    if (m_kept)
-        for (const Entry &e : m_entries)
-            if (e.made.valid())
-                files.append({e.path, e.made});
+    for (const Entry &e : m_entries)
+        if (e.made.valid())
+            files.append({e.path, e.made});
     return files;
+}
+
+QByteArray SafeFileSet::escapedLine(const QList<QByteArray> &fields)
+{
+    return recordLine(fields);
+}
+
+QList<QByteArray> SafeFileSet::escapedFields(const QByteArray &line)
+{
+    QList<QByteArray> fields = line.split('\t');
+    for (QByteArray &field : fields)
+        field = unescaped(field);
+    return fields;
 }
 
 SafeFileSet::Names SafeFileSet::namesOf(const QStringList &paths)

@@ -99,11 +99,20 @@ public:
     QString notRestoredText() const;
     // After keep(): each name the set put a new file in, with that file's identity.
     QList<QPair<QString, FileIdentity>> keptFiles() const;
+    // Each name the set has a new file for, with that file's identity (the same once it is
+    // in place), whether or not the set is kept yet.
+    QList<QPair<QString, FileIdentity>> newFiles() const;
 
     // Which names of the record's folder belong to the set (the file name alone).
     using Names = std::function<bool(const QString &fileName)>;
     // The names of these paths.
     static Names namesOf(const QStringList &paths);
+
+    // A line of fields split by tabs, each field's backslashes, tabs and line breaks escaped
+    // as the record writes its lines (so that a name holding one stays one field), and the
+    // fields of such a line again: for other lists kept beside a set that name its files.
+    static QByteArray escapedLine(const QList<QByteArray> &fields);
+    static QList<QByteArray> escapedFields(const QByteArray &line);
 
     struct Recovery {
         bool changed = false; // an earlier file was put back, or a new one deleted

@@ -37,15 +37,15 @@ QString pageListPath(const QString &path)
     return besidePath(path, "paginas");
 }
 
-// The pages an earlier export listed, with their identities, and the account that listed them
-// (only a regular file is read, never through a link and never waiting on a pipe).
-QList<QPair<QString, FileIdentity>> listedPages(const QString &path, unsigned *author)
+// The list of an earlier export's pages as it is, and the account that wrote it; null when
+// there is none (only a regular file is read, never through a link and never waiting on a
+// pipe).
+QByteArray pageList(const QString &path, unsigned *author)
 {
-    QList<QPair<QString, FileIdentity>> pages;
     const int fd = ::open(QFile::encodeName(pageListPath(path)).constData(),
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return pages;
+        return {};
     struct stat info {
     };
     QByteArray content;
@@ -54,11 +54,23 @@ QList<QPair<QString, FileIdentity>> listedPages(const QString &path, unsigned *a
         content.resize(info.st_size);
         const ssize_t count = ::read(fd, content.data(), size_t(content.size()));
         content.truncate(count < 0 ? 0 : count);
+        if (content.isNull())
+            content = QByteArray("", 0);
     }
     ::close(fd);
+    return content;
+}
+
+// The pages an earlier export listed, with their identities, and the account that listed them.
+QList<QPair<QString, FileIdentity>> listedPages(const QString &path, unsigned *author)
+{
+    QList<QPair<QString, FileIdentity>> pages;
+    const QByteArray content = pageList(path, author);
     const QDir folder = QFileInfo(path).dir();
+    // Names escaped as the set's record writes them; a list of earlier versions held them as
+    // they are, read the same where a name holds no backslash.
     for (const QByteArray &line : content.split('\n')) {
-        const QList<QByteArray> parts = line.split('\t');
+        const QList<QByteArray> parts = SafeFileSet::escapedFields(line);
         const QString name = QFile::decodeName(parts.value(0));
         if (parts.size() != 2 || !isPageName(path, name))
             continue;
@@ -74,8 +86,8 @@ void listPages(const QString &path, const QList<QPair<QString, FileIdentity>> &p
 {
     QByteArray content;
     for (const auto &page : pages)
-        content +=
-            QFile::encodeName(QFileInfo(page.first).fileName()) + '\t' + page.second.text() + '\n';
+        content += SafeFileSet::escapedLine(
+            {QFile::encodeName(QFileInfo(page.first).fileName()), page.second.text()});
     raw_file::replaceWhole(QFile::encodeName(pageListPath(path)), content);
 }
 
@@ -196,6 +208,8 @@ QStringList replaceExport(const QString &path, bool onePerPage, const Fill &fill
     if (!takeLock(lock, path, error, inUse))
         return {};
     QStringList files;
+    QByteArray earlierList;
+    bool hadList = false, listed = false;
     try {
         // The export of this name killed in the middle is set right first: its earlier files
         // back, or, had it kept its files, those it had not yet deleted gone.
@@ -221,11 +235,36 @@ QStringList replaceExport(const QString &path, bool onePerPage, const Fill &fill
                 error->clear();
             return {};
         }
+        // Until the set's record is gone and the list names the new pages alone, the list
+        // names the earlier pages and the new ones both: whichever set a kill leaves in place
+        // (put back by the next recovery, or kept with no record left to say so), the next
+        // export of the name finds its pages listed, still as they were, and deletes those
+        // beyond its own count.
+        // A set that fails to take its place leaves the earlier list as it was.
+        if (onePerPage) {
+            unsigned author = 0;
+            struct stat there {
+            };
+            hadList = ::lstat(QFile::encodeName(pageListPath(path)).constData(), &there) == 0;
+            earlierList = pageList(path, &author);
+            QList<QPair<QString, FileIdentity>> both;
+            for (const QString &earlier : std::as_const(beyond))
+                both.append({earlier, FileIdentity::at(QFile::encodeName(earlier))});
+            listPages(path, both + set.newFiles());
+            listed = true;
+        }
         set.putInPlace();
         set.keep();
         if (onePerPage)
             listPages(path, set.keptFiles());
     } catch (const SafeFileError &e) {
+        if (listed) {
+            const QByteArray list = QFile::encodeName(pageListPath(path));
+            if (!hadList)
+                ::unlink(list.constData());
+            else if (!earlierList.isNull())
+                raw_file::replaceWhole(list, earlierList);
+        }
         if (error)
             *error = e.message();
         return {};

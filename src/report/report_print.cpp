@@ -1,8 +1,9 @@
 // The printer side of the report devices, apart from the file devices so that a program
 // that only writes files (the headless annex program) does not load the print support.
-#include "core/safe_file.h"
+#include "core/safe_file_set.h"
 #include "report/print_spooler.h"
 #include "report/report_export.h"
+#include "report/report_page_file.h"
 
 #include <QPageRanges>
 #include <QPrintEngine>
@@ -154,10 +155,20 @@ bool ReportExport::print(const ReportDocument &report, QPrinter &printer, QStrin
         // instead and replaces the earlier file only whole. It holds the copies asked.
         const QList<int> sheets =
             withCopies(pages, std::max(1, printer.copyCount()), printer.collateCopies());
+        // It is an export of that name like any other: made under the name's lock, under a
+        // hidden name first, so that it never mixes with another export of the name at work
+        // and a kill leaves nothing the next export does not set right.
         if (!paintPdf(report, pageLayout, printer.resolution(), sheets, &pdf))
             reason = QStringLiteral("Não foi possível gerar o PDF %1").arg(file);
         else
-            printed = safe_file::replace(file, pdf, &reason);
+            printed = !report_page_file::replaceExport(
+                           file, false,
+                           [&](SafeFileSet &set, QString *) {
+                               set.write(file, pdf);
+                               return QStringList{file};
+                           },
+                           &reason)
+                           .isEmpty();
     } else if (printer.printerName().isEmpty()) {
         reason = QStringLiteral("Nenhuma impressora foi escolhida.");
     } else if (!paintPdf(report, pageLayout, printer.resolution(), pages, &pdf)) {

@@ -337,6 +337,33 @@ TEST_F(AnnexProgramTest, AKilledPageExportIsSetRightByTheNextExportOfItsName)
         EXPECT_EQ(text(out.filePath(it.key())).toUtf8(), it.value());
 }
 
+// A termination signal that comes once the output is being put in place does not stop it:
+// the run ends with the new file in place and says so, never as cancelled (which would say
+// the earlier file was kept).
+TEST_F(AnnexProgramTest, ASignalWhileTheOutputIsPutInPlaceDoesNotCancelTheRun)
+{
+    const QString path = out.filePath("anexo2.pdf");
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the annex printed before");
+    }
+    QProcessEnvironment signalled = QProcessEnvironment::systemEnvironment();
+    preload(signalled, TCEPI_SIGNAL_AT_RENAME);
+    signalled.insert("SIGNAL_AT_RENAME_TARGET", path);
+    signalled.insert("SIGNAL_AT_RENAME_NUMBER", QString::number(SIGTERM));
+    const Run r = run({"--annex", "II", "--unidade", "000000001", "--out", path}, signalled);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("cancelled")) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("signal 15 came while the files were being put in place: the run "
+                               "was not cancelled"))
+        << r.err.toStdString();
+    EXPECT_TRUE(text(path).startsWith("%PDF"));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot),
+              QStringList{"anexo2.pdf"});
+}
+
 // An output of one file per page takes the place of the earlier pages of its name as one
 // set: the pages beyond the new count that an earlier export of that name wrote go, and
 // nothing else does: files of the user that merely have a page's name stay byte for byte.

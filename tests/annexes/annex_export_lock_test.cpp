@@ -1,4 +1,5 @@
 #include "support/preload.h"
+#include "support/qstring_print.h"
 #include "support/test_database.h"
 
 #include "demo/demo_data_generator.h"
@@ -171,3 +172,57 @@ TEST_F(AnnexExportLockTest, ASecondExportOfOneNameIsRefusedWhileTheFirstIsInItsS
         EXPECT_TRUE(now == expected) << "the folder holds a mix of the two exports";
     }
 }
+
+// Annex I's five pages over an earlier five, killed (SIGKILL) at each change it makes in the
+// folder from its first move on, the kill after its set was kept included (its record gone,
+// the list of its pages not yet written): the next export of that name, annex II's one page,
+// leaves no page of either five beside its own and nothing hidden, whichever five the kill
+// left in place.
+TEST_F(AnnexExportLockTest, AShorterExportAfterAKilledOneLeavesNoPageOfItBeside)
+{
+    const QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
+    QTemporaryDir alone;
+    const auto exported = [&](const QString &annex, const QString &out,
+                              const QProcessEnvironment &environment) {
+        QProcess program;
+        start(program, arguments(annex, out), environment);
+        program.waitForFinished(120000);
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    };
+    ASSERT_EQ(exported("II", alone.filePath("anexo.png"), plain), 0);
+    const QMap<QString, QByteArray> annexII = contents(alone.path());
+    ASSERT_EQ(annexII.keys(), QStringList{"anexo.png"});
+
+    // The changes annex I makes in a folder holding an earlier five pages of it.
+    QTemporaryDir counted;
+    ASSERT_EQ(exported("I", counted.filePath("anexo.png"), plain), 0);
+    ASSERT_EQ(contents(counted.path()).size(), 5);
+    QProcessEnvironment counting = plain;
+    preload(counting, QStringLiteral(TCEPI_SIGNAL_AT_RENAME));
+    counting.insert("SIGNAL_AT_STEP_FOLDER", counted.path());
+    counting.insert("SIGNAL_AT_STEP_LOG", counted.filePath("passos.log"));
+    ASSERT_EQ(exported("I", counted.filePath("anexo.png"), counting), 0);
+    const QList<QByteArray> steps = bytes(counted.filePath("passos.log")).trimmed().split('\n');
+    int firstMove = 0;
+    for (const QByteArray &step : steps)
+        if (firstMove == 0 && step.split('\t').value(1) == "rename")
+            firstMove = step.split('\t').value(0).toInt();
+    ASSERT_GT(firstMove, 0);
+
+    for (int killedAt = firstMove; killedAt <= int(steps.size()); ++killedAt) {
+        SCOPED_TRACE(steps.at(killedAt - 1).toStdString());
+        QTemporaryDir folder;
+        const QString out = folder.filePath("anexo.png");
+        ASSERT_EQ(exported("I", out, plain), 0);
+        QProcessEnvironment killing = plain;
+        preload(killing, QStringLiteral(TCEPI_SIGNAL_AT_RENAME));
+        killing.insert("SIGNAL_AT_STEP_FOLDER", folder.path());
+        killing.insert("SIGNAL_AT_STEP_NUMBER", QString::number(killedAt));
+        ASSERT_EQ(exported("I", out, killing), -1);
+        ASSERT_EQ(exported("II", out, plain), 0);
+        const QMap<QString, QByteArray> now = contents(folder.path());
+        EXPECT_EQ(now.keys(), annexII.keys());
+        EXPECT_TRUE(now == annexII);
+    }
+}
+

@@ -564,6 +564,24 @@ TEST_F(ReportExportTest, APageExportTouchesOnlyThePagesAnEarlierExportWrote)
     }
 }
 
+// The list of an export's pages names them escaped, so that a name holding a tab, a line
+// break or a backslash is read back: a shorter export over a longer one leaves no page of the
+// longer one beside its own.
+TEST_F(ReportExportTest, AShorterExportRemovesTheEarlierPagesOfANameWithATabOrALineBreak)
+{
+    for (const char *name : {"Anexo\tI.html", "Anexo\nI.html", "Anexo\\I.html", "Anexo\\tI.html"}) {
+        SCOPED_TRACE(QByteArray(name).toPercentEncoding().toStdString());
+        QTemporaryDir folder;
+        const QString out = folder.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(ReportExport::write(documentOfPages(4), ReportExport::Device::Html, out));
+        QString error;
+        ASSERT_TRUE(
+            ReportExport::write(documentOfPages(1), ReportExport::Device::Html, out, &error))
+            << error.toStdString();
+        EXPECT_EQ(exportFiles(folder.path(), out).keys(), QStringList{QString::fromUtf8(name)});
+    }
+}
+
 // Links planted beside the spreadsheet, under any name a staging file could be given,
 // are never written through: their targets stay as they were.
 TEST_F(ReportExportTest, ASpreadsheetNeverWritesThroughALinkBesideIt)

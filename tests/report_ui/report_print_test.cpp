@@ -4,8 +4,10 @@
 #include "support/private_print_system.h"
 #include "support/report_demo_fixture.h"
 
+#include "core/lock_file.h"
 #include "report/print_spooler.h"
 #include "report/report_export.h"
+#include "report/report_page_file.h"
 #include "report_ui/report_preview.h"
 #include "report_ui/report_viewer.h"
 #include "widgets/frmaguarde.h"
@@ -22,6 +24,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -372,6 +375,48 @@ TEST(ReportPrintToFile, APageOnAnotherPaperIsFittedWhole)
     EXPECT_NEAR(s.paperMm.width(), 210, 0.6);
     for (double margin : {s.left, s.top, s.right, s.bottom})
         EXPECT_GE(margin, 6.0) << s.left << " " << s.top << " " << s.right << " " << s.bottom;
+}
+
+// A print to a file is an export of that name: while another export of the name holds its
+// lock (another window's "Salvar", annex_benchmark, another workstation), it is refused
+// naming the holder and the earlier file stays; once the lock is free it replaces the file
+// whole and leaves no lock and nothing hidden behind.
+TEST(ReportPrintToFile, IsRefusedWhileAnotherExportOfTheNameIsAtWork)
+{
+    const ReportDocument doc =
+        report_demo::document(report_demo::definition(), report_demo::data(1, 2));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("anexo.pdf");
+    {
+        QFile earlier(file);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the earlier export");
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    ReportExport::setUpPrinter(doc, printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    LockFile other(report_page_file::lockPath(file));
+    ASSERT_EQ(other.take(), LockFile::State::Taken);
+    QString error;
+    EXPECT_FALSE(ReportExport::print(doc, printer, &error));
+    EXPECT_EQ(error, report_page_file::kExportInProgress.arg(
+                         file,
+                         QStringLiteral(" (processo %1 em %2)")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QSysInfo::machineHostName()),
+                         report_page_file::lockPath(file)));
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the earlier export");
+    kept.close();
+
+    other.release();
+    ASSERT_TRUE(ReportExport::print(doc, printer, &error)) << error.toStdString();
+    EXPECT_EQ(sheets(file, dir.path()).size(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                         QDir::NoDotAndDotDot),
+              QStringList{"anexo.pdf"});
 }
 
 // A print to a file holds every copy asked, in the order chosen: no print system makes the
