@@ -169,7 +169,9 @@ void SearchDialog::BitBtn1Click()
 
 void SearchDialog::reportError(const DbError &error)
 {
-    messages::error(error.message());
+    // A lost connection in Portuguese, the server's words below; any other error as the
+    // server words it.
+    messages::error(error.userMessage());
 }
 
 QString SearchDialog::statusText() const

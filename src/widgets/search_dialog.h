@@ -63,7 +63,8 @@ protected:
     // Sets Query1's command text and parameters for the trimmed text (empty: every row)
     // and the option; false, after telling the user why, when the text cannot be searched.
     virtual bool preparaConsulta(const QString &texto, Opcao opcao) = 0;
-    // Says a failed search to the user; a box with the database's message by default.
+    // Says a failed search to the user; by default a box with DbError::userMessage() (a lost
+    // connection in Portuguese, any other error in the server's words).
     virtual void reportError(const DbError &error);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
